@@ -1,0 +1,32 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// The engine log. Messages keep their colour markup ("<color=red>…</color>"); the console sink
+// turns it into terminal colours, other sinks (the sim trace, tests) see the text as written.
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, std::string_view)>;
+
+    static void Info(std::string_view msg) { Write(LogLevel::Info, msg); }
+    static void Warning(std::string_view msg) { Write(LogLevel::Warning, msg); }
+    static void Error(std::string_view msg) { Write(LogLevel::Error, msg); }
+    static void Write(LogLevel level, std::string_view msg);
+
+    // Returns an id for RemoveSink.
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+    static void SetConsoleEnabled(bool on);
+    static void SetConsoleLevel(LogLevel minimum);
+
+    // "<color=red>x</color>" -> "x" (for plain sinks) or ANSI-coloured text.
+    static std::string StripMarkup(std::string_view msg);
+    static std::string MarkupToAnsi(std::string_view msg);
+};
+
+}  // namespace engine

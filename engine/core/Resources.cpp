@@ -1,0 +1,69 @@
+#include "engine/core/Resources.h"
+
+#include <cstdlib>
+#include <map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+namespace {
+
+struct State {
+    std::map<std::string, Resources::Factory, std::less<>> factories;
+    std::string contentRoot;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+}  // namespace
+
+void Resources::Register(std::string name, Factory factory) { S().factories[std::move(name)] = std::move(factory); }
+
+bool Resources::Exists(std::string_view name) { return S().factories.find(name) != S().factories.end(); }
+
+GameObject* Resources::Instantiate(std::string_view name, Transform* parent) {
+    auto it = S().factories.find(name);
+    if (it == S().factories.end()) {
+        Log::Error("<color=red>no template named '" + std::string(name) + "'</color>");
+        return nullptr;
+    }
+    Runtime* rt = Runtime::Get();
+    rt->BeginBatch();
+    GameObject* go = it->second(parent);
+    rt->EndBatch();
+    return go;
+}
+
+GameObject* Resources::Instantiate(std::string_view name, Vec3 position, Quat rotation, Transform* parent) {
+    auto it = S().factories.find(name);
+    if (it == S().factories.end()) {
+        Log::Error("<color=red>no template named '" + std::string(name) + "'</color>");
+        return nullptr;
+    }
+    Runtime* rt = Runtime::Get();
+    rt->BeginBatch();
+    GameObject* go = it->second(parent);
+    if (go) go->transform()->SetPositionAndRotation(position, rotation);
+    rt->EndBatch();
+    return go;
+}
+
+void Resources::Clear() { S().factories.clear(); }
+
+void Resources::SetContentRoot(std::string root) { S().contentRoot = std::move(root); }
+
+std::string Resources::ContentPath(std::string_view relative) {
+    State& s = S();
+    if (s.contentRoot.empty()) {
+        const char* env = std::getenv("WEBLINE_CONTENT");
+        s.contentRoot = env && *env ? env : WEBLINE_CONTENT_DIR;
+    }
+    return s.contentRoot + "/" + std::string(relative);
+}
+
+}  // namespace engine
