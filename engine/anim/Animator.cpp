@@ -251,11 +251,14 @@ void Animator::FireEvents(size_t layerIndex, float from, float to, bool inclusiv
         firstLoop = static_cast<int>(std::floor(from)) - 1;
         lastLoop = std::min(static_cast<int>(std::floor(to)), firstLoop + MAX_LOOPS_PER_STEP);
     }
+    // On a loop boundary the end of the previous pass and the start of the next meet; a state
+    // starting there has played only the start.
+    const int startLoop = clip->loop ? static_cast<int>(std::floor(from)) : 0;
     for (int k = firstLoop; k <= lastLoop; ++k) {
         for (const AnimationEvent& ev : clip->events) {
             const float at = static_cast<float>(k) + ev.time;
             if (at > to) break;
-            if (at < from || (at == from && !inclusive)) continue;
+            if (at < from || (at == from && (!inclusive || k != startLoop))) continue;
             const bool handled = gameObject()->SendMessage(ev.function, ev.argument);
             if (!handled && std::find(warned_.begin(), warned_.end(), ev.function) == warned_.end()) {
                 warned_.push_back(ev.function);
