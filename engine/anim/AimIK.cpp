@@ -44,24 +44,34 @@ void AimIK::SetBones(Transform* shoulder, Transform* elbow, Transform* hand, Tra
     wrote_ = false;
 }
 
-bool AimIK::SetBones(const Rig& rig, std::string_view shoulder, std::string_view elbow, std::string_view hand) {
+bool AimIK::SetBones(const Rig& rig, std::string_view shoulder, std::string_view elbow,
+                     std::string_view hand) {
     Transform* s = rig.BoneTransform(shoulder);
     Transform* e = rig.BoneTransform(elbow);
     Transform* h = rig.BoneTransform(hand);
     if (!s || !e || !h) {
         Log::Warning("<color=yellow>aim IK on '" + gameObject()->name + "': the rig lacks one of '" +
-                     std::string(shoulder) + "', '" + std::string(elbow) + "', '" + std::string(hand) + "'</color>");
+                     std::string(shoulder) + "', '" + std::string(elbow) + "', '" + std::string(hand) +
+                     "'</color>");
         return false;
     }
     SetBones(s, e, h, Get(tip_));
     return true;
 }
 
-void AimIK::SetTip(Transform* tip) { tip_ = tip ? tip->gameObject() : nullptr; }
-void AimIK::SetTarget(Transform* target) { target_ = target ? target->gameObject() : nullptr; }
-Transform* AimIK::target() const { return Get(target_); }
+void AimIK::SetTip(Transform* tip) {
+    tip_ = tip ? tip->gameObject() : nullptr;
+}
+void AimIK::SetTarget(Transform* target) {
+    target_ = target ? target->gameObject() : nullptr;
+}
+Transform* AimIK::target() const {
+    return Get(target_);
+}
 
-void AimIK::LateUpdate() { UpdateSolver(); }
+void AimIK::LateUpdate() {
+    UpdateSolver();
+}
 
 void AimIK::UpdateSolver() {
     Transform* shoulder = Get(shoulder_);
@@ -79,8 +89,8 @@ void AimIK::UpdateSolver() {
     animShoulder_ = shoulder->localRotation();
     animElbow_ = elbow->localRotation();
     Transform* tip = Get(tip_);
-    SolveTwoBone(shoulder, elbow, tip ? tip : hand, goal->position(), transform()->TransformDirection(bendNormal),
-                 bendToReach);
+    SolveTwoBone(shoulder, elbow, tip ? tip : hand, goal->position(),
+                 transform()->TransformDirection(bendNormal), bendToReach);
     if (w < 1) {
         shoulder->SetLocalRotation(Quat::Slerp(animShoulder_, shoulder->localRotation(), w));
         elbow->SetLocalRotation(Quat::Slerp(animElbow_, elbow->localRotation(), w));

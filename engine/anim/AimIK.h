@@ -15,7 +15,7 @@ class Rig;
 // end reaches a target within reach, and the arm straightens towards one beyond it. Runs after
 // animation (LateUpdate) and blends over the animated pose by `weight`.
 class AimIK : public Component {
-public:
+  public:
     float weight = 0;  // 0 = animated pose, 1 = solved pose
     // When false the arm keeps its animated bend and only swings at the shoulder.
     bool bendToReach = true;
@@ -35,11 +35,11 @@ public:
     void LateUpdate() override;
 
     // The unblended solve on world transforms; `end` is the hand or a descendant of it.
-    static void SolveTwoBone(Transform* shoulder, Transform* elbow, Transform* end, Vec3 target, Vec3 bendHint,
-                             bool bendToReach);
+    static void SolveTwoBone(Transform* shoulder, Transform* elbow, Transform* end, Vec3 target,
+                             Vec3 bendHint, bool bendToReach);
     static Quat FromToRotation(Vec3 from, Vec3 to);
 
-private:
+  private:
     static Transform* Get(const Ref<GameObject>& r);
 
     Ref<GameObject> shoulder_, elbow_, hand_, tip_, target_;

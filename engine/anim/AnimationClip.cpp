@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -8,8 +9,8 @@ namespace {
 // Index i of the segment [keys[i], keys[i+1]] holding `time`, with the segment fraction.
 template <typename Key>
 size_t FindSegment(const std::vector<Key>& keys, float time, float& frac) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const Key& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; });
     size_t hi = static_cast<size_t>(it - keys.begin());
     if (hi == 0) {
         frac = 0;
@@ -60,6 +61,16 @@ struct Q4 {
     Q4 operator*(float s) const { return {x * s, y * s, z * s, w * s}; }
 };
 
+// Same as Quat::Euler (z, then x, then y) without the general axis-angle path: sampling Euler
+// curves is the hot loop of animation.
+Quat EulerToQuat(Vec3 deg) {
+    constexpr float HALF = 3.14159265358979f / 360.0f;
+    const float sx = std::sin(deg.x * HALF), cx = std::cos(deg.x * HALF);
+    const float sy = std::sin(deg.y * HALF), cy = std::cos(deg.y * HALF);
+    const float sz = std::sin(deg.z * HALF), cz = std::cos(deg.z * HALF);
+    return Quat{0, sy, 0, cy} * Quat{sx, 0, 0, cx} * Quat{0, 0, sz, cz};
+}
+
 }  // namespace
 
 BonePose BonePose::Blend(const BonePose& a, const BonePose& b, float t) {
@@ -72,7 +83,9 @@ Vec3 Vec3Channel::Sample(float time) const {
 }
 
 Quat RotationChannel::Sample(float time) const {
-    if (euler) return Quat::Euler(Interpolate(keys, interpolation, time, [](const RotationKey& k) { return k.euler; }));
+    if (euler)
+        return EulerToQuat(
+            Interpolate(keys, interpolation, time, [](const RotationKey& k) { return k.euler; }));
     if (interpolation == Interpolation::Linear) {
         float s = 0;
         const size_t i = FindSegment(keys, time, s);

@@ -54,7 +54,8 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(std::string_view id,
     if (!ValidId(id)) {
         entry.error = "'" + std::string(id) + "' is not a clip id (letters, digits, _ - . / only)";
     } else {
-        entry.value = ClipReader::ReadClip(Resources::ContentPath("anim/" + std::string(id) + ".json"), entry.error);
+        entry.value =
+            ClipReader::ReadClip(Resources::ContentPath("anim/" + std::string(id) + ".json"), entry.error);
     }
     if (!entry.value) Log::Error("<color=red>animation clip: " + entry.error + "</color>");
     error = entry.error;
@@ -68,7 +69,8 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(std::stri
     return Controller(id, error);
 }
 
-std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(std::string_view id, std::string& error) {
+std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(std::string_view id,
+                                                                       std::string& error) {
     auto& controllers = S().controllers;
     if (auto it = controllers.find(id); it != controllers.end()) {
         error = it->second.error;

@@ -13,7 +13,7 @@ class AnimatorController;
 // content/anim/controllers/<id>.json. A file that fails to load is reported once (red error) and
 // then reads as missing.
 class AnimationLibrary {
-public:
+  public:
     static std::shared_ptr<const AnimationClip> Clip(std::string_view id);
     static std::shared_ptr<const AnimatorController> Controller(std::string_view id);
 

@@ -41,7 +41,8 @@ void AnimationSystem::Unregister(Animator* animator) {
 
 size_t AnimationSystem::ActiveCount() {
     const auto& list = R().list;
-    return static_cast<size_t>(std::count_if(list.begin(), list.end(), [](Animator* a) { return a != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(list.begin(), list.end(), [](Animator* a) { return a != nullptr; }));
 }
 
 void AnimationSystem::OnAnimate(float deltaTime) {

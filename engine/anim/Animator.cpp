@@ -19,11 +19,19 @@ constexpr int MAX_LOOPS_PER_STEP = 64;
 
 }  // namespace
 
-bool AnimatorStateInfo::IsName(std::string_view n) const { return state && state->name == n; }
-std::string_view AnimatorStateInfo::name() const { return state ? std::string_view(state->name) : std::string_view(); }
+bool AnimatorStateInfo::IsName(std::string_view n) const {
+    return state && state->name == n;
+}
+std::string_view AnimatorStateInfo::name() const {
+    return state ? std::string_view(state->name) : std::string_view();
+}
 
-Animator::Animator() { layers_.reserve(MAX_LAYERS); }
-Animator::~Animator() { AnimationSystem::Unregister(this); }
+Animator::Animator() {
+    layers_.reserve(MAX_LAYERS);
+}
+Animator::~Animator() {
+    AnimationSystem::Unregister(this);
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
@@ -36,7 +44,9 @@ void Animator::SetRig(Rig* rig) {
     bindDirty_ = true;
 }
 
-Rig* Animator::rig() const { return rig_.Get(); }
+Rig* Animator::rig() const {
+    return rig_.Get();
+}
 
 void Animator::Awake() {
     if (!rig_) {
@@ -48,11 +58,14 @@ void Animator::Awake() {
 
 void Animator::OnEnable() {
     AnimationSystem::Register(this);
-    if (controller_ && !controller_->defaultState.empty() && (layers_.empty() || layers_[0].current.state < 0))
+    if (controller_ && !controller_->defaultState.empty() &&
+        (layers_.empty() || layers_[0].current.state < 0))
         Play(controller_->defaultState, 0, 0);
 }
 
-void Animator::OnDisable() { AnimationSystem::Unregister(this); }
+void Animator::OnDisable() {
+    AnimationSystem::Unregister(this);
+}
 
 bool Animator::Bind() {
     Rig* rig = rig_.Get();
@@ -95,8 +108,8 @@ int Animator::ResolveState(std::string_view state) {
     const int s = controller_ ? controller_->FindState(state) : -1;
     if (s < 0 && std::find(warned_.begin(), warned_.end(), state) == warned_.end()) {
         warned_.emplace_back(state);
-        Log::Warning("<color=yellow>animator '" + gameObject()->name + "': no state named '" + std::string(state) +
-                     "'</color>");
+        Log::Warning("<color=yellow>animator '" + gameObject()->name + "': no state named '" +
+                     std::string(state) + "'</color>");
     }
     return s;
 }
@@ -187,7 +200,9 @@ bool Animator::IsInTransition(int layer) const {
     return layer >= 0 && layer < layerCount() && layers_[static_cast<size_t>(layer)].fading;
 }
 
-bool Animator::HasState(std::string_view state) const { return controller_ && controller_->FindState(state) >= 0; }
+bool Animator::HasState(std::string_view state) const {
+    return controller_ && controller_->FindState(state) >= 0;
+}
 
 void Animator::SetLayerWeight(int layer, float weight) {
     if (layer <= 0) return;  // the base layer always counts fully
@@ -295,7 +310,8 @@ void Animator::Evaluate() {
         Layer& l = layers_[li];
         if (l.current.state < 0) continue;
         if (li > 0 && l.weight <= 0) continue;
-        // Bones the layer's clips leave alone keep what lies below: rest for the base, the result so far above it.
+        // Bones the layer's clips leave alone keep what lies below: rest for the base, the result so far
+        // above it.
         std::copy(result_.begin(), result_.end(), l.pose.begin());
         SampleState(l.current, l.pose);
         if (l.fading) {

@@ -30,7 +30,7 @@ struct AnimatorStateInfo {
 // the previous pose; events fire on the character's components as the playhead passes them.
 // A disabled animator holds its pose and state and ignores Play and CrossFade.
 class Animator : public Component {
-public:
+  public:
     static constexpr int MAX_LAYERS = 8;
     // Play's default: keep the time when the state is already current, else start at 0.
     static constexpr float KEEP_TIME = -std::numeric_limits<float>::infinity();
@@ -74,16 +74,16 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     struct Playback {
         int state = -1;
-        float time = 0;  // normalised, unbounded
+        float time = 0;            // normalised, unbounded
         bool fireAtStart = false;  // events exactly at the start time fire on the first step
     };
     struct Layer {
         float weight = 1;
         Playback current;
-        Playback source;          // the state being left, when it still plays
+        Playback source;  // the state being left, when it still plays
         bool fading = false;
         bool sourceIsSnapshot = false;
         float fadeElapsed = 0, fadeDuration = 0;  // seconds

@@ -18,7 +18,7 @@ struct AnimatorState {
 // Maps state names to clips. Built in code or read from content/anim/controllers/<id>.json;
 // shared read-only between the animators that use it.
 class AnimatorController {
-public:
+  public:
     // Adds or replaces a state; returns its index.
     int AddState(std::string name, std::shared_ptr<const AnimationClip> clip, float speed = 1);
     int FindState(std::string_view name) const;  // -1 when absent
@@ -28,7 +28,7 @@ public:
     // Played when an animator starts with nothing asked for; empty for none.
     std::string defaultState;
 
-private:
+  private:
     std::vector<AnimatorState> states_;
     std::map<std::string, int, std::less<>> byName_;
 };

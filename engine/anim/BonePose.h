@@ -10,7 +10,7 @@ struct BonePose {
     Quat rotation;
     Vec3 scale{1, 1, 1};
 
-    // Position and scale lerp, rotation slerps the short way; t is not clamped.
+    // Position and scale lerp, rotation slerps the short way; t from 0 to 1.
     static BonePose Blend(const BonePose& a, const BonePose& b, float t);
 };
 

@@ -32,29 +32,34 @@ bool ReadNumber(const json& j, const std::string& field, float& out, Errors& e) 
 }
 
 bool ReadFloats(const json& j, const std::string& field, float* out, size_t n, Errors& e) {
-    if (!j.is_array() || j.size() != n) return e.Fail(field, "expected an array of " + std::to_string(n) + " numbers");
+    if (!j.is_array() || j.size() != n)
+        return e.Fail(field, "expected an array of " + std::to_string(n) + " numbers");
     for (size_t i = 0; i < n; ++i)
         if (!ReadNumber(j[i], field + "[" + std::to_string(i) + "]", out[i], e)) return false;
     return true;
 }
 
 bool ReadInterpolation(const json& j, const std::string& field, Interpolation& out, Errors& e) {
-    if (j.is_string() && j == "linear") out = Interpolation::Linear;
-    else if (j.is_string() && j == "smooth") out = Interpolation::Smooth;
-    else return e.Fail(field, "expected \"linear\" or \"smooth\"");
+    if (j.is_string() && j == "linear")
+        out = Interpolation::Linear;
+    else if (j.is_string() && j == "smooth")
+        out = Interpolation::Smooth;
+    else
+        return e.Fail(field, "expected \"linear\" or \"smooth\"");
     return true;
 }
 
 // A channel is either an array of keys (linear) or {"interpolation": ..., "keys": [...]}.
 template <typename ReadKey>
-bool ReadChannel(const json& j, const std::string& field, float length, Interpolation& interp, ReadKey readKey,
-                 Errors& e) {
+bool ReadChannel(const json& j, const std::string& field, float length, Interpolation& interp,
+                 ReadKey readKey, Errors& e) {
     const json* keys = &j;
     std::string keysField = field;
     if (j.is_object()) {
         for (auto& [k, v] : j.items())
             if (k != "interpolation" && k != "keys") return e.Fail(field + "." + k, "unknown field");
-        if (j.contains("interpolation") && !ReadInterpolation(j["interpolation"], field + ".interpolation", interp, e))
+        if (j.contains("interpolation") &&
+            !ReadInterpolation(j["interpolation"], field + ".interpolation", interp, e))
             return false;
         if (!j.contains("keys")) return e.Fail(field + ".keys", "missing");
         keys = &j["keys"];
@@ -114,7 +119,8 @@ bool ReadBone(const std::string& name, const json& j, float length, BoneCurve& c
                     if (Quat::Dot(q, q) < 1e-8f) return e.Fail(kf + ".quat", "zero-length quaternion");
                     q = q.Normalized();
                     // Keep neighbours on one hemisphere so blending between them goes the short way.
-                    if (!ch.keys.empty() && Quat::Dot(ch.keys.back().quat, q) < 0) q = {-q.x, -q.y, -q.z, -q.w};
+                    if (!ch.keys.empty() && Quat::Dot(ch.keys.back().quat, q) < 0)
+                        q = {-q.x, -q.y, -q.z, -q.w};
                     k.quat = q;
                 }
                 ch.keys.push_back(k);
@@ -137,8 +143,10 @@ bool ReadEvents(const json& j, AnimationClip& clip, Errors& e) {
         AnimationEvent out;
         if (!ev.contains("time")) return e.Fail(f + ".time", "missing");
         if (!ReadNumber(ev["time"], f + ".time", out.time, e)) return false;
-        if (out.time < 0 || out.time > 1) return e.Fail(f + ".time", "expected a normalised time from 0 to 1");
-        if (!ev.contains("function") || !ev["function"].is_string() || ev["function"].get<std::string>().empty())
+        if (out.time < 0 || out.time > 1)
+            return e.Fail(f + ".time", "expected a normalised time from 0 to 1");
+        if (!ev.contains("function") || !ev["function"].is_string() ||
+            ev["function"].get<std::string>().empty())
             return e.Fail(f + ".function", "expected the handler's name");
         out.function = ev["function"].get<std::string>();
         if (ev.contains("argument")) {
@@ -229,14 +237,15 @@ std::shared_ptr<AnimationClip> ClipReader::ParseClip(std::string_view text, std:
     return clip;
 }
 
-std::shared_ptr<AnimatorController> ClipReader::ReadController(const std::string& path, const ClipLookup& clips,
-                                                               std::string& error) {
+std::shared_ptr<AnimatorController> ClipReader::ReadController(const std::string& path,
+                                                               const ClipLookup& clips, std::string& error) {
     std::string text;
     if (!ReadText(path, text, error)) return nullptr;
     return ParseController(text, path, clips, error);
 }
 
-std::shared_ptr<AnimatorController> ClipReader::ParseController(std::string_view text, std::string_view source,
+std::shared_ptr<AnimatorController> ClipReader::ParseController(std::string_view text,
+                                                                std::string_view source,
                                                                 const ClipLookup& clips, std::string& error) {
     error.clear();
     Errors e{source, error};
@@ -255,7 +264,8 @@ std::shared_ptr<AnimatorController> ClipReader::ParseController(std::string_view
             clipId = value.get<std::string>();
         } else if (value.is_object() && value.contains("clip") && value["clip"].is_string()) {
             clipId = value["clip"].get<std::string>();
-            if (value.contains("speed") && !ReadNumber(value["speed"], f + ".speed", speed, e)) return nullptr;
+            if (value.contains("speed") && !ReadNumber(value["speed"], f + ".speed", speed, e))
+                return nullptr;
         } else {
             e.Fail(f, "expected a clip id or {\"clip\": id, \"speed\": n}");
             return nullptr;

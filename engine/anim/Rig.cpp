@@ -22,7 +22,8 @@ void Rig::Collect(Transform* t, int parent) {
         Log::Warning("<color=yellow>rig '" + gameObject()->name + "': two bones named '" + name +
                      "'; animation drives the first</color>");
     const int index = static_cast<int>(bones_.size());
-    bones_.push_back({name, t, t->gameObject(), parent, {t->localPosition(), t->localRotation(), t->localScale()}});
+    bones_.push_back(
+        {name, t, t->gameObject(), parent, {t->localPosition(), t->localRotation(), t->localScale()}});
     for (Transform* c : t->children()) Collect(c, index);
 }
 

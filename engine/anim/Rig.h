@@ -13,7 +13,7 @@ namespace engine {
 // the rest pose taken when the rig is bound. Animators write poses through it; a ragdoll walks
 // `Bones()` (parent before child) to put a body and a joint on each bone.
 class Rig : public Component {
-public:
+  public:
     struct Bone {
         std::string name;
         Transform* transform = nullptr;
@@ -41,11 +41,12 @@ public:
     void ApplyPose(const std::vector<BonePose>& pose, const std::vector<uint8_t>& mask);
 
     // Creates a child bone object under `parent` at a local position (for building skeletons in code).
-    static Transform* CreateBone(std::string name, Transform* parent, Vec3 localPosition, Quat localRotation = {});
+    static Transform* CreateBone(std::string name, Transform* parent, Vec3 localPosition,
+                                 Quat localRotation = {});
 
     void Awake() override;
 
-private:
+  private:
     void Collect(Transform* t, int parent);
 
     std::vector<Bone> bones_;

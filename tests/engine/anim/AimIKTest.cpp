@@ -45,7 +45,8 @@ TEST_F(Arm, ReachesATargetWithinReachKeepingTheBendSide) {
     EXPECT_NEAR(Vec3::Distance(shoulder->position(), elbow->position()), 1.0f, 1e-4f);
     EXPECT_NEAR(Vec3::Distance(elbow->position(), hand->position()), 1.0f, 1e-4f);
     // Still bent the same way: the elbow on the left of the shoulder-hand line.
-    const Vec3 c = Vec3::Cross(hand->position() - shoulder->position(), elbow->position() - shoulder->position());
+    const Vec3 c =
+        Vec3::Cross(hand->position() - shoulder->position(), elbow->position() - shoulder->position());
     EXPECT_GT(c.z, 0);
 }
 

@@ -39,7 +39,8 @@ std::shared_ptr<const AnimationClip> TurnClip(const std::string& name, float fro
                                               const std::string& events = "[]") {
     const std::string json = R"({"version": 1, "name": ")" + name + R"(", "length": 1, "loop": )" +
                              (loop ? "true" : "false") + R"(, "bones": {"UpperArm": {"rotation": [
-        {"t": 0, "euler": [0, 0, )" + std::to_string(fromDeg) + R"(]}, {"t": 1, "euler": [0, 0, )" +
+        {"t": 0, "euler": [0, 0, )" +
+                             std::to_string(fromDeg) + R"(]}, {"t": 1, "euler": [0, 0, )" +
                              std::to_string(toDeg) + R"(]}]}}, "events": )" + events + "}";
     std::string error;
     auto clip = ClipReader::ParseClip(json, name, error);
@@ -68,13 +69,16 @@ struct Character : ::testing::Test {
         controller->AddState("Rig|Idle", TurnClip("Idle", 0, 0, true));
         controller->AddState("Rig|Raise", TurnClip("Raise", 0, 90, false));
         controller->AddState("Rig|Hold", TurnClip("Hold", 90, 90, true));
-        controller->AddState("Rig|Loop", TurnClip("Loop", 0, 90, true,
-                                                  R"([{"time": 0, "function": "E0"}, {"time": 0.5, "function": "EHalf"},
+        controller->AddState("Rig|Loop",
+                             TurnClip("Loop", 0, 90, true,
+                                      R"([{"time": 0, "function": "E0"}, {"time": 0.5, "function": "EHalf"},
                                                       {"time": 1, "function": "E1", "argument": "end"}])"));
-        controller->AddState("Rig|Once", TurnClip("Once", 0, 90, false,
-                                                  R"([{"time": 0, "function": "E0"}, {"time": 0.5, "function": "EHalf"},
+        controller->AddState("Rig|Once",
+                             TurnClip("Once", 0, 90, false,
+                                      R"([{"time": 0, "function": "E0"}, {"time": 0.5, "function": "EHalf"},
                                                       {"time": 1, "function": "E1"}])"));
-        controller->AddState("Rig|Land", TurnClip("Land", 0, 90, false, R"([{"time": 1, "function": "OnLanded"}])"));
+        controller->AddState("Rig|Land",
+                             TurnClip("Land", 0, 90, false, R"([{"time": 1, "function": "OnLanded"}])"));
         animator = go->AddComponent<Animator>();
         animator->SetController(controller);
         listener = go->AddComponent<Listener>();
@@ -137,7 +141,8 @@ TEST_F(Character, EventsFireOncePerPassIncludingLoopsAndBothEnds) {
     listener->calls.clear();
     animator->Play("Rig|Loop", 0, 0.25f);
     animator->Advance(2.0f);
-    EXPECT_EQ(listener->calls, (std::vector<std::string>{"EHalf:", "E1:end", "E0:", "EHalf:", "E1:end", "E0:"}));
+    EXPECT_EQ(listener->calls,
+              (std::vector<std::string>{"EHalf:", "E1:end", "E0:", "EHalf:", "E1:end", "E0:"}));
 }
 
 TEST_F(Character, EventsReachEveryComponentOfTheCharacterButNotItsChildren) {
@@ -189,6 +194,11 @@ TEST_F(Character, SpeedZeroFreezesPoseTimeAndEvents) {
     for (int i = 0; i < 10; ++i) animator->Advance(0.2f);
     EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.3f, 1e-6f);
     EXPECT_NEAR(ArmZ(), 27.0f, 1e-3f);
+    EXPECT_TRUE(listener->calls.empty());
+    // Scrubbing: playing the current state again at another time always moves the pose there.
+    animator->Play("Rig|Loop", 0, 0.6f);
+    animator->Advance(0.2f);
+    EXPECT_NEAR(ArmZ(), 54.0f, 1e-3f);
     EXPECT_TRUE(listener->calls.empty());
     // A cross-fade at speed 0 does not progress either.
     animator->CrossFade("Rig|Hold", 0.5f);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cmath>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AnimationLibrary.h"
@@ -64,8 +63,10 @@ TEST(ClipReading, BadFilesNameTheFileAndTheField) {
         {R"({"version": 1, "name": "a"})", "length"},
         {R"({"version": 1, "name": "a", "length": 0})", "length"},
         {R"({"version": 1, "name": "a", "length": 1, "loop": "yes"})", "loop"},
-        {R"({"version": 1, "name": "a", "length": 1, "bones": {"Arm": {"positon": []}}})", "bones.Arm.positon"},
-        {R"({"version": 1, "name": "a", "length": 1, "bones": {"Arm": {"position": []}}})", "bones.Arm.position"},
+        {R"({"version": 1, "name": "a", "length": 1, "bones": {"Arm": {"positon": []}}})",
+         "bones.Arm.positon"},
+        {R"({"version": 1, "name": "a", "length": 1, "bones": {"Arm": {"position": []}}})",
+         "bones.Arm.position"},
         {R"({"version": 1, "name": "a", "length": 1,
              "bones": {"Arm": {"position": [{"t": 0.5, "value": [0,0,0]}, {"t": 0.2, "value": [0,0,0]}]}}})",
          "bones.Arm.position[1].t"},
@@ -81,7 +82,8 @@ TEST(ClipReading, BadFilesNameTheFileAndTheField) {
         {R"({"version": 1, "name": "a", "length": 1,
              "bones": {"Arm": {"rotation": {"interpolation": "cubic", "keys": [{"t": 0, "euler": [0,0,0]}]}}}})",
          "bones.Arm.rotation.interpolation"},
-        {R"({"version": 1, "name": "a", "length": 1, "events": [{"time": 1.5, "function": "F"}]})", "events[0].time"},
+        {R"({"version": 1, "name": "a", "length": 1, "events": [{"time": 1.5, "function": "F"}]})",
+         "events[0].time"},
         {R"({"version": 1, "name": "a", "length": 1, "events": [{"time": 0.5}]})", "events[0].function"},
         {R"({"version": 1, "name": "a", "length": 1, "events": [{"time": 0.5, "function": "F", "argument": 3}]})",
          "events[0].argument"},
@@ -103,8 +105,8 @@ TEST(ClipReading, MissingFileAndBadControllerAreReported) {
         err = "no such clip " + std::string(id);
         return nullptr;
     };
-    EXPECT_FALSE(ClipReader::ParseController(R"({"version": 1, "states": {"Rig|Idle": "idle"}})", "c.json", lookup,
-                                             error));
+    EXPECT_FALSE(ClipReader::ParseController(R"({"version": 1, "states": {"Rig|Idle": "idle"}})", "c.json",
+                                             lookup, error));
     EXPECT_EQ(error.rfind("c.json: states.Rig|Idle:", 0), 0u) << error;
     EXPECT_FALSE(ClipReader::ParseController(R"({"version": 1, "states": {}})", "c.json", lookup, error));
     EXPECT_EQ(error.rfind("c.json: states:", 0), 0u) << error;
@@ -150,7 +152,18 @@ TEST(ClipSampling, InterpolatesBetweenKeys) {
     arm.Sample(5.0f, p);
     EXPECT_NEAR(p.position.x, 2.0f, 1e-5f);
 
-    // The second quaternion key was on the far hemisphere; the blend still goes the short way (45 deg, not 135).
+    // Euler keys on several axes compose like Quat::Euler.
+    std::string err;
+    auto tilted = Parse(R"({"version": 1, "name": "T", "length": 1,
+        "bones": {"Arm": {"rotation": [{"t": 0, "euler": [30, 45, 60]}]}}})",
+                        err);
+    ASSERT_TRUE(tilted) << err;
+    BonePose q;
+    tilted->curves[0].Sample(0, q);
+    EXPECT_NEAR(std::fabs(Quat::Dot(q.rotation, Quat::Euler(30, 45, 60))), 1.0f, 1e-5f);
+
+    // The second quaternion key was on the far hemisphere; the blend still goes the short way (45 deg, not
+    // 135).
     BonePose h;
     Curve(*clip, "Hand").Sample(0.5f, h);
     EXPECT_NEAR(h.rotation.EulerAngles().z, 45.0f, 1e-2f);
