@@ -68,14 +68,20 @@ void Animator::OnDisable() {
 }
 
 bool Animator::Bind() {
+    if (!controller_) return false;
+    // Without a rig the states still run and their events still fire; there is just no pose to write.
     Rig* rig = rig_.Get();
-    if (!controller_ || !rig) return false;
-    if (!bindDirty_ && boundRig_ == rig && boundRigBind_ == rig->BindCount()) return true;
-    if (!rig->IsBound()) rig->Bind();
+    if (rig && !rig->IsBound()) rig->Bind();
+    const uint32_t bindCount = rig ? rig->BindCount() : 0;
+    if (!bindDirty_ && boundRig_ == rig && boundRigBind_ == bindCount) return true;
     boundRig_ = rig;
-    boundRigBind_ = rig->BindCount();
+    boundRigBind_ = bindCount;
     bindDirty_ = false;
-    const size_t bones = rig->Bones().size();
+    if (!rig && std::find(warned_.begin(), warned_.end(), "(rig)") == warned_.end()) {
+        warned_.emplace_back("(rig)");
+        Log::Warning("<color=yellow>animator '" + gameObject()->name + "' has no rig to pose</color>");
+    }
+    const size_t bones = rig ? rig->Bones().size() : 0;
     boundBones_ = static_cast<int>(bones);
     animated_.assign(bones, 0);
     rest_.resize(bones);
@@ -92,12 +98,12 @@ bool Animator::Bind() {
         if (!st.clip) continue;
         auto& map = curveBones_[static_cast<size_t>(s)];
         for (const BoneCurve& c : st.clip->curves) {
-            const int b = rig->FindBone(c.bone);
-            if (b < 0)
+            const int b = rig ? rig->FindBone(c.bone) : -1;
+            if (b >= 0)
+                animated_[static_cast<size_t>(b)] = 1;
+            else if (rig)
                 Log::Warning("<color=yellow>animator '" + gameObject()->name + "': clip '" + st.clip->name +
                              "' animates bone '" + c.bone + "', which the rig does not have</color>");
-            else
-                animated_[static_cast<size_t>(b)] = 1;
             map.push_back(b);
         }
     }
@@ -258,9 +264,9 @@ void Animator::StepLayer(size_t index, float dt) {
 void Animator::FireEvents(size_t layerIndex, float from, float to, bool inclusive) {
     const uint32_t generation = layers_[layerIndex].generation;
     const int stateIndex = layers_[layerIndex].current.state;
+    if (controller_->State(stateIndex).clip->events.empty()) return;
     // Hold the clip: a handler may swap the controller that owns it.
     const std::shared_ptr<const AnimationClip> clip = controller_->State(stateIndex).clip;
-    if (clip->events.empty()) return;
     int firstLoop = 0, lastLoop = 0;
     if (clip->loop) {
         firstLoop = static_cast<int>(std::floor(from)) - 1;
@@ -303,7 +309,7 @@ void Animator::SampleState(const Playback& p, std::vector<BonePose>& inOut) cons
 }
 
 void Animator::Evaluate() {
-    if (!Bind()) return;
+    if (!Bind() || !boundRig_) return;
     const size_t n = rest_.size();
     std::copy(rest_.begin(), rest_.end(), result_.begin());
     for (size_t li = 0; li < layers_.size(); ++li) {
@@ -332,7 +338,7 @@ void Animator::Evaluate() {
                 if (animated_[b]) result_[b] = BonePose::Blend(result_[b], l.pose[b], l.weight);
         }
     }
-    rig_->ApplyPose(result_, animated_);
+    if (Rig* rig = rig_.Get()) rig->ApplyPose(result_, animated_);
 }
 
 }  // namespace engine

@@ -292,3 +292,14 @@ TEST(AnimatorContent, PlaysTheStoredTestClips) {
     EXPECT_EQ(listener->calls, std::vector<std::string>{"OnWaveTop:top"});
     EXPECT_GT(Mathf::WrapAngle(upper->localEulerAngles().z), 70.0f);
 }
+
+TEST_F(Character, WithoutARigStatesStillRunAndFireEvents) {
+    auto* bare = GameObject::Create("Bare");
+    auto* l = bare->AddComponent<Listener>();
+    auto* a = bare->AddComponent<Animator>();
+    a->SetController(controller);
+    a->Play("Rig|Once", 0, 0.4f);
+    a->Advance(0.2f);
+    EXPECT_EQ(l->calls, std::vector<std::string>{"EHalf:"});
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.6f, 1e-5f);
+}
