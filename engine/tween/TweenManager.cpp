@@ -19,6 +19,7 @@ constexpr uint32_t SEQ_BIT = 0x80000000u;
 constexpr uint32_t DEFAULT_TWEENS = 64;
 constexpr uint32_t DEFAULT_SEQUENCES = 16;
 constexpr size_t SEQUENCE_ITEMS = 8;
+constexpr double TIME_SLACK = 1e-6;
 
 std::unique_ptr<TweenManager> g_manager;
 
@@ -250,8 +251,8 @@ void TweenManager::Advance(TweenCore& c, float dt) {
     if (!c.started) {
         if (c.delayElapsed < c.delay) {
             c.delayElapsed += dt;
-            if (c.delayElapsed < c.delay) return;
-            dt = c.delayElapsed - c.delay;
+            if (c.delayElapsed + TIME_SLACK < c.delay) return;
+            dt = std::max(0.0f, c.delayElapsed - c.delay);
         }
         if (!Startup(c)) return;
     }
@@ -298,7 +299,8 @@ bool TweenManager::Startup(TweenCore& c) {
 
 void TweenManager::Goto(TweenCore& c, double pos, bool topLevel) {
     const double total = c.TotalDuration();
-    const bool done = total >= 0 && pos >= total;
+    // A little slack so float frame times that add up to the duration finish on that frame.
+    const bool done = total >= 0 && pos + TIME_SLACK >= total;
     if (done) pos = total;
     const double prev = c.position;
     c.position = pos;
