@@ -193,7 +193,7 @@ void TweenManager::Release(uint32_t ref) {
     if (c->isSequence) {
         auto* s = static_cast<SequenceSlot*>(c);
         for (SequenceItem& it : s->items)
-            if (it.ref && Resolve(it.ref, it.gen)) Release(it.ref);
+            if (it.gen && Resolve(it.ref, it.gen)) Release(it.ref);
         s->Clear();
     } else {
         static_cast<TweenSlot*>(c)->Clear();
@@ -406,7 +406,7 @@ void TweenManager::Segment(SequenceSlot& s, float a, float b, bool includeStart)
     if (b >= a) {
         for (size_t i = 0; i < s.items.size(); ++i) {
             SequenceItem& it = s.items[i];
-            if (!it.ref) {
+            if (!it.gen) {
                 if (!it.fired && it.start <= b && (it.start > a || (includeStart && it.start >= a))) {
                     it.fired = true;
                     if (it.callback) it.callback();
@@ -425,7 +425,7 @@ void TweenManager::Segment(SequenceSlot& s, float a, float b, bool includeStart)
     }
     for (size_t i = s.items.size(); i-- > 0;) {
         SequenceItem& it = s.items[i];
-        if (!it.ref) {
+        if (!it.gen) {
             if (it.start >= b && it.start <= a) it.fired = false;
             continue;
         }
@@ -444,7 +444,7 @@ void TweenManager::Rewind(SequenceSlot& s) {
     for (size_t i = s.items.size(); i-- > 0;) {
         SequenceItem& it = s.items[i];
         it.fired = false;
-        if (!it.ref) continue;
+        if (!it.gen) continue;
         TweenCore* c = Resolve(it.ref, it.gen);
         if (!c || c->killed || !c->started) continue;
         const double prev = c->position;

@@ -67,8 +67,8 @@ struct TweenSlot : TweenCore {
 };
 
 struct SequenceItem {
-    uint32_t ref = 0;  // child tween (as in a handle); 0 with a callback
-    uint32_t gen = 0;
+    uint32_t ref = 0;  // child tween (as in a handle)
+    uint32_t gen = 0;  // 0 when the item is a callback
     float start = 0;   // where the child's own timeline begins on the sequence's
     TweenCallback callback;
     bool fired = false;
