@@ -32,7 +32,8 @@ AnimationCurve AnimationCurve::Constant(float t0, float t1, float value) {
 
 void AnimationCurve::SetKeys(const std::vector<Keyframe>& keys) {
     keys_.assign(keys.begin(), keys.end());
-    std::stable_sort(keys_.begin(), keys_.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys_.begin(), keys_.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 int AnimationCurve::AddKey(Keyframe key) {
@@ -100,7 +101,8 @@ bool AnimationCurve::FromJson(const nlohmann::json& j, std::string_view where, A
             for (size_t f = 0; f < e.size(); ++f)
                 if (!ReadNumber(e[f], *fields[f])) return fail(i, "fields must be numbers");
         } else if (e.is_object()) {
-            if (!e.contains("time") || !ReadNumber(e["time"], k.time)) return fail(i, "\"time\" must be a number");
+            if (!e.contains("time") || !ReadNumber(e["time"], k.time))
+                return fail(i, "\"time\" must be a number");
             if (!e.contains("value") || !ReadNumber(e["value"], k.value))
                 return fail(i, "\"value\" must be a number");
             if (e.contains("inTangent") && !ReadNumber(e["inTangent"], k.inTangent))
@@ -110,7 +112,8 @@ bool AnimationCurve::FromJson(const nlohmann::json& j, std::string_view where, A
         } else {
             return fail(i, "expected an object or an array");
         }
-        if (!std::isfinite(k.time) || !std::isfinite(k.value)) return fail(i, "time and value must be finite");
+        if (!std::isfinite(k.time) || !std::isfinite(k.value))
+            return fail(i, "time and value must be finite");
         curve.AddKey(k);
     }
     out = std::move(curve);

@@ -18,7 +18,7 @@ struct Keyframe {
 // A value over time drawn through keyframes with cubic Hermite segments. Outside the keys the
 // curve holds the first or last value. An infinite tangent makes its segment a step.
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     AnimationCurve(std::initializer_list<Keyframe> keys);
 
@@ -43,7 +43,7 @@ public:
     float StartTime() const { return keys_.empty() ? 0.0f : keys_.front().time; }
     float EndTime() const { return keys_.empty() ? 0.0f : keys_.back().time; }
 
-private:
+  private:
     std::vector<Keyframe> keys_;
 };
 

@@ -13,11 +13,12 @@ class InlineFunction;
 // callbacks and accessors do not touch the heap. Larger callables still work, on the heap.
 template <typename R, typename... Args, std::size_t Capacity>
 class InlineFunction<R(Args...), Capacity> {
-public:
+  public:
     InlineFunction() = default;
     InlineFunction(std::nullptr_t) {}  // NOLINT: like std::function
     template <typename F, typename D = std::decay_t<F>,
-              typename = std::enable_if_t<!std::is_same_v<D, InlineFunction> && std::is_invocable_r_v<R, D&, Args...>>>
+              typename = std::enable_if_t<!std::is_same_v<D, InlineFunction> &&
+                                          std::is_invocable_r_v<R, D&, Args...>>>
     InlineFunction(F&& f) {  // NOLINT: implicit, like std::function
         if constexpr (std::is_pointer_v<D> || std::is_member_pointer_v<D>) {
             if (!f) return;
@@ -33,7 +34,9 @@ public:
             };
         } else {
             *reinterpret_cast<D**>(buf_) = new D(std::forward<F>(f));
-            invoke_ = [](void* p, Args... a) -> R { return (**static_cast<D**>(p))(std::forward<Args>(a)...); };
+            invoke_ = [](void* p, Args... a) -> R {
+                return (**static_cast<D**>(p))(std::forward<Args>(a)...);
+            };
             manage_ = [](Op op, void* self, void* other) {
                 D** d = static_cast<D**>(self);
                 if (op == Op::Move) {
@@ -61,7 +64,9 @@ public:
     ~InlineFunction() { Reset(); }
 
     explicit operator bool() const { return invoke_ != nullptr; }
-    R operator()(Args... a) const { return invoke_(const_cast<unsigned char*>(buf_), std::forward<Args>(a)...); }
+    R operator()(Args... a) const {
+        return invoke_(const_cast<unsigned char*>(buf_), std::forward<Args>(a)...);
+    }
 
     void Reset() {
         if (manage_) manage_(Op::Destroy, buf_, nullptr);
@@ -69,7 +74,7 @@ public:
         manage_ = nullptr;
     }
 
-private:
+  private:
     enum class Op { Move, Destroy };
     void MoveFrom(InlineFunction& o) {
         if (!o.invoke_) return;

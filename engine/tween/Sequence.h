@@ -7,7 +7,7 @@ namespace engine {
 // belong to it: they play when the timeline reaches them and go when the sequence goes. Put only
 // fresh tweens in (not started, not in another sequence); their delays become offsets on the line.
 class Sequence : public Tween {
-public:
+  public:
     Sequence() = default;
 
     // At the end of the timeline.
@@ -21,7 +21,7 @@ public:
     Sequence& AppendCallback(TweenCallback cb);
     Sequence& InsertCallback(float atTime, TweenCallback cb);
 
-private:
+  private:
     friend class TweenManager;
     Sequence(uint32_t ref, uint32_t gen) : Tween(ref, gen) {}
 };

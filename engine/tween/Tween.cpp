@@ -14,7 +14,9 @@ TweenCore* Tween::Core() const {
     return c && !c->killed ? c : nullptr;
 }
 
-bool Tween::IsActive() const { return gen_ != 0 && TweenManager::Instance().IsActive(ref_, gen_); }
+bool Tween::IsActive() const {
+    return gen_ != 0 && TweenManager::Instance().IsActive(ref_, gen_);
+}
 
 bool Tween::IsPlaying() const {
     TweenCore* c = Core();

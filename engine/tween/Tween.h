@@ -14,9 +14,10 @@ using TweenCallback = InlineFunction<void()>;
 
 // Weak handle to a running tween or sequence. Copies are cheap and all refer to the same tween;
 // once it is killed or has completed every handle reads as inactive and every call is a no-op.
-//   Tweens::Scale(t, 0.0f, 0.25f).SetDelay(3).SetEase(Ease::InBack).OnComplete([go] { go->SetActive(false); });
+//   Tweens::Scale(t, 0.0f, 0.25f).SetDelay(3).SetEase(Ease::InBack).OnComplete([go] { go->SetActive(false);
+//   });
 class Tween {
-public:
+  public:
     Tween() = default;
 
     bool IsActive() const;
@@ -24,7 +25,8 @@ public:
     explicit operator bool() const { return IsActive(); }
 
     Tween& SetEase(Ease ease);
-    Tween& SetEase(const AnimationCurve& curve);  // the curve is copied; its time range maps onto the duration
+    Tween& SetEase(
+        const AnimationCurve& curve);  // the curve is copied; its time range maps onto the duration
     Tween& SetDelay(float seconds);
     // count < 0 loops for ever; a count of 0 is taken as 1.
     Tween& SetLoops(int count, LoopType type = LoopType::Restart);
@@ -51,7 +53,7 @@ public:
 
     bool operator==(const Tween& o) const { return ref_ == o.ref_ && gen_ == o.gen_; }
 
-protected:
+  protected:
     friend class TweenManager;
     Tween(uint32_t ref, uint32_t gen) : ref_(ref), gen_(gen) {}
     TweenCore* Core() const;

@@ -49,7 +49,7 @@ float JumpArc(float p, int count) {
 
 template <typename T>
 class TweenManager::Pool {
-public:
+  public:
     static constexpr uint32_t CHUNK = 64;
 
     T& operator[](uint32_t i) { return chunks_[i / CHUNK][i % CHUNK]; }
@@ -66,7 +66,7 @@ public:
     }
     void Release(uint32_t i) { free_.push_back(i); }
 
-private:
+  private:
     // Chunks never move, so a slot's address is stable while callbacks create more tweens.
     void Grow() {
         uint32_t base = Capacity();
@@ -125,8 +125,12 @@ void TweenManager::SetCapacity(int tweens, int sequences) {
     pending_.reserve(all);
 }
 
-int TweenManager::TweenCapacity() const { return static_cast<int>(tweens_->Capacity()); }
-int TweenManager::SequenceCapacity() const { return static_cast<int>(sequences_->Capacity()); }
+int TweenManager::TweenCapacity() const {
+    return static_cast<int>(tweens_->Capacity());
+}
+int TweenManager::SequenceCapacity() const {
+    return static_cast<int>(sequences_->Capacity());
+}
 
 TweenCore* TweenManager::At(uint32_t ref) {
     uint32_t i = ref & ~SEQ_BIT;
@@ -207,7 +211,9 @@ void TweenManager::Release(uint32_t ref) {
     }
 }
 
-void TweenManager::OnAnimate(float dt) { Update(dt, Time::unscaledDeltaTime()); }
+void TweenManager::OnAnimate(float dt) {
+    Update(dt, Time::unscaledDeltaTime());
+}
 
 void TweenManager::Update(float dt, float unscaledDt) {
     updating_ = true;
@@ -538,7 +544,9 @@ void TweenManager::Add(uint32_t seqRef, uint32_t seqGen, Tween child, Place plac
     }
     TweenCore* c = Resolve(child.ref_, child.gen_);
     if (!c || c->killed || c->started || c->parent || c == s) {
-        Log::Warning("<color=yellow>Sequence: only a fresh tween can be added (not started, killed or nested)</color>");
+        Log::Warning(
+            "<color=yellow>Sequence: only a fresh tween can be added (not started, killed or "
+            "nested)</color>");
         return;
     }
     for (uint32_t p = s->parent; p; p = (*sequences_)[p - 1].parent)
@@ -550,7 +558,9 @@ void TweenManager::Add(uint32_t seqRef, uint32_t seqGen, Tween child, Place plac
         Log::Warning("<color=yellow>Sequence: a nested tween cannot loop for ever; it plays once</color>");
         c->loops = 1;
     }
-    float base = place == Place::Append ? s->duration : place == Place::Join ? s->lastStart : std::max(0.0f, atTime);
+    float base = place == Place::Append ? s->duration
+                 : place == Place::Join ? s->lastStart
+                                        : std::max(0.0f, atTime);
     SequenceItem item;
     item.ref = child.ref_;
     item.gen = child.gen_;
@@ -562,7 +572,8 @@ void TweenManager::Add(uint32_t seqRef, uint32_t seqGen, Tween child, Place plac
     c->parent = (seqRef & ~SEQ_BIT) + 1;
 }
 
-void TweenManager::AddCallback(uint32_t seqRef, uint32_t seqGen, TweenCallback cb, bool append, float atTime) {
+void TweenManager::AddCallback(uint32_t seqRef, uint32_t seqGen, TweenCallback cb, bool append,
+                               float atTime) {
     auto* s = static_cast<SequenceSlot*>(Resolve(seqRef, seqGen));
     if (!s || s->killed) return;
     if (s->started) {

@@ -16,7 +16,7 @@ class Object;
 // the routines, in creation order. Tweens made or killed from callbacks are queued and settled at
 // the end of the pass. Pools keep their memory, so steady play does not allocate.
 class TweenManager : public RuntimeSystem {
-public:
+  public:
     TweenManager();
     ~TweenManager() override;
 
@@ -28,8 +28,8 @@ public:
     void Update(float dt, float unscaledDt);
 
     // Returns the new slot for further set-up; `handle` receives its handle.
-    TweenSlot* NewTween(Tween& handle, TweenKind kind, int dims, TweenRead read, TweenWrite write, const float* to,
-                        float duration, const Object* target);
+    TweenSlot* NewTween(Tween& handle, TweenKind kind, int dims, TweenRead read, TweenWrite write,
+                        const float* to, float duration, const Object* target);
     Sequence NewSequence();
 
     TweenCore* Resolve(uint32_t ref, uint32_t gen);
@@ -47,7 +47,7 @@ public:
     void AddCallback(uint32_t seqRef, uint32_t seqGen, TweenCallback cb, bool append, float atTime);
     void AddInterval(uint32_t seqRef, uint32_t seqGen, float seconds, bool prepend);
 
-private:
+  private:
     template <typename T>
     class Pool;
     struct Entry {

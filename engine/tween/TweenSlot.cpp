@@ -19,7 +19,9 @@ void TweenCore::Clear() {
     onComplete.Reset();
 }
 
-bool TweenCore::TargetGone() const { return targetGen != 0 && !Object::Resolve(targetSlot, targetGen); }
+bool TweenCore::TargetGone() const {
+    return targetGen != 0 && !Object::Resolve(targetSlot, targetGen);
+}
 
 void TweenSlot::Clear() {
     TweenCore::Clear();

@@ -58,9 +58,9 @@ struct TweenSlot : TweenCore {
     float to[4] = {};
     float jumpHeight = 0;
     int jumpCount = 1;
-    Vec3 axis;         // shortest rotation: start * AngleAxis(angle * f, axis)
+    Vec3 axis;  // shortest rotation: start * AngleAxis(angle * f, axis)
     float angle = 0;
-    Vec3 eulerFrom;    // full-turn rotation
+    Vec3 eulerFrom;  // full-turn rotation
     Vec3 eulerTo;
 
     void Clear();

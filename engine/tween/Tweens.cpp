@@ -15,7 +15,9 @@ namespace {
 
 enum class Space { World, Local };
 
-TweenManager& M() { return TweenManager::Instance(); }
+TweenManager& M() {
+    return TweenManager::Instance();
+}
 
 bool Check(const Transform* t, const char* what) {
     if (t) return true;
@@ -44,8 +46,9 @@ Tween MoveAxes(Transform* t, Vec3 to, float duration, Space s, uint8_t mask) {
     Tween h;
     if (!Check(t, "Move")) return h;
     float v[3] = {to.x, to.y, to.z};
-    M().NewTween(h, TweenKind::Value, 3, ReadPosition(t, s), WritePosition(t, s), v, duration, t->gameObject())->mask =
-        mask;
+    M().NewTween(h, TweenKind::Value, 3, ReadPosition(t, s), WritePosition(t, s), v, duration,
+                 t->gameObject())
+        ->mask = mask;
     return h;
 }
 
@@ -53,8 +56,8 @@ Tween JumpIn(Transform* t, Vec3 end, float height, int jumps, float duration, Sp
     Tween h;
     if (!Check(t, "Jump")) return h;
     float v[3] = {end.x, end.y, end.z};
-    TweenSlot* slot =
-        M().NewTween(h, TweenKind::Jump, 3, ReadPosition(t, s), WritePosition(t, s), v, duration, t->gameObject());
+    TweenSlot* slot = M().NewTween(h, TweenKind::Jump, 3, ReadPosition(t, s), WritePosition(t, s), v,
+                                   duration, t->gameObject());
     slot->jumpHeight = height;
     slot->jumpCount = std::max(1, jumps);
     return h;
@@ -81,8 +84,8 @@ Tween RotateIn(Transform* t, Vec3 euler, float duration, RotateMode mode, Space 
 }
 
 template <typename T, int N>
-Tween Accessor(TweenGetter<T> get, TweenSetter<T> set, const float (&to)[N], float duration, const Object* target,
-               uint8_t mask = 0xf) {
+Tween Accessor(TweenGetter<T> get, TweenSetter<T> set, const float (&to)[N], float duration,
+               const Object* target, uint8_t mask = 0xf) {
     Tween h;
     if (!get || !set) {
         Log::Error("<color=red>Tweens::To: a getter and a setter are needed</color>");
@@ -111,22 +114,41 @@ Tween Accessor(TweenGetter<T> get, TweenSetter<T> set, const float (&to)[N], flo
             s(Color{v[0], v[1], v[2], v[3]});
         }
     };
-    M().NewTween(h, TweenKind::Value, N, std::move(read), std::move(write), to, duration, target)->mask = mask;
+    M().NewTween(h, TweenKind::Value, N, std::move(read), std::move(write), to, duration, target)->mask =
+        mask;
     return h;
 }
 
 }  // namespace
 
-void Tweens::SetCapacity(int tweens, int sequences) { M().SetCapacity(tweens, sequences); }
+void Tweens::SetCapacity(int tweens, int sequences) {
+    M().SetCapacity(tweens, sequences);
+}
 
-Tween Tweens::Move(Transform* t, Vec3 to, float d) { return MoveAxes(t, to, d, Space::World, 7); }
-Tween Tweens::MoveX(Transform* t, float to, float d) { return MoveAxes(t, {to, 0, 0}, d, Space::World, 1); }
-Tween Tweens::MoveY(Transform* t, float to, float d) { return MoveAxes(t, {0, to, 0}, d, Space::World, 2); }
-Tween Tweens::MoveZ(Transform* t, float to, float d) { return MoveAxes(t, {0, 0, to}, d, Space::World, 4); }
-Tween Tweens::LocalMove(Transform* t, Vec3 to, float d) { return MoveAxes(t, to, d, Space::Local, 7); }
-Tween Tweens::LocalMoveX(Transform* t, float to, float d) { return MoveAxes(t, {to, 0, 0}, d, Space::Local, 1); }
-Tween Tweens::LocalMoveY(Transform* t, float to, float d) { return MoveAxes(t, {0, to, 0}, d, Space::Local, 2); }
-Tween Tweens::LocalMoveZ(Transform* t, float to, float d) { return MoveAxes(t, {0, 0, to}, d, Space::Local, 4); }
+Tween Tweens::Move(Transform* t, Vec3 to, float d) {
+    return MoveAxes(t, to, d, Space::World, 7);
+}
+Tween Tweens::MoveX(Transform* t, float to, float d) {
+    return MoveAxes(t, {to, 0, 0}, d, Space::World, 1);
+}
+Tween Tweens::MoveY(Transform* t, float to, float d) {
+    return MoveAxes(t, {0, to, 0}, d, Space::World, 2);
+}
+Tween Tweens::MoveZ(Transform* t, float to, float d) {
+    return MoveAxes(t, {0, 0, to}, d, Space::World, 4);
+}
+Tween Tweens::LocalMove(Transform* t, Vec3 to, float d) {
+    return MoveAxes(t, to, d, Space::Local, 7);
+}
+Tween Tweens::LocalMoveX(Transform* t, float to, float d) {
+    return MoveAxes(t, {to, 0, 0}, d, Space::Local, 1);
+}
+Tween Tweens::LocalMoveY(Transform* t, float to, float d) {
+    return MoveAxes(t, {0, to, 0}, d, Space::Local, 2);
+}
+Tween Tweens::LocalMoveZ(Transform* t, float to, float d) {
+    return MoveAxes(t, {0, 0, to}, d, Space::Local, 4);
+}
 
 Tween Tweens::Jump(Transform* t, Vec3 end, float height, int jumps, float d) {
     return JumpIn(t, end, height, jumps, d, Space::World);
@@ -147,7 +169,9 @@ Tween Tweens::Scale(Transform* t, Vec3 to, float duration) {
     M().NewTween(h, TweenKind::Value, 3, std::move(read), std::move(write), v, duration, t->gameObject());
     return h;
 }
-Tween Tweens::Scale(Transform* t, float to, float d) { return Scale(t, Vec3{to, to, to}, d); }
+Tween Tweens::Scale(Transform* t, float to, float d) {
+    return Scale(t, Vec3{to, to, to}, d);
+}
 
 Tween Tweens::Rotate(Transform* t, Vec3 euler, float d, RotateMode mode) {
     return RotateIn(t, euler, d, mode, Space::World);
@@ -173,32 +197,46 @@ Tween Tweens::To(TweenGetter<Color> get, TweenSetter<Color> set, Color to, float
     return Accessor<Color, 4>(std::move(get), std::move(set), v, d, target);
 }
 
-Tween Tweens::ColorTo(const Object* target, TweenGetter<Color> get, TweenSetter<Color> set, Color to, float d) {
+Tween Tweens::ColorTo(const Object* target, TweenGetter<Color> get, TweenSetter<Color> set, Color to,
+                      float d) {
     return To(std::move(get), std::move(set), to, d, target);
 }
-Tween Tweens::Fade(const Object* target, TweenGetter<Color> get, TweenSetter<Color> set, float alpha, float d) {
+Tween Tweens::Fade(const Object* target, TweenGetter<Color> get, TweenSetter<Color> set, float alpha,
+                   float d) {
     const float v[4] = {0, 0, 0, alpha};
     return Accessor<Color, 4>(std::move(get), std::move(set), v, d, target, 8);
 }
-Tween Tweens::FillAmount(const Object* target, TweenGetter<float> get, TweenSetter<float> set, float to, float d) {
+Tween Tweens::FillAmount(const Object* target, TweenGetter<float> get, TweenSetter<float> set, float to,
+                         float d) {
     return To(std::move(get), std::move(set), to, d, target);
 }
-Tween Tweens::AnchorPos(const Object* target, TweenGetter<Vec2> get, TweenSetter<Vec2> set, Vec2 to, float d) {
+Tween Tweens::AnchorPos(const Object* target, TweenGetter<Vec2> get, TweenSetter<Vec2> set, Vec2 to,
+                        float d) {
     return To(std::move(get), std::move(set), to, d, target);
 }
-Tween Tweens::AnchorPosX(const Object* target, TweenGetter<Vec2> get, TweenSetter<Vec2> set, float to, float d) {
+Tween Tweens::AnchorPosX(const Object* target, TweenGetter<Vec2> get, TweenSetter<Vec2> set, float to,
+                         float d) {
     const float v[2] = {to, 0};
     return Accessor<Vec2, 2>(std::move(get), std::move(set), v, d, target, 1);
 }
-Tween Tweens::AnchorPosY(const Object* target, TweenGetter<Vec2> get, TweenSetter<Vec2> set, float to, float d) {
+Tween Tweens::AnchorPosY(const Object* target, TweenGetter<Vec2> get, TweenSetter<Vec2> set, float to,
+                         float d) {
     const float v[2] = {0, to};
     return Accessor<Vec2, 2>(std::move(get), std::move(set), v, d, target, 2);
 }
 
-Sequence Tweens::NewSequence() { return M().NewSequence(); }
+Sequence Tweens::NewSequence() {
+    return M().NewSequence();
+}
 
-int Tweens::Kill(const Object* target, bool complete) { return M().KillTarget(target, complete); }
-int Tweens::Kill(const Transform* t, bool complete) { return t ? M().KillTarget(t->gameObject(), complete) : 0; }
-int Tweens::ActiveCount() { return M().ActiveCount(); }
+int Tweens::Kill(const Object* target, bool complete) {
+    return M().KillTarget(target, complete);
+}
+int Tweens::Kill(const Transform* t, bool complete) {
+    return t ? M().KillTarget(t->gameObject(), complete) : 0;
+}
+int Tweens::ActiveCount() {
+    return M().ActiveCount();
+}
 
 }  // namespace engine

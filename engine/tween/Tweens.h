@@ -21,7 +21,7 @@ using TweenSetter = InlineFunction<void(T)>;
 // tweens are tied to the transform's object and stop when it is destroyed; the accessor kinds take
 // an optional target object for the same guarantee.
 class Tweens {
-public:
+  public:
     // Pre-sizes the pools; they grow beyond this when needed.
     static void SetCapacity(int tweens, int sequences);
 
@@ -40,7 +40,8 @@ public:
     static Tween Scale(Transform* t, float to, float duration);
     // To Euler angles in degrees (world or local rotation).
     static Tween Rotate(Transform* t, Vec3 euler, float duration, RotateMode mode = RotateMode::Shortest);
-    static Tween LocalRotate(Transform* t, Vec3 euler, float duration, RotateMode mode = RotateMode::Shortest);
+    static Tween LocalRotate(Transform* t, Vec3 euler, float duration,
+                             RotateMode mode = RotateMode::Shortest);
 
     // Plain values through a getter and a setter.
     static Tween To(TweenGetter<float> get, TweenSetter<float> set, float to, float duration,

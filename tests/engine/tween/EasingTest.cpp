@@ -40,9 +40,17 @@ const Ref REFS[] = {
          return -0.5 * (t * (t - 2) - 1);
      }},
     {Ease::InCubic, "InCubic", [](double t) { return t * t * t; }},
-    {Ease::OutCubic, "OutCubic", [](double t) { t -= 1; return t * t * t + 1; }},
+    {Ease::OutCubic, "OutCubic",
+     [](double t) {
+         t -= 1;
+         return t * t * t + 1;
+     }},
     {Ease::InQuart, "InQuart", [](double t) { return t * t * t * t; }},
-    {Ease::OutQuart, "OutQuart", [](double t) { t -= 1; return -(t * t * t * t - 1); }},
+    {Ease::OutQuart, "OutQuart",
+     [](double t) {
+         t -= 1;
+         return -(t * t * t * t - 1);
+     }},
     {Ease::InOutQuart, "InOutQuart",
      [](double t) {
          t *= 2;
@@ -50,7 +58,11 @@ const Ref REFS[] = {
          t -= 2;
          return -0.5 * (t * t * t * t - 2);
      }},
-    {Ease::OutQuint, "OutQuint", [](double t) { t -= 1; return t * t * t * t * t + 1; }},
+    {Ease::OutQuint, "OutQuint",
+     [](double t) {
+         t -= 1;
+         return t * t * t * t * t + 1;
+     }},
     {Ease::InSine, "InSine", [](double t) { return -std::cos(t * PI / 2) + 1; }},
     {Ease::OutSine, "OutSine", [](double t) { return std::sin(t * PI / 2); }},
     {Ease::InOutSine, "InOutSine", [](double t) { return -0.5 * (std::cos(PI * t) - 1); }},
@@ -66,9 +78,17 @@ const Ref REFS[] = {
          return 0.5 * (-std::pow(2, -10 * t) + 2);
      }},
     {Ease::InCirc, "InCirc", [](double t) { return -(std::sqrt(1 - t * t) - 1); }},
-    {Ease::OutCirc, "OutCirc", [](double t) { t -= 1; return std::sqrt(1 - t * t); }},
+    {Ease::OutCirc, "OutCirc",
+     [](double t) {
+         t -= 1;
+         return std::sqrt(1 - t * t);
+     }},
     {Ease::InBack, "InBack", [](double t) { return t * t * ((S + 1) * t - S); }},
-    {Ease::OutBack, "OutBack", [](double t) { t -= 1; return t * t * ((S + 1) * t + S) + 1; }},
+    {Ease::OutBack, "OutBack",
+     [](double t) {
+         t -= 1;
+         return t * t * ((S + 1) * t + S) + 1;
+     }},
     {Ease::InOutBack, "InOutBack",
      [](double t) {
          double s = S * 1.525;
@@ -100,7 +120,8 @@ TEST(Easing, MatchesReferenceEquations) {
     const double points[] = {0, 0.1, 0.25, 0.4, 0.5, 0.6, 0.75, 0.9, 1};
     for (const Ref& r : REFS)
         for (double t : points)
-            EXPECT_NEAR(Easing::Evaluate(r.ease, static_cast<float>(t)), r.f(t), 2e-5) << r.name << " at t=" << t;
+            EXPECT_NEAR(Easing::Evaluate(r.ease, static_cast<float>(t)), r.f(t), 2e-5)
+                << r.name << " at t=" << t;
 }
 
 TEST(Easing, EveryEaseStartsAtZeroAndEndsAtOne) {

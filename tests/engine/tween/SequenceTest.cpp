@@ -71,8 +71,8 @@ TEST_F(Sequences, ChildCallbacksAndSequenceCallbacksKeepTheirOrder) {
         .AppendCallback(Note("end"));
     s.OnStart(Note("seq start")).OnComplete(Note("seq done"));
     Step(10);
-    EXPECT_EQ(log, (std::vector<std::string>{"seq start", "begin", "x start", "x done", "middle", "y done", "end",
-                                             "seq done"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"seq start", "begin", "x start", "x done", "middle", "y done",
+                                             "end", "seq done"}));
 }
 
 TEST_F(Sequences, ABigStepStillRunsEverythingInOrder) {
@@ -197,7 +197,9 @@ TEST_F(Sequences, GrowThenShrinkLikeAnExclamationMark) {
     // Grow on out-back, then after a pause shrink on in-back and hide the object.
     t->SetLocalScale({0, 0, 0});
     Tweens::Scale(t, 1.0f, 0.5f).SetEase(Ease::OutBack);
-    Tweens::Scale(t, 0.0f, 0.5f).SetDelay(1.5f).SetEase(Ease::InBack).OnComplete([this] { go->SetActive(false); });
+    Tweens::Scale(t, 0.0f, 0.5f).SetDelay(1.5f).SetEase(Ease::InBack).OnComplete([this] {
+        go->SetActive(false);
+    });
     Step(3);
     EXPECT_GT(t->localScale().x, 0.9f);
     Step(3);

@@ -32,7 +32,9 @@ void ExpectVec(Vec3 got, Vec3 want, float tol = 1e-4f) {
     EXPECT_NEAR(got.z, want.z, tol);
 }
 
-float Yaw(const Transform* t) { return t->localEulerAngles().y; }
+float Yaw(const Transform* t) {
+    return t->localEulerAngles().y;
+}
 
 }  // namespace
 
@@ -90,9 +92,9 @@ TEST_F(Tweening, LoopKinds) {
         float want;
         bool active;
     } cases[] = {
-        {LoopType::Restart, 3, 13, 0.3f, true},     {LoopType::Restart, 3, 30, 1.0f, false},
-        {LoopType::Yoyo, 2, 13, 0.7f, true},        {LoopType::Yoyo, 2, 20, 0.0f, false},
-        {LoopType::Yoyo, 3, 30, 1.0f, false},       {LoopType::Incremental, 3, 13, 1.3f, true},
+        {LoopType::Restart, 3, 13, 0.3f, true},      {LoopType::Restart, 3, 30, 1.0f, false},
+        {LoopType::Yoyo, 2, 13, 0.7f, true},         {LoopType::Yoyo, 2, 20, 0.0f, false},
+        {LoopType::Yoyo, 3, 30, 1.0f, false},        {LoopType::Incremental, 3, 13, 1.3f, true},
         {LoopType::Incremental, 3, 35, 3.0f, false}, {LoopType::Restart, -1, 1005, 0.5f, true},
         {LoopType::Yoyo, -1, 1013, 0.7f, true},
     };
@@ -103,7 +105,8 @@ TEST_F(Tweening, LoopKinds) {
                        .SetEase(Ease::Linear)
                        .SetLoops(c.loops, c.type);
         local.Frames(c.frames, DT);
-        EXPECT_NEAR(x, c.want, 1e-3) << "type " << int(c.type) << " loops " << c.loops << " frames " << c.frames;
+        EXPECT_NEAR(x, c.want, 1e-3) << "type " << int(c.type) << " loops " << c.loops << " frames "
+                                     << c.frames;
         EXPECT_EQ(tw.IsActive(), c.active) << "type " << int(c.type) << " loops " << c.loops;
     }
 }
@@ -213,7 +216,9 @@ TEST_F(Tweening, PauseAndPlay) {
 TEST_F(Tweening, GameTimeSlowsWithTheScaleAndRealTimeDoesNot) {
     float scaled = 0, real = 0;
     Tweens::To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f).SetEase(Ease::Linear);
-    Tweens::To([&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f).SetEase(Ease::Linear).SetUpdate(true);
+    Tweens::To([&] { return real; }, [&](float v) { real = v; }, 1.0f, 1.0f)
+        .SetEase(Ease::Linear)
+        .SetUpdate(true);
     Time::SetTimeScale(0.1f);
     Step(5);
     EXPECT_NEAR(scaled, 0.05f, 1e-4);
@@ -343,7 +348,8 @@ TEST_F(Tweening, RelativeAndFrom) {
 
 TEST_F(Tweening, ColourFadeAndAnchorKinds) {
     Color c{1, 0, 0, 1};
-    Tweens::ColorTo(nullptr, [&] { return c; }, [&](Color v) { c = v; }, Color{0, 0, 1, 0}, 1.0f)
+    Tweens::ColorTo(
+        nullptr, [&] { return c; }, [&](Color v) { c = v; }, Color{0, 0, 1, 0}, 1.0f)
         .SetEase(Ease::Linear);
     Step(5);
     EXPECT_NEAR(c.r, 0.5f, 1e-4);
@@ -352,7 +358,8 @@ TEST_F(Tweening, ColourFadeAndAnchorKinds) {
     Step(5);
 
     Color d{0.2f, 0.3f, 0.4f, 1};
-    Tweens::Fade(nullptr, [&] { return d; }, [&](Color v) { d = v; }, 0.0f, 0.5f);
+    Tweens::Fade(
+        nullptr, [&] { return d; }, [&](Color v) { d = v; }, 0.0f, 0.5f);
     Step(2);
     d.r = 0.9f;  // tinted meanwhile: the fade only owns alpha
     Step(3);
@@ -361,7 +368,8 @@ TEST_F(Tweening, ColourFadeAndAnchorKinds) {
     EXPECT_FLOAT_EQ(d.a, 0.0f);
 
     Vec2 anchored{5, 24};
-    Tweens::AnchorPosY(nullptr, [&] { return anchored; }, [&](Vec2 v) { anchored = v; }, 50, 0.2f)
+    Tweens::AnchorPosY(
+        nullptr, [&] { return anchored; }, [&](Vec2 v) { anchored = v; }, 50, 0.2f)
         .SetUpdate(true);
     Step(2);
     EXPECT_FLOAT_EQ(anchored.x, 5.0f);
@@ -381,8 +389,8 @@ TEST_F(Tweening, PoolsGrowBeyondCapacityAndOldHandlesStayDead) {
     std::vector<float> values(300, 0.0f);
     std::vector<Tween> handles;
     for (size_t i = 0; i < values.size(); ++i)
-        handles.push_back(Tweens::To([&values, i] { return values[i]; }, [&values, i](float v) { values[i] = v; },
-                                     static_cast<float>(i), 0.2f));
+        handles.push_back(Tweens::To([&values, i] { return values[i]; },
+                                     [&values, i](float v) { values[i] = v; }, static_cast<float>(i), 0.2f));
     EXPECT_EQ(Tweens::ActiveCount(), 300);
     Step(3);
     for (size_t i = 0; i < values.size(); ++i) ASSERT_FLOAT_EQ(values[i], static_cast<float>(i));
