@@ -470,8 +470,9 @@ void TweenManager::ChildGoto(TweenCore& child, double pos) {
 }
 
 void TweenManager::Kill(TweenCore& c, bool complete) {
-    if (!c.inUse || c.killed) return;
+    if (!c.inUse || c.killed || c.completing) return;
     if (complete && !c.parent) {
+        c.completing = true;
         if (!c.started && !Startup(c)) return;
         if (c.loops < 0) c.loops = static_cast<int>(Split(c, c.position).loop) + 1;
         Goto(c, c.TotalDuration(), true);

@@ -27,7 +27,7 @@ class TweenManager : public RuntimeSystem {
     void OnAnimate(float dt) override;
     void Update(float dt, float unscaledDt);
 
-    // Returns the new slot for further set-up; `handle` receives its handle.
+    // `to` holds `dims` values. Returns the new slot for further set-up; `handle` receives its handle.
     TweenSlot* NewTween(Tween& handle, TweenKind kind, int dims, TweenRead read, TweenWrite write,
                         const float* to, float duration, const Object* target);
     Sequence NewSequence();

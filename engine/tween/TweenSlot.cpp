@@ -6,7 +6,7 @@ namespace engine {
 
 void TweenCore::Clear() {
     parent = 0;
-    killed = paused = started = completed = unscaled = relative = false;
+    killed = paused = started = completed = unscaled = relative = completing = false;
     ease = Ease::Unset;
     loopType = LoopType::Restart;
     loops = 1;

@@ -28,6 +28,7 @@ struct TweenCore {
     bool completed = false;
     bool unscaled = false;
     bool relative = false;
+    bool completing = false;  // inside Kill(complete): callbacks asking again are ignored
     Ease ease = Ease::Unset;
     LoopType loopType = LoopType::Restart;
     int loops = 1;

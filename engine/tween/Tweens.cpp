@@ -66,7 +66,7 @@ Tween JumpIn(Transform* t, Vec3 end, float height, int jumps, float duration, Sp
 Tween RotateIn(Transform* t, Vec3 euler, float duration, RotateMode mode, Space s) {
     Tween h;
     if (!Check(t, "Rotate")) return h;
-    float v[3] = {euler.x, euler.y, euler.z};
+    float v[4] = {euler.x, euler.y, euler.z, 0};  // the slot holds a quaternion: four values
     TweenRead read = [t, s](float* q) {
         Quat r = s == Space::World ? t->rotation() : t->localRotation();
         q[0] = r.x, q[1] = r.y, q[2] = r.z, q[3] = r.w;

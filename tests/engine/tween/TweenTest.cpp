@@ -152,6 +152,25 @@ TEST_F(Tweening, KillStopsWhereItIsOrCompletes) {
     EXPECT_FALSE(b.IsActive());
 }
 
+TEST_F(Tweening, CompletingFromItsOwnCallbacksDoesNotRecurse) {
+    int updates = 0, completes = 0;
+    Tween tw;
+    tw = Tweens::MoveX(t, 2, 1.0f)
+             .OnUpdate([&] {
+                 ++updates;
+                 tw.Kill(true);
+             })
+             .OnComplete([&] {
+                 ++completes;
+                 Tweens::Kill(t, true);
+             });
+    Step(3);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(updates, 2);  // the frame's own update, then the one at the end value
+    EXPECT_FLOAT_EQ(t->position().x, 2.0f);
+    EXPECT_FALSE(tw.IsActive());
+}
+
 TEST_F(Tweening, KillByTargetTouchesOnlyThatObject) {
     GameObject* other = GameObject::Create("other");
     Tween a = Tweens::Move(t, {1, 0, 0}, 1);
@@ -248,6 +267,27 @@ TEST_F(Tweening, CallbacksMayCreateAndKillTweens) {
     EXPECT_FLOAT_EQ(y, 0.0f);  // made during the pass: starts on the next one
     Step(1);
     EXPECT_NEAR(y, 0.5f, 1e-4);
+}
+
+TEST_F(Tweening, PlaysAfterUpdateAndRoutinesAndBeforeLateUpdate) {
+    struct Probe : Component {
+        std::vector<float> late;
+        bool started = false;
+        void Update() override {
+            transform()->SetPosition({100, 0, 0});  // the tween overrides this in the same frame
+            if (!started) {
+                started = true;
+                Tweens::MoveX(transform(), 1, 0.4f).SetEase(Ease::Linear);  // plays this frame already
+            }
+        }
+        void LateUpdate() override { late.push_back(transform()->position().x); }
+    };
+    auto* p = go->AddComponent<Probe>();
+    Step(4);
+    ASSERT_EQ(p->late.size(), 4u);
+    // Started from 100 (Update ran first), each frame overriding Update's write.
+    EXPECT_NEAR(p->late[0], 100 - 99 * 0.25f, 1e-3);
+    EXPECT_NEAR(p->late[3], 1.0f, 1e-4);
 }
 
 TEST_F(Tweening, LaterTweensWinOnTheSameValue) {
