@@ -9,6 +9,9 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "PlatformTestUtil.h"
 #include "engine/core/MainThread.h"
 
@@ -276,4 +279,23 @@ TEST(WebRequestTls, UntrustedCertificateIsRejected) {
     EXPECT_FALSE(op->result.ok);
     EXPECT_EQ(op->result.body, "");
     EXPECT_NE(op->result.error.find("certificate"), std::string::npos) << op->result.error;
+}
+
+TEST_F(WebRequestTest, ProcessExitWithATransferInFlightDoesNotHang) {
+    WebRequest::ShutdownAll();  // the child must not inherit a worker thread it does not have
+    auto start = Clock::now();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        WebRequest::Get(server.Url("/slow")).Send([](const WebResponse&) {});
+        // The server counts in the parent's memory; a pause puts the transfer in flight.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(server.slowStarted, 1);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.5)
+        << "exit waited for the reply";
 }
