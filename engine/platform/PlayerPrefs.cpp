@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -182,7 +183,9 @@ bool IntegrityOk(sqlite3* db, std::string& why) {
     if (rc == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
         ok = text && std::strcmp(text, "ok") == 0;
-        why = text ? text : "no result";
+        why = std::string("integrity check failed: ") + (text ? text : "no result");
+        // One log line: SQLite's report spans several.
+        std::replace(why.begin(), why.end(), '\n', ' ');
     } else {
         why = DbError(db);
     }
