@@ -3,12 +3,14 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <system_error>
 
@@ -22,21 +24,31 @@ constexpr int TYPE_FLOAT = 1;
 constexpr int TYPE_STRING = 2;
 constexpr const char* STORE_FILE = "prefs.sqlite";
 
-// Statements are prepared once per open store; reads run every frame in places, so they must stay
-// a bind + step + reset.
+// Statements are prepared once per open store.
 struct Statements {
-    sqlite3_stmt* get = nullptr;
     sqlite3_stmt* set = nullptr;
-    sqlite3_stmt* has = nullptr;
     sqlite3_stmt* del = nullptr;
     sqlite3_stmt* delAll = nullptr;
     sqlite3_stmt* all = nullptr;
 };
 
+struct Value {
+    int type = TYPE_INT;
+    int i = 0;
+    float f = 0.0f;
+    std::string s;
+};
+
+// Reads are served from a mirror of the table: the game reads some keys every frame, and each
+// SQLite read transaction in WAL mode costs file-lock system calls. The mirror changes only after a
+// write has committed, so it never shows what the file does not hold.
+using Mirror = std::map<std::string, Value, std::less<>>;
+
 struct Store {
     std::recursive_mutex mutex;
     sqlite3* db = nullptr;
     Statements st;
+    Mirror mirror;
     bool fileBacked = false;
     bool warnedMemory = false;
     std::string path;
@@ -48,7 +60,7 @@ Store& S() {
 }
 
 void Finalize(Statements& st) {
-    for (sqlite3_stmt** p : {&st.get, &st.set, &st.has, &st.del, &st.delAll, &st.all}) {
+    for (sqlite3_stmt** p : {&st.set, &st.del, &st.delAll, &st.all}) {
         sqlite3_finalize(*p);
         *p = nullptr;
     }
@@ -58,6 +70,7 @@ void CloseDb(Store& s) {
     Finalize(s.st);
     if (s.db) sqlite3_close_v2(s.db);
     s.db = nullptr;
+    s.mirror.clear();
     s.fileBacked = false;
     s.path.clear();
 }
@@ -72,6 +85,50 @@ bool Exec(sqlite3* db, const char* sql) {
 
 bool Prepare(sqlite3* db, const char* sql, sqlite3_stmt** out) {
     return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+}
+
+std::string ColumnText(sqlite3_stmt* st, int col) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, col))) : std::string();
+}
+
+float ColumnFloat(sqlite3_stmt* st, int col) {
+    // SQLite stores NaN as NULL.
+    if (sqlite3_column_type(st, col) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+    return static_cast<float>(sqlite3_column_double(st, col));
+}
+
+Value ReadValue(sqlite3_stmt* st, int typeCol) {
+    Value v;
+    v.type = sqlite3_column_int(st, typeCol);
+    switch (v.type) {
+        case TYPE_INT:
+            v.i = sqlite3_column_int(st, typeCol + 1);
+            break;
+        case TYPE_FLOAT:
+            v.f = ColumnFloat(st, typeCol + 1);
+            break;
+        default:
+            v.type = TYPE_STRING;
+            v.s = ColumnText(st, typeCol + 1);
+            break;
+    }
+    return v;
+}
+
+bool LoadMirror(Store& s, std::string& why) {
+    s.mirror.clear();
+    sqlite3_stmt* st = s.st.all;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        s.mirror.insert_or_assign(ColumnText(st, 0), ReadValue(st, 1));
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE) {
+        why = "cannot read the stored keys: " + DbError(s.db);
+        s.mirror.clear();
+        return false;
+    }
+    return true;
 }
 
 // Sets up the schema and the cached statements; any failure means the file is not a usable store.
@@ -101,12 +158,10 @@ bool Setup(Store& s, bool wal, std::string& why) {
         return false;
     }
     Statements& st = s.st;
-    if (!Prepare(db, "SELECT type, value FROM prefs WHERE key = ?1", &st.get) ||
-        !Prepare(db,
+    if (!Prepare(db,
                  "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
                  " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
                  &st.set) ||
-        !Prepare(db, "SELECT 1 FROM prefs WHERE key = ?1", &st.has) ||
         !Prepare(db, "DELETE FROM prefs WHERE key = ?1", &st.del) ||
         !Prepare(db, "DELETE FROM prefs", &st.delAll) ||
         !Prepare(db, "SELECT key, type, value FROM prefs ORDER BY key", &st.all)) {
@@ -114,7 +169,7 @@ bool Setup(Store& s, bool wal, std::string& why) {
         Finalize(st);
         return false;
     }
-    return true;
+    return LoadMirror(s, why);
 }
 
 bool IntegrityOk(sqlite3* db, std::string& why) {
@@ -128,7 +183,9 @@ bool IntegrityOk(sqlite3* db, std::string& why) {
     if (rc == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
         ok = text && std::strcmp(text, "ok") == 0;
-        why = text ? text : "no result";
+        why = std::string("integrity check failed: ") + (text ? text : "no result");
+        // One log line: SQLite's report spans several.
+        std::replace(why.begin(), why.end(), '\n', ' ');
     } else {
         why = DbError(db);
     }
@@ -214,51 +271,36 @@ void Done(sqlite3_stmt* st) {
     sqlite3_clear_bindings(st);
 }
 
-void RunWrite(Store& s, sqlite3_stmt* st, std::string_view what, std::string_view key) {
-    if (sqlite3_step(st) != SQLITE_DONE)
+bool RunWrite(Store& s, sqlite3_stmt* st, std::string_view what, std::string_view key) {
+    bool ok = sqlite3_step(st) == SQLITE_DONE;
+    if (!ok)
         Log::Error(
             fmt::format("<color=red>PlayerPrefs: {} \"{}\" failed: {}</color>", what, key, DbError(s.db)));
     Done(st);
+    return ok;
 }
 
 template <typename Bind>
-void Set(std::string_view key, int type, Bind bindValue) {
+void Set(std::string_view key, Value value, Bind bindValue) {
     std::lock_guard lock(S().mutex);
     Store* s = Ready();
     if (!s) return;
     sqlite3_stmt* st = s->st.set;
     BindKey(st, key);
-    sqlite3_bind_int(st, 2, type);
+    sqlite3_bind_int(st, 2, value.type);
     bindValue(st);
-    RunWrite(*s, st, "writing", key);
+    if (!RunWrite(*s, st, "writing", key)) return;
+    auto it = s->mirror.find(key);
+    if (it != s->mirror.end())
+        it->second = std::move(value);
+    else
+        s->mirror.emplace(std::string(key), std::move(value));
 }
 
-// Runs `read` on the row when the key holds a value of `type`; returns whether it did.
-template <typename Read>
-bool Get(std::string_view key, int type, Read read) {
-    std::lock_guard lock(S().mutex);
-    Store* s = Ready();
-    if (!s) return false;
-    sqlite3_stmt* st = s->st.get;
-    BindKey(st, key);
-    bool found = false;
-    if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == type) {
-        read(st);
-        found = true;
-    }
-    Done(st);
-    return found;
-}
-
-std::string ColumnText(sqlite3_stmt* st, int col) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(st, col))) : std::string();
-}
-
-float ColumnFloat(sqlite3_stmt* st, int col) {
-    // SQLite stores NaN as NULL.
-    if (sqlite3_column_type(st, col) == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
-    return static_cast<float>(sqlite3_column_double(st, col));
+// The stored value when the key holds one of `type`, else null.
+const Value* Find(Store& s, std::string_view key, int type) {
+    auto it = s.mirror.find(key);
+    return it != s.mirror.end() && it->second.type == type ? &it->second : nullptr;
 }
 
 }  // namespace
@@ -310,33 +352,37 @@ const std::string& PlayerPrefs::StorePath() {
 }
 
 int PlayerPrefs::GetInt(std::string_view key, int def) {
-    int out = def;
-    Get(key, TYPE_INT, [&](sqlite3_stmt* st) { out = sqlite3_column_int(st, 1); });
-    return out;
+    std::lock_guard lock(S().mutex);
+    Store* s = Ready();
+    const Value* v = s ? Find(*s, key, TYPE_INT) : nullptr;
+    return v ? v->i : def;
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float def) {
-    float out = def;
-    Get(key, TYPE_FLOAT, [&](sqlite3_stmt* st) { out = ColumnFloat(st, 1); });
-    return out;
+    std::lock_guard lock(S().mutex);
+    Store* s = Ready();
+    const Value* v = s ? Find(*s, key, TYPE_FLOAT) : nullptr;
+    return v ? v->f : def;
 }
 
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view def) {
-    std::string out;
-    if (!Get(key, TYPE_STRING, [&](sqlite3_stmt* st) { out = ColumnText(st, 1); })) out.assign(def);
-    return out;
+    std::lock_guard lock(S().mutex);
+    Store* s = Ready();
+    const Value* v = s ? Find(*s, key, TYPE_STRING) : nullptr;
+    return v ? v->s : std::string(def);
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
-    Set(key, TYPE_INT, [&](sqlite3_stmt* st) { sqlite3_bind_int(st, 3, value); });
+    Set(key, Value{TYPE_INT, value, 0.0f, {}}, [&](sqlite3_stmt* st) { sqlite3_bind_int(st, 3, value); });
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
-    Set(key, TYPE_FLOAT, [&](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, static_cast<double>(value)); });
+    Set(key, Value{TYPE_FLOAT, 0, value, {}},
+        [&](sqlite3_stmt* st) { sqlite3_bind_double(st, 3, static_cast<double>(value)); });
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-    Set(key, TYPE_STRING, [&](sqlite3_stmt* st) {
+    Set(key, Value{TYPE_STRING, 0, 0.0f, std::string(value)}, [&](sqlite3_stmt* st) {
         sqlite3_bind_text(st, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
     });
 }
@@ -344,11 +390,7 @@ void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
 bool PlayerPrefs::HasKey(std::string_view key) {
     std::lock_guard lock(S().mutex);
     Store* s = Ready();
-    if (!s) return false;
-    BindKey(s->st.has, key);
-    bool found = sqlite3_step(s->st.has) == SQLITE_ROW;
-    Done(s->st.has);
-    return found;
+    return s && s->mirror.find(key) != s->mirror.end();
 }
 
 void PlayerPrefs::DeleteKey(std::string_view key) {
@@ -356,14 +398,15 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
     Store* s = Ready();
     if (!s) return;
     BindKey(s->st.del, key);
-    RunWrite(*s, s->st.del, "deleting", key);
+    if (!RunWrite(*s, s->st.del, "deleting", key)) return;
+    if (auto it = s->mirror.find(key); it != s->mirror.end()) s->mirror.erase(it);
 }
 
 void PlayerPrefs::DeleteAll() {
     std::lock_guard lock(S().mutex);
     Store* s = Ready();
     if (!s) return;
-    RunWrite(*s, s->st.delAll, "deleting", "every key");
+    if (RunWrite(*s, s->st.delAll, "deleting", "every key")) s->mirror.clear();
 }
 
 void PlayerPrefs::Save() {
@@ -382,36 +425,27 @@ void PlayerPrefs::Save() {
 
 void PlayerPrefs::ForEach(
     const std::function<void(const std::string& key, Type, const std::string& text)>& fn) {
-    std::lock_guard lock(S().mutex);
-    Store* s = Ready();
-    if (!s) return;
-    sqlite3_stmt* st = s->st.all;
-    // Rows are copied out first so the callback may read or write the store.
-    struct Row {
-        std::string key;
-        Type type;
-        std::string text;
-    };
-    std::vector<Row> rows;
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        Row row{ColumnText(st, 0), Type::String, {}};
-        switch (sqlite3_column_int(st, 1)) {
+    std::vector<std::pair<std::string, Value>> rows;
+    {
+        std::lock_guard lock(S().mutex);
+        Store* s = Ready();
+        if (!s) return;
+        // Copied out so the callback may read or write the store.
+        rows.assign(s->mirror.begin(), s->mirror.end());
+    }
+    for (const auto& [key, v] : rows) {
+        switch (v.type) {
             case TYPE_INT:
-                row.type = Type::Int;
-                row.text = std::to_string(sqlite3_column_int(st, 2));
+                fn(key, Type::Int, std::to_string(v.i));
                 break;
             case TYPE_FLOAT:
-                row.type = Type::Float;
-                row.text = fmt::format("{}", ColumnFloat(st, 2));
+                fn(key, Type::Float, fmt::format("{}", v.f));
                 break;
             default:
-                row.text = ColumnText(st, 2);
+                fn(key, Type::String, v.s);
                 break;
         }
-        rows.push_back(std::move(row));
     }
-    Done(st);
-    for (const Row& row : rows) fn(row.key, row.type, row.text);
 }
 
 }  // namespace engine

@@ -128,24 +128,45 @@ TEST(PlayerPrefsDurability, WriteSurvivesKillRightAfterItReturns) {
     PlayerPrefs::Close();
 }
 
+// Writes a store, then damages it: either replaces it with foreign bytes or breaks its table page.
+std::string MakeDamagedStore(const TempDir& dir, bool foreign) {
+    fs::path file = dir.path / "prefs.sqlite";
+    if (foreign) {
+        std::ofstream(file, std::ios::binary)
+            << "this is not a database, but somebody's bytes worth keeping\n";
+    } else {
+        EXPECT_TRUE(PlayerPrefs::Open(dir.str()));
+        for (int i = 0; i < 50; ++i) PlayerPrefs::SetString("key" + std::to_string(i), std::string(40, 'v'));
+        PlayerPrefs::Close();  // checkpoints, so the rows are in the main file
+        std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(4096);  // the second page holds the table
+        f << std::string(64, '\xff');
+    }
+    return ReadAll(file);
+}
+
 TEST(PlayerPrefsRecovery, UnreadableStoreIsMovedAsideNotOverwritten) {
-    TempDir dir;
-    const std::string garbage = "this is not a database, but somebody's bytes worth keeping\n";
-    std::ofstream(dir.path / "prefs.sqlite", std::ios::binary) << garbage;
-    LogCapture log;
-    ASSERT_TRUE(PlayerPrefs::Open(dir.str()));
-    std::vector<fs::path> aside;
-    for (const auto& e : fs::directory_iterator(dir.path))
-        if (e.path().filename().string().starts_with("prefs.sqlite.unreadable-")) aside.push_back(e.path());
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadAll(aside[0]), garbage);
-    EXPECT_TRUE(log.Has("unreadable")) << "the move is logged";
-    EXPECT_TRUE(log.Has(aside[0].string()));
-    PlayerPrefs::SetInt("fresh", 1);
-    PlayerPrefs::Close();
-    ASSERT_TRUE(PlayerPrefs::Open(dir.str()));
-    EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
-    PlayerPrefs::Close();
+    for (bool foreign : {true, false}) {
+        SCOPED_TRACE(foreign ? "foreign bytes" : "damaged page");
+        TempDir dir;
+        const std::string before = MakeDamagedStore(dir, foreign);
+        LogCapture log;
+        ASSERT_TRUE(PlayerPrefs::Open(dir.str()));
+        std::vector<fs::path> aside;
+        for (const auto& e : fs::directory_iterator(dir.path))
+            if (e.path().filename().string().starts_with("prefs.sqlite.unreadable-"))
+                aside.push_back(e.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(ReadAll(aside[0]), before);
+        EXPECT_TRUE(log.Has("unreadable")) << "the move is logged";
+        EXPECT_TRUE(log.Has(aside[0].string()));
+        EXPECT_FALSE(PlayerPrefs::HasKey("key1"));
+        PlayerPrefs::SetInt("fresh", 1);
+        PlayerPrefs::Close();
+        ASSERT_TRUE(PlayerPrefs::Open(dir.str()));
+        EXPECT_EQ(PlayerPrefs::GetInt("fresh"), 1);
+        PlayerPrefs::Close();
+    }
 }
 
 TEST(PlayerPrefsRecovery, FolderThatCannotBeCreatedFailsWithALogLine) {

@@ -9,6 +9,9 @@
 #include <mutex>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "PlatformTestUtil.h"
 #include "engine/core/MainThread.h"
 
@@ -99,6 +102,17 @@ struct LocalServer {
     }
 };
 
+// Plays the frame loop's part: completions only arrive through the main-thread queue.
+WebResponse Await(const std::shared_ptr<WebRequest::Operation>& op, double seconds = 5.0) {
+    auto until = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!op->isDone && Clock::now() < until) {
+        MainThread::Drain();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(op->isDone) << "no completion within " << seconds << " s";
+    return op->result;
+}
+
 struct WebRequestTest : ::testing::Test {
     LocalServer server;
     static void SetUpTestSuite() {
@@ -109,16 +123,6 @@ struct WebRequestTest : ::testing::Test {
     void TearDown() override {
         WebRequest::ShutdownAll();
         MainThread::Drain();
-    }
-    // Plays the frame loop's part: completions only arrive through the main-thread queue.
-    static WebResponse Await(const std::shared_ptr<WebRequest::Operation>& op, double seconds = 5.0) {
-        auto until = Clock::now() + std::chrono::duration<double>(seconds);
-        while (!op->isDone && Clock::now() < until) {
-            MainThread::Drain();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_TRUE(op->isDone) << "no completion within " << seconds << " s";
-        return op->result;
     }
 };
 
@@ -246,4 +250,52 @@ TEST_F(WebRequestTest, ShutdownCancelsTransfersInFlightAndTheClientRestarts) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "request cancelled");
     EXPECT_TRUE(Await(WebRequest::Get(server.Url("/hello")).SendAsync()).ok);
+}
+
+TEST(WebRequestTls, UntrustedCertificateIsRejected) {
+    platform_test::TempDir dir;
+    std::string key = (dir.path / "key.pem").string(), cert = (dir.path / "cert.pem").string();
+    std::string cmd =
+        "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 1 -subj "
+        "/CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout " +
+        key + " -out " + cert + " >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a test certificate here";
+    httplib::SSLServer server(cert.c_str(), key.c_str());
+    ASSERT_TRUE(server.is_valid());
+    server.Get("/hello",
+               [](const httplib::Request&, httplib::Response& res) { res.set_content("hi", "text/plain"); });
+    int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    setenv("NO_PROXY", "127.0.0.1,localhost", 1);
+    MainThread::MarkCurrentAsMain();
+    auto op = WebRequest::Get("https://127.0.0.1:" + std::to_string(port) + "/hello").SendAsync();
+    Await(op);
+    WebRequest::ShutdownAll();
+    MainThread::Drain();
+    server.stop();
+    thread.join();
+    ASSERT_TRUE(op->isDone);
+    EXPECT_FALSE(op->result.ok);
+    EXPECT_EQ(op->result.body, "");
+    EXPECT_NE(op->result.error.find("certificate"), std::string::npos) << op->result.error;
+}
+
+TEST_F(WebRequestTest, ProcessExitWithATransferInFlightDoesNotHang) {
+    WebRequest::ShutdownAll();  // the child must not inherit a worker thread it does not have
+    auto start = Clock::now();
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        WebRequest::Get(server.Url("/slow")).Send([](const WebResponse&) {});
+        // The server counts in the parent's memory; a pause puts the transfer in flight.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(server.slowStarted, 1);
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.5)
+        << "exit waited for the reply";
 }
