@@ -13,7 +13,7 @@ public:
     // Screen-space canvases (overlay and camera), lowest sorting order first; draw them after the world.
     static void EmitScreenCanvases(UiDrawSink& sink);
     // World-space canvases, in sorting order; a renderer that depth-sorts may instead call EmitCanvas
-    // for each of Canvas::WorldCanvases() at its depth.
+    // for each world-space entry of Canvas::ActiveCanvases() at its depth.
     static void EmitWorldCanvases(UiDrawSink& sink);
     static void EmitCanvas(const Canvas& canvas, UiDrawSink& sink);
 };
