@@ -54,10 +54,14 @@ UiPath::TapResult UiPath::Tap(std::string_view path) { return Tap(Find(path)); }
 UiPath::TapResult UiPath::Tap(GameObject* element) {
     if (!element) return TapResult::NotFound;
     if (!element->activeInHierarchy()) return TapResult::Inactive;
-    const auto* rt = element->GetComponent<RectTransform>();
-    const Canvas* canvas = rt ? rt->GetCanvas() : nullptr;
-    if (!canvas || canvas->renderMode == RenderMode::WorldSpace) return TapResult::NotOnScreen;
-    const Rect r = rt->GetScreenRect();
+    Rect layout;
+    UiSpace space;
+    Canvas* canvas = nullptr;
+    if (!RectTransform::Resolve(element, layout, space, &canvas) || canvas->renderMode == RenderMode::WorldSpace)
+        return TapResult::NotOnScreen;
+    const float k = canvas->scaleFactor();
+    const Rect c = space.Apply(layout);
+    const Rect r{c.x * k, c.y * k, c.width * k, c.height * k};
     if (r.width <= 0 || r.height <= 0) return TapResult::NotOnScreen;
     InputSystem* input = InputSystem::Current();
     if (!input) return TapResult::NoInput;

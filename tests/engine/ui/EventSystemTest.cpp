@@ -64,7 +64,7 @@ TEST_F(EventFixture, TopCanvasThenLastDrawnSiblingTakesThePointer) {
     EXPECT_EQ(cy.count, 1);
 }
 
-TEST_F(EventFixture, RaycastTargetsBlockWhatIsBelow) {
+TEST(EventBlocking, RaycastTargetsBlockWhatIsBelow) {
     struct Case {
         const char* what;
         bool raycastTarget;
