@@ -55,10 +55,17 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::Resort() {
-    std::stable_sort(active_.begin(), active_.end(), [](const Canvas* a, const Canvas* b) {
+    // Insertion sort: a handful of canvases, nearly sorted, and no scratch memory.
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
         return a->enableSeq_ < b->enableSeq_;
-    });
+    };
+    for (size_t i = 1; i < active_.size(); ++i) {
+        Canvas* c = active_[i];
+        size_t j = i;
+        for (; j > 0 && before(c, active_[j - 1]); --j) active_[j] = active_[j - 1];
+        active_[j] = c;
+    }
 }
 
 }  // namespace engine

@@ -91,6 +91,10 @@ void EventSystem::Awake() {
     if (!current_) current_ = this;
 }
 
+void EventSystem::OnEnable() {
+    if (!current_) current_ = this;  // a second one takes over once the first is gone
+}
+
 void EventSystem::OnDestroy() {
     if (current_ == this) current_.Reset();
 }

@@ -30,6 +30,7 @@ public:
     GameObject* hoveredObject() const { return hover_.Get(); }
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override { Process(); }

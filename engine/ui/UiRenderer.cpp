@@ -40,7 +40,10 @@ void Draw(const Walk& w, const GameObject* go, const Rect& parentLayout, UiSpace
     if (const auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled())
         alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
     if (alpha <= 0) return;  // nothing below can show
-    if (!root) rot += go->transform()->localEulerAngles().z;
+    if (!root) {
+        const Quat q = go->transform()->localRotation();
+        if (q.z != 0 || q.x != 0 || q.y != 0) rot += go->transform()->localEulerAngles().z;
+    }
     const Rect r = Scaled(space.Apply(layout), w.unit);
     Vec2 pivot = r.Center();
     if (const auto* rt = go->GetComponent<RectTransform>())
