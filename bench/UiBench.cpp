@@ -35,8 +35,12 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 using namespace engine;
 
@@ -88,8 +92,8 @@ void BM_EmitScreenCanvases(benchmark::State& state) {
     UiRenderer::EmitScreenCanvases(sink);
     const long before = allocations.load();
     for (auto _ : state) UiRenderer::EmitScreenCanvases(sink);
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                       benchmark::Counter::kAvgIterations);
     benchmark::DoNotOptimize(sink.images);
 }
 BENCHMARK(BM_EmitScreenCanvases);
@@ -102,8 +106,8 @@ void BM_Raycast(benchmark::State& state) {
         x = x > 1000 ? 0 : x + 37;
         benchmark::DoNotOptimize(EventSystem::Raycast({x, 900}));
     }
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                       benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Raycast);
 
@@ -125,8 +129,8 @@ void BM_FrameWithPointerAndLayouts(benchmark::State& state) {
             scene.input.PointerUp({500, 900});
         scene.runtime.Frame(1.0 / 60);
     }
-    state.counters["allocs/iter"] =
-        benchmark::Counter(static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+                                                       benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameWithPointerAndLayouts);
 

@@ -50,7 +50,8 @@ bool FeedSdlPointerEvent(InputSystem& input, const SDL_Event& e) {
             primary = -1;
             input.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

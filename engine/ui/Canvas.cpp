@@ -16,7 +16,8 @@ void Canvas::SetSortingOrder(int order) {
 
 float Canvas::scaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) return 1;
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1;
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize)
+        return constantScaleFactor > 0 ? constantScaleFactor : 1;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
     return std::min(static_cast<float>(Screen::width()) / referenceResolution.x,
                     static_cast<float>(Screen::height()) / referenceResolution.y);

@@ -16,7 +16,7 @@ class Graphic;
 // click follows only if the release lands on the same object. Switched off (disabled component or
 // inactive object) nothing reaches the UI, and a press in progress is forgotten.
 class EventSystem : public Component {
-public:
+  public:
     // The first event system created; it stays current while switched off.
     static EventSystem* current() { return current_.Get(); }
 
@@ -37,7 +37,7 @@ public:
     // One routing pass over the latched pointer state.
     void Process();
 
-private:
+  private:
     static inline Ref<EventSystem> current_;
     Ref<GameObject> press_, drag_, hover_;
     PointerEventData data_;

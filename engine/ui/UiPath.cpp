@@ -41,7 +41,8 @@ GameObject* UiPath::Find(std::string_view path) {
     if (path.empty()) return nullptr;
     const size_t slash = path.find('/');
     const std::string_view rootName = path.substr(0, slash);
-    const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
     GameObject* a = FindInScene(SceneManager::GetActiveScene(), rootName, rest);
     if (a && a->activeInHierarchy()) return a;
     GameObject* b = FindInScene(SceneManager::DontDestroyScene(), rootName, rest);
@@ -49,7 +50,9 @@ GameObject* UiPath::Find(std::string_view path) {
     return a;
 }
 
-UiPath::TapResult UiPath::Tap(std::string_view path) { return Tap(Find(path)); }
+UiPath::TapResult UiPath::Tap(std::string_view path) {
+    return Tap(Find(path));
+}
 
 UiPath::TapResult UiPath::Tap(GameObject* element) {
     if (!element) return TapResult::NotFound;
@@ -57,7 +60,8 @@ UiPath::TapResult UiPath::Tap(GameObject* element) {
     Rect layout;
     UiSpace space;
     Canvas* canvas = nullptr;
-    if (!RectTransform::Resolve(element, layout, space, &canvas) || canvas->renderMode == RenderMode::WorldSpace)
+    if (!RectTransform::Resolve(element, layout, space, &canvas) ||
+        canvas->renderMode == RenderMode::WorldSpace)
         return TapResult::NotOnScreen;
     const float k = canvas->scaleFactor();
     const Rect c = space.Apply(layout);
@@ -76,12 +80,18 @@ UiPath::TapResult UiPath::Tap(GameObject* element) {
 
 const char* UiPath::Describe(TapResult r) {
     switch (r) {
-        case TapResult::Ok: return "ok";
-        case TapResult::NotFound: return "no such UI element";
-        case TapResult::Inactive: return "UI element is not active";
-        case TapResult::NotOnScreen: return "UI element is not on a screen-space canvas";
-        case TapResult::NoInput: return "no input system to tap with";
-        case TapResult::Covered: return "UI element is covered by another element";
+        case TapResult::Ok:
+            return "ok";
+        case TapResult::NotFound:
+            return "no such UI element";
+        case TapResult::Inactive:
+            return "UI element is not active";
+        case TapResult::NotOnScreen:
+            return "UI element is not on a screen-space canvas";
+        case TapResult::NoInput:
+            return "no input system to tap with";
+        case TapResult::Covered:
+            return "UI element is covered by another element";
     }
     return "?";
 }

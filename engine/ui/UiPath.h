@@ -8,7 +8,7 @@ class GameObject;
 // UI elements by a path of object names: the first name is a root object of the active scene or of
 // the scene that survives loads ("HomeCanvas"), the rest a path below it ("HomeCanvas/Panel/Play").
 class UiPath {
-public:
+  public:
     enum class TapResult {
         Ok,
         NotFound,     // no object at that path

@@ -85,8 +85,10 @@ TEST(PointerInput, ScriptPositionsAreNormalisedFromBottomLeft) {
         int w, h;
         float nx, ny;
         Vec2 px;
-    } cases[] = {{1000, 2000, 0.5f, 0.5f, {500, 1000}}, {1000, 2000, 0, 0, {0, 0}},
-                 {1080, 1920, 0.25f, 1, {270, 1920}}, {640, 480, 1, 0.1f, {640, 48}}};
+    } cases[] = {{1000, 2000, 0.5f, 0.5f, {500, 1000}},
+                 {1000, 2000, 0, 0, {0, 0}},
+                 {1080, 1920, 0.25f, 1, {270, 1920}},
+                 {640, 480, 1, 0.1f, {640, 48}}};
     for (const auto& c : cases) {
         PointerWorld w(c.w, c.h);
         ASSERT_TRUE(w.input.ScriptPointer("down", c.nx, c.ny));

@@ -26,7 +26,8 @@ struct LayoutFixture : ::testing::Test {
     void Make(Vec2 panelSize, int n, Vec2 childSize) {
         Canvas* canvas = w.MakeCanvas("C");
         panel = UiWorld::Element("panel", canvas->transform(), panelSize);
-        for (int i = 0; i < n; ++i) kids.push_back(UiWorld::Element("k" + std::to_string(i), panel->transform(), childSize));
+        for (int i = 0; i < n; ++i)
+            kids.push_back(UiWorld::Element("k" + std::to_string(i), panel->transform(), childSize));
     }
     void ExpectAt(int i, Rect want) {
         const Rect got = FromTopLeft(kids[static_cast<size_t>(i)], panel);
@@ -47,7 +48,9 @@ TEST_F(LayoutFixture, RowAlignsTheBlockOfChildren) {
     struct Case {
         TextAnchor align;
         float x0, y;
-    } cases[] = {{TextAnchor::UpperLeft, 5, 5}, {TextAnchor::MiddleCenter, 42.5f, 27.5f}, {TextAnchor::LowerRight, 80, 50}};
+    } cases[] = {{TextAnchor::UpperLeft, 5, 5},
+                 {TextAnchor::MiddleCenter, 42.5f, 27.5f},
+                 {TextAnchor::LowerRight, 80, 50}};
     for (const auto& c : cases) {
         row->childAlignment = c.align;
         row->SetLayoutNow();

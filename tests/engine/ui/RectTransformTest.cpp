@@ -19,7 +19,8 @@ enum Shape { Centred, TopRightCorner, StretchMargins, BottomBar };
 RectTransform* MakeShape(Shape s, Transform* parent) {
     auto* rt = UiWorld::Element("e", parent, {200, 100});
     switch (s) {
-        case Centred: break;
+        case Centred:
+            break;
         case TopRightCorner:
             rt->SetAnchors({1, 1}, {1, 1});
             rt->pivot = {1, 1};
@@ -45,14 +46,16 @@ TEST(CanvasScaling, FitsTheReferenceAndExtendsAlongTheSpareAxis) {
     struct Case {
         int w, h;
         float scale, canvasW, canvasH;
-    } cases[] = {{1080, 1920, 1, 1080, 1920},   {720, 1280, 2.0f / 3, 1080, 1920}, {2160, 3840, 2, 1080, 1920},
-                 {1080, 2400, 1, 1080, 2400},   {1440, 1920, 1, 1440, 1920},       {540, 1200, 0.5f, 1080, 2400},
+    } cases[] = {{1080, 1920, 1, 1080, 1920},          {720, 1280, 2.0f / 3, 1080, 1920},
+                 {2160, 3840, 2, 1080, 1920},          {1080, 2400, 1, 1080, 2400},
+                 {1440, 1920, 1, 1440, 1920},          {540, 1200, 0.5f, 1080, 2400},
                  {1920, 1080, 0.5625f, 3413.33f, 1920}};
     for (const auto& c : cases) {
         UiWorld w(c.w, c.h);
         Canvas* canvas = w.MakeCanvas("C");
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4) << c.w << "x" << c.h;
-        ExpectRect(canvas->CanvasRect(), {0, 0, c.canvasW, c.canvasH}, std::to_string(c.w) + "x" + std::to_string(c.h));
+        ExpectRect(canvas->CanvasRect(), {0, 0, c.canvasW, c.canvasH},
+                   std::to_string(c.w) + "x" + std::to_string(c.h));
     }
 }
 

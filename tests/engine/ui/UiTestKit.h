@@ -35,8 +35,9 @@ struct UiWorld {
         return c;
     }
     // A fixed-size element anchored at a point of its parent.
-    static engine::RectTransform* Element(const std::string& name, engine::Transform* parent, engine::Vec2 size,
-                                          engine::Vec2 pos = {}, engine::Vec2 anchor = {0.5f, 0.5f}) {
+    static engine::RectTransform* Element(const std::string& name, engine::Transform* parent,
+                                          engine::Vec2 size, engine::Vec2 pos = {},
+                                          engine::Vec2 anchor = {0.5f, 0.5f}) {
         auto* go = engine::GameObject::Create(name, parent);
         auto* rt = go->AddComponent<engine::RectTransform>();
         rt->anchorMin = rt->anchorMax = anchor;
