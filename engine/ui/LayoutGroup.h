@@ -13,8 +13,8 @@ struct RectOffset {
     int left = 0, right = 0, top = 0, bottom = 0;
 };
 
-// Places the active children of its object. Laid out every LateUpdate (so before drawing) and on
-// demand with SetLayoutNow. Children are re-anchored to the top-left corner of this element and
+// Places the active children of its object. Laid out when enabled, every LateUpdate (so before
+// drawing) and on demand with SetLayoutNow. Children are re-anchored to the top-left corner of this element and
 // get their position (and, where the group controls it, their size); sizes are canvas units.
 class LayoutGroup : public Component {
   public:
@@ -22,6 +22,8 @@ class LayoutGroup : public Component {
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
     void SetLayoutNow();
+    // Also on enable, so a screen shown this frame is not drawn once with its children unplaced.
+    void OnEnable() override { SetLayoutNow(); }
     void LateUpdate() override { SetLayoutNow(); }
 
   protected:

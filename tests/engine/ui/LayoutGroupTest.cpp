@@ -61,11 +61,17 @@ TEST_F(LayoutFixture, RowAlignsTheBlockOfChildren) {
 TEST_F(LayoutFixture, ColumnControlsSizesAndSkipsInactiveChildren) {
     Make({200, 330}, 4, {50, 50});
     kids[1]->gameObject()->SetActive(false);
+    kids[2]->gameObject()->SetActive(false);
+    w.t.runtime.BeginBatch();  // as a template does: authored fields first, then OnEnable
     auto* col = panel->gameObject()->AddComponent<VerticalLayoutGroup>();
     col->spacing = 15;
     col->childControlWidth = col->childControlHeight = true;
     col->childForceExpandHeight = true;
-    w.t.Frames(1);  // laid out in LateUpdate
+    w.t.runtime.EndBatch();
+    ExpectAt(0, {0, 0, 200, 157.5f});  // laid out as soon as it is enabled
+    ExpectAt(3, {0, 172.5f, 200, 157.5f});
+    kids[2]->gameObject()->SetActive(true);
+    w.t.Frames(1);  // and again in LateUpdate
     ExpectAt(0, {0, 0, 200, 100});
     ExpectAt(2, {0, 115, 200, 100});
     ExpectAt(3, {0, 230, 200, 100});

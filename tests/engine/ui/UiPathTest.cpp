@@ -25,6 +25,8 @@ struct TapFixture : ::testing::Test {
 
 TEST_F(TapFixture, TapPressesAndReleasesLikeAFinger) {
     EXPECT_EQ(UiPath::Find("HomeCanvas/Panel/Play"), play->gameObject());
+    EXPECT_EQ(UiPath::Find("HomeCanvas/Play"), play->gameObject());  // nested deeper than the path says
+    EXPECT_EQ(UiPath::Find("HomeCanvas"), home->gameObject());
     ASSERT_EQ(UiPath::Tap("HomeCanvas/Panel/Play"), UiPath::TapResult::Ok);
     w.t.Frames(1);
     EXPECT_TRUE(play->isPressed());
@@ -39,6 +41,7 @@ TEST_F(TapFixture, TapPressesAndReleasesLikeAFinger) {
 TEST_F(TapFixture, TapReportsWhatItCouldNotDo) {
     EXPECT_EQ(UiPath::Tap("HomeCanvas/Panel/Nope"), UiPath::TapResult::NotFound);
     EXPECT_EQ(UiPath::Tap("Elsewhere/Play"), UiPath::TapResult::NotFound);
+    EXPECT_EQ(UiPath::Tap("Play"), UiPath::TapResult::NotFound);  // the first name is a root
     EXPECT_EQ(UiPath::Tap(""), UiPath::TapResult::NotFound);
     play->transform()->parent()->gameObject()->SetActive(false);
     EXPECT_EQ(UiPath::Tap("HomeCanvas/Panel/Play"), UiPath::TapResult::Inactive);
