@@ -107,6 +107,11 @@ void EventSystem::OnDisable() {
     hover_.Reset();
 }
 
+void EventSystem::Update() {
+    if (!current_) current_ = this;
+    if (current_ == this) Process();
+}
+
 void EventSystem::Process() {
     if (!Input::pointerPresent()) return;
     data_.position = Input::pointerPosition();

@@ -228,3 +228,18 @@ TEST_F(EventFixture, ToggleFlipsOnClick) {
     toggle->SetIsOnWithoutNotify(false);
     EXPECT_EQ(seen, "01");
 }
+
+TEST_F(EventFixture, OnlyTheCurrentEventSystemRoutes) {
+    Canvas* canvas = w.MakeCanvas("C");
+    Clicks clicks;
+    clicks.Watch(UiWorld::MakeButton("b", canvas->transform(), {200, 200}));
+    auto* second = GameObject::Create("EventSystem2")->AddComponent<EventSystem>();
+    w.Tap(CENTRE);
+    EXPECT_EQ(clicks.count, 1);
+    EXPECT_EQ(EventSystem::current(), w.events);
+    Destroy(w.events->gameObject());
+    w.t.Frames(1);
+    w.Tap(CENTRE);
+    EXPECT_EQ(clicks.count, 2);
+    EXPECT_EQ(EventSystem::current(), second);
+}

@@ -125,6 +125,7 @@ TEST(UiDrawing, WorldCanvasesAreDrawnApartInCanvasUnits) {
 }
 
 TEST(UiDrawing, DefaultMeasurerCountsWideCharactersAsOneEm) {
+    Text::SetMeasurer(nullptr);  // whatever a renderer installed before
     Text t;
     t.fontSize = 20;
     t.text = "ab";
@@ -133,4 +134,21 @@ TEST(UiDrawing, DefaultMeasurerCountsWideCharactersAsOneEm) {
     EXPECT_FLOAT_EQ(t.preferredWidth(), 70);
     t.text = "a\nbcd";
     EXPECT_EQ(t.PreferredSize(), (Vec2{30, 48}));
+}
+
+TEST(UiDrawing, RotationAndPivotAreGivenForTheQuad) {
+    UiWorld w;
+    Canvas* canvas = w.MakeCanvas("C");
+    Image* icon = MakeImage("icon", canvas->transform(), {100, 100});
+    icon->GetComponent<RectTransform>()->pivot = {0, 0};
+    icon->transform()->SetLocalEulerAngles({0, 0, 30});
+    Image* child = MakeImage("child", icon->transform(), {10, 10});
+    child->transform()->SetLocalEulerAngles({0, 0, 15});
+    RecordingSink sink;
+    UiRenderer::EmitScreenCanvases(sink);
+    auto images = sink.Of('i');
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_NEAR(images[0]->image.rotation, 30, 1e-3);
+    EXPECT_EQ(images[0]->image.pivot, (Vec2{540, 960}));
+    EXPECT_NEAR(images[1]->image.rotation, 45, 1e-3);  // rotations add up the tree
 }
