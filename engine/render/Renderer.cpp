@@ -1,0 +1,32 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ColorUtil.h"
+#include "engine/render/PoseProvider.h"
+
+namespace engine {
+
+void Renderer::SetColorRgb(uint32_t rgb) {
+    color = ColorUtil::Rgb(rgb).WithAlpha(color.a);
+}
+
+void Renderer::OnEnable() {
+    if (std::find(renderers_.begin(), renderers_.end(), this) == renderers_.end()) renderers_.push_back(this);
+}
+
+void Renderer::OnDisable() {
+    std::erase(renderers_, this);
+}
+
+void Renderer::DrawPose(Vec3& position, Quat& rotation, Vec3& scale) const {
+    const Transform* t = transform();
+    scale = t->lossyScale();
+    if (poseProvider_ && poseProvider_->TryGetPose(*gameObject(), position, rotation)) return;
+    position = t->position();
+    rotation = t->rotation();
+}
+
+}  // namespace engine
