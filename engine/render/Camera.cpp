@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Screen.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {
@@ -16,8 +17,13 @@ float TanHalf(float fovDeg) {
 }  // namespace
 
 void Camera::SetScreenSize(int width, int height) {
-    screenWidth_ = std::max(1, width);
-    screenHeight_ = std::max(1, height);
+    Screen::SetSize(std::max(1, width), std::max(1, height));
+}
+int Camera::ScreenWidth() {
+    return std::max(1, Screen::width());
+}
+int Camera::ScreenHeight() {
+    return std::max(1, Screen::height());
 }
 
 Camera* Camera::main() {
@@ -35,7 +41,7 @@ void Camera::OnDisable() {
 
 float Camera::aspect() const {
     if (aspectOverride_ > 0.0f) return aspectOverride_;
-    return static_cast<float>(screenWidth_) / static_cast<float>(screenHeight_);
+    return static_cast<float>(ScreenWidth()) / static_cast<float>(ScreenHeight());
 }
 
 float Camera::VisibleHeightAtDistance(float distance, float fovDeg) {
@@ -57,8 +63,8 @@ Camera::View Camera::CaptureView() const {
     v.inverseRotation = Quat::Inverse(transform()->rotation());
     v.tanHalfFov = TanHalf(fieldOfView);
     v.aspect = aspect();
-    v.width = static_cast<float>(screenWidth_);
-    v.height = static_cast<float>(screenHeight_);
+    v.width = static_cast<float>(ScreenWidth());
+    v.height = static_cast<float>(ScreenHeight());
     v.nearClip = nearClipPlane;
     return v;
 }
@@ -77,10 +83,10 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 vp) const {
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 s) const {
-    return {s.x / static_cast<float>(screenWidth_), s.y / static_cast<float>(screenHeight_), s.z};
+    return {s.x / static_cast<float>(ScreenWidth()), s.y / static_cast<float>(ScreenHeight()), s.z};
 }
 Vec3 Camera::ViewportToScreenPoint(Vec3 v) const {
-    return {v.x * static_cast<float>(screenWidth_), v.y * static_cast<float>(screenHeight_), v.z};
+    return {v.x * static_cast<float>(ScreenWidth()), v.y * static_cast<float>(ScreenHeight()), v.z};
 }
 Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
     return ViewportToScreenPoint(WorldToViewportPoint(world));

@@ -19,17 +19,18 @@ class Camera : public Component {
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
 
-    // The screen every camera renders to; the window or the offscreen surface sets it.
+    // The screen every camera renders to (engine::Screen); the render system keeps it at the
+    // backend's size, tests may set it directly.
     static void SetScreenSize(int width, int height);
-    static int ScreenWidth() { return screenWidth_; }
-    static int ScreenHeight() { return screenHeight_; }
+    static int ScreenWidth();
+    static int ScreenHeight();
 
     // The first enabled camera on an object tagged "MainCamera", or null.
     static Camera* main();
     static const std::vector<Camera*>& AllCameras() { return cameras_; }
 
-    int pixelWidth() const { return screenWidth_; }
-    int pixelHeight() const { return screenHeight_; }
+    int pixelWidth() const { return ScreenWidth(); }
+    int pixelHeight() const { return ScreenHeight(); }
     // Width / height of the screen unless fixed with SetAspect.
     float aspect() const;
     void SetAspect(float a) { aspectOverride_ = a; }
@@ -84,8 +85,6 @@ class Camera : public Component {
 
   private:
     float aspectOverride_ = 0.0f;
-    static inline int screenWidth_ = 540;
-    static inline int screenHeight_ = 960;
     static inline std::vector<Camera*> cameras_;
 };
 

@@ -2,15 +2,20 @@
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
 
 namespace engine {
 
-RenderSystem::RenderSystem(RenderBackend& backend) : backend_(backend) {
+RenderSystem::RenderSystem(RenderBackend& backend) : backend_(backend), uiSink_(backend) {
     screenshots_.reserve(4);
     Camera::SetScreenSize(backend_.Width(), backend_.Height());
+    Text::SetMeasurer(&uiSink_);
 }
 
-RenderSystem::~RenderSystem() = default;
+RenderSystem::~RenderSystem() {
+    if (&Text::Measurer() == &uiSink_) Text::SetMeasurer(nullptr);
+}
 
 void RenderSystem::SetPoseProvider(PoseProvider* provider) {
     Renderer::SetPoseProvider(provider);
@@ -26,8 +31,10 @@ void RenderSystem::RenderFrame() {
     Camera* cam = ActiveCamera();
     backend_.BeginFrame(cam ? cam->backgroundColor : clearColor);
     lastPrimitiveCount = 0;
+    if (cam) frameView_ = cam->CaptureView();
+    uiSink_.SetView(cam ? &frameView_ : nullptr);
     if (cam) {
-        queue_.Begin(cam->CaptureView());
+        queue_.Begin(frameView_);
         // Index loop: a renderer may not add or remove renderers while drawing, but stay safe if one does.
         const auto& all = Renderer::All();
         for (size_t i = 0; i < all.size(); ++i)
@@ -35,9 +42,15 @@ void RenderSystem::RenderFrame() {
         lastPrimitiveCount = queue_.PrimitiveCount();
         queue_.Flush(backend_);
     }
-    if (worldCanvasPass_) worldCanvasPass_(backend_, cam);
+    if (worldCanvasPass_)
+        worldCanvasPass_(backend_, cam);
+    else
+        UiRenderer::EmitWorldCanvases(uiSink_);
     backend_.SetClip(nullptr);
-    if (uiPass_) uiPass_(backend_, cam);
+    if (uiPass_)
+        uiPass_(backend_, cam);
+    else
+        UiRenderer::EmitScreenCanvases(uiSink_);
     backend_.SetClip(nullptr);
     backend_.EndFrame();
     for (const std::string& path : screenshots_) {

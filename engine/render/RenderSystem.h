@@ -6,6 +6,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/math/Color.h"
+#include "engine/render/BackendUiSink.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderQueue.h"
 
@@ -15,7 +16,8 @@ class RenderBackend;
 class PoseProvider;
 
 // Draws the frame at the end of the runtime loop: clear to the camera's background, the world
-// through the camera (depth-sorted), world-space canvases, then the screen-space UI.
+// through the camera (depth-sorted), world-space canvases, then the screen-space UI. While it
+// lives, UI text is measured with its backend's font and the screen size follows the backend.
 class RenderSystem : public RuntimeSystem {
   public:
     // An extra layer of the frame; `camera` may be null when the scene has none.
@@ -32,8 +34,10 @@ class RenderSystem : public RuntimeSystem {
     Camera* ActiveCamera() const;
     Color clearColor{0, 0, 0, 1};  // when there is no camera
 
+    // Replace the built-in canvas passes (an empty pass restores them).
     void SetWorldCanvasPass(Pass pass) { worldCanvasPass_ = std::move(pass); }
     void SetUiPass(Pass pass) { uiPass_ = std::move(pass); }
+    BackendUiSink& UiSink() { return uiSink_; }
     void SetPoseProvider(PoseProvider* provider);
 
     // Saved right after the next frame is drawn.
@@ -49,6 +53,8 @@ class RenderSystem : public RuntimeSystem {
     RenderBackend& backend_;
     Ref<Camera> camera_;
     RenderQueue queue_;
+    BackendUiSink uiSink_;
+    Camera::View frameView_;
     Pass worldCanvasPass_, uiPass_;
     std::vector<std::string> screenshots_;
 };
