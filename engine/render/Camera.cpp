@@ -66,6 +66,7 @@ Camera::View Camera::CaptureView() const {
     v.width = static_cast<float>(ScreenWidth());
     v.height = static_cast<float>(ScreenHeight());
     v.nearClip = nearClipPlane;
+    v.farClip = farClipPlane;
     return v;
 }
 

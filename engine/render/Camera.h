@@ -41,6 +41,8 @@ class Camera : public Component {
     static float DistanceForVisibleHeight(float height, float fovDeg);
     static float DistanceForVisibleWidth(float width, float fovDeg, float aspect);
     static float FieldOfViewForVisibleHeight(float height, float distance);
+    // Height of the world shown when `width` fills the screen's width, at any distance.
+    static float VisibleHeightForWidth(float width, float aspect) { return width / aspect; }
 
     float VisibleHeightAt(float distance) const { return VisibleHeightAtDistance(distance, fieldOfView); }
     float VisibleWidthAt(float distance) const { return VisibleHeightAt(distance) * aspect(); }
@@ -48,6 +50,7 @@ class Camera : public Component {
         return DistanceForVisibleWidth(width, fieldOfView, aspect());
     }
     float DistanceForHeight(float height) const { return DistanceForVisibleHeight(height, fieldOfView); }
+    float VisibleHeightForWidth(float width) const { return VisibleHeightForWidth(width, aspect()); }
 
     Vec3 WorldToViewportPoint(Vec3 world) const;  // x, y in 0..1 over the screen
     Vec3 WorldToScreenPoint(Vec3 world) const;
@@ -68,7 +71,7 @@ class Camera : public Component {
         Quat inverseRotation;
         float tanHalfFov = 1, aspect = 1;
         float width = 1, height = 1;
-        float nearClip = 0.3f;
+        float nearClip = 0.3f, farClip = 1000.0f;
         Vec3 ToView(Vec3 world) const { return inverseRotation * (world - position); }
         // Pixels from the top-left (the drawing convention) for a view-space point in front.
         Vec2 ViewToPixels(Vec3 v) const {

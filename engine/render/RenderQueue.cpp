@@ -28,7 +28,7 @@ void RenderQueue::Begin(const Camera::View& view) {
 bool RenderQueue::Project(Vec3 world, Vec2& pixels, float& depth) const {
     Vec3 v = view_.ToView(world);
     depth = v.z;
-    if (v.z < view_.nearClip) return false;
+    if (v.z < view_.nearClip || v.z > view_.farClip) return false;
     pixels = view_.ViewToPixels(v);
     return true;
 }

@@ -24,7 +24,7 @@ class RenderQueue {
     void Begin(const Camera::View& view);
     const Camera::View& view() const { return view_; }
 
-    // World point to pixels from the top-left; false behind the near plane.
+    // World point to pixels from the top-left; false outside the near and far planes.
     bool Project(Vec3 world, Vec2& pixels, float& depth) const;
 
     // A primitive is the vertices and triangles added between BeginPrimitive and EndPrimitive.

@@ -45,6 +45,7 @@ TEST_F(CameraTest, FrustumSizesOnAPortraitScreen) {
     EXPECT_NEAR(d, 65.2198f, 0.01f);
     EXPECT_NEAR(cam->VisibleHeightAt(d), 23.0f, EPS);
     EXPECT_NEAR(cam->VisibleWidthAt(d), 11.5f, EPS);
+    EXPECT_NEAR(cam->VisibleHeightForWidth(11.5f), 23.0f, EPS);  // and the travel limits pull in by 23 / 5
     EXPECT_NEAR(cam->DistanceForWidth(14.0f), 7.0f / 0.5f / t, EPS);
     EXPECT_NEAR(Camera::FieldOfViewForVisibleHeight(23.0f, d), 20.0f, EPS);
     EXPECT_NEAR(Camera::DistanceForVisibleHeight(Camera::VisibleHeightAtDistance(42.0f, 35.0f), 35.0f), 42.0f,
