@@ -7,7 +7,8 @@ namespace engine {
 class GameObject;
 
 // Supplies the pose an object should be drawn at, e.g. a rigid body interpolated between the last
-// two fixed steps. Asked for each drawn object; return false to use the transform as it stands.
+// two fixed steps. Asked for each drawn object and then its ancestors until one answers; children of
+// an answering object move rigidly with it. Return false to use the transform as it stands.
 class PoseProvider {
   public:
     virtual ~PoseProvider() = default;

@@ -19,7 +19,7 @@ WindowRenderBackend::WindowRenderBackend(const std::string& title, int width, in
     }
     videoInit_ = true;
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                               SDL_WINDOW_RESIZABLE);
     if (!window_) {
         Log::Error(std::string("<color=red>Render: window creation failed: ") + SDL_GetError() + "</color>");
         return;

@@ -148,6 +148,23 @@ TEST_F(OffscreenRenderTest, PoseProviderMovesWhatIsDrawnNotTheTransform) {
     EXPECT_EQ(ball->transform()->position(), Vec3(0, 0, 0));
 }
 
+TEST_F(OffscreenRenderTest, ChildrenOfAnInterpolatedObjectMoveWithIt) {
+    GameObject* body = GameObject::Create("Body");
+    body->transform()->SetPosition({-1, 0, 0});
+    auto* arm = GameObject::Create("Arm", body->transform())->AddComponent<CircleRenderer>();
+    arm->transform()->SetLocalPosition({0, 2, 0});
+    arm->radius = 0.5f;
+    arm->SetColorRgb(0x00FFFF);
+    ShiftedPose pose;  // draws the body at (-3, 0, 0)
+    system.SetPoseProvider(&pose);
+    rt.Frames(1);
+    system.SetPoseProvider(nullptr);
+    Vec2 drawn = Pixel({-3, 2, 0});
+    EXPECT_TRUE(PixelIs(backend, static_cast<int>(drawn.x), static_cast<int>(drawn.y), {0, 255, 255, 255}));
+    Vec2 stale = Pixel({-1, 2, 0});
+    EXPECT_TRUE(PixelIs(backend, static_cast<int>(stale.x), static_cast<int>(stale.y), BACKGROUND));
+}
+
 TEST(OffscreenScreenshot, UnwritablePathFailsCleanly) {
     OffscreenRenderBackend be(16, 16);
     be.BeginFrame(Color::Black());
