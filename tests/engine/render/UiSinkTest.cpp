@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/BackendUiSink.h"
+#include "engine/render/Camera.h"
 #include "engine/render/NullRenderBackend.h"
 #include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -163,6 +164,39 @@ TEST(UiThroughRenderSystem, ScreenCanvasIsDrawnOverTheWorldAndTextUsesTheFont) {
         probe.fontSize = 40;
         EXPECT_NEAR(probe.preferredWidth(), be.MeasureText(probe.text, 40).x, 1.0f);
     }
+    rt.runtime.RemoveSystem(&system);
+}
+
+TEST(UiThroughRenderSystem, WorldCanvasIsProjectedThroughTheCamera) {
+    testing_support::TestRuntime rt;
+    OffscreenRenderBackend be(100, 100);
+    RenderSystem system(be);
+    rt.runtime.AddSystem(&system);
+    GameObject* camGo = GameObject::Create("Cam");
+    camGo->tag = "MainCamera";
+    camGo->transform()->SetPosition({0, 0, -10});
+    camGo->AddComponent<Camera>()->backgroundColor = Color::Black();
+
+    GameObject* canvasGo = GameObject::Create("HealthBar");
+    canvasGo->transform()->SetPosition({2, 0, 0});
+    canvasGo->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});  // 100 canvas units = 1 m
+    auto* canvas = canvasGo->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    canvasGo->AddComponent<RectTransform>()->sizeDelta = {200, 100};
+    GameObject* fill = GameObject::Create("Fill", canvasGo->transform());
+    fill->AddComponent<RectTransform>()->Stretch();
+    fill->AddComponent<Image>()->color = Color(0, 1, 0, 1);
+    rt.Frames(1);
+
+    Camera* cam = camGo->GetComponent<Camera>();
+    auto px = [&](Vec3 w) {
+        Vec3 s = cam->WorldToScreenPoint(w);
+        return be.GetPixel(static_cast<int>(s.x), static_cast<int>(100 - s.y));
+    };
+    EXPECT_GT(px({2, 0, 0}).g, 200);
+    EXPECT_GT(px({2.7f, 0.3f, 0}).g, 200);
+    EXPECT_LT(px({0, 0, 0}).g, 50);
+    EXPECT_LT(px({2, 0.8f, 0}).g, 50);
     rt.runtime.RemoveSystem(&system);
 }
 
