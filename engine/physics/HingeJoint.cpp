@@ -7,12 +7,14 @@
 namespace engine {
 
 b2Joint* HingeJoint::Create(const Link& link) {
+    // Box2D measures body B against body A: B is this object's body, so the angle and its limits
+    // are this body's turn relative to the connected one.
     b2RevoluteJointDef def;
-    def.bodyA = link.bodyA;
-    def.bodyB = link.bodyB;
-    def.localAnchorA.Set(link.localA.x, link.localA.y);
-    def.localAnchorB.Set(link.localB.x, link.localB.y);
-    def.referenceAngle = link.bodyB->GetAngle() - link.bodyA->GetAngle();
+    def.bodyA = link.bodyB;
+    def.bodyB = link.bodyA;
+    def.localAnchorA.Set(link.localB.x, link.localB.y);
+    def.localAnchorB.Set(link.localA.x, link.localA.y);
+    def.referenceAngle = link.bodyA->GetAngle() - link.bodyB->GetAngle();
     def.enableLimit = useLimits;
     def.lowerAngle = std::min(lowerAngle, upperAngle) * Mathf::Deg2Rad;
     def.upperAngle = std::max(lowerAngle, upperAngle) * Mathf::Deg2Rad;

@@ -3,7 +3,8 @@
 
 namespace engine {
 
-// A pin with optional angle limits (degrees, relative to the pose when linked) and motor.
+// A pin with optional angle limits and motor. Angles are degrees of this body's turn relative to
+// the connected one, counted from their poses when linked.
 class HingeJoint : public Joint {
 public:
     bool useLimits = false;

@@ -44,10 +44,20 @@ PhysicsWorld* Physics::Install(Runtime& runtime) {
     return w;
 }
 
+PhysicsWorld* Physics::QueryWorld() {
+    PhysicsWorld* w = World();
+    if (w && autoSyncTransforms) w->SyncPoses();
+    return w;
+}
+
 PhysicsWorld* Physics::World() {
     if (cached_) return cached_;
     Runtime* rt = Runtime::Get();
     return rt ? Install(*rt) : nullptr;
+}
+
+void Physics::SyncTransforms() {
+    if (PhysicsWorld* w = World()) w->SyncPoses();
 }
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
@@ -84,7 +94,7 @@ void Physics::ResetLayerCollisions() {
 bool Physics::Raycast(Vec2 origin, Vec2 direction, RaycastHit& hit, float distance, int layerMask,
                       QueryTriggerInteraction triggers) {
     hit = {};
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = QueryWorld();
     if (!w) return false;
     const auto& hits = w->CastRay(origin, direction, distance, layerMask, HitsTriggers(triggers), false);
     if (hits.empty()) return false;
@@ -94,7 +104,7 @@ bool Physics::Raycast(Vec2 origin, Vec2 direction, RaycastHit& hit, float distan
 
 int Physics::RaycastNonAlloc(Vec2 origin, Vec2 direction, RaycastHit* results, int capacity, float distance,
                              int layerMask, QueryTriggerInteraction triggers) {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = QueryWorld();
     if (!w || !results || capacity <= 0) return 0;
     const auto& hits = w->CastRay(origin, direction, distance, layerMask, HitsTriggers(triggers), true);
     const int n = std::min(capacity, static_cast<int>(hits.size()));
@@ -105,7 +115,7 @@ int Physics::RaycastNonAlloc(Vec2 origin, Vec2 direction, RaycastHit* results, i
 int Physics::RaycastAll(Vec2 origin, Vec2 direction, std::vector<RaycastHit>& results, float distance, int layerMask,
                         QueryTriggerInteraction triggers) {
     results.clear();
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = QueryWorld();
     if (!w) return 0;
     const auto& hits = w->CastRay(origin, direction, distance, layerMask, HitsTriggers(triggers), true);
     results.assign(hits.begin(), hits.end());
@@ -114,7 +124,7 @@ int Physics::RaycastAll(Vec2 origin, Vec2 direction, std::vector<RaycastHit>& re
 
 int Physics::OverlapCircleNonAlloc(Vec2 centre, float radius, Collider** results, int capacity, int layerMask,
                                    QueryTriggerInteraction triggers) {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = QueryWorld();
     if (!w || !results || capacity <= 0 || !(radius >= 0)) return 0;
     b2CircleShape circle;
     circle.m_p.Set(centre.x, centre.y);
@@ -129,7 +139,7 @@ Collider* Physics::OverlapCircle(Vec2 centre, float radius, int layerMask, Query
 
 int Physics::OverlapBoxNonAlloc(Vec2 centre, Vec2 halfExtents, float angle, Collider** results, int capacity,
                                 int layerMask, QueryTriggerInteraction triggers) {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = QueryWorld();
     if (!w || !results || capacity <= 0) return 0;
     b2PolygonShape box;
     box.SetAsBox(std::max(std::fabs(halfExtents.x), 1e-3f), std::max(std::fabs(halfExtents.y), 1e-3f),
@@ -140,7 +150,7 @@ int Physics::OverlapBoxNonAlloc(Vec2 centre, Vec2 halfExtents, float angle, Coll
 bool Physics::BoxCast(Vec2 centre, Vec2 halfExtents, float angle, Vec2 direction, RaycastHit& hit, float distance,
                       int layerMask, QueryTriggerInteraction triggers) {
     hit = {};
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = QueryWorld();
     if (!w) return false;
     return w->BoxCast(centre, halfExtents, angle, direction, distance, layerMask, HitsTriggers(triggers), hit);
 }

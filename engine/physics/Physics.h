@@ -28,10 +28,16 @@ public:
     static inline Vec2 gravity{0.0f, -9.81f};
     static inline bool queriesHitTriggers = true;
     static inline bool queriesStartInColliders = true;
+    // Queries see bodies as of the last step; with this on, each query first takes in what game
+    // code wrote to transforms since (as SyncTransforms does).
+    static inline bool autoSyncTransforms = false;
 
     static PhysicsWorld* Install(Runtime& runtime);
     // The current runtime's world, created on first use; null when there is no runtime.
     static PhysicsWorld* World();
+
+    // Moves bodies and colliders to where game code put their transforms, without stepping.
+    static void SyncTransforms();
 
     // Layer collision matrix (symmetric). Existing contacts are filtered again at once.
     static void IgnoreLayerCollision(int a, int b, bool ignore = true);
@@ -81,6 +87,7 @@ public:
 
 private:
     friend class PhysicsWorld;
+    static PhysicsWorld* QueryWorld();
     static inline PhysicsWorld* cached_ = nullptr;
 };
 

@@ -368,37 +368,10 @@ void PhysicsWorld::SortBodies() {
 }
 
 void PhysicsWorld::SyncFromTransforms(float dt) {
-    if (orderDirty_) SortBodies();
+    SyncPoses();
     for (size_t i = 0; i < rigidbodies_.size(); ++i) {
         Rigidbody* rb = rigidbodies_[i];
         b2Body* b = rb->body_;
-        Transform* t = rb->transform();
-        const uint32_t v = ChainVersion(t);
-        if (v != rb->syncedVersion_) {
-            // Game code moved it: the transform wins.
-            if (t->parent()) {
-                int d = 0;
-                for (const Transform* p = t->parent(); p; p = p->parent()) ++d;
-                if (d != rb->depth_) orderDirty_ = true;
-            }
-            const Vec2 p = t->position().XY();
-            const float angle = RollOf(t);
-            b->SetTransform(b2Vec2(p.x, p.y), angle);
-            if (b->GetType() != b2_staticBody) b->SetAwake(true);
-            rb->prevPos_ = rb->currPos_ = rb->frozenPos_ = p;
-            rb->prevAngle_ = rb->currAngle_ = angle;
-            rb->syncedVersion_ = v;
-            const Vec3 s = t->lossyScale();
-            if (!(s == rb->builtScale_)) {
-                rb->builtScale_ = s;
-                for (Collider* c : colliders_)
-                    if (c->rigidbody_ == rb) {
-                        DestroyFixtures(c);
-                        AttachCollider(c);
-                    }
-                ApplyMass(rb);
-            }
-        }
         if (rb->hasMove_ || rb->hasMoveRotation_) {
             const b2Vec2 pos = b->GetPosition();
             const b2Vec2 target = rb->hasMove_ ? b2Vec2(rb->movePos_.x, rb->movePos_.y) : pos;
@@ -417,6 +390,39 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
             if (rb->constraints_ & RigidbodyConstraints::FreezePositionX) vel.x = 0;
             if (rb->constraints_ & RigidbodyConstraints::FreezePositionY) vel.y = 0;
             b->SetLinearVelocity(vel);
+        }
+    }
+}
+
+void PhysicsWorld::SyncPoses() {
+    if (orderDirty_) SortBodies();
+    for (size_t i = 0; i < rigidbodies_.size(); ++i) {
+        Rigidbody* rb = rigidbodies_[i];
+        b2Body* b = rb->body_;
+        Transform* t = rb->transform();
+        const uint32_t v = ChainVersion(t);
+        if (v != rb->syncedVersion_) {
+            // Game code moved it: the transform wins.
+            int d = 0;
+            for (const Transform* p = t->parent(); p; p = p->parent()) ++d;
+            if (d != rb->depth_) orderDirty_ = true;
+            const Vec2 p = t->position().XY();
+            const float angle = RollOf(t);
+            b->SetTransform(b2Vec2(p.x, p.y), angle);
+            if (b->GetType() != b2_staticBody) b->SetAwake(true);
+            rb->prevPos_ = rb->currPos_ = rb->frozenPos_ = p;
+            rb->prevAngle_ = rb->currAngle_ = angle;
+            rb->syncedVersion_ = v;
+            const Vec3 s = t->lossyScale();
+            if (!(s == rb->builtScale_)) {
+                rb->builtScale_ = s;
+                for (Collider* c : colliders_)
+                    if (c->rigidbody_ == rb) {
+                        DestroyFixtures(c);
+                        AttachCollider(c);
+                    }
+                ApplyMass(rb);
+            }
         }
     }
     if (orderDirty_) SortBodies();

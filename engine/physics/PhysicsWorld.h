@@ -47,6 +47,8 @@ public:
     void RemoveJoint(Joint* j);
     void ApplyMass(Rigidbody* rb);
     void RefilterAll();
+    // Takes in what game code wrote to transforms since the last step.
+    void SyncPoses();
 
     // Query back-ends for Physics. Results live in buffers reused by the next query.
     const std::vector<RaycastHit>& CastRay(Vec2 origin, Vec2 direction, float distance, int mask, bool triggers,
