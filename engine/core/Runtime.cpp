@@ -39,6 +39,13 @@ void Runtime::AddSystem(RuntimeSystem* s) {
 }
 void Runtime::RemoveSystem(RuntimeSystem* s) { std::erase(systems_, s); }
 
+RuntimeSystem* Runtime::AdoptSystem(std::unique_ptr<RuntimeSystem> s) {
+    RuntimeSystem* raw = s.get();
+    ownedSystems_.push_back(std::move(s));
+    AddSystem(raw);
+    return raw;
+}
+
 GameObject* Runtime::NewObject(std::string name, Scene* scene) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
     GameObject* go = objects_.back().get();

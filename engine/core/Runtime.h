@@ -35,6 +35,8 @@ public:
     void Frame(double realDelta);
     void AddSystem(RuntimeSystem* s);
     void RemoveSystem(RuntimeSystem* s);
+    // Adds a system the runtime owns; it is freed after every object, when the runtime goes.
+    RuntimeSystem* AdoptSystem(std::unique_ptr<RuntimeSystem> s);
     template <typename T>
     T* FindSystem() const {
         for (RuntimeSystem* s : systems_)
@@ -94,6 +96,7 @@ private:
     };
     std::vector<Delayed> delayed_;
     std::vector<RuntimeSystem*> systems_;
+    std::vector<std::unique_ptr<RuntimeSystem>> ownedSystems_;
     RoutineScheduler routines_;
     bool paused_ = false;
     bool inFrame_ = false;
