@@ -14,6 +14,7 @@
 #include "game/gameplay/camera/CameraFollow.h"
 #include "game/loading/LoadingBoot.h"
 #include "game/prefabs/ScreenTemplates.h"
+#include "game/prefabs/hero/HeroTemplate.h"
 
 namespace game {
 namespace {
@@ -56,6 +57,7 @@ void BuildGameScene() {
 void RegisterGame() {
     LayerGame::RegisterLayers();
     RegisterScreenTemplates();
+    HeroTemplate::Register();
     RegisterLevelTemplates();
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});
     engine::SceneManager::Register(GameConstants::SCENE_NAME_GAME_PLAY, {nullptr, &BuildGameScene});
