@@ -53,6 +53,8 @@ void GrappleRope::Shoot(engine::Transform* startPoint, Vec3 endPoint, engine::Co
     duration = fireSpeed > 0 ? (endRope->position() - startRope->position()).Magnitude() / fireSpeed : 0;
 }
 
+engine::Collider* GrappleRope::HitCollider() const { return collider.Get(); }
+
 Vec3 GrappleRope::StartPos() const { return startObject ? startRope->position() : Vec3::Zero(); }
 Vec3 GrappleRope::EndPos() const { return endRope ? endRope->position() : Vec3::Zero(); }
 

@@ -37,7 +37,7 @@ public:
     engine::Vec2 Direction() const;
     bool IsTension() const { return isTension; }
     float WaveSizeNow() const { return waveSize; }
-    engine::Collider* HitCollider() const { return collider.Get(); }
+    engine::Collider* HitCollider() const;
 
     void OnEnable() override;
     void OnDisable() override;

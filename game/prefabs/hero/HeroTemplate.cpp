@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
@@ -250,6 +251,15 @@ void RegisterWebTemplate() {
 void HeroTemplate::ResetCache() { s_settings.reset(); }
 
 GameObject* HeroTemplate::Build(Transform* parent, const std::string& name) {
+    // Wiring happens before any hook runs, as when instantiated from the registry.
+    engine::Runtime* rt = engine::Runtime::Get();
+    if (rt) rt->BeginBatch();
+    GameObject* hero = BuildUnbatched(parent, name);
+    if (rt) rt->EndBatch();
+    return hero;
+}
+
+GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& name) {
     LayerGame::RegisterLayers();
     const json& all = Settings();
     const json& c = Section(all, "controller");

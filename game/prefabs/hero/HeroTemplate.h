@@ -20,6 +20,9 @@ public:
     static engine::GameObject* Build(engine::Transform* parent, const std::string& name = "Player");
     // Forget the cached settings (tests that swap the content folder).
     static void ResetCache();
+
+private:
+    static engine::GameObject* BuildUnbatched(engine::Transform* parent, const std::string& name);
 };
 
 }  // namespace game
