@@ -14,6 +14,7 @@
 #include "game/gameplay/camera/CameraFollow.h"
 #include "game/loading/LoadingBoot.h"
 #include "game/prefabs/ScreenTemplates.h"
+#include "game/prefabs/effects/EffectTemplates.h"
 
 namespace game {
 namespace {
@@ -41,6 +42,7 @@ void BuildGameScene() {
     camera->AddComponent<CameraFollow>();
 
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
+    EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
 
     engine::GameObject* skins = engine::GameObject::Create("SkinController");
     skins->AddComponent<SkinController>();
@@ -57,6 +59,7 @@ void RegisterGame() {
     LayerGame::RegisterLayers();
     RegisterScreenTemplates();
     RegisterLevelTemplates();
+    EffectTemplates::Register();
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});
     engine::SceneManager::Register(GameConstants::SCENE_NAME_GAME_PLAY, {nullptr, &BuildGameScene});
 }
