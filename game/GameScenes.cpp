@@ -14,6 +14,7 @@
 #include "game/gameplay/camera/CameraFollow.h"
 #include "game/loading/LoadingBoot.h"
 #include "game/prefabs/ScreenTemplates.h"
+#include "game/prefabs/effects/EffectTemplates.h"
 #include "game/prefabs/hero/HeroTemplate.h"
 
 namespace game {
@@ -42,6 +43,7 @@ void BuildGameScene() {
     camera->AddComponent<CameraFollow>();
 
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
+    EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
 
     engine::GameObject* skins = engine::GameObject::Create("SkinController");
     skins->AddComponent<SkinController>();
@@ -59,6 +61,7 @@ void RegisterGame() {
     RegisterScreenTemplates();
     HeroTemplate::Register();
     RegisterLevelTemplates();
+    EffectTemplates::Register();
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});
     engine::SceneManager::Register(GameConstants::SCENE_NAME_GAME_PLAY, {nullptr, &BuildGameScene});
 }

@@ -6,8 +6,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/common/Tag.h"
+#include "game/gameplay/enemy/BaseEnemy.h"
+#include "game/gameplay/miniboss/BaseMiniBoss.h"
 #include "game/gameplay/player/GrappleRope.h"
-#include "game/gameplay/player/HeroPending.h"
+#include "game/common/GameSound.h"
+#include "game/common/VibrateUtil.h"
+#include "game/common/pool/FxSpiderWebProvider.h"
+#include "game/controllers/AudioController.h"
 #include "kit/events/EventDispatcher.h"
 
 namespace game {
@@ -74,8 +79,15 @@ void GrapplingGun::Classify(engine::Collider* c) {
         shootData.typeTarget = TypeObject::Default;
     } else if (tag == Tag::Box) {
         shootData.typeTarget = TypeObject::Box;
-    } else if (tag == Tag::Enemy || tag == Tag::MiniBoss) {
+    } else if (tag == Tag::Enemy) {
         shootData.typeTarget = TypeObject::Enemy;
+        if (auto* enemy = go->GetComponent<BaseEnemy>()) HookDrop(enemy, enemy->OnDeath);
+    } else if (tag == Tag::MiniBoss) {
+        shootData.typeTarget = TypeObject::Enemy;
+        if (auto* boss = go->GetComponent<BaseMiniBoss>()) {
+            HookDrop(boss, boss->OnDeath);
+            HookDrop(boss, boss->OnGetHit);
+        }
     } else if (tag == Tag::Switch) {
         shootData.typeTarget = TypeObject::Switch;
         // The switch flips at the moment of the shot, not when the line is taut.
@@ -89,6 +101,19 @@ void GrapplingGun::Classify(engine::Collider* c) {
     } else {
         shootData.typeTarget = TypeObject::Default;
     }
+}
+
+void GrapplingGun::HookDrop(engine::Component* owner, engine::UiEvent<>& event) {
+    // Forget hooks on objects that are gone, so repeated shots in a long level stay bounded.
+    std::erase_if(_hooks, [](const Hook& h) { return !h.owner; });
+    const int id = event.AddListener([this] { RopeDisable(false); });
+    _hooks.push_back({owner, &event, id});
+}
+
+void GrapplingGun::OnDestroy() {
+    for (Hook& h : _hooks)
+        if (h.owner) h.event->RemoveListener(h.id);
+    _hooks.clear();
 }
 
 void GrapplingGun::RopeDisable(bool isBrokenRope) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Vec3.h"
@@ -36,10 +37,22 @@ public:
     void RopeDisable(bool isBrokenRope);
     ShootData& Data() { return shootData; }
 
+    // Line-drop handlers this gun has left on enemies (each shot at an enemy adds one).
+    size_t HookCount() const { return _hooks.size(); }
+
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
 private:
+    struct Hook {
+        engine::Ref<engine::Component> owner;
+        engine::UiEvent<>* event;  // valid while owner is alive
+        int id;
+    };
+    void HookDrop(engine::Component* owner, engine::UiEvent<>& event);
+    std::vector<Hook> _hooks;
+
     void OnRopeTensioned(engine::Collider* c);
     void OnUseBoosterSpeed(const kit::EventParam& param);
     void Classify(engine::Collider* c);

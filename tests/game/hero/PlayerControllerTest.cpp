@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
@@ -118,6 +119,7 @@ struct LandingCase {
     Vec2 expected;  // hero origin after landing, ±0.02
     const char* idle;
 };
+void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
 
 class HeroLandingTest : public HeroTest, public ::testing::WithParamInterface<LandingCase> {};
 
