@@ -5,6 +5,7 @@
 namespace engine {
 class Runtime;
 class InputSystem;
+class AnimationSystem;
 }  // namespace engine
 
 namespace game {
@@ -33,6 +34,7 @@ private:
     std::string dataDir_;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::InputSystem> input_;
+    std::unique_ptr<engine::AnimationSystem> animation_;
 };
 
 }  // namespace game

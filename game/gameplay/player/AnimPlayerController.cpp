@@ -12,9 +12,15 @@ void AnimPlayerController::Play(std::string_view anim, int layer, float normaliz
     _animator->speed = speed;
 }
 
-void AnimPlayerController::OnPlayGroundIdle() { CrossFade(Animation::Player::GroundIdle, 1, 0.1f, 0, 0, 0); }
-void AnimPlayerController::OnPlayWallIdle() { CrossFade(Animation::Player::WallIdle, 1, 0.1f, 0, 0, 0); }
-void AnimPlayerController::OnPlayCeilingIdle() { CrossFade(Animation::Player::CeilingIdle, 1, 0.1f, 0, 0, 0); }
+void AnimPlayerController::OnPlayGroundIdle() {
+    CrossFade(Animation::Player::GroundIdle, 1, 0.1f, 0, 0, 0);
+}
+void AnimPlayerController::OnPlayWallIdle() {
+    CrossFade(Animation::Player::WallIdle, 1, 0.1f, 0, 0, 0);
+}
+void AnimPlayerController::OnPlayCeilingIdle() {
+    CrossFade(Animation::Player::CeilingIdle, 1, 0.1f, 0, 0, 0);
+}
 
 bool AnimPlayerController::OnMessage(std::string_view handler, std::string_view /*arg*/) {
     if (handler == "OnPlayGroundIdle") {

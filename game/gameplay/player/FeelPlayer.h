@@ -5,7 +5,7 @@ namespace game {
 
 // Marks the radius within which an enemy senses the hero; an authoring aid, nothing reads it in play.
 class FeelPlayer : public engine::Component {
-public:
+  public:
     float radius = 5;
 };
 

@@ -16,7 +16,9 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-Vec3 SafeNormal(Vec3 v) { return v.Magnitude() > 0.00001f ? v.Normalized() : Vec3::Zero(); }
+Vec3 SafeNormal(Vec3 v) {
+    return v.Magnitude() > 0.00001f ? v.Normalized() : Vec3::Zero();
+}
 }  // namespace
 
 void GrappleRope::OnEnable() {
@@ -53,10 +55,16 @@ void GrappleRope::Shoot(engine::Transform* startPoint, Vec3 endPoint, engine::Co
     duration = fireSpeed > 0 ? (endRope->position() - startRope->position()).Magnitude() / fireSpeed : 0;
 }
 
-engine::Collider* GrappleRope::HitCollider() const { return collider.Get(); }
+engine::Collider* GrappleRope::HitCollider() const {
+    return collider.Get();
+}
 
-Vec3 GrappleRope::StartPos() const { return startObject ? startRope->position() : Vec3::Zero(); }
-Vec3 GrappleRope::EndPos() const { return endRope ? endRope->position() : Vec3::Zero(); }
+Vec3 GrappleRope::StartPos() const {
+    return startObject ? startRope->position() : Vec3::Zero();
+}
+Vec3 GrappleRope::EndPos() const {
+    return endRope ? endRope->position() : Vec3::Zero();
+}
 
 Vec2 GrappleRope::Direction() const {
     const Vec3 d = EndPos() - StartPos();

@@ -16,7 +16,7 @@ namespace game {
 // Draws the grapple line: a wave that grows from the hand to the hit point and calms down; when the
 // wave has died away the line is taut (reported once per shot) and pulls a hooked box or enemy in.
 class GrappleRope : public engine::Component {
-public:
+  public:
     engine::LineRenderer* rope = nullptr;
     int percision = 100;
     float WaveSize = 10;
@@ -43,7 +43,7 @@ public:
     void OnDisable() override;
     void LateUpdate() override;
 
-private:
+  private:
     void DrawWave();
     void DrawStraight();
     void PlaceHead(engine::Vec3 at);

@@ -5,14 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/common/Tag.h"
-#include "game/gameplay/enemy/BaseEnemy.h"
-#include "game/gameplay/miniboss/BaseMiniBoss.h"
-#include "game/gameplay/player/GrappleRope.h"
 #include "game/common/GameSound.h"
+#include "game/common/Tag.h"
 #include "game/common/VibrateUtil.h"
 #include "game/common/pool/FxSpiderWebProvider.h"
 #include "game/controllers/AudioController.h"
+#include "game/gameplay/enemy/BaseEnemy.h"
+#include "game/gameplay/miniboss/BaseMiniBoss.h"
+#include "game/gameplay/player/GrappleRope.h"
 #include "kit/events/EventDispatcher.h"
 
 namespace game {
@@ -23,18 +23,23 @@ using kit::EventDispatcherExtension;
 using kit::EventID;
 
 namespace {
-Vec3 ToVec3(engine::Vec2 v) { return {v.x, v.y, 0}; }
+Vec3 ToVec3(engine::Vec2 v) {
+    return {v.x, v.y, 0};
+}
 }  // namespace
 
 void GrapplingGun::OnEnable() {
     if (grappleRope)
-        _tensionedId = grappleRope->OnTensioned.AddListener([this](engine::Collider* c) { OnRopeTensioned(c); });
-    EventDispatcherExtension::RegisterListener(this, EventID::UseBoosterSpeed, &GrapplingGun::OnUseBoosterSpeed);
+        _tensionedId =
+            grappleRope->OnTensioned.AddListener([this](engine::Collider* c) { OnRopeTensioned(c); });
+    EventDispatcherExtension::RegisterListener(this, EventID::UseBoosterSpeed,
+                                               &GrapplingGun::OnUseBoosterSpeed);
 }
 
 void GrapplingGun::OnDisable() {
     if (grappleRope) grappleRope->OnTensioned.RemoveListener(_tensionedId);
-    EventDispatcherExtension::RemoveListener(this, EventID::UseBoosterSpeed, &GrapplingGun::OnUseBoosterSpeed);
+    EventDispatcherExtension::RemoveListener(this, EventID::UseBoosterSpeed,
+                                             &GrapplingGun::OnUseBoosterSpeed);
 }
 
 ShootData* GrapplingGun::Shoot(Vec3 direction, engine::Transform* gunPoint) {

@@ -19,14 +19,14 @@ class GrappleRope;
 // Turns an aim direction into a shot: casts from the hand, classifies what was hit by its tag,
 // hooks that object's reactions, finds the surface to land on and fills the shot record.
 class GrapplingGun : public engine::Component {
-public:
+  public:
     GrappleRope* grappleRope = nullptr;
     int layerNotCheck = 0;  // layers the aiming ray passes through
     int layerNotPlane = 0;  // layers the landing ray (and the hero's corner probe) passes through
 
     engine::UiEvent<engine::Collider*> OnTensioned;
-    std::function<void()> CallBackTensioned;    // one-shot: consumed by the next tension
-    std::function<void(bool)> OnRopeDisable;    // one-shot: consumed by the next line drop
+    std::function<void()> CallBackTensioned;  // one-shot: consumed by the next tension
+    std::function<void(bool)> OnRopeDisable;  // one-shot: consumed by the next line drop
 
     static constexpr float MAX_DISTANCE = 1000;
     static constexpr float BOOSTER_FIRE_SPEED = 100;
@@ -44,7 +44,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     struct Hook {
         engine::Ref<engine::Component> owner;
         engine::UiEvent<>* event;  // valid while owner is alive

@@ -36,7 +36,9 @@ void HealthBar::SetHealthData(float max, float current) {
     currentHealth = lastHealth = current;
 }
 
-float HealthBar::FrameAlpha() const { return frame ? frame->color.a : 0; }
+float HealthBar::FrameAlpha() const {
+    return frame ? frame->color.a : 0;
+}
 
 void HealthBar::SetAlpha(float a) {
     for (engine::Image* img : {oldHealth, newHealth, frame})

@@ -13,7 +13,7 @@ class HealthController;
 // The bar over the hero: invisible until the health changes, then fades in, drains (red) or grows
 // (white) to the new value and fades out again.
 class HealthBar : public engine::Component {
-public:
+  public:
     HealthController* healthController = nullptr;
     engine::Image* oldHealth = nullptr;
     engine::Image* newHealth = nullptr;
@@ -27,7 +27,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     void OnTakeDamage(int health);
     void OnHeal(int health);
     engine::Routine DamageSequence();

@@ -66,7 +66,11 @@ void InputPlayer::HandleExit(Vec3 p) {
     OnEndAim.Invoke(angle);
 }
 
-void InputPlayer::OnPlayGame(const kit::EventParam&) { isActivate = true; }
-void InputPlayer::OnEndGame(const kit::EventParam&) { isActivate = false; }
+void InputPlayer::OnPlayGame(const kit::EventParam&) {
+    isActivate = true;
+}
+void InputPlayer::OnEndGame(const kit::EventParam&) {
+    isActivate = false;
+}
 
 }  // namespace game

@@ -7,7 +7,7 @@ namespace game {
 // Turns the pointer into the three aim notifications with an integer angle: degrees from straight
 // up, counter-clockwise (left 90, down 180, right 270). Active only while a level is played.
 class InputPlayer : public ScreenToWorld {
-public:
+  public:
     engine::Vec3 anchor;
     engine::Vec3 finger;
     engine::UiEvent<int> OnStartAim, OnStayAim, OnEndAim;
@@ -23,7 +23,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void HandleEnter(engine::Vec3 p);
     void HandleStay(engine::Vec3 p);
     void HandleExit(engine::Vec3 p);

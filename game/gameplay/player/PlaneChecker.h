@@ -10,14 +10,14 @@ namespace game {
 
 // The box under the hero's feet: reports one collider inside it, or none.
 class PlaneChecker : public engine::Component {
-public:
+  public:
     engine::Vec3 boxOffset;
     engine::Vec3 boxSize{1, 1, 1};
     int layerNotCheck = 0;
 
     engine::Collider* GetData();
 
-private:
+  private:
     engine::Collider* _buffer[1] = {nullptr};
 };
 

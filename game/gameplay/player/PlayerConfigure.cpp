@@ -6,20 +6,29 @@ namespace game {
 
 const char* PlaneDirectionName(PlaneDirection p) {
     switch (p) {
-        case PlaneDirection::Up: return "Up";
-        case PlaneDirection::Down: return "Down";
-        case PlaneDirection::Right: return "Right";
-        case PlaneDirection::Left: return "Left";
-        default: return "None";
+        case PlaneDirection::Up:
+            return "Up";
+        case PlaneDirection::Down:
+            return "Down";
+        case PlaneDirection::Right:
+            return "Right";
+        case PlaneDirection::Left:
+            return "Left";
+        default:
+            return "None";
     }
 }
 
 const char* CornerName(Corner c) {
     switch (c) {
-        case Corner::TopLeft: return "TopLeft";
-        case Corner::TopRight: return "TopRight";
-        case Corner::BottomLeft: return "BottomLeft";
-        default: return "BottomRight";
+        case Corner::TopLeft:
+            return "TopLeft";
+        case Corner::TopRight:
+            return "TopRight";
+        case Corner::BottomLeft:
+            return "BottomLeft";
+        default:
+            return "BottomRight";
     }
 }
 
@@ -42,11 +51,13 @@ bool PlayerConfigure::FromJson(const nlohmann::json& j, std::string_view where, 
             error = std::string(where) + "." + CornerName(c) + ": missing";
             return false;
         }
-        for (PlaneDirection p : {PlaneDirection::Up, PlaneDirection::Down, PlaneDirection::Right, PlaneDirection::Left}) {
+        for (PlaneDirection p :
+             {PlaneDirection::Up, PlaneDirection::Down, PlaneDirection::Right, PlaneDirection::Left}) {
             const auto v = it->find(PlaneDirectionName(p));
             engine::Vec3 out;
             if (v == it->end() || !ReadVec3(*v, out)) {
-                error = std::string(where) + "." + CornerName(c) + "." + PlaneDirectionName(p) + ": needs [x, y, z]";
+                error = std::string(where) + "." + CornerName(c) + "." + PlaneDirectionName(p) +
+                        ": needs [x, y, z]";
                 return false;
             }
             Set(c, p, out);

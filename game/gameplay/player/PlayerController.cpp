@@ -9,15 +9,15 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/common/Animation.h"
 #include "game/common/GameData.h"
+#include "game/common/GameSound.h"
+#include "game/common/VibrateUtil.h"
+#include "game/common/pool/FxSpiderWebProvider.h"
+#include "game/controllers/AudioController.h"
 #include "game/controllers/ControllerTimeScale.h"
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/common/RagdollController.h"
 #include "game/gameplay/player/AnimPlayerController.h"
 #include "game/gameplay/player/GrapplingGun.h"
-#include "game/common/GameSound.h"
-#include "game/common/VibrateUtil.h"
-#include "game/common/pool/FxSpiderWebProvider.h"
-#include "game/controllers/AudioController.h"
 #include "game/gameplay/player/InputPlayer.h"
 #include "game/gameplay/player/PlaneChecker.h"
 #include "kit/events/EventDispatcher.h"
@@ -35,12 +35,18 @@ constexpr float AIM_TIME_SCALE = 0.1f;
 constexpr float PLANE_TOLERANCE = 0.0001f;
 constexpr float ROTATE_DURATION = 0.2f;
 
-const char* const animAims[PLANE_DIRECTION_COUNT] = {P::AirAnim, P::GroundAim, P::CeilingAim, P::WallAim, P::WallAim};
+const char* const animAims[PLANE_DIRECTION_COUNT] = {P::AirAnim, P::GroundAim, P::CeilingAim, P::WallAim,
+                                                     P::WallAim};
 // No idle in the air.
-const char* const animIdles[PLANE_DIRECTION_COUNT] = {nullptr, P::GroundIdle, P::CeilingIdle, P::WallIdle, P::WallIdle};
+const char* const animIdles[PLANE_DIRECTION_COUNT] = {nullptr, P::GroundIdle, P::CeilingIdle, P::WallIdle,
+                                                      P::WallIdle};
 
-Vec3 SafeNormal(Vec3 v) { return v.Magnitude() > 0.00001f ? v.Normalized() : Vec3::Zero(); }
-engine::Vec2 XY(Vec3 v) { return {v.x, v.y}; }
+Vec3 SafeNormal(Vec3 v) {
+    return v.Magnitude() > 0.00001f ? v.Normalized() : Vec3::Zero();
+}
+engine::Vec2 XY(Vec3 v) {
+    return {v.x, v.y};
+}
 
 }  // namespace
 
@@ -76,7 +82,9 @@ void PlayerController::OnDisable() {
     if (healthController) healthController->OnTakeDamage.RemoveListener(_damageId);
 }
 
-void PlayerController::Start() { CrossFade(P::GroundIdle); }
+void PlayerController::Start() {
+    CrossFade(P::GroundIdle);
+}
 
 Vec3 PlayerController::MoveDirection() const {
     if (!hasShot) return Vec3::Zero();
@@ -91,7 +99,9 @@ void PlayerController::CrossFade(const char* anim, float transition) {
     if (animationController && anim) animationController->CrossFade(anim, 1, transition, 0, 0, 0);
 }
 
-void PlayerController::CrossFadeIdle() { CrossFade(animIdles[Index(currentPlaneDirection)]); }
+void PlayerController::CrossFadeIdle() {
+    CrossFade(animIdles[Index(currentPlaneDirection)]);
+}
 
 void PlayerController::SetTimeScale(float scale) {
     if (ControllerTimeScale* ts = ControllerTimeScale::Instance())
@@ -206,7 +216,8 @@ Vec3 PlayerController::CornerCorrection(Corner corner, Vec3 s, PlaneDirection p)
     const float vm = v.Magnitude();
     const Vec3 dir = vm > 0.00001f ? v * (-1.0f / vm) : Vec3::Zero();
     const int mask = grapplingGun ? ~grapplingGun->layerNotPlane : engine::Physics::DEFAULT_RAYCAST_LAYERS;
-    if (dir.SqrMagnitude() == 0 || !engine::Physics::Raycast(XY(o), XY(dir), hit, 1000, mask)) return Vec3::Zero();
+    if (dir.SqrMagnitude() == 0 || !engine::Physics::Raycast(XY(o), XY(dir), hit, 1000, mask))
+        return Vec3::Zero();
     const Vec3 h{hit.point.x, hit.point.y, o.z};
     if ((h - o).Magnitude() < vm) return (h - o) + v;
     return Vec3::Zero();
@@ -270,8 +281,11 @@ void PlayerController::OnTensioned(engine::Collider* /*c*/) {
                     t->SetEulerAngles({0, -90, 0});
                     t->Translate({0.05f, 0, 0});
                     break;
-                case PlaneDirection::Left: t->SetEulerAngles({0, -90, 0}); break;
-                case PlaneDirection::None: break;
+                case PlaneDirection::Left:
+                    t->SetEulerAngles({0, -90, 0});
+                    break;
+                case PlaneDirection::None:
+                    break;
             }
             web->SetActive(true);
         }
@@ -295,16 +309,25 @@ void PlayerController::MoveUpdate() {
     if (!_rig) return;
     const Vec3 target = LandingPoint();
     const engine::Vec2 pos = _rig->position();
-    const Vec3 next = Vec3::MoveTowards({pos.x, pos.y, 0}, target, static_cast<float>(pullSpeed) * Time::fixedDeltaTime);
+    const Vec3 next =
+        Vec3::MoveTowards({pos.x, pos.y, 0}, target, static_cast<float>(pullSpeed) * Time::fixedDeltaTime);
     _rig->MovePosition(XY(next));
-    if (!isRebound && (XY(next) - XY(target)).Magnitude() <= distanceToReboundAnimation[Index(targetPlaneDirection)]) {
+    if (!isRebound &&
+        (XY(next) - XY(target)).Magnitude() <= distanceToReboundAnimation[Index(targetPlaneDirection)]) {
         isRebound = true;
         switch (targetPlaneDirection) {
             case PlaneDirection::Right:
-            case PlaneDirection::Left: CrossFade(P::WallBounce); break;
-            case PlaneDirection::Up: CrossFade(P::GroundBounce); break;
-            case PlaneDirection::Down: CrossFade(P::CeilingBounce, 0.2f); break;
-            case PlaneDirection::None: break;
+            case PlaneDirection::Left:
+                CrossFade(P::WallBounce);
+                break;
+            case PlaneDirection::Up:
+                CrossFade(P::GroundBounce);
+                break;
+            case PlaneDirection::Down:
+                CrossFade(P::CeilingBounce, 0.2f);
+                break;
+            case PlaneDirection::None:
+                break;
         }
     }
 }
@@ -362,7 +385,9 @@ void PlayerController::GetHit(Vec3 /*hitPoint*/, Vec3 force) {
     SetTimeScaleNow(1);
 }
 
-void PlayerController::Fall() { GetHit(Vec3::Zero(), Vec3::Zero()); }
+void PlayerController::Fall() {
+    GetHit(Vec3::Zero(), Vec3::Zero());
+}
 
 void PlayerController::EndHit() {
     if (animationController) animationController->SetEnabled(true);

@@ -28,7 +28,7 @@ class RagdollController;
 // land in the pose of that surface; fall when the flight is abandoned, get knocked back by hits.
 // Its body is moved only by explicit position moves, never by forces.
 class PlayerController : public engine::Component, public HeroState {
-public:
+  public:
     static PlayerController* Instance() { return s_instance.Get(); }
 
     InputPlayer* inputPlayer = nullptr;
@@ -86,7 +86,7 @@ public:
 
     static constexpr const char* ANIM_AIM_NONE = "";
 
-private:
+  private:
     void OnStartAim(int angle);
     void OnStayAim(int angle);
     void OnEndAim(int angle);

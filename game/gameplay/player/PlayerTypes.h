@@ -13,7 +13,11 @@ enum class Corner : int32_t { TopLeft = 1, TopRight = 2, BottomLeft = 3, BottomR
 constexpr int PLANE_DIRECTION_COUNT = 5;
 constexpr int CORNER_COUNT = 4;
 
-inline int Index(PlaneDirection p) { return static_cast<int>(p); }
-inline int Index(Corner c) { return static_cast<int>(c) - 1; }
+inline int Index(PlaneDirection p) {
+    return static_cast<int>(p);
+}
+inline int Index(Corner c) {
+    return static_cast<int>(c) - 1;
+}
 
 }  // namespace game

@@ -9,7 +9,8 @@ namespace game {
 using engine::Physics;
 
 void Raycaster::OnEnable() {
-    if (startPoint && endPoint) distance = (endPoint->position().XY() - startPoint->position().XY()).Magnitude();
+    if (startPoint && endPoint)
+        distance = (endPoint->position().XY() - startPoint->position().XY()).Magnitude();
 }
 
 FrontData* Raycaster::GetData() {

@@ -12,7 +12,7 @@ struct FrontData {
 
 // A ray probe along the segment between two points in the x-y plane.
 class Raycaster : public engine::Component {
-public:
+  public:
     engine::Transform* startPoint = nullptr;
     engine::Transform* endPoint = nullptr;
     int layerNotCheck = 0;
@@ -24,7 +24,7 @@ public:
 
     void OnEnable() override;
 
-private:
+  private:
     std::string name = "null";
     float distance = 0;
     engine::RaycastHit hits[1];

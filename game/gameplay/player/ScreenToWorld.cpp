@@ -7,9 +7,13 @@ namespace game {
 
 using engine::Input;
 
-void ScreenToWorld::Start() { mainCamera = engine::Camera::main(); }
+void ScreenToWorld::Start() {
+    mainCamera = engine::Camera::main();
+}
 
-void ScreenToWorld::Update() { PollPointer(); }
+void ScreenToWorld::Update() {
+    PollPointer();
+}
 
 void ScreenToWorld::PollPointer() {
     if (!isActivate) return;

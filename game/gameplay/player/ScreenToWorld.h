@@ -12,7 +12,7 @@ namespace game {
 // Polls the primary pointer once per frame and raises one of enter / stay / exit with its screen
 // position (pixels, origin bottom-left, z = 0). Nothing is read while input is not active.
 class ScreenToWorld : public engine::Component {
-public:
+  public:
     engine::UiEvent<engine::Vec3> OnEnter, OnStay, OnExit;
 
     engine::Vec3 Point() const { return point; }
@@ -21,7 +21,7 @@ public:
     void Start() override;
     void Update() override;
 
-protected:
+  protected:
     virtual void PollPointer();
     void ReadPoint();
 

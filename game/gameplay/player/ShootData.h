@@ -7,11 +7,19 @@
 namespace game {
 
 // What a shot hit, from the object's tag.
-enum class TypeObject : int32_t { Default = 0, Box = 1, Player = 2, Enemy = 3, Switch = 4, GroundBox = 5, Heavy = 6 };
+enum class TypeObject : int32_t {
+    Default = 0,
+    Box = 1,
+    Player = 2,
+    Enemy = 3,
+    Switch = 4,
+    GroundBox = 5,
+    Heavy = 6
+};
 
 // The record of a shot. The gun reuses one record, so fields keep their last values until overwritten.
 class ShootData {
-public:
+  public:
     engine::Vec3 normalPlane;
     engine::Vec3 hitPosition;
     engine::Vec3 stopPosition;

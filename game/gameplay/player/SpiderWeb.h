@@ -9,7 +9,7 @@ namespace game {
 
 // A web burst, made on first use from the "SpiderWeb" template.
 class SpiderWeb : public engine::Component {
-public:
+  public:
     engine::ParticleSystem* particle = nullptr;
 
     static SpiderWeb* GetInstance();
@@ -17,7 +17,7 @@ public:
 
     void OnDestroy() override;
 
-private:
+  private:
     static inline engine::Ref<SpiderWeb> s_instance;
 };
 

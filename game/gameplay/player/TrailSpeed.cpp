@@ -19,7 +19,8 @@ void TrailSpeed::Awake() {
 }
 
 void TrailSpeed::OnEnable() {
-    EventDispatcherExtension::RegisterListener(this, EventID::UseBoosterSpeed, &TrailSpeed::OnUseBoosterSpeed);
+    EventDispatcherExtension::RegisterListener(this, EventID::UseBoosterSpeed,
+                                               &TrailSpeed::OnUseBoosterSpeed);
 }
 
 void TrailSpeed::OnDisable() {

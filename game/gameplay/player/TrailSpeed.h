@@ -10,14 +10,14 @@ namespace game {
 
 // The hero's speed trail, shown only while the speed booster runs.
 class TrailSpeed : public engine::Component {
-public:
+  public:
     engine::TrailRenderer* Trail() const { return trail; }
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void OnUseBoosterSpeed(const kit::EventParam& param);
     engine::TrailRenderer* trail = nullptr;
 };

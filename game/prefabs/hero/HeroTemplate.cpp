@@ -57,7 +57,8 @@ const json& Settings() {
     if (!s_settings) {
         s_settings = std::make_shared<json>(json::object());
         std::string error;
-        if (!engine::JsonFile::Read(engine::Resources::ContentPath(HeroTemplate::SETTINGS), *s_settings, &error))
+        if (!engine::JsonFile::Read(engine::Resources::ContentPath(HeroTemplate::SETTINGS), *s_settings,
+                                    &error))
             *s_settings = json::object();  // JsonFile has logged the reason; code defaults apply
     }
     return *s_settings;
@@ -73,7 +74,8 @@ T Get(const json& j, const char* key, T def) {
     } else {
         if (it->is_number()) return it->get<T>();
     }
-    engine::Log::Error(std::string("<color=red>") + HeroTemplate::SETTINGS + ": " + key + ": wrong type</color>");
+    engine::Log::Error(std::string("<color=red>") + HeroTemplate::SETTINGS + ": " + key +
+                       ": wrong type</color>");
     return def;
 }
 
@@ -150,7 +152,8 @@ engine::Rig* BuildRig(GameObject* model) {
     Transform* armR = engine::Rig::CreateBone("ArmR", spine, {0.05f, 0.2f, 0});
     Transform* legL = engine::Rig::CreateBone("LegL", hips, {-0.05f, 0, -0.05f});
     Transform* legR = engine::Rig::CreateBone("LegR", hips, {0.05f, 0, 0.05f});
-    for (Transform* t : {root, hips, spine, head, armL, armR, legL, legR}) t->gameObject()->layer = model->layer;
+    for (Transform* t : {root, hips, spine, head, armL, armR, legL, legR})
+        t->gameObject()->layer = model->layer;
     auto* body = spine->gameObject()->AddComponent<engine::CapsuleRenderer>();
     body->radius = 0.18f;
     body->height = 0.5f;
@@ -248,7 +251,9 @@ void RegisterWebTemplate() {
 
 }  // namespace
 
-void HeroTemplate::ResetCache() { s_settings.reset(); }
+void HeroTemplate::ResetCache() {
+    s_settings.reset();
+}
 
 GameObject* HeroTemplate::Build(Transform* parent, const std::string& name) {
     // Wiring happens before any hook runs, as when instantiated from the registry.
@@ -306,9 +311,10 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     player->distanceToFall = Get(c, "distanceToFall", player->distanceToFall);
     player->fallSpeed = Get(c, "fallSpeed", player->fallSpeed);
     player->xa = Get(c, "xa", player->xa);
-    player->currentPlaneDirection = ParsePlane(Get<std::string>(c, "currentPlaneDirection", "None"),
-                                               player->currentPlaneDirection);
-    player->faceDirection = Get<std::string>(c, "faceDirection", "Right") == "Left" ? Direction::Left : Direction::Right;
+    player->currentPlaneDirection =
+        ParsePlane(Get<std::string>(c, "currentPlaneDirection", "None"), player->currentPlaneDirection);
+    player->faceDirection =
+        Get<std::string>(c, "faceDirection", "Right") == "Left" ? Direction::Left : Direction::Right;
     ReadPlaneVectors(c, "offSetBody", player->offSetBody);
     ReadPlaneVectors(c, "pointCheckCornerOffSet", player->pointCheckCornerOffSet);
     {
@@ -323,7 +329,8 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
             engine::Log::Error("<color=red>" + error + "</color>");
     }
 
-    player->gunPointLeft = Child("GunPointLeft", hero->transform(), GetVec(body, "handLeft", {0, 0.15f, 0.25f}))->transform();
+    player->gunPointLeft =
+        Child("GunPointLeft", hero->transform(), GetVec(body, "handLeft", {0, 0.15f, 0.25f}))->transform();
     player->gunPointRight =
         Child("GunPointRight", hero->transform(), GetVec(body, "handRight", {0, -0.05f, 0.25f}))->transform();
     player->bodyCenter = Child("BodyCenter", hero->transform(), GetVec(body, "bodyCenter", {}))->transform();
@@ -338,7 +345,8 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     player->directionArrow = arrow->transform();
 
     const json& probe = Section(all, "bottomProbe");
-    GameObject* bottom = Child("BottomPlaneChecker", hero->transform(), GetVec(probe, "position", {0, -0.5f, 0}));
+    GameObject* bottom =
+        Child("BottomPlaneChecker", hero->transform(), GetVec(probe, "position", {0, -0.5f, 0}));
     auto* checker = bottom->AddComponent<PlaneChecker>();
     checker->boxOffset = GetVec(probe, "boxOffset", {});
     checker->boxSize = GetVec(probe, "boxSize", {0.5f, 0.12f, 0.5f});

@@ -11,7 +11,7 @@ namespace game {
 // Builds the hero (rig, body, hands, arrow, probes, rope, health bar, trail) with the authored
 // values of content/settings/hero.json, and registers it under every skin's template name.
 class HeroTemplate {
-public:
+  public:
     static constexpr const char* SETTINGS = "settings/hero.json";
     static constexpr const char* ANIM_CONTROLLER = "hero";
 
@@ -21,7 +21,7 @@ public:
     // Forget the cached settings (tests that swap the content folder).
     static void ResetCache();
 
-private:
+  private:
     static engine::GameObject* BuildUnbatched(engine::Transform* parent, const std::string& name);
 };
 

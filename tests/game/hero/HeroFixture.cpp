@@ -25,7 +25,9 @@ void DeathRecorder::OnEnable() {
 void DeathRecorder::OnDisable() {
     EventDispatcherExtension::RemoveListener(this, EventID::PlayerDied, &DeathRecorder::OnPlayerDied);
 }
-void DeathRecorder::OnPlayerDied(const kit::EventParam& p) { methods.push_back(kit::ParamText(p)); }
+void DeathRecorder::OnPlayerDied(const kit::EventParam& p) {
+    methods.push_back(kit::ParamText(p));
+}
 
 void HeroTest::SetUp() {
     engine::Physics::ResetLayerCollisions();

@@ -30,7 +30,7 @@ struct DeathRecorder : engine::Component {
 // A closed test room (floor y = 0, ceiling y = 10, walls x = ±10) or a bare floor, a camera, the
 // time-scale owner, and the hero standing on the floor at x = 0 with play started.
 class HeroTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     void BuildLevel(bool closed);

@@ -7,7 +7,6 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/TrailRenderer.h"
-#include "kit/events/EventDispatcher.h"
 #include "game/common/Animation.h"
 #include "game/common/GameData.h"
 #include "game/common/Method.h"
@@ -19,6 +18,7 @@
 #include "game/gameplay/player/InputPlayer.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/hero/HeroFixture.h"
+#include "kit/events/EventDispatcher.h"
 
 namespace hero_test {
 namespace {
@@ -29,7 +29,9 @@ using engine::Vec3;
 using game::PlaneDirection;
 using P = game::Animation::Player;
 
-bool Landed(game::PlayerController* h) { return !h->IsMove() && !h->IsShooting() && !h->RequestShoot(); }
+bool Landed(game::PlayerController* h) {
+    return !h->IsMove() && !h->IsShooting() && !h->RequestShoot();
+}
 
 TEST_F(HeroTest, TouchSlowsTimeAndShowsTheArrowAtTheHand) {
     BuildLevel(true);
@@ -59,7 +61,7 @@ struct AngleCase {
 
 TEST(AimAngle, CountsCounterClockwiseFromStraightUp) {
     const AngleCase cases[] = {
-        {{0, 0, 0}, 0},     {{0, 100, 0}, 0},   {{-100, 0, 0}, 90},  {{0, -100, 0}, 180},
+        {{0, 0, 0}, 0},     {{0, 100, 0}, 0},      {{-100, 0, 0}, 90},   {{0, -100, 0}, 180},
         {{100, 0, 0}, 270}, {{0.5f, 100, 0}, 360}, {{-100, 100, 0}, 45}, {{100, -100, 0}, 225},
     };
     for (const AngleCase& c : cases)
@@ -119,7 +121,9 @@ struct LandingCase {
     Vec2 expected;  // hero origin after landing, ±0.02
     const char* idle;
 };
-void PrintTo(const LandingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LandingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HeroLandingTest : public HeroTest, public ::testing::WithParamInterface<LandingCase> {};
 
@@ -148,14 +152,38 @@ TEST_P(HeroLandingTest, FliesAtPullSpeedAndLandsInThePoseOfTheSurface) {
     ASSERT_TRUE(RunUntil([&] { return hero->animationController->CurrentAnim() == lc.idle; }, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Surfaces, HeroLandingTest,
-    ::testing::Values(
-        LandingCase{"LeftWall", {0, 0.5f, 0}, PlaneDirection::Up, {-300, 0}, PlaneDirection::Right, {-9.5f, 0.65f}, P::WallIdle},
-        LandingCase{"RightWall", {0, 0.5f, 0}, PlaneDirection::Up, {300, 0}, PlaneDirection::Left, {9.5f, 0.65f}, P::WallIdle},
-        LandingCase{"Ceiling", {0, 0.5f, 0}, PlaneDirection::Up, {0, 300}, PlaneDirection::Down, {0, 9.5f}, P::CeilingIdle},
-        LandingCase{"Floor", {3, 9.5f, 0}, PlaneDirection::Down, {0, -300}, PlaneDirection::Up, {3, 0.5f}, P::GroundIdle}),
-    [](const ::testing::TestParamInfo<LandingCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Surfaces, HeroLandingTest,
+                         ::testing::Values(LandingCase{"LeftWall",
+                                                       {0, 0.5f, 0},
+                                                       PlaneDirection::Up,
+                                                       {-300, 0},
+                                                       PlaneDirection::Right,
+                                                       {-9.5f, 0.65f},
+                                                       P::WallIdle},
+                                           LandingCase{"RightWall",
+                                                       {0, 0.5f, 0},
+                                                       PlaneDirection::Up,
+                                                       {300, 0},
+                                                       PlaneDirection::Left,
+                                                       {9.5f, 0.65f},
+                                                       P::WallIdle},
+                                           LandingCase{"Ceiling",
+                                                       {0, 0.5f, 0},
+                                                       PlaneDirection::Up,
+                                                       {0, 300},
+                                                       PlaneDirection::Down,
+                                                       {0, 9.5f},
+                                                       P::CeilingIdle},
+                                           LandingCase{"Floor",
+                                                       {3, 9.5f, 0},
+                                                       PlaneDirection::Down,
+                                                       {0, -300},
+                                                       PlaneDirection::Up,
+                                                       {3, 0.5f},
+                                                       P::GroundIdle}),
+                         [](const ::testing::TestParamInfo<LandingCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(HeroTest, TouchInFlightDropsIntoAFallUntilTheFloor) {
     BuildLevel(true);
