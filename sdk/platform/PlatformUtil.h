@@ -12,8 +12,17 @@ class PlatformUtil {
     // Desktop systems have no per-app settings screen: logs and returns false.
     static bool OpenAppSettings();
 
+    // The screen in pixels (set by the render layer; the portrait reference size until then).
+    static void SetScreenSize(int width, int height) {
+        screenWidth_ = width;
+        screenHeight_ = height;
+    }
+    static int ScreenWidth() { return screenWidth_; }
+    static int ScreenHeight() { return screenHeight_; }
+
   private:
     static inline float dpi_ = 160.0f;
+    static inline int screenWidth_ = 1080, screenHeight_ = 1920;
 };
 
 }  // namespace sdk
