@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/Application.h"
 #include "engine/platform/WebRequest.h"
 #include "sdk/util/HDebug.h"
 #include "sdk/util/SdkClock.h"
@@ -75,6 +76,10 @@ void HttpRemoteConfigSource::WriteCache(const std::string& url, const std::strin
 
 void HttpRemoteConfigSource::Fetch(int64_t cacheExpirationSeconds,
                                    std::function<void(bool ok, RemoteConfigValues)> done) {
+    if (!engine::Application::internetReachable()) {
+        done(false, {});  // offline: the defaults stay in force
+        return;
+    }
     if (url_.empty()) {
         done(true, {});  // nothing to fetch: the built-in defaults are the configuration
         return;

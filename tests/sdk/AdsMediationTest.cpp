@@ -6,10 +6,13 @@ using sdk::AdsMediationController;
 using sdk::BannerPosition;
 
 TEST(AdsRetryDelay, BackOffTables) {
-    const std::pair<int, double> primary[] = {{0, 1}, {1, 2}, {2, 4}, {3, 8}, {4, 16}, {5, 32}, {6, 32}, {40, 32}};
-    for (auto [attempt, delay] : primary) EXPECT_EQ(AdsMediationController::PrimaryRetryDelay(attempt), delay) << attempt;
+    const std::pair<int, double> primary[] = {{0, 1},  {1, 2},  {2, 4},  {3, 8},
+                                              {4, 16}, {5, 32}, {6, 32}, {40, 32}};
+    for (auto [attempt, delay] : primary)
+        EXPECT_EQ(AdsMediationController::PrimaryRetryDelay(attempt), delay) << attempt;
     const std::pair<int, double> backup[] = {{1, 5}, {2, 25}, {3, 125}, {4, 125}};
-    for (auto [attempt, delay] : backup) EXPECT_EQ(AdsMediationController::BackupRetryDelay(attempt), delay) << attempt;
+    for (auto [attempt, delay] : backup)
+        EXPECT_EQ(AdsMediationController::BackupRetryDelay(attempt), delay) << attempt;
 }
 
 TEST_F(AdsTest, InterstitialLoadFailuresRetryWithGrowingWaits) {
@@ -90,7 +93,8 @@ TEST_F(AdsTest, RewardedReportsWhetherTheRewardWasEarned) {
 TEST_F(AdsTest, ImpressionRevenueIsReportedOnce) {
     std::vector<std::string> events;
     auto& cloud = sdk::CloudServiceManager::Instance();
-    cloud.AddSentObservers([&](const std::string& n, const sdk::AnalyticsParams&) { events.push_back(n); }, nullptr);
+    cloud.AddSentObservers([&](const std::string& n, const sdk::AnalyticsParams&) { events.push_back(n); },
+                           nullptr);
     cloud.SetService(std::make_unique<sdk::LocalAnalyticsService>(dir + "/analytics.jsonl"));
     cloud.Initialize(false);
     LoadPrimary(AdFormat::Interstitial);
@@ -99,8 +103,10 @@ TEST_F(AdsTest, ImpressionRevenueIsReportedOnce) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "ad_impression"), 1);
     EXPECT_EQ(std::count(events.begin(), events.end(), "inter_show_success"), 1);
     const std::string log = ReadFile(dir + "/analytics.jsonl");
-    EXPECT_NE(log.find(R"("name":"inter_show_success","params":[["ad_platform","mediation"],["placement","home"]])"),
-              std::string::npos)
+    EXPECT_NE(
+        log.find(
+            R"("name":"inter_show_success","params":[["ad_platform","mediation"],["placement","home"]])"),
+        std::string::npos)
         << log;
     EXPECT_NE(log.find(R"(["currency","USD"],["placement","home"])"), std::string::npos) << log;
 }

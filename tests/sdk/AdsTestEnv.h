@@ -9,7 +9,7 @@ namespace sdktest {
 
 // The SDK root with the two adapters over scripted networks.
 class AdsTest : public SdkTest {
-protected:
+  protected:
     void SetUp() override {
         SdkTest::SetUp();
         sdk::AdsMediationController::SetAdapterFactory(

@@ -12,7 +12,7 @@ namespace sdktest {
 // A test double of an ad network: each load's outcome comes from a script (default: fill), it is
 // reported at the next frame, and reports can be delivered from a worker thread.
 class ScriptedAdNetwork : public sdk::AdNetwork {
-public:
+  public:
     using Type = sdk::AdNetworkEvent::Type;
     using Format = sdk::AdFormat;
 
@@ -38,7 +38,9 @@ public:
 
     std::string Name() const override { return name_; }
     void Initialize(std::function<void(bool)> done) override { done(true); }
-    void SetEventHandler(std::function<void(const sdk::AdNetworkEvent&)> h) override { handler_ = std::move(h); }
+    void SetEventHandler(std::function<void(const sdk::AdNetworkEvent&)> h) override {
+        handler_ = std::move(h);
+    }
     void Load(Format f, const std::string&) override {
         loads.push_back({f, engine::Time::realtimeSinceStartup()});
         bool fill = defaultFill;
@@ -74,11 +76,13 @@ public:
     }
     // The player closes the ad; `watched` decides whether a reward is reported first.
     void Close(bool watched) {
-        if (watched && (showing_ == Format::Rewarded)) pending_.push_back({Type::RewardEarned, showing_, name_});
+        if (watched && (showing_ == Format::Rewarded))
+            pending_.push_back({Type::RewardEarned, showing_, name_});
         pending_.push_back({Type::Closed, showing_, name_});
     }
     void FailBannerLoad(Format f) { pending_.push_back({Type::LoadFailed, f, name_, "no fill"}); }
-    void ShowBanner(Format f, const std::string&, sdk::BannerPosition p, bool, std::optional<sdk::PixelPosition>) override {
+    void ShowBanner(Format f, const std::string&, sdk::BannerPosition p, bool,
+                    std::optional<sdk::PixelPosition>) override {
         bannerShows.emplace_back(f, p);
         bannerVisible[f] = true;
     }
@@ -90,7 +94,9 @@ public:
     }
     bool consentRequired = true;
     int consentForms = 0;
-    void RequestConsentInfo(std::function<void(bool, std::string)> done) override { done(consentRequired, ""); }
+    void RequestConsentInfo(std::function<void(bool, std::string)> done) override {
+        done(consentRequired, "");
+    }
     void ShowConsentForm(std::function<void(std::string)> done) override {
         ++consentForms;
         done("");
@@ -111,7 +117,7 @@ public:
             deliver();
     }
 
-private:
+  private:
     std::string name_;
     std::function<void(const sdk::AdNetworkEvent&)> handler_;
     std::map<Format, bool> ready_;

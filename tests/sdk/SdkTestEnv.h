@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -8,7 +9,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "engine/core/MainThread.h"
 #include "engine/platform/Application.h"
@@ -30,7 +30,7 @@ namespace sdktest {
 // A fresh SDK per test: temporary data folder, empty preference store, new singletons, a fixed
 // wall clock, no ad adapters unless a test installs some.
 class SdkTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = (std::filesystem::temp_directory_path() /
                ("webline-sdk-" + std::to_string(::getpid()) + "-" +

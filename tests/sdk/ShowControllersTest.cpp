@@ -35,7 +35,7 @@ struct Banner : sdk::BaseShowHideBannerController {
 };
 
 class ShowControllersTest : public AdsTest {
-protected:
+  protected:
     void SetUp() override {
         AdsTest::SetUp();
         sdk::HBTData::SetIsFirstOpen(false);  // the root recorded a first open; these tests start later
@@ -48,7 +48,8 @@ protected:
         rewarded->log = &log;
         rewarded->_onRewardedAdsNotAvailable.AddListener([this] { log.push_back("not_available"); });
         rewarded->_onRewardedAdsStart.AddListener([this] { log.push_back("start"); });
-        rewarded->_onRewardedAdsClosed.AddListener([this](bool r) { log.push_back(r ? "closed:1" : "closed:0"); });
+        rewarded->_onRewardedAdsClosed.AddListener(
+            [this](bool r) { log.push_back(r ? "closed:1" : "closed:0"); });
         aoa = go->AddComponent<Aoa>();
         aoa->_onAdClosed.AddListener([this] { log.push_back("aoa_closed"); });
     }
