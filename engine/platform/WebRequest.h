@@ -28,7 +28,7 @@ class WebRequest {
         bool isDone = false;
         WebResponse result;
     };
-    std::shared_ptr<Operation> SendAsync();  // routines: co_await WaitUntil([op]{ return op->isDone; })
+    std::shared_ptr<Operation> SendAsync();  // routines: co_await WaitUntil([p = op.get()] { return p->isDone; })
     void Send(std::function<void(const WebResponse&)> onDone);
     static void ShutdownAll();  // cancels transfers in flight (process exit, tests)
 

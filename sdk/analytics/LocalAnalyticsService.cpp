@@ -1,5 +1,6 @@
 #include "sdk/analytics/LocalAnalyticsService.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -19,6 +20,9 @@ nlohmann::json ParamValue(const AnalyticsParam::Value& v) {
         },
         v);
 }
+
+// Frame clocks add up 1/60 s steps; a microsecond is plenty and keeps "t" readable.
+double RoundTime(double t) { return std::round(t * 1e6) / 1e6; }
 
 }  // namespace
 
@@ -46,7 +50,7 @@ std::string LocalAnalyticsService::EventLine(double t, const std::string& name,
     nlohmann::json p = nlohmann::json::array();
     for (const auto& param : params) p.push_back(nlohmann::json::array({param.key, ParamValue(param.value)}));
     nlohmann::ordered_json j;
-    j["t"] = t;
+    j["t"] = RoundTime(t);
     j["kind"] = "analytics";
     j["name"] = name;
     j["params"] = std::move(p);
@@ -55,7 +59,7 @@ std::string LocalAnalyticsService::EventLine(double t, const std::string& name,
 
 std::string LocalAnalyticsService::PropertyLine(double t, const std::string& name, const std::string& value) {
     nlohmann::ordered_json j;
-    j["t"] = t;
+    j["t"] = RoundTime(t);
     j["kind"] = "property";
     j["name"] = name;
     j["value"] = value;
