@@ -135,7 +135,8 @@ engine::Routine HarbitonAppSettingUtils::LoadAndXorEncodeRuntimeDataCoroutine(st
                   .SetTimeout(timeoutSeconds)
                   .SetMaxReplyBytes(256 * 1024)
                   .SendAsync();
-    co_await engine::WaitUntil([op] { return op->isDone; });
+    const engine::WebRequest::Operation* pending = op.get();
+    co_await engine::WaitUntil([pending] { return pending->isDone; });
     const engine::WebResponse& r = op->result;
     bool success = r.ok && HarbitonAppSettingsLoader::AppSettings().ParseAdSettings(r.body);
     if (success) {

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/platform/WebRequest.h"
+
 namespace sdktest {
 
 // An HTTP server on 127.0.0.1 at an ephemeral port, for the length of a test.
@@ -30,6 +32,8 @@ class LocalServer {
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     void Stop() {
+        // Drop the client's kept-alive connections first, or the server waits them out.
+        engine::WebRequest::ShutdownAll();
         server.stop();
         if (thread.joinable()) thread.join();
     }
