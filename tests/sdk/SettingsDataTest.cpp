@@ -108,11 +108,11 @@ TEST_F(SettingsDataTest, DynamicIdsOverrideAuthoredOnesUnlessEmpty) {
 
 TEST_F(SettingsDataTest, MalformedSettingsFileNamesTheField) {
     std::vector<std::string> errors;
+    const std::string path = WriteSettings(R"({"androidAppSecret": 42, "primary": []})");
     int sink = engine::Log::AddSink([&](engine::LogLevel l, std::string_view m) {
-        if (l == engine::LogLevel::Error) errors.emplace_back(m);
+        if (l == engine::LogLevel::Error && m.find(path) != std::string_view::npos) errors.emplace_back(m);
     });
     HarbitonAppSettings s;
-    const std::string path = WriteSettings(R"({"androidAppSecret": 42, "primary": []})");
     EXPECT_FALSE(s.LoadFromFile(path));
     engine::Log::RemoveSink(sink);
     ASSERT_EQ(errors.size(), 2u);
