@@ -69,7 +69,7 @@ TEST_F(SettingsDataTest, UnreadableStoredDatesReadAsNever) {
 
 TEST_F(SettingsDataTest, XorTwiceRestoresTheText) {
     const std::pair<std::string, std::string> cases[] = {
-        {"{\"admob\":{\"banner\":\"ca-app-pub-1\"}}", "k3y"},
+        {"{\"admob\":{\"banner\":\"unit-1\"}}", "k3y"},
         {"关卡 12 — ünïcode", "码"},
         {"abc", "a"},  // XOR to zero characters
         {"", "code"},
