@@ -17,7 +17,7 @@ struct Touch {
 // by InputSystem: every reader sees the same values for the whole frame. Mouse button 0 and touch 0
 // are two views of the same pointer; other buttons never report anything.
 class Input {
-public:
+  public:
     static bool GetMouseButtonDown(int button) { return button == 0 && state_.down; }
     static bool GetMouseButton(int button) { return button == 0 && state_.held; }
     static bool GetMouseButtonUp(int button) { return button == 0 && state_.up; }
@@ -31,7 +31,7 @@ public:
     // True once any pointer event has been seen (a mouse that never entered the window has no position).
     static bool pointerPresent() { return state_.present; }
 
-private:
+  private:
     friend class InputSystem;
     struct State {
         bool down = false, held = false, up = false, cancelled = false, present = false;

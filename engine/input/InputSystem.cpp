@@ -57,7 +57,8 @@ void InputSystem::OnInput() {
             st.present = true;
         }
         switch (e.kind) {
-            case Kind::Move: break;
+            case Kind::Move:
+                break;
             case Kind::Down:
                 if (st.held) break;  // a second finger-down while held is not a new press
                 st.held = st.down = changed = true;

@@ -11,7 +11,7 @@ namespace engine {
 // the start of each frame. At most one press or release is latched per frame; a second one waits
 // for the next frame, so a down and up arriving together still read as a press and then a release.
 class InputSystem : public RuntimeSystem {
-public:
+  public:
     enum class Kind { Down, Move, Up, Cancel };
 
     InputSystem();
@@ -33,7 +33,7 @@ public:
     // Application pause lifts the finger: nothing stays held across a trip to the background.
     void OnApplicationPause(bool paused) override;
 
-private:
+  private:
     struct Event {
         Kind kind;
         Vec2 px;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 
@@ -34,6 +35,8 @@ bool FeedSdlPointerEvent(InputSystem& input, const SDL_Event& e) {
             input.PointerMove(FromWindow(e.motion.x, e.motion.y));
             return true;
         case SDL_FINGERDOWN:
+            // A finger whose lift was never seen (focus lost mid-touch) must not lock out every later one.
+            if (primary != -1 && !Input::GetMouseButton(0) && input.Pending() == 0) primary = -1;
             if (primary != -1) return false;  // one finger plays; later fingers are ignored
             primary = e.tfinger.fingerId;
             input.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));
@@ -47,7 +50,8 @@ bool FeedSdlPointerEvent(InputSystem& input, const SDL_Event& e) {
             primary = -1;
             input.PointerUp(FromTouch(e.tfinger.x, e.tfinger.y));
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 

@@ -17,7 +17,7 @@ class Button : public Selectable,
                public IPointerClickHandler,
                public IPointerEnterHandler,
                public IPointerExitHandler {
-public:
+  public:
     UiEvent<> onClick;
     UiEvent<const PointerEventData&> onPointerDown;
     UiEvent<const PointerEventData&> onPointerUp;

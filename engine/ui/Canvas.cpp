@@ -16,7 +16,8 @@ void Canvas::SetSortingOrder(int order) {
 
 float Canvas::scaleFactor() const {
     if (renderMode == RenderMode::WorldSpace) return 1;
-    if (scaleMode == CanvasScaleMode::ConstantPixelSize) return constantScaleFactor > 0 ? constantScaleFactor : 1;
+    if (scaleMode == CanvasScaleMode::ConstantPixelSize)
+        return constantScaleFactor > 0 ? constantScaleFactor : 1;
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
     return std::min(static_cast<float>(Screen::width()) / referenceResolution.x,
                     static_cast<float>(Screen::height()) / referenceResolution.y);
@@ -55,10 +56,17 @@ void Canvas::OnDisable() {
 }
 
 void Canvas::Resort() {
-    std::stable_sort(active_.begin(), active_.end(), [](const Canvas* a, const Canvas* b) {
+    // Insertion sort: a handful of canvases, nearly sorted, and no scratch memory.
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
         return a->enableSeq_ < b->enableSeq_;
-    });
+    };
+    for (size_t i = 1; i < active_.size(); ++i) {
+        Canvas* c = active_[i];
+        size_t j = i;
+        for (; j > 0 && before(c, active_[j - 1]); --j) active_[j] = active_[j - 1];
+        active_[j] = c;
+    }
 }
 
 }  // namespace engine

@@ -19,7 +19,7 @@ enum class CanvasScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 // units and are placed by their Transform (scale it down to turn canvas units into metres).
 // A Canvas under another Canvas is part of the outer one and has no sorting of its own.
 class Canvas : public Component {
-public:
+  public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     Ref<Component> worldCamera;  // kept for screen-space camera canvases; drawing ignores it
     CanvasScaleMode scaleMode = CanvasScaleMode::ScaleWithScreenSize;
@@ -42,7 +42,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void Resort();
     int sortingOrder_ = 0;
     uint64_t enableSeq_ = 0;

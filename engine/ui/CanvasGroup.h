@@ -5,8 +5,8 @@ namespace engine {
 
 // Fades, locks or lets clicks through a whole subtree. Alphas multiply down the tree; a group with
 // ignoreParentGroups starts afresh.
-class CanvasGroup : public Component {
-public:
+class CanvasGroup final : public Component {
+  public:
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

@@ -7,6 +7,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
@@ -26,17 +27,18 @@ Rect Intersect(const Rect& a, const Rect& b) {
 void CastTree(const GameObject* go, const Rect& parentLayout, UiSpace space, Vec2 p, Clip clip, bool root,
               Graphic*& best) {
     if (!go->activeInHierarchy() || go->IsDestroyPending()) return;
-    if (const auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled() && !g->blocksRaycasts) return;
-    const Rect layout = root ? parentLayout : RectTransform::Step(go, parentLayout, space);
+    const UiParts parts(go);
+    if (parts.group && !parts.group->blocksRaycasts) return;
+    const Rect layout = root ? parentLayout : RectTransform::Step(go, parts.rect, parentLayout, space);
     const Rect r = space.Apply(layout);
-    if (const auto* m = go->GetComponent<RectMask2D>(); m && m->enabled()) {
+    if (parts.mask) {
         clip.r = clip.on ? Intersect(clip.r, r) : r;
         clip.on = true;
         if (!clip.r.Contains(p)) return;  // nothing under a mask is hit outside it
     }
-    if (auto* gr = go->GetComponent<Graphic>(); gr && gr->enabled() && gr->raycastTarget && r.Contains(p))
-        best = gr;  // later in drawing order means on top
-    for (const Transform* c : go->transform()->children()) CastTree(c->gameObject(), layout, space, p, clip, false, best);
+    if (Graphic* g = parts.RaycastTarget(); g && r.Contains(p)) best = g;  // later in drawing order is on top
+    for (const Transform* c : go->transform()->children())
+        CastTree(c->gameObject(), layout, space, p, clip, false, best);
 }
 
 template <typename I>
@@ -91,6 +93,10 @@ void EventSystem::Awake() {
     if (!current_) current_ = this;
 }
 
+void EventSystem::OnEnable() {
+    if (!current_) current_ = this;  // a second one takes over once the first is gone
+}
+
 void EventSystem::OnDestroy() {
     if (current_ == this) current_.Reset();
 }
@@ -99,6 +105,11 @@ void EventSystem::OnDisable() {
     press_.Reset();
     drag_.Reset();
     hover_.Reset();
+}
+
+void EventSystem::Update() {
+    if (!current_) current_ = this;
+    if (current_ == this) Process();
 }
 
 void EventSystem::Process() {

@@ -16,8 +16,10 @@ class Graphic;
 // click follows only if the release lands on the same object. Switched off (disabled component or
 // inactive object) nothing reaches the UI, and a press in progress is forgotten.
 class EventSystem : public Component {
-public:
-    // The first event system created; it stays current while switched off.
+  public:
+    // The first event system created; it stays current while switched off. Only the current one
+    // routes the pointer, so a second event system (say, in a scene loaded on top) cannot double
+    // every click; it takes over when the current one is destroyed.
     static EventSystem* current() { return current_.Get(); }
 
     // Whether the pointer is over a raycast target of a screen-space canvas right now (a live cast,
@@ -30,13 +32,14 @@ public:
     GameObject* hoveredObject() const { return hover_.Get(); }
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void Update() override { Process(); }
+    void Update() override;
     // One routing pass over the latched pointer state.
     void Process();
 
-private:
+  private:
     static inline Ref<EventSystem> current_;
     Ref<GameObject> press_, drag_, hover_;
     PointerEventData data_;

@@ -7,7 +7,7 @@ namespace engine {
 // Something drawn on a canvas. A raycast target catches the pointer (and so blocks what is below),
 // whatever its alpha.
 class Graphic : public Component {
-public:
+  public:
     Color color = Color::White();
     bool raycastTarget = true;
 

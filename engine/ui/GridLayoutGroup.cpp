@@ -35,8 +35,10 @@ void GridLayoutGroup::Arrange(Vec2 size) {
     // The block is only as large as the cells actually used.
     const int usedCols = startAxis == Axis::Horizontal ? std::min(cols, n) : ceilDiv(n, rows);
     const int usedRows = startAxis == Axis::Horizontal ? ceilDiv(n, cols) : std::min(rows, n);
-    const float blockW = static_cast<float>(usedCols) * cellSize.x + static_cast<float>(usedCols - 1) * spacing.x;
-    const float blockH = static_cast<float>(usedRows) * cellSize.y + static_cast<float>(usedRows - 1) * spacing.y;
+    const float blockW =
+        static_cast<float>(usedCols) * cellSize.x + static_cast<float>(usedCols - 1) * spacing.x;
+    const float blockH =
+        static_cast<float>(usedRows) * cellSize.y + static_cast<float>(usedRows - 1) * spacing.y;
     const float x0 = static_cast<float>(padding.left) + (innerW - blockW) * AnchorX(childAlignment);
     const float y0 = static_cast<float>(padding.top) + (innerH - blockH) * (1 - AnchorY(childAlignment));
     const bool right = startCorner == Corner::UpperRight || startCorner == Corner::LowerRight;

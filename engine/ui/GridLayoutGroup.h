@@ -6,7 +6,7 @@ namespace engine {
 // Cells of cellSize in rows and columns. Flexible fits as many cells along the start axis as the
 // inner size allows (at least one); the fixed constraints set the column or row count.
 class GridLayoutGroup : public LayoutGroup {
-public:
+  public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class Axis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
@@ -18,7 +18,7 @@ public:
     Constraint constraint = Constraint::Flexible;
     int constraintCount = 2;
 
-protected:
+  protected:
     void Arrange(Vec2 size) override;
 };
 

@@ -34,9 +34,11 @@ void HorizontalOrVerticalLayoutGroup::Arrange(Vec2 size) {
         const float wid = controlAcross ? across : (vertical_ ? own.x : own.y);
         const float side = (across - wid) * (vertical_ ? ax : ayDown);
         if (vertical_)
-            Place(c, static_cast<float>(padding.left) + side, static_cast<float>(padding.top) + cursor, wid, len);
+            Place(c, static_cast<float>(padding.left) + side, static_cast<float>(padding.top) + cursor, wid,
+                  len);
         else
-            Place(c, static_cast<float>(padding.left) + cursor, static_cast<float>(padding.top) + side, len, wid);
+            Place(c, static_cast<float>(padding.left) + cursor, static_cast<float>(padding.top) + side, len,
+                  wid);
         cursor += len + spacing;
     }
 }

@@ -7,18 +7,18 @@ namespace engine {
 // size and force-expands, in which case they share the inner length equally. Across the axis a
 // controlled child fills the inner extent. The block of children is aligned by childAlignment.
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
-public:
+  public:
     float spacing = 0;
     bool childControlWidth = false;
     bool childControlHeight = false;
     bool childForceExpandWidth = false;
     bool childForceExpandHeight = false;
 
-protected:
+  protected:
     explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
     void Arrange(Vec2 size) override;
 
-private:
+  private:
     bool vertical_;
 };
 

@@ -4,6 +4,8 @@
 
 namespace engine {
 
-void Image::SetFillAmount(float v) { fillAmount_ = Mathf::Clamp01(v); }
+void Image::SetFillAmount(float v) {
+    fillAmount_ = Mathf::Clamp01(v);
+}
 
 }  // namespace engine

@@ -8,8 +8,8 @@ namespace engine {
 
 // A coloured quad, optionally showing a named sprite. Filled images draw only the fillAmount part
 // (0..1) along the fill method, starting at fillOrigin (see FillMethod for the origins).
-class Image : public Graphic {
-public:
+class Image final : public Graphic {
+  public:
     std::string sprite;  // empty: plain colour
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
@@ -20,7 +20,7 @@ public:
     float fillAmount() const { return fillAmount_; }
     void SetFillAmount(float v);
 
-private:
+  private:
     float fillAmount_ = 1;
 };
 

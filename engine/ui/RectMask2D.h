@@ -4,6 +4,6 @@
 namespace engine {
 
 // Clips the drawing and the ray casts of everything under this element to its rectangle.
-class RectMask2D : public Component {};
+class RectMask2D final : public Component {};
 
 }  // namespace engine

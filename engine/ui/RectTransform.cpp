@@ -21,7 +21,8 @@ void RectTransform::SetSize(Vec2 size) {
     Canvas* canvas = nullptr;
     const Transform* up = transform()->parent();
     if (up && Resolve(up->gameObject(), parent, space, &canvas)) {
-        const Vec2 span{parent.width * (anchorMax.x - anchorMin.x), parent.height * (anchorMax.y - anchorMin.y)};
+        const Vec2 span{parent.width * (anchorMax.x - anchorMin.x),
+                        parent.height * (anchorMax.y - anchorMin.y)};
         sizeDelta = size - span;
     } else {
         sizeDelta = size;
@@ -43,7 +44,11 @@ Vec2 RectTransform::PivotInParent(const Rect& parent) const {
 }
 
 Rect RectTransform::Step(const GameObject* go, const Rect& parentLayout, UiSpace& space) {
-    const auto* rt = go->GetComponent<RectTransform>();
+    return Step(go, go->GetComponent<RectTransform>(), parentLayout, space);
+}
+
+Rect RectTransform::Step(const GameObject* go, const RectTransform* rt, const Rect& parentLayout,
+                         UiSpace& space) {
     const Rect layout = rt ? rt->RectInParent(parentLayout) : parentLayout;
     const Vec2 p = rt ? Vec2{layout.x + layout.width * rt->pivot.x, layout.y + layout.height * rt->pivot.y}
                       : layout.Center();

@@ -28,8 +28,8 @@ struct UiSpace {
 // the anchor span. All in canvas units; y grows upwards. The object's Transform local scale scales
 // the element and its children about the pivot (that is what press and pop animations change).
 // An object in a canvas without a RectTransform takes its parent's whole rectangle.
-class RectTransform : public Component {
-public:
+class RectTransform final : public Component {
+  public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -50,9 +50,9 @@ public:
     Vec2 PivotInParent(const Rect& parent) const;
 
     // Computed through the chain of parents up to the canvas.
-    Rect rect() const;               // size, with the origin at the pivot (x = -pivot.x * width …)
-    Rect GetCanvasRect() const;      // canvas units, origin bottom-left of the canvas, scales applied
-    Rect GetScreenRect() const;      // screen pixels for screen-space canvases; canvas units otherwise
+    Rect rect() const;           // size, with the origin at the pivot (x = -pivot.x * width …)
+    Rect GetCanvasRect() const;  // canvas units, origin bottom-left of the canvas, scales applied
+    Rect GetScreenRect() const;  // screen pixels for screen-space canvases; canvas units otherwise
     Vec2 GetScreenCenter() const { return GetScreenRect().Center(); }
     Canvas* GetCanvas() const;
 
@@ -61,6 +61,7 @@ public:
     static bool Resolve(const GameObject* go, Rect& layout, UiSpace& space, Canvas** canvas);
     // One step of that walk: the layout rect of `go`; `space` becomes the one `go` is drawn in.
     static Rect Step(const GameObject* go, const Rect& parentLayout, UiSpace& space);
+    static Rect Step(const GameObject* go, const RectTransform* rt, const Rect& parentLayout, UiSpace& space);
 };
 
 }  // namespace engine

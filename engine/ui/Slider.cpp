@@ -31,9 +31,13 @@ void Slider::SetValueWithoutNotify(float v) {
     UpdateVisuals();
 }
 
-float Slider::normalizedValue() const { return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f; }
+float Slider::normalizedValue() const {
+    return max_ > min_ ? (value_ - min_) / (max_ - min_) : 0.0f;
+}
 
-void Slider::SetNormalizedValue(float n) { SetValue(min_ + (max_ - min_) * Mathf::Clamp01(n)); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(min_ + (max_ - min_) * Mathf::Clamp01(n));
+}
 
 void Slider::UpdateVisuals() {
     const float n = normalizedValue();
@@ -61,7 +65,8 @@ void Slider::UpdateVisuals() {
 void Slider::SetFromPointer(Vec2 screenPos) {
     const RectTransform* area = nullptr;
     if (RectTransform* fill = fillRect.Get()) {
-        if (const Transform* p = fill->transform()->parent()) area = p->gameObject()->GetComponent<RectTransform>();
+        if (const Transform* p = fill->transform()->parent())
+            area = p->gameObject()->GetComponent<RectTransform>();
     }
     if (!area) area = GetComponent<RectTransform>();
     if (!area) return;

@@ -13,7 +13,7 @@ class RectTransform;
 // the direction) and an optional handle. Pressing or dragging sets the value from the pointer,
 // measured across the fill rect's parent (or the slider itself when it has no fill rect).
 class Slider : public Selectable, public IPointerDownHandler, public IDragHandler {
-public:
+  public:
     enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
     Direction direction = Direction::LeftToRight;
@@ -35,7 +35,7 @@ public:
     void OnDrag(const PointerEventData& e) override;
     void OnEnable() override { UpdateVisuals(); }
 
-private:
+  private:
     float Clamp(float v) const;
     void UpdateVisuals();
     void SetFromPointer(Vec2 screenPos);

@@ -12,7 +12,7 @@ namespace {
 // Without a font: half an em per narrow character, a full em per wide (CJK, kana, hangul, full-width)
 // one, and 1.2 em per line. Close enough for layout before the renderer is up, and deterministic.
 class FixedAdvanceMeasurer final : public TextMeasurer {
-public:
+  public:
     Vec2 Measure(std::string_view s, float size) const override {
         if (s.empty()) return {0, 0};
         float line = 0, widest = 0;
@@ -29,7 +29,8 @@ public:
                 len = 2;
             if (len > 1 && i + len <= s.size()) {
                 cp = c & (0x7F >> len);
-                for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+                for (size_t k = 1; k < len; ++k)
+                    cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
             } else {
                 len = 1;  // stray byte: count it as one narrow character
             }
@@ -55,9 +56,15 @@ const TextMeasurer* installed = nullptr;
 
 }  // namespace
 
-void Text::SetMeasurer(const TextMeasurer* m) { installed = m; }
-const TextMeasurer& Text::Measurer() { return installed ? *installed : kDefault; }
+void Text::SetMeasurer(const TextMeasurer* m) {
+    installed = m;
+}
+const TextMeasurer& Text::Measurer() {
+    return installed ? *installed : kDefault;
+}
 
-Vec2 Text::PreferredSize() const { return Measurer().Measure(text, static_cast<float>(fontSize)); }
+Vec2 Text::PreferredSize() const {
+    return Measurer().Measure(text, static_cast<float>(fontSize));
+}
 
 }  // namespace engine

@@ -10,8 +10,8 @@ namespace engine {
 class TextMeasurer;
 
 // A UTF-8 label. No best fit: the text is drawn at fontSize (canvas units) and may overflow its rect.
-class Text : public Graphic {
-public:
+class Text final : public Graphic {
+  public:
     std::string text;
     int fontSize = 14;
     TextAnchor alignment = TextAnchor::UpperLeft;

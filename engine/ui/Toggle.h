@@ -10,7 +10,7 @@ class Graphic;
 
 // An on/off switch: a click flips it. The optional graphic (a check mark) is shown only while on.
 class Toggle : public Selectable, public IPointerClickHandler {
-public:
+  public:
     UiEvent<bool> onValueChanged;
     Ref<Graphic> graphic;
 
@@ -21,7 +21,7 @@ public:
     void OnPointerClick(const PointerEventData& e) override;
     void OnEnable() override { UpdateGraphic(); }
 
-private:
+  private:
     void UpdateGraphic();
     bool isOn_ = true;
 };

@@ -58,7 +58,7 @@ struct UiTextDraw {
 // Implemented by the render backends (and by recording doubles in tests). Calls arrive canvas by
 // canvas in drawing order, back to front; the strings are only valid during the call.
 class UiDrawSink {
-public:
+  public:
     virtual ~UiDrawSink() = default;
     virtual void BeginCanvas(const UiCanvasDraw& /*canvas*/) {}
     virtual void DrawImage(const UiImageDraw& image) = 0;
@@ -69,7 +69,7 @@ public:
 // Size of a UTF-8 string at a font size, in the same units as the font size. The renderer installs
 // one backed by its font (Text::SetMeasurer); until then a fixed-advance estimate is used.
 class TextMeasurer {
-public:
+  public:
     virtual ~TextMeasurer() = default;
     virtual Vec2 Measure(std::string_view utf8, float fontSize) const = 0;
 };

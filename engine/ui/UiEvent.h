@@ -9,7 +9,7 @@ namespace engine {
 // listeners while it is being invoked: removals take effect at once, additions from the next Invoke.
 template <typename... Args>
 class UiEvent {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     int AddListener(Fn fn) {
@@ -38,7 +38,7 @@ public:
         if (--depth_ == 0) Compact();
     }
 
-private:
+  private:
     struct Listener {
         int id;
         Fn fn;

@@ -7,8 +7,11 @@ class GameObject;
 
 // UI elements by a path of object names: the first name is a root object of the active scene or of
 // the scene that survives loads ("HomeCanvas"), the rest a path below it ("HomeCanvas/Panel/Play").
+// An exact path of children is tried first; failing that, each later name may be any descendant of
+// the one before, so "HomeCanvas/Play" still finds the button when a template nests it deeper. Active
+// objects are preferred over hidden ones with the same path.
 class UiPath {
-public:
+  public:
     enum class TapResult {
         Ok,
         NotFound,     // no object at that path

@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDrawSink.h"
+#include "engine/ui/UiParts.h"
 
 namespace engine {
 
@@ -25,7 +26,9 @@ struct Clip {
     Rect r;
 };
 
-Rect Scaled(const Rect& r, float k) { return {r.x * k, r.y * k, r.width * k, r.height * k}; }
+Rect Scaled(const Rect& r, float k) {
+    return {r.x * k, r.y * k, r.width * k, r.height * k};
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
     const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -33,20 +36,24 @@ Rect Intersect(const Rect& a, const Rect& b) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-void Draw(const Walk& w, const GameObject* go, const Rect& parentLayout, UiSpace space, float alpha, float rot,
-          Clip clip, bool root) {
+void Draw(const Walk& w, const GameObject* go, const Rect& parentLayout, UiSpace space, float alpha,
+          float rot, Clip clip, bool root) {
     if (!go->activeInHierarchy() || go->IsDestroyPending()) return;
-    const Rect layout = root ? parentLayout : RectTransform::Step(go, parentLayout, space);
-    if (const auto* g = go->GetComponent<CanvasGroup>(); g && g->enabled())
-        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+    const UiParts parts(go);
+    const Rect layout = root ? parentLayout : RectTransform::Step(go, parts.rect, parentLayout, space);
+    if (parts.group)
+        alpha = parts.group->ignoreParentGroups ? parts.group->alpha : alpha * parts.group->alpha;
     if (alpha <= 0) return;  // nothing below can show
-    if (!root) rot += go->transform()->localEulerAngles().z;
+    if (!root) {
+        const Quat q = go->transform()->localRotation();
+        if (q.z != 0 || q.x != 0 || q.y != 0) rot += go->transform()->localEulerAngles().z;
+    }
     const Rect r = Scaled(space.Apply(layout), w.unit);
-    Vec2 pivot = r.Center();
-    if (const auto* rt = go->GetComponent<RectTransform>())
-        pivot = {r.x + r.width * rt->pivot.x, r.y + r.height * rt->pivot.y};
+    const Vec2 pivot = parts.rect
+                           ? Vec2{r.x + r.width * parts.rect->pivot.x, r.y + r.height * parts.rect->pivot.y}
+                           : r.Center();
 
-    if (const auto* img = go->GetComponent<Image>(); img && img->enabled() && img->color.a * alpha > 0) {
+    if (const Image* img = parts.image; img && img->color.a * alpha > 0) {
         UiImageDraw d;
         d.rect = r;
         d.color = img->color.WithAlpha(img->color.a * alpha);
@@ -63,8 +70,7 @@ void Draw(const Walk& w, const GameObject* go, const Rect& parentLayout, UiSpace
         d.clip = clip.r;
         if (d.type != ImageType::Filled || d.fillAmount > 0) w.sink.DrawImage(d);
     }
-    if (const auto* txt = go->GetComponent<Text>();
-        txt && txt->enabled() && !txt->text.empty() && txt->color.a * alpha > 0) {
+    if (const Text* txt = parts.text; txt && !txt->text.empty() && txt->color.a * alpha > 0) {
         UiTextDraw d;
         d.rect = r;
         d.utf8 = txt->text;
@@ -77,12 +83,13 @@ void Draw(const Walk& w, const GameObject* go, const Rect& parentLayout, UiSpace
         d.clip = clip.r;
         w.sink.DrawText(d);
     }
-    if (const auto* m = go->GetComponent<RectMask2D>(); m && m->enabled()) {
+    if (parts.mask) {
         clip.r = clip.on ? Intersect(clip.r, r) : r;
         clip.on = true;
         if (clip.r.width <= 0 || clip.r.height <= 0) return;
     }
-    for (const Transform* c : go->transform()->children()) Draw(w, c->gameObject(), layout, space, alpha, rot, clip, false);
+    for (const Transform* c : go->transform()->children())
+        Draw(w, c->gameObject(), layout, space, alpha, rot, clip, false);
 }
 
 }  // namespace

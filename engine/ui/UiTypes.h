@@ -29,7 +29,11 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 enum class FillOrigin { Bottom = 0, Right = 1, Top = 2, Left = 3 };
 
 // Horizontal fraction of an alignment (0 left, 0.5 centre, 1 right) and vertical (0 bottom … 1 top).
-constexpr float AnchorX(TextAnchor a) { return static_cast<int>(a) % 3 * 0.5f; }
-constexpr float AnchorY(TextAnchor a) { return 1.0f - static_cast<int>(a) / 3 * 0.5f; }
+constexpr float AnchorX(TextAnchor a) {
+    return static_cast<int>(a) % 3 * 0.5f;
+}
+constexpr float AnchorY(TextAnchor a) {
+    return 1.0f - static_cast<int>(a) / 3 * 0.5f;
+}
 
 }  // namespace engine

@@ -59,6 +59,7 @@ struct TimeServer {
         server.Get("/api/ip", [datetime](const httplib::Request&, httplib::Response& res) {
             res.set_content(R"({"datetime":")" + datetime + R"(","timezone":"Etc/UTC"})", "application/json");
         });
+        server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
     }
