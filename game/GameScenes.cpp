@@ -5,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "game/common/GameConstants.h"
+#include "game/common/LayerGame.h"
 #include "game/controllers/ControllerTimeScale.h"
 #include "game/controllers/GameController.h"
 #include "game/controllers/LevelController.h"
@@ -53,6 +54,7 @@ void BuildGameScene() {
 }  // namespace
 
 void RegisterGame() {
+    LayerGame::RegisterLayers();
     RegisterScreenTemplates();
     RegisterLevelTemplates();
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});
