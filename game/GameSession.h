@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,9 @@ public:
 
 private:
     std::string dataDir_;
+    bool headless_ = true;
+    int64_t clockStartMs_ = 0;
+    double clockSeconds_ = 0;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::InputSystem> input_;
     std::unique_ptr<engine::AnimationSystem> animation_;
