@@ -45,6 +45,8 @@ bool PlayerConfigure::FromJson(const nlohmann::json& j, std::string_view where, 
         error = std::string(where) + ": must be an object of corners";
         return false;
     }
+    // All or nothing: a half-read table would mix authored and zero clearances.
+    PlayerConfigure read;
     for (Corner c : {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft, Corner::BottomRight}) {
         const auto it = j.find(CornerName(c));
         if (it == j.end() || !it->is_object()) {
@@ -60,9 +62,10 @@ bool PlayerConfigure::FromJson(const nlohmann::json& j, std::string_view where, 
                         ": needs [x, y, z]";
                 return false;
             }
-            Set(c, p, out);
+            read.Set(c, p, out);
         }
     }
+    *this = read;
     return true;
 }
 

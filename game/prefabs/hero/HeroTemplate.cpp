@@ -64,43 +64,55 @@ const json& Settings() {
     return *s_settings;
 }
 
-// A value at `key` of `j`, or `def` when absent or of the wrong kind (logged with the field).
+// A section of the settings with its path, so a bad value is reported with its full field name.
+struct Node {
+    const json* j;
+    std::string path;
+    auto find(const char* key) const { return j->find(key); }
+    auto end() const { return j->end(); }
+    std::string Field(const char* key) const { return path.empty() ? key : path + "." + key; }
+};
+
+void BadField(const Node& n, const char* key, const char* problem) {
+    engine::Log::Error(std::string("<color=red>") + HeroTemplate::SETTINGS + ": " + n.Field(key) + ": " +
+                       problem + "</color>");
+}
+
+// A value at `key`, or `def` when absent or of the wrong kind (logged with the field).
 template <typename T>
-T Get(const json& j, const char* key, T def) {
-    const auto it = j.find(key);
-    if (it == j.end()) return def;
+T Get(const Node& n, const char* key, T def) {
+    const auto it = n.find(key);
+    if (it == n.end()) return def;
     if constexpr (std::is_same_v<T, std::string>) {
-        if (it->is_string()) return it->get<std::string>();
+        if (it->is_string()) return it->template get<std::string>();
     } else {
-        if (it->is_number()) return it->get<T>();
+        if (it->is_number()) return it->template get<T>();
     }
-    engine::Log::Error(std::string("<color=red>") + HeroTemplate::SETTINGS + ": " + key +
-                       ": wrong type</color>");
+    BadField(n, key, "wrong type");
     return def;
 }
 
-Vec3 GetVec(const json& j, const char* key, Vec3 def) {
-    const auto it = j.find(key);
+Vec3 GetVec(const Node& n, const char* key, Vec3 def) {
+    const auto it = n.find(key);
     Vec3 out = def;
-    if (it != j.end() && !ReadVec3(*it, out)) {
-        engine::Log::Error(std::string("<color=red>") + HeroTemplate::SETTINGS + ": " + key +
-                           ": needs [x, y, z]</color>");
+    if (it != n.end() && !ReadVec3(*it, out)) {
+        BadField(n, key, "needs [x, y, z]");
         return def;
     }
     return out;
 }
 
-const json& Section(const json& j, const char* key) {
+Node Section(const Node& n, const char* key) {
     static const json empty = json::object();
-    const auto it = j.find(key);
-    return it != j.end() && it->is_object() ? *it : empty;
+    const auto it = n.find(key);
+    return {it != n.end() && it->is_object() ? &*it : &empty, n.Field(key)};
 }
 
 constexpr PlaneDirection SURFACES[] = {PlaneDirection::Up, PlaneDirection::Down, PlaneDirection::Right,
                                        PlaneDirection::Left};
 
-void ReadPlaneVectors(const json& j, const char* key, Vec3 (&out)[PLANE_DIRECTION_COUNT]) {
-    const json& m = Section(j, key);
+void ReadPlaneVectors(const Node& n, const char* key, Vec3 (&out)[PLANE_DIRECTION_COUNT]) {
+    const Node m = Section(n, key);
     for (PlaneDirection p : SURFACES) out[Index(p)] = GetVec(m, PlaneDirectionName(p), out[Index(p)]);
 }
 
@@ -110,7 +122,7 @@ PlaneDirection ParsePlane(const std::string& s, PlaneDirection def) {
     return s == "None" ? PlaneDirection::None : def;
 }
 
-int MaskOf(const json& layers, const char* key) {
+int MaskOf(const Node& layers, const char* key) {
     int mask = 0;
     const auto it = layers.find(key);
     if (it == layers.end() || !it->is_array()) return mask;
@@ -118,8 +130,7 @@ int MaskOf(const json& layers, const char* key) {
         if (!name.is_string()) continue;
         const int layer = engine::LayerMask::NameToLayer(name.get<std::string>());
         if (layer < 0) {
-            engine::Log::Error(std::string("<color=red>") + HeroTemplate::SETTINGS + ": layers." + key +
-                               ": unknown layer '" + name.get<std::string>() + "'</color>");
+            BadField(layers, key, ("unknown layer '" + name.get<std::string>() + "'").c_str());
             continue;
         }
         mask |= 1 << layer;
@@ -171,7 +182,7 @@ engine::Rig* BuildRig(GameObject* model) {
     return rig;
 }
 
-void BuildRope(GameObject* hero, GrapplingGun* gun, const json& s) {
+void BuildRope(GameObject* hero, GrapplingGun* gun, const Node& s) {
     GameObject* ropeGo = Child("Rope", hero->transform(), {});
     auto* line = ropeGo->AddComponent<engine::LineRenderer>();
     const float width = Get(s, "width", 0.06f);
@@ -205,7 +216,7 @@ void BuildRope(GameObject* hero, GrapplingGun* gun, const json& s) {
     gun->grappleRope = rope;
 }
 
-void BuildHealthBar(GameObject* hero, HealthController* health, const json& s) {
+void BuildHealthBar(GameObject* hero, HealthController* health, const Node& s) {
     GameObject* barGo = Child("HealthBar", hero->transform(), {0, 0.75f, 0});
     barGo->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
     auto* canvas = barGo->AddComponent<engine::Canvas>();
@@ -266,10 +277,10 @@ GameObject* HeroTemplate::Build(Transform* parent, const std::string& name) {
 
 GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& name) {
     LayerGame::RegisterLayers();
-    const json& all = Settings();
-    const json& c = Section(all, "controller");
-    const json& body = Section(all, "body");
-    const json& layers = Section(all, "layers");
+    const Node all{&Settings(), ""};
+    const Node c = Section(all, "controller");
+    const Node body = Section(all, "body");
+    const Node layers = Section(all, "layers");
 
     GameObject* hero = GameObject::Create(name, parent);
     hero->tag = Tag::Player;
@@ -318,7 +329,7 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     ReadPlaneVectors(c, "offSetBody", player->offSetBody);
     ReadPlaneVectors(c, "pointCheckCornerOffSet", player->pointCheckCornerOffSet);
     {
-        const json& m = Section(c, "distanceToReboundAnimation");
+        const Node m = Section(c, "distanceToReboundAnimation");
         for (PlaneDirection p : SURFACES)
             player->distanceToReboundAnimation[Index(p)] =
                 Get(m, PlaneDirectionName(p), player->distanceToReboundAnimation[Index(p)]);
@@ -344,7 +355,7 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     arrow->SetActive(false);
     player->directionArrow = arrow->transform();
 
-    const json& probe = Section(all, "bottomProbe");
+    const Node probe = Section(all, "bottomProbe");
     GameObject* bottom =
         Child("BottomPlaneChecker", hero->transform(), GetVec(probe, "position", {0, -0.5f, 0}));
     auto* checker = bottom->AddComponent<PlaneChecker>();
@@ -355,7 +366,7 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
 
     BuildHealthBar(hero, health, Section(all, "healthBar"));
 
-    const json& trailS = Section(all, "trail");
+    const Node trailS = Section(all, "trail");
     auto* trail = hero->AddComponent<engine::TrailRenderer>();
     trail->time = Get(trailS, "time", 0.35f);
     trail->widthMultiplier = Get(trailS, "width", 0.35f);

@@ -151,6 +151,53 @@ TEST_F(HeroTest, BarGrowsToAHealInWhite) {
     EXPECT_FLOAT_EQ(bar->frame->color.a, 0);
 }
 
+TEST_F(HeroTest, TouchDuringACeilingLandingDropsOneUnitFirst) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    Drag({0, 300});
+    ASSERT_TRUE(RunUntil([&] { return hero->animationController->CurrentAnim() == P::CeilingBounce; }, 1));
+    Time::SetTimeScale(0);  // no physics step may move the hero during the touch frame
+    Frames(1);
+    const float y0 = hero->transform()->position().y;
+    input.PointerDown(Centre());
+    Frames(1);
+    EXPECT_NEAR(hero->transform()->position().y, y0 - 1, 1e-4f);
+    EXPECT_TRUE(hero->IsFall());
+    EXPECT_FALSE(hero->IsMove());
+}
+
+TEST_F(HeroTest, HitUnderACeilingDropsThenAZeroPushEndsAfterASecond) {
+    BuildLevel(true);
+    SpawnHero({0, 9.5f, 0});
+    hero->currentPlaneDirection = PlaneDirection::Down;
+    hero->Fall();
+    EXPECT_NEAR(hero->transform()->position().y, 9.5f - 0.75f, 1e-4f);
+    EXPECT_EQ(hero->currentPlaneDirection, PlaneDirection::None);
+    RunFixedSteps(45);
+    EXPECT_TRUE(hero->IsHit());
+    RunFixedSteps(10);
+    EXPECT_FALSE(hero->IsHit());
+    EXPECT_TRUE(hero->IsFall());
+}
+
+TEST_F(HeroTest, AimPoseMirrorsWhenFacingLeftAndTheBarStaysUnmirrored) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    Drag({-300, 0});
+    ASSERT_TRUE(RunUntil([&] { return hero->currentPlaneDirection == PlaneDirection::Right; }, 2));
+    RunFixedSteps(14);
+    ASSERT_EQ(hero->faceDirection, game::Direction::Left);
+    input.PointerDown(Centre());
+    Frames(1);
+    input.PointerMove(Centre() + Vec2{-300, 0});  // angle 90
+    Frames(1);
+    EXPECT_EQ(StateName(hero->animationController), P::WallAim);
+    EXPECT_FLOAT_EQ(StateTime(hero->animationController), 0.75f);  // (360 - 90) / 360
+    auto* bar = hero->GetComponentInChildren<game::HealthBar>();
+    EXPECT_GT(bar->transform()->lossyScale().x, 0);
+    EXPECT_NEAR(bar->transform()->position().y, hero->transform()->position().y + 0.75f, 1e-4f);
+}
+
 // Answers the by-name calls the gun makes on switches and ground boxes.
 struct CallCounter : engine::Component {
     int toggles = 0, breaks = 0;
