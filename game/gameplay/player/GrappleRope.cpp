@@ -44,9 +44,8 @@ void GrappleRope::Shoot(engine::Transform* startPoint, Vec3 endPoint, engine::Co
     isMoveTarget = hit->CompareTag(Tag::Box) || hit->CompareTag(Tag::Enemy);
     startRope = startPoint;
     startObject = startPoint->gameObject();
-    endRope->SetParent(nullptr);
-    endRope->SetPosition(endPoint + b * offsetHeadRope);
     endRope->SetParent(hit->transform(), true);
+    endRope->SetPosition(endPoint + b * offsetHeadRope);
     collider = hit;
     isTension = false;
     moveTime = 0;

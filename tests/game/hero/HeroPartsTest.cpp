@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "game/common/Animation.h"
+#include "game/common/GameData.h"
 #include "game/common/LayerGame.h"
 #include "game/common/Method.h"
 #include "game/common/Tag.h"
@@ -22,6 +23,7 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/player/Raycaster.h"
 #include "game/hero/HeroFixture.h"
+#include "support/AllocationCounter.h"
 
 namespace hero_test {
 namespace {
@@ -308,6 +310,42 @@ TEST_F(HeroTest, ProbesReportWhatIsThere) {
     ray->OnEnable();
     EXPECT_EQ(ray->GetData(), nullptr);
     EXPECT_EQ(ray->Name(), "null");
+}
+
+}  // namespace
+}  // namespace hero_test
+
+namespace hero_test {
+namespace {
+
+// A second aim-and-fly cycle (after the first has warmed every buffer) allocates nothing.
+TEST_F(HeroTest, SteadyAimingAndFlyingAllocateNothing) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    auto cycle = [&](float dx) {
+        const Vec2 c = Centre();
+        input.PointerDown(c);
+        Frames(1);
+        for (int i = 1; i <= 20; ++i) {
+            input.PointerMove(c + Vec2{dx * static_cast<float>(i) / 20.0f, 5});
+            Frames(1);
+        }
+        input.PointerUp(c + Vec2{dx, 5});
+        Frames(1);
+        RunUntil([&] { return hero->IsMove(); }, 1);
+        RunUntil([&] { return !hero->IsMove(); }, 2);
+        Frames(40);
+    };
+    cycle(-300);
+    cycle(300);
+    // The haptics layer keeps a bounded log of requests whose buffer still grows at this point;
+    // it is the hero's own work that is measured.
+    game::GameData::SetVibrationOn(false);
+    testing_support::AllocationCounter counter;
+    cycle(-300);
+    const size_t allocations = counter.Count();
+    game::GameData::SetVibrationOn(true);
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace
