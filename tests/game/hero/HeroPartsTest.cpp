@@ -350,3 +350,25 @@ TEST_F(HeroTest, SteadyAimingAndFlyingAllocateNothing) {
 
 }  // namespace
 }  // namespace hero_test
+
+namespace hero_test {
+namespace {
+
+TEST_F(HeroTest, ShootingAgainAfterTheHookedObjectIsGoneWorks) {
+    BuildLevel(true);
+    engine::GameObject* target = StaticBox("Post", {-5, 0.8f}, {0.8f, 1.6f});
+    SpawnHero({0, 0.5f, 0});
+    Drag({-300, 0});
+    ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
+    ASSERT_TRUE(RunUntil([&] { return !hero->IsMove(); }, 2));
+    engine::Destroy(target);  // takes the line's end marker with it
+    Frames(2);
+    Drag({300, 0});
+    ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
+    ASSERT_TRUE(RunUntil([&] { return !hero->IsMove(); }, 2));
+    EXPECT_EQ(hero->currentPlaneDirection, PlaneDirection::Left);
+    EXPECT_NEAR(hero->transform()->position().x, 9.5f, 0.02f);
+}
+
+}  // namespace
+}  // namespace hero_test
