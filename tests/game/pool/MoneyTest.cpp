@@ -19,19 +19,10 @@ using namespace engine;
 
 namespace {
 
-// The hero as coins see it: the instance and its body centre.
-struct HeroDouble : game::PlayerController, game::HeroState {
-    Transform* centre = nullptr;
-    bool IsDeath() const override { return false; }
-    bool IsMove() const override { return false; }
-    bool IsFall() const override { return false; }
-    Vec3 MoveDirection() const override { return {}; }
-    Transform* BodyCenter() const override { return centre; }
-};
-
 class MoneyTest : public testing_support::GameFixture {
   protected:
-    HeroDouble* hero = nullptr;
+    game::PlayerController* hero = nullptr;
+    engine::Transform* centre = nullptr;  // where coins go: the body centre, or the hero without one
     std::vector<GameObject*> coins;
 
     void SetUp() override {
@@ -41,12 +32,13 @@ class MoneyTest : public testing_support::GameFixture {
         hero = MakeHero({6, 3});
         rt->Frames(1);
     }
-    HeroDouble* MakeHero(Vec3 at) {
+    // A bare hero: coins need only its instance and its body centre.
+    game::PlayerController* MakeHero(Vec3 at) {
         GameObject* go = GameObject::Create("Hero");
         go->transform()->SetPosition(at);
-        auto* h = go->AddComponent<HeroDouble>();
-        h->centre = GameObject::Create("BodyCenter", go->transform())->transform();
-        h->centre->SetLocalPosition({0, 1, 0});
+        auto* h = go->AddComponent<game::PlayerController>();
+        const auto* state = dynamic_cast<const game::HeroState*>(h);
+        centre = state && state->BodyCenter() ? state->BodyCenter() : go->transform();
         return h;
     }
     void DropCoins(int n) {
@@ -105,8 +97,8 @@ TEST_F(MoneyTest, CoinsTumbleForTwoSecondsThenFlyAndEachAddsOneWithOneReport) {
     for (auto& c : game::FxMoneyProvider::Instance()->objectPool)
         if (c->activeSelf()) sparkle = c.Get();
     ASSERT_NE(sparkle, nullptr);
-    EXPECT_EQ(sparkle->transform()->parent(), hero->centre);
-    EXPECT_LT(Vec3::Distance(sparkle->transform()->position(), hero->centre->position()), 1e-4f);
+    EXPECT_EQ(sparkle->transform()->parent(), centre);
+    EXPECT_LT(Vec3::Distance(sparkle->transform()->position(), centre->position()), 1e-4f);
 }
 
 TEST_F(MoneyTest, CoinsStillOutVanishUncountedWhenALevelFinishesLoading) {
@@ -129,7 +121,7 @@ TEST_F(MoneyTest, WithoutAHeroACoinWaitsAndARevivedHeroCollectsIt) {
     const Vec3 resting = coins[0]->transform()->position();
     Step(1);
     EXPECT_EQ(coins[0]->transform()->position(), resting);  // stays put without a target
-    HeroDouble* next = MakeHero({-4, 2});
+    game::PlayerController* next = MakeHero({-4, 2});
     rt->Frames(1);
     kit::EventDispatcher::Instance()->PostEvent(kit::EventID::PlayerRevive);
     Step(3);
