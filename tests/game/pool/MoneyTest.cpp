@@ -13,6 +13,7 @@
 #include "game/prefabs/effects/EffectTemplates.h"
 #include "kit/data/SystemData.h"
 #include "kit/events/EventDispatcher.h"
+#include "support/AllocationCounter.h"
 #include "support/GameFixture.h"
 
 using namespace engine;
@@ -128,6 +129,25 @@ TEST_F(MoneyTest, WithoutAHeroACoinWaitsAndARevivedHeroCollectsIt) {
     EXPECT_FALSE(coins[0]->activeSelf());
     EXPECT_EQ(kit::SystemData::Money(), 1);
     EXPECT_NE(next, nullptr);
+}
+
+TEST_F(MoneyTest, TumblingAndFlyingCoinsAllocateNothing) {
+    hero->transform()->SetPosition({60, 3, 0});  // far enough that none arrives in the window
+    DropCoins(8);
+    Step(0.5);
+    {
+        testing_support::AllocationCounter count;
+        Step(1.0);
+        EXPECT_EQ(count.Count(), 0u) << "while tumbling";
+    }
+    Step(0.7);
+    ASSERT_TRUE(coins[0]->GetComponent<game::Money>()->isMove);
+    {
+        testing_support::AllocationCounter count;
+        Step(1.0);
+        EXPECT_EQ(count.Count(), 0u) << "while flying";
+    }
+    EXPECT_EQ(Active(), 8);
 }
 
 }  // namespace
