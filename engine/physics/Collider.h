@@ -80,9 +80,8 @@ private:
     b2Body* body_ = nullptr;     // the body carrying the fixtures
     b2Body* ownBody_ = nullptr;  // static body when there is no Rigidbody
     std::vector<b2Fixture*> fixtures_;
-    int builtLayer_ = 0;
-    uint32_t syncedVersion_ = 0;  // own static body: whole chain; compound: up to the body
     Vec2 builtScale_{1, 1};
+    size_t index_ = 0;  // in the world's lists
     size_t order_ = 0;  // creation order, for stable query results
 };
 

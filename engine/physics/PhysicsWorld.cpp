@@ -59,9 +59,8 @@ public:
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         return b2ContactFilter::ShouldCollide(a, b) && PhysicsWorld::LayersCollide(a, b);
     }
-    void BeginContact(b2Contact* c) override {
-        if (w_.stepping_) w_.contacts_.OnBeginContact(c);
-    }
+    void BeginContact(b2Contact* c) override { w_.contacts_.OnBeginContact(c); }
+    void EndContact(b2Contact* c) override { w_.contacts_.OnEndContact(c, w_.stepping_); }
     void SayGoodbye(b2Joint* j) override { PhysicsWorld::ForgetJoint(j); }
     void SayGoodbye(b2Fixture*) override {}
 
@@ -79,10 +78,12 @@ PhysicsWorld::PhysicsWorld()
     world_->SetContactListener(listener_.get());
     world_->SetDestructionListener(listener_.get());
     world_->SetContactFilter(listener_.get());
+    cleanGlobal_ = Transform::GlobalVersion() - 1;
     b2BodyDef def;
     ground_ = world_->CreateBody(&def);
     rigidbodies_.reserve(256);
     colliders_.reserve(1024);
+    watch_.reserve(1024);
     joints_.reserve(64);
     scratchColliders_.reserve(64);
     scratchHits_.reserve(64);
@@ -187,15 +188,21 @@ void PhysicsWorld::AddCollider(Collider* c) {
     if (c->world_ == this && c->IsInWorld()) return;
     c->world_ = this;
     c->order_ = nextOrder_++;
+    c->index_ = colliders_.size();
     colliders_.push_back(c);
+    watch_.push_back({c->gameObject(), c->transform(), 0, c->gameObject()->layer});
     AttachCollider(c);
     if (c->rigidbody_) ApplyMass(c->rigidbody_);
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
-    auto it = std::find(colliders_.begin(), colliders_.end(), c);
-    if (it == colliders_.end()) return;
-    colliders_.erase(it);
+    const size_t i = c->index_;
+    if (i >= colliders_.size() || colliders_[i] != c) return;
+    colliders_[i] = colliders_.back();
+    watch_[i] = watch_.back();
+    colliders_[i]->index_ = i;
+    colliders_.pop_back();
+    watch_.pop_back();
     Rigidbody* rb = c->rigidbody_;
     DestroyFixtures(c);
     if (rb) ApplyMass(rb);
@@ -232,7 +239,7 @@ void PhysicsWorld::AttachCollider(Collider* c) {
     if (Rigidbody* rb = FindBody(c)) {
         c->rigidbody_ = rb;
         c->body_ = rb->body_;
-        c->syncedVersion_ = ChainVersion(ct, rb->transform());
+        watch_[c->index_].synced = ChainVersion(ct, rb->transform());
     } else {
         b2BodyDef def;
         const Vec2 p = ct->position().XY();
@@ -240,7 +247,7 @@ void PhysicsWorld::AttachCollider(Collider* c) {
         def.angle = RollOf(ct);
         c->ownBody_ = world_->CreateBody(&def);
         c->body_ = c->ownBody_;
-        c->syncedVersion_ = ChainVersion(ct);
+        watch_[c->index_].synced = ChainVersion(ct);
     }
     BuildFixtures(c);
 }
@@ -279,7 +286,7 @@ void PhysicsWorld::BuildFixtures(Collider* c) {
     sink.def.userData.pointer = reinterpret_cast<uintptr_t>(c);
     sink.c = c;
     sink.body = body;
-    c->builtLayer_ = c->gameObject()->layer;
+    watch_[c->index_].layer = c->gameObject()->layer;
     c->builtScale_ = scale;
     c->fixtures_.clear();
     c->BuildShapes(frame, sink);
@@ -427,32 +434,37 @@ void PhysicsWorld::SyncPoses() {
     }
     if (orderDirty_) SortBodies();
 
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    // Positions are looked at only when something other than physics wrote a transform since.
+    const bool moved = Transform::GlobalVersion() != cleanGlobal_;
+    for (size_t i = 0; i < watch_.size(); ++i) {
+        Watch& w = watch_[i];
+        if (w.go->layer != w.layer) {
+            w.layer = w.go->layer;
+            for (b2Fixture* f : colliders_[i]->fixtures_) f->Refilter();
+        }
+        if (!moved) continue;
         Collider* c = colliders_[i];
         if (!c->body_) continue;
-        if (c->gameObject()->layer != c->builtLayer_) {
-            c->builtLayer_ = c->gameObject()->layer;
-            for (b2Fixture* f : c->fixtures_) f->Refilter();
-        }
-        Transform* ct = c->transform();
         if (c->ownBody_) {
-            const uint32_t v = ChainVersion(ct);
-            if (v == c->syncedVersion_) continue;
-            const Vec3 s = ct->lossyScale();
+            const uint32_t v = ChainVersion(w.t);
+            if (v == w.synced) continue;
+            const Vec3 s = w.t->lossyScale();
             if (!(Vec2{s.x, s.y} == c->builtScale_) || FindBody(c)) {
                 RebuildCollider(c);
             } else {
-                const Vec2 p = ct->position().XY();
-                c->ownBody_->SetTransform(b2Vec2(p.x, p.y), RollOf(ct));
-                c->syncedVersion_ = v;
+                const Vec2 p = w.t->position().XY();
+                c->ownBody_->SetTransform(b2Vec2(p.x, p.y), RollOf(w.t));
+                w.synced = v;
             }
-        } else if (c->rigidbody_ && c->gameObject() != c->rigidbody_->gameObject()) {
-            if (ChainVersion(ct, c->rigidbody_->transform()) != c->syncedVersion_) RebuildCollider(c);
+        } else if (c->rigidbody_ && w.go != c->rigidbody_->gameObject()) {
+            if (ChainVersion(w.t, c->rigidbody_->transform()) != w.synced) RebuildCollider(c);
         }
     }
+    cleanGlobal_ = Transform::GlobalVersion();
 }
 
 void PhysicsWorld::SyncToTransforms() {
+    const bool clean = Transform::GlobalVersion() == cleanGlobal_;
     for (size_t i = 0; i < rigidbodies_.size(); ++i) {
         Rigidbody* rb = rigidbodies_[i];
         b2Body* b = rb->body_;
@@ -488,6 +500,7 @@ void PhysicsWorld::SyncToTransforms() {
     }
     for (Rigidbody* rb : rigidbodies_)
         if (rb->body_->GetType() != b2_staticBody) rb->syncedVersion_ = ChainVersion(rb->transform());
+    if (clean) cleanGlobal_ = Transform::GlobalVersion();
 }
 
 void PhysicsWorld::OnAnimate(float) {
@@ -499,6 +512,7 @@ void PhysicsWorld::OnAnimate(float) {
         any = any || (rb->eligible_ && rb->interpolation_ == RigidbodyInterpolation::Interpolate);
     }
     if (!any) return;
+    const bool clean = Transform::GlobalVersion() == cleanGlobal_;
     for (Rigidbody* rb : rigidbodies_) {
         rb->written_ = false;
         if (!rb->eligible_) continue;
@@ -515,6 +529,7 @@ void PhysicsWorld::OnAnimate(float) {
     }
     for (Rigidbody* rb : rigidbodies_)
         if (rb->eligible_) rb->syncedVersion_ = ChainVersion(rb->transform());
+    if (clean) cleanGlobal_ = Transform::GlobalVersion();
 }
 
 // ---- queries -----------------------------------------------------------------------------------

@@ -15,6 +15,7 @@ class b2Shape;
 namespace engine {
 
 class Collider;
+class GameObject;
 class Joint;
 class Rigidbody;
 class Transform;
@@ -81,7 +82,17 @@ private:
     std::unique_ptr<Listener> listener_;
     b2Body* ground_ = nullptr;
     std::vector<Rigidbody*> rigidbodies_;  // parents before children after each sync
+    // Colliders, and beside them what the per-step scan reads, packed so that scan does not chase
+    // pointers from one object to the next.
+    struct Watch {
+        GameObject* go;
+        Transform* t;
+        uint32_t synced;  // own static body: whole chain; compound: up to the body
+        int layer;
+    };
     std::vector<Collider*> colliders_;
+    std::vector<Watch> watch_;
+    uint32_t cleanGlobal_ = 0;  // transform count when only physics had written since the last sync
     std::vector<Joint*> joints_;
     std::vector<Collider*> scratchColliders_;
     std::vector<RaycastHit> scratchHits_;
