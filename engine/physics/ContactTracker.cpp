@@ -148,7 +148,8 @@ void ContactTracker::Update(b2World& world, const std::vector<Rigidbody*>& bodie
             --endedPairs_;
             p.ended = false;
             if (!p.kinematic) {
-                QueueExit(p);
+                // It left before the step, so its Exit goes ahead of what the step began.
+                QueueExit(p, true);
                 p.dead = anyDead = true;
             }
         } else if (p.ended) {
@@ -190,12 +191,15 @@ void ContactTracker::QueueEnter(const Pair& p, b2Contact* contact) {
     notices_.push_back(n);
 }
 
-void ContactTracker::QueueExit(const Pair& p) {
+void ContactTracker::QueueExit(const Pair& p, bool early) {
     Notice n;
     n.kind = p.trigger ? Kind::TriggerExit : Kind::CollisionExit;
     n.a = p.a;
     n.b = p.b;
-    notices_.push_back(n);
+    if (early)
+        notices_.insert(notices_.begin() + static_cast<std::ptrdiff_t>(early_++), n);
+    else
+        notices_.push_back(n);
 }
 
 void ContactTracker::Deliver() {
@@ -206,6 +210,7 @@ void ContactTracker::Deliver() {
         if (!notices_[i].cancelled) DeliverSide(notices_[i], false, i);
     }
     notices_.clear();
+    early_ = 0;
     delivering_ = SIZE_MAX;
 }
 

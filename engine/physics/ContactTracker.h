@@ -69,7 +69,7 @@ private:
     Pair& Insert(const Pair& p);
     void AddKinematicOverlaps(b2World& world, Rigidbody* rb);
     void QueueEnter(const Pair& p, b2Contact* contact);
-    void QueueExit(const Pair& p);
+    void QueueExit(const Pair& p, bool early = false);
     void DeliverSide(const Notice& n, bool sideA, size_t index);
     void Send(GameObject* go, const Notice& n, Collider* self, Collider* other, const Collision* col, size_t index);
 
@@ -78,6 +78,7 @@ private:
     std::vector<Pair> leaving_;
     std::vector<Notice> notices_;
     size_t delivering_ = SIZE_MAX;  // index of the notice being delivered
+    size_t early_ = 0;  // Exit notices queued ahead of the step's own
     int kinematicPairs_ = 0;
     int endedPairs_ = 0;
 };
