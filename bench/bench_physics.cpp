@@ -38,8 +38,12 @@ Placed StaticAt(int i) {
 Placed DynamicAt(int i) {
     return {static_cast<float>(i % 10) * 1.5f - 7.5f, 1.2f + static_cast<float>(i / 10) * 0.8f, 0.5f, 0.5f};
 }
-Placed TriggerAt(int i) { return {static_cast<float>(i) * 2.0f - 20.0f, 1.5f, 0.8f, 1.5f}; }
-float HeroX(long step) { return 12.0f * std::sin(static_cast<float>(step) * 0.02f); }
+Placed TriggerAt(int i) {
+    return {static_cast<float>(i) * 2.0f - 20.0f, 1.5f, 0.8f, 1.5f};
+}
+float HeroX(long step) {
+    return 12.0f * std::sin(static_cast<float>(step) * 0.02f);
+}
 
 // Counts notices so the engine does the work of delivering them.
 struct Counter : engine::Component {
@@ -57,7 +61,9 @@ engine::Rigidbody* BuildEngineLevel(long& notices) {
         return go;
     };
     for (int i = 0; i < STATIC_BOXES; ++i)
-        box("Static", StaticAt(i))->AddComponent<engine::BoxCollider>()->SetSize({StaticAt(i).w, StaticAt(i).h});
+        box("Static", StaticAt(i))
+            ->AddComponent<engine::BoxCollider>()
+            ->SetSize({StaticAt(i).w, StaticAt(i).h});
     for (int i = 0; i < TRIGGERS; ++i) {
         auto* go = box("Trigger", TriggerAt(i));
         auto* c = go->AddComponent<engine::BoxCollider>();
@@ -161,7 +167,7 @@ BENCHMARK(BM_EngineFrame)->MinTime(1.0);
 BENCHMARK(BM_RawBox2DStep)->MinTime(1.0);
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     std::map<std::string, double> times;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();

@@ -78,7 +78,8 @@ void Collider::AddPolygon(const Vec2* pts, int n, ShapeSink& sink) const {
     }
     // Box2D merges points closer than half a linear slop and cannot take slivers.
     if (std::fabs(area2) < 1e-6f || shortest < b2_linearSlop) {
-        Log::Warning("<color=yellow>Collider on \"" + name() + "\": shape too small or degenerate, skipped</color>");
+        Log::Warning("<color=yellow>Collider on \"" + name() +
+                     "\": shape too small or degenerate, skipped</color>");
         return;
     }
     b2PolygonShape shape;

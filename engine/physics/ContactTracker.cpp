@@ -16,7 +16,9 @@ Collider* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
-Vec2 ToVec(b2Vec2 v) { return {v.x, v.y}; }
+Vec2 ToVec(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 }  // namespace
 
@@ -94,7 +96,8 @@ void ContactTracker::AddKinematicOverlaps(b2World& world, Rigidbody* rb) {
             if (!f->IsSensor() && !g->IsSensor()) return true;
             Collider* cb = ColliderOf(g);
             if (!cb || cb == ca || !PhysicsWorld::LayersCollide(f, g)) return true;
-            if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), gb->GetTransform()))
+            if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(),
+                               gb->GetTransform()))
                 return true;
             self->found_.push_back(MakePair(ca, cb, true));
             return true;
@@ -117,8 +120,9 @@ void ContactTracker::Update(b2World& world, const std::vector<Rigidbody*>& bodie
     for (Rigidbody* rb : bodies) AddKinematicOverlaps(world, rb);
     if (found_.empty() && kinematicPairs_ == 0 && endedPairs_ == 0) return;
     std::sort(found_.begin(), found_.end());
-    found_.erase(std::unique(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
-                 found_.end());
+    found_.erase(
+        std::unique(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
+        found_.end());
 
     // Walk both sorted lists: mark what is still overlapping, note what is new.
     leaving_.clear();  // reused here for the new ones
@@ -241,8 +245,8 @@ void ContactTracker::DeliverSide(const Notice& n, bool sideA, size_t index) {
     if (bodyObject && selfRef) Send(bodyObject, n, self, other, isCollision ? &col : nullptr, index);
 }
 
-void ContactTracker::Send(GameObject* go, const Notice& n, Collider* self, Collider* other, const Collision* col,
-                          size_t index) {
+void ContactTracker::Send(GameObject* go, const Notice& n, Collider* self, Collider* other,
+                          const Collision* col, size_t index) {
     Ref<GameObject> goRef = go;
     Ref<Collider> selfRef = self;
     Ref<Collider> otherRef = other;
@@ -253,10 +257,18 @@ void ContactTracker::Send(GameObject* go, const Notice& n, Collider* self, Colli
         Component* c = go->components()[k].get();
         if (!c->isActiveAndEnabled() || c->IsDestroyPending()) continue;
         switch (n.kind) {
-            case Kind::CollisionEnter: c->OnCollisionEnter(*col); break;
-            case Kind::CollisionExit: c->OnCollisionExit(*col); break;
-            case Kind::TriggerEnter: c->OnTriggerEnter(other); break;
-            case Kind::TriggerExit: c->OnTriggerExit(other); break;
+            case Kind::CollisionEnter:
+                c->OnCollisionEnter(*col);
+                break;
+            case Kind::CollisionExit:
+                c->OnCollisionExit(*col);
+                break;
+            case Kind::TriggerEnter:
+                c->OnTriggerEnter(other);
+                break;
+            case Kind::TriggerExit:
+                c->OnTriggerExit(other);
+                break;
         }
     }
 }

@@ -22,7 +22,7 @@ class Rigidbody;
 // when either side is a trigger. Notices are buffered and delivered after the step, so handlers
 // may create, move, disable and destroy freely; the buffers are reused from step to step.
 class ContactTracker {
-public:
+  public:
     ContactTracker();
 
     void OnBeginContact(b2Contact* contact);
@@ -36,7 +36,7 @@ public:
     size_t TouchingCount() const { return touching_.size(); }
     bool IsTouching(const Collider* a, const Collider* b) const;
 
-private:
+  private:
     struct Pair {
         uint64_t key0 = 0, key1 = 0;
         Collider* a = nullptr;  // the collider with key0
@@ -71,14 +71,15 @@ private:
     void QueueEnter(const Pair& p, b2Contact* contact);
     void QueueExit(const Pair& p, bool early = false);
     void DeliverSide(const Notice& n, bool sideA, size_t index);
-    void Send(GameObject* go, const Notice& n, Collider* self, Collider* other, const Collision* col, size_t index);
+    void Send(GameObject* go, const Notice& n, Collider* self, Collider* other, const Collision* col,
+              size_t index);
 
     std::vector<Pair> touching_;  // sorted
     std::vector<Pair> found_;     // this step's kinematic overlaps
     std::vector<Pair> leaving_;
     std::vector<Notice> notices_;
     size_t delivering_ = SIZE_MAX;  // index of the notice being delivered
-    size_t early_ = 0;  // Exit notices queued ahead of the step's own
+    size_t early_ = 0;              // Exit notices queued ahead of the step's own
     int kinematicPairs_ = 0;
     int endedPairs_ = 0;
 };

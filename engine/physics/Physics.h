@@ -20,12 +20,13 @@ enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 // query or body creates it on first use for the current runtime if nobody installed it.
 // Angles are degrees, distances metres; physics lives in the x-y plane and ignores z.
 class Physics {
-public:
+  public:
     static constexpr int DEFAULT_RAYCAST_LAYERS = ~(1 << 2);
     static constexpr int ALL_LAYERS = ~0;
     static constexpr float INFINITY_DISTANCE = std::numeric_limits<float>::infinity();
 
-    static inline Vec2 gravity{0.0f, -9.81f};
+    static Vec2 gravity() { return gravity_; }
+    static void SetGravity(Vec2 g);
     static inline bool queriesHitTriggers = true;
     static inline bool queriesStartInColliders = true;
     // Queries see bodies as of the last step; with this on, each query first takes in what game
@@ -71,8 +72,8 @@ public:
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         return OverlapCircleNonAlloc(centre.XY(), radius, results, capacity, layerMask, triggers);
     }
-    static int OverlapBoxNonAlloc(Vec2 centre, Vec2 halfExtents, float angle, Collider** results, int capacity,
-                                  int layerMask = DEFAULT_RAYCAST_LAYERS,
+    static int OverlapBoxNonAlloc(Vec2 centre, Vec2 halfExtents, float angle, Collider** results,
+                                  int capacity, int layerMask = DEFAULT_RAYCAST_LAYERS,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Sweeps a box along `direction`; the first collider it would touch. A collider the box starts
@@ -82,13 +83,15 @@ public:
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     static bool HitsTriggers(QueryTriggerInteraction q) {
-        return q == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+        return q == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers
+                                                       : q == QueryTriggerInteraction::Collide;
     }
 
-private:
+  private:
     friend class PhysicsWorld;
     static PhysicsWorld* QueryWorld();
     static inline PhysicsWorld* cached_ = nullptr;
+    static inline Vec2 gravity_{0.0f, -9.81f};
 };
 
 }  // namespace engine

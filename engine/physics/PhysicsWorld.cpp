@@ -24,9 +24,12 @@ constexpr float RAY_CAP = 1.0e5f;  // Box2D needs a finite segment
 
 b2BodyType ToB2(RigidbodyType t) {
     switch (t) {
-        case RigidbodyType::Kinematic: return b2_kinematicBody;
-        case RigidbodyType::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -34,7 +37,9 @@ Collider* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
-bool PureRoll(const Quat& q) { return std::fabs(q.x) < 1e-6f && std::fabs(q.y) < 1e-6f; }
+bool PureRoll(const Quat& q) {
+    return std::fabs(q.x) < 1e-6f && std::fabs(q.y) < 1e-6f;
+}
 
 void WritePose(Transform* t, b2Vec2 p, float angle) {
     Quat q = t->rotation();
@@ -53,8 +58,10 @@ void WritePose(Transform* t, b2Vec2 p, float angle) {
 
 // Box2D's filter has 16 category bits; the 32-layer matrix is applied here, from the objects'
 // current layers, and a layer change refilters the collider's fixtures.
-class PhysicsWorld::Listener : public b2ContactListener, public b2DestructionListener, public b2ContactFilter {
-public:
+class PhysicsWorld::Listener : public b2ContactListener,
+                               public b2DestructionListener,
+                               public b2ContactFilter {
+  public:
     explicit Listener(PhysicsWorld& w) : w_(w) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         return b2ContactFilter::ShouldCollide(a, b) && PhysicsWorld::LayersCollide(a, b);
@@ -64,7 +71,7 @@ public:
     void SayGoodbye(b2Joint* j) override { PhysicsWorld::ForgetJoint(j); }
     void SayGoodbye(b2Fixture*) override {}
 
-private:
+  private:
     PhysicsWorld& w_;
 };
 
@@ -73,7 +80,7 @@ void PhysicsWorld::ForgetJoint(b2Joint* j) {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(Physics::gravity.x, Physics::gravity.y))),
+    : world_(std::make_unique<b2World>(b2Vec2(Physics::gravity().x, Physics::gravity().y))),
       listener_(std::make_unique<Listener>(*this)) {
     world_->SetContactListener(listener_.get());
     world_->SetDestructionListener(listener_.get());
@@ -226,7 +233,9 @@ void PhysicsWorld::AddJoint(Joint* j) {
     j->world_ = this;
 }
 
-void PhysicsWorld::RemoveJoint(Joint* j) { std::erase(joints_, j); }
+void PhysicsWorld::RemoveJoint(Joint* j) {
+    std::erase(joints_, j);
+}
 
 Rigidbody* PhysicsWorld::FindBody(const Collider* c) {
     for (const Transform* t = c->transform(); t; t = t->parent())
@@ -357,7 +366,8 @@ void PhysicsWorld::SortBodies() {
         for (const Transform* p = rb->transform()->parent(); p; p = p->parent()) {
             ++d;
             if (!rb->parentBody_)
-                if (auto* up = p->gameObject()->GetComponent<Rigidbody>(); up && up->body_) rb->parentBody_ = up;
+                if (auto* up = p->gameObject()->GetComponent<Rigidbody>(); up && up->body_)
+                    rb->parentBody_ = up;
         }
         rb->depth_ = d;
     }
@@ -508,7 +518,8 @@ void PhysicsWorld::OnAnimate(float) {
     bool any = false;
     for (Rigidbody* rb : rigidbodies_) {
         // Only bodies nobody has moved since the step get a drawing pose.
-        rb->eligible_ = rb->body_->GetType() != b2_staticBody && ChainVersion(rb->transform()) == rb->syncedVersion_;
+        rb->eligible_ =
+            rb->body_->GetType() != b2_staticBody && ChainVersion(rb->transform()) == rb->syncedVersion_;
         any = any || (rb->eligible_ && rb->interpolation_ == RigidbodyInterpolation::Interpolate);
     }
     if (!any) return;
@@ -520,7 +531,8 @@ void PhysicsWorld::OnAnimate(float) {
         if (rb->interpolation_ == RigidbodyInterpolation::Interpolate &&
             (!(rb->prevPos_ == rb->currPos_) || rb->prevAngle_ != rb->currAngle_ || parentWritten)) {
             const Vec2 p = Vec2::Lerp(rb->prevPos_, rb->currPos_, alpha);
-            WritePose(rb->transform(), b2Vec2(p.x, p.y), Mathf::LerpUnclamped(rb->prevAngle_, rb->currAngle_, alpha));
+            WritePose(rb->transform(), b2Vec2(p.x, p.y),
+                      Mathf::LerpUnclamped(rb->prevAngle_, rb->currAngle_, alpha));
             rb->written_ = true;
         } else if (parentWritten) {
             WritePose(rb->transform(), b2Vec2(rb->currPos_.x, rb->currPos_.y), rb->currAngle_);
@@ -541,7 +553,7 @@ bool PhysicsWorld::Accepts(const Collider* c, int mask, bool triggers) const {
 }
 
 const std::vector<RaycastHit>& PhysicsWorld::CastRay(Vec2 origin, Vec2 direction, float distance, int mask,
-                                                    bool triggers, bool all) {
+                                                     bool triggers, bool all) {
     scratchHits_.clear();
     const float len = direction.Magnitude();
     if (!(len > 1e-6f) || !(distance >= 0)) return scratchHits_;
@@ -558,7 +570,8 @@ const std::vector<RaycastHit>& PhysicsWorld::CastRay(Vec2 origin, Vec2 direction
             float maxDist;
             int mask;
             bool triggers, all, startIn;
-            float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+            float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                                float fraction) override {
                 Collider* c = ColliderOf(f);
                 if (!w->Accepts(c, mask, triggers)) return -1.0f;
                 // A shape of several parts must not report its own inside walls.
@@ -647,7 +660,8 @@ int PhysicsWorld::OverlapShape(const b2Shape& shape, Collider** out, int capacit
             if (!w->Accepts(c, mask, triggers)) return true;
             auto& list = w->scratchColliders_;
             if (std::find(list.begin(), list.end(), c) != list.end()) return true;
-            if (b2TestOverlap(shape, 0, f->GetShape(), 0, id, f->GetBody()->GetTransform())) list.push_back(c);
+            if (b2TestOverlap(shape, 0, f->GetShape(), 0, id, f->GetBody()->GetTransform()))
+                list.push_back(c);
             return true;
         }
     } qb;
@@ -664,8 +678,8 @@ int PhysicsWorld::OverlapShape(const b2Shape& shape, Collider** out, int capacit
     return n;
 }
 
-bool PhysicsWorld::BoxCast(Vec2 centre, Vec2 halfExtents, float angle, Vec2 direction, float distance, int mask,
-                           bool triggers, RaycastHit& hit) {
+bool PhysicsWorld::BoxCast(Vec2 centre, Vec2 halfExtents, float angle, Vec2 direction, float distance,
+                           int mask, bool triggers, RaycastHit& hit) {
     hit = {};
     const float len = direction.Magnitude();
     if (!(len > 1e-6f) || !(distance >= 0)) return false;

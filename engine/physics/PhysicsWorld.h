@@ -25,7 +25,7 @@ class Transform;
 // transforms (x, y and roll; z, pitch and yaw stay), then contact and trigger notices go out.
 // Each frame, interpolated bodies get their drawing pose.
 class PhysicsWorld : public RuntimeSystem {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
@@ -52,8 +52,8 @@ public:
     void SyncPoses();
 
     // Query back-ends for Physics. Results live in buffers reused by the next query.
-    const std::vector<RaycastHit>& CastRay(Vec2 origin, Vec2 direction, float distance, int mask, bool triggers,
-                                           bool all);
+    const std::vector<RaycastHit>& CastRay(Vec2 origin, Vec2 direction, float distance, int mask,
+                                           bool triggers, bool all);
     int OverlapShape(const b2Shape& shape, Collider** out, int capacity, int mask, bool triggers);
     bool BoxCast(Vec2 centre, Vec2 halfExtents, float angle, Vec2 direction, float distance, int mask,
                  bool triggers, RaycastHit& hit);
@@ -65,7 +65,7 @@ public:
     // The nearest Rigidbody up from the collider that has a body.
     static Rigidbody* FindBody(const Collider* c);
 
-private:
+  private:
     void SyncFromTransforms(float dt);
     void SyncToTransforms();
     void SortBodies();

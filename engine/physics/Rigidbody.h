@@ -29,7 +29,7 @@ inline constexpr uint32_t FreezeAll = FreezePosition | FreezeRotation;
 // the body to be enabled in the hierarchy (they are dropped with a warning otherwise).
 // Rotation here is the roll about z, in degrees; angular velocity is in degrees per second.
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody() = default;
     ~Rigidbody() override;
 
@@ -91,7 +91,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     void ApplySettings();
     bool Ready(const char* what) const;

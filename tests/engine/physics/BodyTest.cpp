@@ -4,6 +4,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/physics/DistanceJoint.h"
+#include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PolygonCollider.h"
 
@@ -168,7 +169,7 @@ TEST_F(PhysicsTest, HingeLimitsAndRopeLength) {
     EXPECT_NEAR(rope->distance, 3.0f, 1e-4f);
     Steps(100);
     EXPECT_NEAR(weight->transform()->position().y, 5.0f, 0.05f);  // hangs at full length
-    weight->GetComponent<Rigidbody>()->SetVelocity({0, 20});  // slack rope: free to go up
+    weight->GetComponent<Rigidbody>()->SetVelocity({0, 20});      // slack rope: free to go up
     Steps(5);
     EXPECT_GT(weight->transform()->position().y, 6.0f);
 
@@ -178,6 +179,31 @@ TEST_F(PhysicsTest, HingeLimitsAndRopeLength) {
     anchor->GetComponent<Rigidbody>()->SetEnabled(true);
     Steps(1);
     EXPECT_TRUE(hinge->IsLinked());
+}
+
+TEST_F(PhysicsTest, FixedJointKeepsTheRelativePoseAndGravityCanChange) {
+    auto* a = Box("A", {0, 5}, {1, 0.2f}, Body::Dynamic);
+    auto* b = Box("B", {1, 5.5f}, {0.2f, 0.2f}, Body::Dynamic);
+    auto* weld = b->AddComponent<FixedJoint>();
+    weld->connectedBody = a->GetComponent<Rigidbody>();
+    weld->Rebuild();
+    a->GetComponent<Rigidbody>()->SetAngularVelocity(200);
+    Steps(30);
+    const Vec3 local = a->transform()->InverseTransformPoint(b->transform()->position());
+    EXPECT_NEAR(local.x, 1.0f, 0.02f);
+    EXPECT_NEAR(local.y, 0.5f, 0.02f);
+    EXPECT_NEAR(Mathf::DeltaAngle(a->transform()->eulerAngles().z, b->transform()->eulerAngles().z), 0.0f,
+                1.0f);
+
+    Physics::SetGravity({0, 0});
+    a->GetComponent<Rigidbody>()->SetVelocity({});
+    b->GetComponent<Rigidbody>()->SetVelocity({});
+    a->GetComponent<Rigidbody>()->SetAngularVelocity(0);
+    b->GetComponent<Rigidbody>()->SetAngularVelocity(0);
+    const float y = a->transform()->position().y;
+    Steps(10);
+    EXPECT_NEAR(a->transform()->position().y, y, 1e-3f);
+    Physics::SetGravity({0, -9.81f});
 }
 
 namespace {
@@ -202,7 +228,8 @@ uint64_t RunScene(int steps) {
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 25; ++i) {
         auto* go = GameObject::Create("B" + std::to_string(i));
-        go->transform()->SetPosition({static_cast<float>(i % 5) - 2.0f, 2.0f + static_cast<float>(i / 5) * 1.1f});
+        go->transform()->SetPosition(
+            {static_cast<float>(i % 5) - 2.0f, 2.0f + static_cast<float>(i / 5) * 1.1f});
         go->transform()->SetEulerAngles({0, 0, static_cast<float>(i) * 7.0f});
         auto* rb = go->AddComponent<Rigidbody>();
         if (i % 2)

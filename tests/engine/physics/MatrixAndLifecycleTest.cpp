@@ -88,7 +88,8 @@ TEST_F(PhysicsTest, ColliderMovesOntoALaterRigidbodyAndBackToStaticWithoutIt) {
     rb->SetVelocity({});
     box->SetIsTrigger(true);
     Steps(2);
-    EXPECT_EQ(log->log, (std::vector<std::string>{"CollisionEnter:Floor", "CollisionExit:Floor", "TriggerEnter:Floor"}));
+    EXPECT_EQ(log->log, (std::vector<std::string>{"CollisionEnter:Floor", "CollisionExit:Floor",
+                                                  "TriggerEnter:Floor"}));
 }
 
 namespace {
@@ -103,11 +104,12 @@ struct Quiet : Component {
 
 TEST_F(PhysicsTest, SteadyStateStepsAndQueriesAllocateNothing) {
     for (int i = 0; i < 60; ++i) Box("Floor", {static_cast<float>(i) - 30, 0}, {1, 1}, Body::None);
-    for (int i = 0; i < 10; ++i) Box("Zone", {static_cast<float>(i) * 2 - 10, 1.5f}, {0.8f, 1.5f}, Body::None, true);
+    for (int i = 0; i < 10; ++i)
+        Box("Zone", {static_cast<float>(i) * 2 - 10, 1.5f}, {0.8f, 1.5f}, Body::None, true);
     std::vector<Quiet*> counters;
     for (int i = 0; i < 20; ++i) {
-        auto* go = Box("Crate", {static_cast<float>(i % 10) - 5, 1.2f + static_cast<float>(i / 10)}, {0.5f, 0.5f},
-                       Body::Dynamic);
+        auto* go = Box("Crate", {static_cast<float>(i % 10) - 5, 1.2f + static_cast<float>(i / 10)},
+                       {0.5f, 0.5f}, Body::Dynamic);
         counters.push_back(go->AddComponent<Quiet>());
     }
     auto* hero = Box("Hero", {0, 1}, {0.6f, 1}, Body::Kinematic);
