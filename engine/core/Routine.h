@@ -2,6 +2,7 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -165,13 +166,20 @@ inline detail::TimedAwaiter operator co_await(WaitForSecondsRealtime w) {
 inline detail::TimedAwaiter operator co_await(NextFrame) { return {WaitKind::NextFrame, 0}; }
 inline detail::TimedAwaiter operator co_await(WaitForFixedUpdate) { return {WaitKind::FixedUpdate, 0}; }
 
-// co_await WaitUntil([&] { return ready; });
+// co_await WaitUntil([this] { return ready; });
+// The predicate must be trivially destructible (capture pointers, references and plain values):
+// g++ 12 destroys some temporaries of a co_await expression twice, which is harmless only for
+// such types. Keep owning handles (shared_ptr, std::function, strings) in a local instead.
 template <typename F>
 detail::PredicateAwaiter<F, true> WaitUntil(F fn) {
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "WaitUntil: capture only pointers, references and plain values (see the note above)");
     return {std::move(fn)};
 }
 template <typename F>
 detail::PredicateAwaiter<F, false> WaitWhile(F fn) {
+    static_assert(std::is_trivially_destructible_v<F>,
+                  "WaitWhile: capture only pointers, references and plain values (see the note above)");
     return {std::move(fn)};
 }
 

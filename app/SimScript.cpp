@@ -1,0 +1,146 @@
+#include "SimScript.h"
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "game/controllers/GameController.h"
+
+namespace app {
+namespace {
+
+using Op = std::function<void(game::GameController&)>;
+
+const std::map<std::string, Op>& Operations() {
+    static const std::map<std::string, Op> ops = {
+        {"PlayGame", [](game::GameController& g) { g.PlayGame(); }},
+        {"CancelGame", [](game::GameController& g) { g.CancelGame(); }},
+        {"Revive", [](game::GameController& g) { g.Revive(); }},
+        {"OpenHome", [](game::GameController& g) { g.OpenHome(); }},
+        {"LoadLevelTutorial", [](game::GameController& g) { g.LoadLevelTutorial(); }},
+        {"LoadAndPlayLevel", [](game::GameController& g) { g.LoadAndPlayLevel(); }},
+        {"BoosterSpeed", [](game::GameController& g) { g.BoosterSpeed(); }},
+        {"ShowPopupWin", [](game::GameController& g) { g.ShowPopupWin(); }},
+    };
+    return ops;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SimScript::CallNames() {
+    static std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (auto& [k, v] : Operations()) n.push_back(k);
+        return n;
+    }();
+    return names;
+}
+
+bool SimScript::Load(const std::string& path, std::string& error) {
+    path_ = path;
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot be read";
+        return false;
+    }
+    std::string text;
+    int lineNo = 0;
+    while (std::getline(in, text)) {
+        ++lineNo;
+        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        auto where = [&] { return path + ":" + std::to_string(lineNo) + ": "; };
+        auto j = nlohmann::json::parse(text, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) {
+            error = where() + "not a JSON object";
+            return false;
+        }
+        ScriptAction a;
+        a.line = lineNo;
+        if (!j.contains("t") || !j["t"].is_number()) {
+            error = where() + "\"t\" (seconds) is missing or not a number";
+            return false;
+        }
+        a.t = j["t"].get<double>();
+        auto str = [&](const char* key) -> const std::string* {
+            return j.contains(key) && j[key].is_string() ? j[key].get_ptr<const std::string*>() : nullptr;
+        };
+        if (const std::string* p = str("pointer")) {
+            if (*p != "down" && *p != "move" && *p != "up") {
+                error = where() + "\"pointer\" must be \"down\", \"move\" or \"up\", not \"" + *p + "\"";
+                return false;
+            }
+            if (!j.contains("x") || !j["x"].is_number() || !j.contains("y") || !j["y"].is_number()) {
+                error = where() + "a pointer action needs numeric \"x\" and \"y\"";
+                return false;
+            }
+            a.kind = ScriptAction::Kind::Pointer;
+            a.verb = *p;
+            a.x = j["x"].get<float>();
+            a.y = j["y"].get<float>();
+        } else if (const std::string* c = str("call")) {
+            if (!Operations().count(*c)) {
+                error = where() + "unknown operation \"" + *c + "\" for \"call\"";
+                return false;
+            }
+            a.kind = ScriptAction::Kind::Call;
+            a.verb = *c;
+        } else if (const std::string* tp = str("tap")) {
+            a.kind = ScriptAction::Kind::Tap;
+            a.verb = *tp;
+        } else if (const std::string* ap = str("app")) {
+            if (*ap != "pause" && *ap != "resume") {
+                error = where() + "\"app\" must be \"pause\" or \"resume\", not \"" + *ap + "\"";
+                return false;
+            }
+            a.kind = ScriptAction::Kind::App;
+            a.verb = *ap;
+        } else {
+            error = where() + "unknown action (expected \"pointer\", \"call\", \"tap\" or \"app\")";
+            return false;
+        }
+        actions_.push_back(std::move(a));
+    }
+    return true;
+}
+
+bool SimScript::ApplyDue(double now, std::string& error) {
+    while (next_ < actions_.size() && actions_[next_].t <= now + 1e-9) {
+        if (!Apply(actions_[next_], error)) return false;
+        ++next_;
+    }
+    return true;
+}
+
+bool SimScript::Apply(const ScriptAction& a, std::string& error) {
+    auto where = [&] { return path_ + ":" + std::to_string(a.line) + ": "; };
+    switch (a.kind) {
+        case ScriptAction::Kind::Call: {
+            game::GameController* g = game::GameController::Instance();
+            if (!g) {
+                error = where() + "\"" + a.verb + "\": the game scene is not running yet";
+                return false;
+            }
+            Operations().at(a.verb)(*g);
+            return true;
+        }
+        case ScriptAction::Kind::App:
+            engine::Runtime::Get()->SetPaused(a.verb == "pause");
+            return true;
+        case ScriptAction::Kind::Pointer:
+            if (engine::InputSystem* in = engine::InputSystem::Current()) {
+                in->ScriptPointer(a.verb, a.x, a.y);
+                return true;
+            }
+            error = where() + "no pointer input in this session";
+            return false;
+        case ScriptAction::Kind::Tap:
+            error = where() + "taps on UI elements are not available in this build";
+            return false;
+    }
+    return true;
+}
+
+}  // namespace app

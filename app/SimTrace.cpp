@@ -1,0 +1,99 @@
+#include "SimTrace.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/ui/BaseBox.h"
+#include "kit/events/EventDispatcher.h"
+#include "sdk/analytics/CloudServiceManager.h"
+#include "sdk/analytics/LocalAnalyticsService.h"
+
+namespace app {
+namespace {
+
+SimTrace* g_trace = nullptr;
+
+double Now() { return std::round(engine::Time::realtimeSinceStartup() * 1e6) / 1e6; }
+
+nlohmann::json ParamJson(const kit::EventParam& p) {
+    return std::visit(
+        [](const auto& v) -> nlohmann::json {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return nullptr;
+            else
+                return v;
+        },
+        p);
+}
+
+void OnBusEvent(kit::EventID id, const kit::EventParam& param) {
+    if (!g_trace) return;
+    nlohmann::ordered_json j;
+    j["t"] = Now();
+    j["kind"] = "event";
+    j["name"] = kit::EventName(id);
+    j["param"] = ParamJson(param);
+    g_trace->Write(j.dump());
+}
+
+void OnScreen(const std::string& name, const char* action) {
+    if (!g_trace) return;
+    nlohmann::ordered_json j;
+    j["t"] = Now();
+    j["kind"] = "screen";
+    j["name"] = name;
+    j["action"] = action;
+    g_trace->Write(j.dump());
+}
+
+}  // namespace
+
+SimTrace::SimTrace(const std::string& path) { file_ = std::fopen(path.c_str(), "w"); }
+
+SimTrace::~SimTrace() {
+    Uninstall();
+    if (file_) std::fclose(file_);
+}
+
+void SimTrace::Write(const std::string& jsonLine) {
+    if (!file_) return;
+    std::fwrite(jsonLine.data(), 1, jsonLine.size(), file_);
+    std::fputc('\n', file_);
+    std::fflush(file_);
+}
+
+void SimTrace::Install() {
+    g_trace = this;
+    kit::EventDispatcher::SetPostObserver(&OnBusEvent);
+    game::BaseBox::SetScreenObserver(&OnScreen);
+    sdk::CloudServiceManager::Instance().AddSentObservers(
+        [](const std::string& name, const sdk::AnalyticsParams& params) {
+            if (g_trace) g_trace->Write(sdk::LocalAnalyticsService::EventLine(Now(), name, params));
+        },
+        [](const std::string& name, const std::string& value) {
+            if (g_trace) g_trace->Write(sdk::LocalAnalyticsService::PropertyLine(Now(), name, value));
+        });
+    logSink_ = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
+        if (!g_trace || level == engine::LogLevel::Info) return;
+        nlohmann::ordered_json j;
+        j["t"] = Now();
+        j["kind"] = "log";
+        j["level"] = level == engine::LogLevel::Error ? "error" : "warning";
+        j["text"] = engine::Log::StripMarkup(text);
+        g_trace->Write(j.dump());
+    });
+}
+
+void SimTrace::Uninstall() {
+    if (g_trace != this) return;
+    g_trace = nullptr;
+    kit::EventDispatcher::SetPostObserver(nullptr);
+    game::BaseBox::SetScreenObserver(nullptr);
+    if (logSink_) engine::Log::RemoveSink(logSink_);
+    logSink_ = 0;
+}
+
+}  // namespace app

@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdio>
+#include <string>
+
+namespace app {
+
+// Writes the sim trace: one JSON object per line, each with "t" (real seconds since start) and
+// "kind" (event, analytics, property, screen, sound, log).
+class SimTrace {
+public:
+    explicit SimTrace(const std::string& path);
+    ~SimTrace();
+    bool ok() const { return file_ != nullptr; }
+    void Write(const std::string& jsonLine);
+
+    // Routes every source of trace lines into the current trace.
+    void Install();
+    void Uninstall();
+
+private:
+    std::FILE* file_ = nullptr;
+    int logSink_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,52 @@
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/ui/UiDrawSink.h"
+
+namespace engine {
+
+class RenderBackend;
+
+// Turns UI draw calls into backend geometry and text. Sprites are procedural: a name with "circle",
+// "disc" or "dot" draws an ellipse, one with "round" or "panel" a rounded rectangle, anything else
+// a plain quad. Fills (horizontal, vertical, radial) and clipping are cut into the geometry itself.
+// World-space canvases are projected through the camera view given for the frame.
+class BackendUiSink : public UiDrawSink, public TextMeasurer {
+  public:
+    explicit BackendUiSink(RenderBackend& backend);
+
+    // The camera for world-space canvases this frame; null skips them.
+    void SetView(const Camera::View* view) { view_ = view; }
+
+    void BeginCanvas(const UiCanvasDraw& canvas) override;
+    void DrawImage(const UiImageDraw& image) override;
+    void DrawText(const UiTextDraw& text) override;
+    void EndCanvas() override;
+
+    Vec2 Measure(std::string_view utf8, float fontSize) const override;
+
+    enum class SpriteShape { Quad, Rounded, Ellipse };
+    static SpriteShape ShapeOf(std::string_view sprite);
+
+  private:
+    void Flush();
+    bool Map(Vec2 canvasPoint, Vec2& pixels) const;
+    void BuildOutline(const UiImageDraw& d);
+    void ClipHalfPlane(Vec2 normal, float offset);  // keeps points with dot(p, normal) <= offset
+    void BuildRadial(const UiImageDraw& d);
+    void EmitTriangle(Vec2 a, Vec2 b, Vec2 c, Rgba8 color, const UiImageDraw& d);
+    float PixelsPerUnitAt(Vec2 canvasPoint) const;
+
+    RenderBackend& backend_;
+    const Camera::View* view_ = nullptr;
+    UiCanvasDraw canvas_;
+    bool world_ = false;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<Vec2> outline_, work_, tris_, clipped_, clipWork_;
+};
+
+}  // namespace engine

@@ -1,0 +1,94 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+
+namespace engine {
+
+// A perspective camera looking along its transform's forward (+z at identity rotation). Screen
+// points are in pixels with the origin at the bottom-left; their z is the distance along the view
+// direction (view depth), the same number ScreenToWorldPoint takes back.
+class Camera : public Component {
+  public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+
+    // The screen every camera renders to (engine::Screen); the render system keeps it at the
+    // backend's size, tests may set it directly.
+    static void SetScreenSize(int width, int height);
+    static int ScreenWidth();
+    static int ScreenHeight();
+
+    // The first enabled camera on an object tagged "MainCamera", or null.
+    static Camera* main();
+    static const std::vector<Camera*>& AllCameras() { return cameras_; }
+
+    int pixelWidth() const { return ScreenWidth(); }
+    int pixelHeight() const { return ScreenHeight(); }
+    // Width / height of the screen unless fixed with SetAspect.
+    float aspect() const;
+    void SetAspect(float a) { aspectOverride_ = a; }
+    void ResetAspect() { aspectOverride_ = 0.0f; }
+
+    // Frustum sizes for a vertical field of view (degrees) and an aspect (width / height).
+    static float VisibleHeightAtDistance(float distance, float fovDeg);
+    static float DistanceForVisibleHeight(float height, float fovDeg);
+    static float DistanceForVisibleWidth(float width, float fovDeg, float aspect);
+    static float FieldOfViewForVisibleHeight(float height, float distance);
+    // Height of the world shown when `width` fills the screen's width, at any distance.
+    static float VisibleHeightForWidth(float width, float aspect) { return width / aspect; }
+
+    float VisibleHeightAt(float distance) const { return VisibleHeightAtDistance(distance, fieldOfView); }
+    float VisibleWidthAt(float distance) const { return VisibleHeightAt(distance) * aspect(); }
+    float DistanceForWidth(float width) const {
+        return DistanceForVisibleWidth(width, fieldOfView, aspect());
+    }
+    float DistanceForHeight(float height) const { return DistanceForVisibleHeight(height, fieldOfView); }
+    float VisibleHeightForWidth(float width) const { return VisibleHeightForWidth(width, aspect()); }
+
+    Vec3 WorldToViewportPoint(Vec3 world) const;  // x, y in 0..1 over the screen
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+    Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 ScreenToViewportPoint(Vec3 screen) const;
+    Vec3 ViewportToScreenPoint(Vec3 viewport) const;
+    // Where the ray through a screen point meets the world plane z = planeZ. False when the view
+    // runs parallel to the plane or the plane lies behind the camera.
+    bool ScreenToWorldOnPlane(Vec2 screen, float planeZ, Vec3& out) const;
+    Vec2 WorldToScreenOnPlane(Vec2 xy, float planeZ) const;
+    // Origin and unit direction of the ray from the camera through a screen point.
+    void ScreenPointToRay(Vec2 screen, Vec3& origin, Vec3& direction) const;
+
+    // The camera's pose and projection captured once per frame for drawing.
+    struct View {
+        Vec3 position;
+        Quat inverseRotation;
+        float tanHalfFov = 1, aspect = 1;
+        float width = 1, height = 1;
+        float nearClip = 0.3f, farClip = 1000.0f;
+        Vec3 ToView(Vec3 world) const { return inverseRotation * (world - position); }
+        // Pixels from the top-left (the drawing convention) for a view-space point in front.
+        Vec2 ViewToPixels(Vec3 v) const {
+            float ix = 1.0f / (v.z * tanHalfFov * aspect), iy = 1.0f / (v.z * tanHalfFov);
+            return {(v.x * ix + 1.0f) * 0.5f * width, (1.0f - v.y * iy) * 0.5f * height};
+        }
+        // Pixels per world unit at a view depth.
+        float PixelsPerUnit(float depth) const { return height * 0.5f / (depth * tanHalfFov); }
+    };
+    View CaptureView() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    float aspectOverride_ = 0.0f;
+    static inline std::vector<Camera*> cameras_;
+};
+
+}  // namespace engine

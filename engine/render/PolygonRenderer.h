@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "engine/math/Vec2.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// A polygon in the local x-y plane extruded along z: the front face in `color`, visible sides
+// shaded. Concave outlines are fine; the triangulation is redone only when the points change.
+class PolygonRenderer : public Renderer {
+  public:
+    float depth = 1.0f;  // extrusion, centred on the local z = 0 plane
+    Vec2 offset;
+
+    void SetPoints(const std::vector<Vec2>& points);
+    const std::vector<Vec2>& Points() const { return points_; }
+    // Triangles of the front face as index triples into Points().
+    const std::vector<int>& Triangles() const { return triangles_; }
+
+    void Draw(RenderQueue& queue) override;
+
+    // Ear clipping of a simple polygon (either winding) into index triples.
+    static void Triangulate(const std::vector<Vec2>& points, std::vector<int>& out);
+
+  private:
+    std::vector<Vec2> points_;  // counter-clockwise
+    std::vector<int> triangles_;
+    std::vector<Vec3> worldFront_, worldBack_;
+    std::vector<Vec2> pxFront_, pxBack_;
+    std::vector<float> dFront_, dBack_;
+};
+
+}  // namespace engine

@@ -1,0 +1,163 @@
+#include "engine/render/RenderQueue.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/math/Mathf.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+RenderQueue::RenderQueue() {
+    vertices_.reserve(8192);
+    indices_.reserve(16384);
+    sorted_.reserve(16384);
+    prims_.reserve(1024);
+    scratchPx_.reserve(256);
+    scratchW_.reserve(256);
+}
+
+void RenderQueue::Begin(const Camera::View& view) {
+    view_ = view;
+    vertices_.clear();
+    indices_.clear();
+    prims_.clear();
+    open_ = false;
+}
+
+bool RenderQueue::Project(Vec3 world, Vec2& pixels, float& depth) const {
+    Vec3 v = view_.ToView(world);
+    depth = v.z;
+    if (v.z < view_.nearClip || v.z > view_.farClip) return false;
+    pixels = view_.ViewToPixels(v);
+    return true;
+}
+
+void RenderQueue::BeginPrimitive(float depth, int sortingOrder) {
+    open_ = true;
+    primFirstVertex_ = static_cast<uint32_t>(vertices_.size());
+    primFirstIndex_ = static_cast<uint32_t>(indices_.size());
+    primDepth_ = depth;
+    primOrder_ = sortingOrder;
+}
+
+int RenderQueue::AddVertex(Vec2 p, Rgba8 c) {
+    vertices_.push_back(Vertex{p.x, p.y, c.r, c.g, c.b, c.a, 0, 0});
+    return static_cast<int>(vertices_.size() - primFirstVertex_ - 1);
+}
+
+void RenderQueue::AddTriangle(int a, int b, int c) {
+    int base = static_cast<int>(primFirstVertex_);
+    indices_.push_back(base + a);
+    indices_.push_back(base + b);
+    indices_.push_back(base + c);
+}
+
+void RenderQueue::EndPrimitive() {
+    if (!open_) return;
+    open_ = false;
+    uint32_t count = static_cast<uint32_t>(indices_.size()) - primFirstIndex_;
+    if (count == 0) return;
+    prims_.push_back(
+        Prim{primDepth_, primOrder_, static_cast<uint32_t>(prims_.size()), primFirstIndex_, count});
+}
+
+void RenderQueue::CancelPrimitive() {
+    if (!open_) return;
+    open_ = false;
+    vertices_.resize(primFirstVertex_);
+    indices_.resize(primFirstIndex_);
+}
+
+void RenderQueue::AddConvex(const Vec2* px, int count, Color color, float depth, int sortingOrder) {
+    if (count < 3 || color.a <= 0.0f) return;
+    Rgba8 c = ToRgba8(color);
+    BeginPrimitive(depth, sortingOrder);
+    for (int i = 0; i < count; ++i) AddVertex(px[i], c);
+    for (int i = 1; i + 1 < count; ++i) AddTriangle(0, i, i + 1);
+    EndPrimitive();
+}
+
+void RenderQueue::AddBillboard(Vec3 center, float radius, int sides, float rotationDeg, Color color,
+                               int sortingOrder) {
+    Vec2 c;
+    float depth;
+    if (color.a <= 0.0f || !Project(center, c, depth)) return;
+    float r = radius * view_.PixelsPerUnit(depth);
+    if (r < 0.25f) return;
+    sides = std::clamp(sides, 3, 64);
+    Rgba8 col = ToRgba8(color);
+    BeginPrimitive(depth, sortingOrder);
+    float a0 = rotationDeg * Mathf::Deg2Rad;
+    for (int i = 0; i < sides; ++i) {
+        float a = a0 + 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(sides);
+        AddVertex({c.x + std::cos(a) * r, c.y - std::sin(a) * r}, col);
+    }
+    for (int i = 1; i + 1 < sides; ++i) AddTriangle(0, i, i + 1);
+    EndPrimitive();
+}
+
+void RenderQueue::AddRibbon(const RibbonPoint* pts, int count, int sortingOrder) {
+    if (count < 2) return;
+    scratchPx_.resize(static_cast<size_t>(count));
+    scratchW_.resize(static_cast<size_t>(count));
+    float depthSum = 0;
+    for (int i = 0; i < count; ++i) {
+        float d;
+        if (!Project(pts[i].world, scratchPx_[i], d)) return;
+        scratchW_[i] = pts[i].width * 0.5f * view_.PixelsPerUnit(d);
+        depthSum += d;
+    }
+    BeginPrimitive(depthSum / static_cast<float>(count), sortingOrder);
+    int emitted = 0;
+    for (int i = 0; i < count; ++i) {
+        Vec2 prev = scratchPx_[static_cast<size_t>(std::max(i - 1, 0))];
+        Vec2 next = scratchPx_[static_cast<size_t>(std::min(i + 1, count - 1))];
+        Vec2 dir = (next - prev).Normalized();
+        if (dir.SqrMagnitude() == 0.0f) dir = {1, 0};
+        Vec2 n{-dir.y, dir.x};
+        // Miter at inner points so the strip keeps its width through bends (capped at sharp turns).
+        float scale = 1.0f;
+        if (i > 0 && i + 1 < count) {
+            Vec2 d0 = (scratchPx_[i] - prev).Normalized();
+            if (d0.SqrMagnitude() > 0.0f)
+                scale = 1.0f / std::max(0.5f, std::fabs(Vec2::Dot(n, Vec2{-d0.y, d0.x})));
+        }
+        Vec2 off = n * (scratchW_[i] * scale);
+        Rgba8 c = ToRgba8(pts[i].color);
+        AddVertex(scratchPx_[i] + off, c);
+        AddVertex(scratchPx_[i] - off, c);
+        if (i > 0) {
+            int b = emitted - 2;
+            AddTriangle(b, b + 1, b + 2);
+            AddTriangle(b + 1, b + 3, b + 2);
+        }
+        emitted += 2;
+    }
+    EndPrimitive();
+}
+
+size_t RenderQueue::CapacityBytes() const {
+    return vertices_.capacity() * sizeof(Vertex) + (indices_.capacity() + sorted_.capacity()) * sizeof(int) +
+           prims_.capacity() * sizeof(Prim) + scratchPx_.capacity() * sizeof(Vec2) +
+           scratchW_.capacity() * sizeof(float);
+}
+
+void RenderQueue::Flush(RenderBackend& backend) {
+    if (open_) EndPrimitive();
+    if (prims_.empty()) return;
+    // Far to near (painter's order); submission order breaks ties so frames are stable.
+    std::sort(prims_.begin(), prims_.end(), [](const Prim& a, const Prim& b) {
+        if (a.order != b.order) return a.order < b.order;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return a.seq < b.seq;
+    });
+    sorted_.clear();
+    for (const Prim& p : prims_)
+        sorted_.insert(sorted_.end(), indices_.begin() + p.firstIndex,
+                       indices_.begin() + p.firstIndex + p.indexCount);
+    backend.DrawGeometry(vertices_.data(), static_cast<int>(vertices_.size()), sorted_.data(),
+                         static_cast<int>(sorted_.size()));
+}
+
+}  // namespace engine

@@ -1,0 +1,73 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Camera.h"
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+class RenderBackend;
+
+// One frame of world drawing: renderers add projected primitives (triangle groups with a view
+// depth), Flush sorts them far to near and submits everything in one geometry call. Buffers are
+// kept between frames, so a steady scene allocates nothing.
+class RenderQueue {
+  public:
+    struct RibbonPoint {
+        Vec3 world;
+        float width = 0.1f;  // world units
+        Color color;
+    };
+
+    RenderQueue();
+    void Begin(const Camera::View& view);
+    const Camera::View& view() const { return view_; }
+
+    // World point to pixels from the top-left; false outside the near and far planes.
+    bool Project(Vec3 world, Vec2& pixels, float& depth) const;
+
+    // A primitive is the vertices and triangles added between BeginPrimitive and EndPrimitive.
+    // Indices given to AddTriangle are relative to the primitive's first vertex.
+    void BeginPrimitive(float depth, int sortingOrder = 0);
+    int AddVertex(Vec2 pixels, Rgba8 color);
+    void AddTriangle(int a, int b, int c);
+    void EndPrimitive();
+    void CancelPrimitive();
+
+    // Convex polygon in pixels, as a fan.
+    void AddConvex(const Vec2* pixels, int count, Color color, float depth, int sortingOrder = 0);
+    // A screen-facing regular polygon around a world point; radius in world units.
+    void AddBillboard(Vec3 center, float radius, int sides, float rotationDeg, Color color,
+                      int sortingOrder = 0);
+    // A strip of quads through world points, widths in world units (lines, ropes, trails).
+    void AddRibbon(const RibbonPoint* points, int count, int sortingOrder = 0);
+
+    void Flush(RenderBackend& backend);
+
+    int PrimitiveCount() const { return static_cast<int>(prims_.size()); }
+    int VertexCount() const { return static_cast<int>(vertices_.size()); }
+    // Buffer capacities, to show that steady frames reuse memory.
+    size_t CapacityBytes() const;
+
+  private:
+    struct Prim {
+        float depth;
+        int order;
+        uint32_t seq;
+        uint32_t firstIndex, indexCount;
+    };
+    Camera::View view_;
+    std::vector<Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<int> sorted_;
+    std::vector<Prim> prims_;
+    std::vector<Vec2> scratchPx_;
+    std::vector<float> scratchW_;
+    bool open_ = false;
+    uint32_t primFirstVertex_ = 0, primFirstIndex_ = 0;
+    float primDepth_ = 0;
+    int primOrder_ = 0;
+};
+
+}  // namespace engine

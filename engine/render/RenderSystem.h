@@ -1,0 +1,62 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/math/Color.h"
+#include "engine/render/BackendUiSink.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderQueue.h"
+
+namespace engine {
+
+class RenderBackend;
+class PoseProvider;
+
+// Draws the frame at the end of the runtime loop: clear to the camera's background, the world
+// through the camera (depth-sorted), world-space canvases, then the screen-space UI. While it
+// lives, UI text is measured with its backend's font and the screen size follows the backend.
+class RenderSystem : public RuntimeSystem {
+  public:
+    // An extra layer of the frame; `camera` may be null when the scene has none.
+    using Pass = std::function<void(RenderBackend& backend, const Camera* camera)>;
+
+    explicit RenderSystem(RenderBackend& backend);
+    ~RenderSystem() override;
+
+    void OnRender() override { RenderFrame(); }
+    void RenderFrame();
+
+    // Draws through this camera instead of the one tagged "MainCamera".
+    void SetCamera(Camera* camera) { camera_ = camera; }
+    Camera* ActiveCamera() const;
+    Color clearColor{0, 0, 0, 1};  // when there is no camera
+
+    // Replace the built-in canvas passes (an empty pass restores them).
+    void SetWorldCanvasPass(Pass pass) { worldCanvasPass_ = std::move(pass); }
+    void SetUiPass(Pass pass) { uiPass_ = std::move(pass); }
+    BackendUiSink& UiSink() { return uiSink_; }
+    void SetPoseProvider(PoseProvider* provider);
+
+    // Saved right after the next frame is drawn.
+    void RequestScreenshot(std::string path) { screenshots_.push_back(std::move(path)); }
+    int screenshotsSaved = 0;
+    int screenshotsFailed = 0;
+
+    RenderBackend& Backend() { return backend_; }
+    RenderQueue& Queue() { return queue_; }
+    int lastPrimitiveCount = 0;
+
+  private:
+    RenderBackend& backend_;
+    Ref<Camera> camera_;
+    RenderQueue queue_;
+    BackendUiSink uiSink_;
+    Camera::View frameView_;
+    Pass worldCanvasPass_, uiPass_;
+    std::vector<std::string> screenshots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/ColorUtil.h"
+#include "engine/render/PoseProvider.h"
+
+namespace engine {
+
+void Renderer::SetColorRgb(uint32_t rgb) {
+    color = ColorUtil::Rgb(rgb).WithAlpha(color.a);
+}
+
+void Renderer::OnEnable() {
+    if (std::find(renderers_.begin(), renderers_.end(), this) == renderers_.end()) renderers_.push_back(this);
+}
+
+void Renderer::OnDisable() {
+    std::erase(renderers_, this);
+}
+
+void Renderer::DrawPose(Vec3& position, Quat& rotation, Vec3& scale) const {
+    const Transform* t = transform();
+    scale = t->lossyScale();
+    position = t->position();
+    rotation = t->rotation();
+    if (!poseProvider_) return;
+    // The nearest object up the hierarchy with a drawn pose (a body) carries this one rigidly.
+    for (const Transform* a = t; a; a = a->parent()) {
+        Vec3 p;
+        Quat r;
+        if (!poseProvider_->TryGetPose(*a->gameObject(), p, r)) continue;
+        if (a == t) {
+            position = p;
+            rotation = r;
+            return;
+        }
+        Quat delta = r * Quat::Inverse(a->rotation());
+        position = p + delta * (position - a->position());
+        rotation = delta * rotation;
+        return;
+    }
+}
+
+}  // namespace engine

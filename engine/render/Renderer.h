@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/math/Quat.h"
+#include "engine/math/Vec3.h"
+
+namespace engine {
+
+class RenderQueue;
+class PoseProvider;
+
+// Base of everything drawn in the world. Enabled renderers on active objects are drawn each frame
+// through the main camera, sorted by view depth (sortingOrder first, for overlays such as ropes).
+class Renderer : public Component {
+  public:
+    Color color = Color::White();
+    int sortingOrder = 0;
+
+    void SetColor(Color c) { color = c; }
+    void SetColorRgb(uint32_t rgb);  // 0xRRGGBB, as palettes are written
+
+    virtual void Draw(RenderQueue& queue) = 0;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static const std::vector<Renderer*>& All() { return renderers_; }
+    // Optional source of interpolated poses (rigid bodies between fixed steps); not owned.
+    static void SetPoseProvider(PoseProvider* provider) { poseProvider_ = provider; }
+    static PoseProvider* GetPoseProvider() { return poseProvider_; }
+
+  protected:
+    // The pose this object is drawn at: the provider's when it knows the object, else the transform's.
+    void DrawPose(Vec3& position, Quat& rotation, Vec3& scale) const;
+
+  private:
+    static inline std::vector<Renderer*> renderers_;
+    static inline PoseProvider* poseProvider_ = nullptr;
+};
+
+}  // namespace engine

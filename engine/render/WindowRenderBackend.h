@@ -1,0 +1,43 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/SdlRenderBackend.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+// A resizable desktop window with a hardware renderer and vsync (software when no GPU renderer
+// exists). Focus loss pauses the application as a phone going to the background would.
+class WindowRenderBackend : public SdlRenderBackend {
+  public:
+    explicit WindowRenderBackend(const std::string& title = "Webline", int width = 540, int height = 960);
+    ~WindowRenderBackend() override;
+
+    int Width() const override { return width_; }
+    int Height() const override { return height_; }
+    bool PumpEvents() override;
+    bool SavePng(const std::string& path) override;
+
+    // Sees every event after the window has handled it (input, keys).
+    std::function<void(const SDL_Event&)> onEvent;
+    // Called with true on focus loss and false on focus gain; by default pauses the runtime.
+    std::function<void(bool paused)> onPause;
+
+    void SetFullscreen(bool on);
+    bool IsFullscreen() const { return fullscreen_; }
+
+  private:
+    void RefreshSize();
+
+    SDL_Window* window_ = nullptr;
+    int width_, height_;
+    bool fullscreen_ = false;
+    bool videoInit_ = false;
+    std::vector<uint8_t> readback_;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "game/GameSession.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/core/SceneManager.h"
+#include "engine/math/Random.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/WebRequest.h"
+#include "game/GameScenes.h"
+#include "game/common/GameAnalytics.h"
+#include "game/common/GameConstants.h"
+#include "game/common/GameData.h"
+#include "kit/helpers/WorldTimeAPI.h"
+#include "sdk/analytics/CloudServiceManager.h"
+#include "sdk/analytics/LocalAnalyticsService.h"
+
+namespace game {
+
+namespace {
+
+// Addresses of the services the game talks to; WEBLINE_WORLD_TIME_URL overrides the file.
+void LoadServiceSettings() {
+    const std::string path = engine::Resources::ContentPath("settings/services.json");
+    std::ifstream in(path);
+    auto j = nlohmann::json::parse(in, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        engine::Log::Warning("<color=yellow>WARNING: " + path + " is missing or not a JSON object</color>");
+    } else if (j.contains("worldTimeUrl")) {
+        if (j["worldTimeUrl"].is_string())
+            kit::WorldTimeAPI::SetEndpoint(j["worldTimeUrl"].get<std::string>());
+        else
+            engine::Log::Warning("<color=yellow>WARNING: " + path + ": \"worldTimeUrl\" is not a text</color>");
+    }
+    if (const char* url = std::getenv("WEBLINE_WORLD_TIME_URL")) kit::WorldTimeAPI::SetEndpoint(url);
+}
+
+}  // namespace
+
+std::string GameSession::DefaultDataDir() { return engine::Application::persistentDataPath(); }
+
+GameSession::GameSession(const Options& options) {
+    if (!options.dataDir.empty()) engine::Application::SetDataPath(options.dataDir);
+    dataDir_ = engine::Application::persistentDataPath();
+    engine::Application::SetHeadless(options.headless);
+    engine::PlayerPrefs::Open(dataDir_);
+    GameData::ResetCache();
+    engine::Random::InitState(options.seed);
+
+    sdk::CloudServiceManager::Shutdown();
+    sdk::CloudServiceManager::Instance().SetService(
+        std::make_unique<sdk::LocalAnalyticsService>((std::filesystem::path(dataDir_) / "analytics.jsonl").string()));
+    GameAnalytics::Install();
+    LoadServiceSettings();
+
+    runtime_ = std::make_unique<engine::Runtime>();
+    engine::Screen::SetSize(options.screenWidth, options.screenHeight);
+    engine::Camera::SetScreenSize(options.screenWidth, options.screenHeight);
+    input_ = std::make_unique<engine::InputSystem>();
+    runtime_->AddSystem(input_.get());
+    RegisterGame();
+    engine::SceneManager::LoadScene(GameConstants::SCENE_NAME_LOADING);
+}
+
+GameSession::~GameSession() {
+    runtime_->RemoveSystem(input_.get());
+    runtime_.reset();
+    input_.reset();
+    engine::WebRequest::ShutdownAll();
+    engine::PlayerPrefs::Save();
+    engine::PlayerPrefs::Close();
+    GameData::ResetCache();
+    sdk::CloudServiceManager::Shutdown();
+}
+
+void GameSession::Frame(double realDelta) { runtime_->Frame(realDelta); }
+
+}  // namespace game

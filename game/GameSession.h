@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+class Runtime;
+class InputSystem;
+}  // namespace engine
+
+namespace game {
+
+// Everything one run of the game needs, in dependency order: the data folder and its store, the
+// analytics sink, the runtime with its systems, the templates and the loading scene.
+class GameSession {
+public:
+    struct Options {
+        std::string dataDir;
+        uint64_t seed = 1;
+        bool headless = true;
+        int screenWidth = 540;  // portrait phone proportions
+        int screenHeight = 960;
+    };
+    explicit GameSession(const Options& options);
+    ~GameSession();
+
+    engine::Runtime& Runtime() { return *runtime_; }
+    void Frame(double realDelta);
+    const std::string& DataDir() const { return dataDir_; }
+
+    static std::string DefaultDataDir();
+
+private:
+    std::string dataDir_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<engine::InputSystem> input_;
+};
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#include "game/common/CharacterData.h"
+
+#include <nlohmann/json.hpp>
+
+#include "kit/debug/HBDebug.h"
+
+namespace game {
+
+CharacterData* CharacterDataMap::Find(CharacterKey key) {
+    for (auto& e : entries_)
+        if (e.first == key) return &e.second;
+    return nullptr;
+}
+
+bool CharacterDataMap::Contains(CharacterKey key) const {
+    for (auto& e : entries_)
+        if (e.first == key) return true;
+    return false;
+}
+
+CharacterData& CharacterDataMap::Add(CharacterKey key, CharacterData data) {
+    if (CharacterData* d = Find(key)) {
+        *d = data;
+        return *d;
+    }
+    entries_.emplace_back(key, data);
+    return entries_.back().second;
+}
+
+CharacterData& CharacterDataMap::operator[](CharacterKey key) {
+    if (CharacterData* d = Find(key)) return *d;
+    return Add(key, {});
+}
+
+std::string CharacterDataMap::ToJson() const {
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (auto& [key, data] : entries_) {
+        nlohmann::ordered_json v;
+        v["unlocked"] = data.unlocked;
+        v["countAdsWatched"] = data.countAdsWatched;
+        j[CharacterKeyName(key)] = std::move(v);
+    }
+    return j.dump();
+}
+
+bool CharacterDataMap::FromJson(const std::string& text, CharacterDataMap& out, std::string& error) {
+    auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        error = "not a JSON object";
+        return false;
+    }
+    CharacterDataMap result;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        auto key = ParseCharacterKey(it.key());
+        if (!key) {
+            kit::HBDebug::LogWarning("JsonCharacterDatas: unknown skin \"" + it.key() + "\" skipped");
+            continue;
+        }
+        const auto& v = it.value();
+        if (!v.is_object()) {
+            error = "member \"" + it.key() + "\" is not an object";
+            return false;
+        }
+        CharacterData d;
+        if (v.contains("unlocked")) {
+            if (!v["unlocked"].is_boolean()) {
+                error = "\"" + it.key() + ".unlocked\" is not a boolean";
+                return false;
+            }
+            d.unlocked = v["unlocked"].get<bool>();
+        }
+        if (v.contains("countAdsWatched")) {
+            if (!v["countAdsWatched"].is_number_integer()) {
+                error = "\"" + it.key() + ".countAdsWatched\" is not an integer";
+                return false;
+            }
+            d.countAdsWatched = v["countAdsWatched"].get<int>();
+        }
+        result.Add(*key, d);
+    }
+    out = std::move(result);
+    return true;
+}
+
+}  // namespace game

@@ -1,0 +1,236 @@
+#include "game/controllers/GameController.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "game/common/GameAnalytics.h"
+#include "game/common/GameConstants.h"
+#include "game/common/GameData.h"
+#include "game/controllers/LevelController.h"
+#include "game/controllers/SkinController.h"
+#include "game/gameplay/LevelData.h"
+#include "game/gameplay/camera/CameraFollow.h"
+#include "game/gameplay/player/PlayerController.h"
+#include "game/ui/GameCanvas.h"
+#include "game/ui/HomeCanvas.h"
+#include "game/ui/TutorialCanvas.h"
+#include "game/ui/popup/PopupFail.h"
+#include "game/ui/popup/PopupLose.h"
+#include "game/ui/popup/PopupTutorialComplete.h"
+#include "game/ui/popup/PopupWin.h"
+#include "kit/events/EventDispatcher.h"
+#include "kit/helpers/GameHelper.h"
+
+namespace game {
+
+using kit::EventDispatcherExtension;
+using kit::EventID;
+
+void GameController::Awake() {
+    GameScreen::Name = ScreenName::GamePlay;
+    s_instance = this;
+}
+
+void GameController::OnDestroy() {
+    if (s_instance.Get() == this) s_instance.Reset();
+}
+
+void GameController::OnEnable() {
+    EventDispatcherExtension::RegisterListener(this, EventID::PlayGame, &GameController::OnPlayGame);
+    EventDispatcherExtension::RegisterListener(this, EventID::EndGame, &GameController::OnEndGame);
+    EventDispatcherExtension::RegisterListener(this, EventID::EnemyDead, &GameController::OnEnemyDie);
+    EventDispatcherExtension::RegisterListener(this, EventID::PlayerDied, &GameController::OnPlayerDied);
+}
+
+void GameController::OnDisable() {
+    EventDispatcherExtension::RemoveListener(this, EventID::PlayGame, &GameController::OnPlayGame);
+    EventDispatcherExtension::RemoveListener(this, EventID::EndGame, &GameController::OnEndGame);
+    EventDispatcherExtension::RemoveListener(this, EventID::EnemyDead, &GameController::OnEnemyDie);
+    EventDispatcherExtension::RemoveListener(this, EventID::PlayerDied, &GameController::OnPlayerDied);
+}
+
+void GameController::Start() {
+    const int finished = GameData::CountTutorialFinish();
+    const int level = GameData::Level();
+    if (finished <= 2 && level <= 3 && finished + 1 == level)
+        LoadLevelTutorial();
+    else
+        OpenHome();
+}
+
+int GameController::TemplateForLevel(int levelPlay) {
+    return levelPlay <= GameConstants::MaxLevel ? levelPlay : (levelPlay % 50) + 10;
+}
+
+int GameController::SecondsSinceStart() { return static_cast<int>(engine::Time::realtimeSinceStartup()); }
+
+void GameController::LoadLevel(int levelPlay, bool isTutorial) {
+    gamePlayData = GamePlayData{};
+    gamePlayData.level = levelPlay;
+    gamePlayData.isTutorial = isTutorial;
+    LevelData* data = _levelController ? _levelController->LoadLevel(TemplateForLevel(levelPlay), isTutorial) : nullptr;
+    gamePlayData.levelData = data;
+    gamePlayData.totalEnemies = data ? data->GetTotalEnemies() : 0;
+    EventDispatcherExtension::PostEvent(this, EventID::LevelLoadDone);
+}
+
+void GameController::LoadLevelTutorial() {
+    LoadLevel(GameData::CountTutorialFinish() + 1, true);
+    if (auto* s = TutorialCanvas::Setup()) s->Show();
+}
+
+void GameController::OpenHome() {
+    LoadLevel(GameData::Level(), false);
+    if (auto* s = HomeCanvas::Setup()) s->Show();
+}
+
+void GameController::PlayGame() {
+    if (!gamePlayData.isPlay) EventDispatcherExtension::PostEvent(this, EventID::PlayGame);
+}
+
+void GameController::LoadAndPlayLevel() {
+    LoadLevel(GameData::Level(), false);
+    PlayGame();
+}
+
+void GameController::OnPlayGame(const kit::EventParam&) {
+    GameData::SetTotalPlayTime(GameData::TotalPlayTime() + 1);
+    gamePlayData.isPlay = true;
+    gamePlayData.timeStart = SecondsSinceStart();
+    GameAnalytics::LogLevelStart(gamePlayData.level, SkinController::CurrentSkinName());
+}
+
+void GameController::OnEnemyDie(const kit::EventParam&) {
+    gamePlayData.killStreak += 1;
+    if (!gamePlayData.isTutorial)
+        if (auto* hud = GameCanvas::Setup()) hud->ShowKillStreakEffect(gamePlayData.killStreak);
+    gamePlayData.countEnemyDied += 1;
+    if (gamePlayData.countEnemyDied == gamePlayData.totalEnemies) {
+        gamePlayData.pass = true;
+        EventDispatcherExtension::PostEvent(this, EventID::EndGame);
+    }
+}
+
+void GameController::OnPlayerDied(const kit::EventParam& obj) {
+    if (gamePlayData.isEndGame) return;
+    gamePlayData.pass = false;
+    gamePlayData.methodDie = kit::ParamText(obj);
+    engine::Vec3 pos;
+    if (PlayerController* p = PlayerController::Instance()) pos = p->transform()->position();
+    GameAnalytics::LogPlayerDie(gamePlayData.level, std::trunc(pos.x), std::trunc(pos.y),
+                                SkinController::CurrentSkinName());
+    if (gamePlayData.isRevived || gamePlayData.isTutorial) {
+        EventDispatcherExtension::PostEvent(this, EventID::EndGame);
+        return;
+    }
+    if (auto* hud = GameCanvas::Setup()) {
+        hud->Close([this] {
+            WaitAction(1.5f, [this] {
+                if (auto* fail = PopupFail::Setup()) fail->SetData(gamePlayData)->Show();
+            });
+        });
+    }
+    GameAnalytics::LogLevelFail(gamePlayData.level, *gamePlayData.methodDie);
+}
+
+void GameController::Revive() {
+    gamePlayData.isRevived = true;
+    if (LevelData* d = gamePlayData.levelData) d->Revive();
+    EventDispatcherExtension::PostEvent(this, EventID::PlayerRevive);
+}
+
+void GameController::CancelGame() {
+    gamePlayData.isCancel = true;
+    EventDispatcherExtension::PostEvent(this, EventID::EndGame);
+    if (!gamePlayData.isTutorial) {
+        OpenHome();
+    } else {
+        LoadAndPlayLevel();
+        if (auto* hud = GameCanvas::Setup()) hud->Show();
+    }
+}
+
+void GameController::OnEndGame(const kit::EventParam&) {
+    if (gamePlayData.isEndGame) return;
+    gamePlayData.isEndGame = true;
+    ForceStopBoosterSpeed();
+    gamePlayData.isPlay = false;
+    if (gamePlayData.isTutorial) GameData::SetCountTutorialFinish(GameData::CountTutorialFinish() + 1);
+    if (gamePlayData.pass)
+        WinGame();
+    else
+        LoseGame();
+    gamePlayData.timeEnd = SecondsSinceStart();
+    GameAnalytics::LogLevelEnd(gamePlayData.level, gamePlayData.methodDie.value_or(""), gamePlayData.pass,
+                               gamePlayData.timeEnd - gamePlayData.timeStart);
+}
+
+void GameController::WinGame() {
+    if (CameraFollow* cam = CameraFollow::Instance()) cam->ResetCamera(false);
+    if (gamePlayData.isTutorial) {
+        if (auto* tut = TutorialCanvas::Setup()) {
+            tut->Close([] {
+                if (auto* p = PopupTutorialComplete::Setup()) p->Show();
+            });
+        }
+        return;
+    }
+    GameData::SetLevel(GameData::Level() + 1);
+    if (auto* hud = GameCanvas::Setup()) {
+        hud->Close([this] {
+            if (CameraFollow* cam = CameraFollow::Instance())
+                cam->ZoomTarget(1, [this] { ShowPopupWin(); });
+            else
+                ShowPopupWin();
+        });
+    }
+}
+
+void GameController::LoseGame() {
+    if (gamePlayData.isCancel) return;
+    auto showLose = [this] {
+        WaitAction(2, [] {
+            if (auto* p = PopupLose::Setup()) p->Show();
+        });
+    };
+    if (gamePlayData.isTutorial) {
+        if (auto* tut = TutorialCanvas::Setup()) tut->Close(showLose);
+        return;
+    }
+    GameCanvas* hud = GameCanvas::Setup();
+    if (hud && hud->IsActive())
+        hud->Close(showLose);
+    else
+        showLose();
+}
+
+void GameController::ShowPopupWin() {
+    if (auto* p = PopupWin::Setup()) p->SetData(gamePlayData)->Show();
+}
+
+void GameController::WaitAction(float delay, std::function<void()> action) {
+    StartCoroutine(WaitActionRoutine(delay, std::move(action)));
+}
+
+engine::Routine GameController::WaitActionRoutine(float delay, std::function<void()> action) {
+    co_await kit::GameHelper::WaitForSeconds(delay);
+    if (action) action();
+}
+
+void GameController::ForceStopBoosterSpeed() { StopCoroutine(_boosterRoutine); }
+
+void GameController::BoosterSpeed() {
+    ForceStopBoosterSpeed();
+    _boosterRoutine = StartCoroutine(ActionBoosterSpeed());
+}
+
+engine::Routine GameController::ActionBoosterSpeed() {
+    if (CameraFollow* cam = CameraFollow::Instance()) cam->SetEnableCameraSpeed(true);
+    EventDispatcherExtension::PostEvent(this, EventID::UseBoosterSpeed, true);
+    co_await kit::GameHelper::WaitForSeconds(20);
+    EventDispatcherExtension::PostEvent(this, EventID::UseBoosterSpeed, false);
+    if (CameraFollow* cam = CameraFollow::Instance()) cam->SetEnableCameraSpeed(false);
+    _boosterRoutine.Reset();
+}
+
+}  // namespace game

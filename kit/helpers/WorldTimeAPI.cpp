@@ -1,0 +1,69 @@
+#include "kit/helpers/WorldTimeAPI.h"
+
+#include <nlohmann/json.hpp>
+#include <regex>
+
+#include "engine/core/Time.h"
+#include "engine/platform/WebRequest.h"
+#include "engine/core/Log.h"
+
+namespace kit {
+
+void WorldTimeAPI::Awake() {
+    if (!s_instance) {
+        s_instance = this;
+        engine::DontDestroyOnLoad(gameObject());
+    } else if (s_instance.Get() != this) {
+        engine::Destroy(gameObject());
+    }
+    StartCoroutine(GetRealDateTimeFromAPI());
+}
+
+std::optional<DateTime> WorldTimeAPI::ParseServiceTime(const std::string& datetime) {
+    static const std::regex datePattern(R"(^\d{4}-\d{2}-\d{2})");
+    static const std::regex timePattern(R"(\d{2}:\d{2}:\d{2})");
+    std::smatch d, t;
+    if (!std::regex_search(datetime, d, datePattern)) return std::nullopt;
+    std::string joined = d.str();
+    if (std::regex_search(datetime, t, timePattern)) joined += " " + t.str();
+    return DateTime::Parse(joined);
+}
+
+engine::Routine WorldTimeAPI::GetRealDateTimeFromAPI() {
+    std::string error;
+    if (s_endpoint.empty()) {
+        error = "no world-time address is configured";
+    } else {
+        auto op = engine::WebRequest::Get(s_endpoint).SetTimeout(10).SendAsync();
+        co_await engine::WaitUntil([p = op.get()] { return p->isDone; });
+        if (op->result.ok) {
+            auto j = nlohmann::json::parse(op->result.body, nullptr, false);
+            std::optional<DateTime> parsed;
+            if (j.is_object() && j.contains("datetime") && j["datetime"].is_string())
+                parsed = ParseServiceTime(j["datetime"].get<std::string>());
+            if (parsed)
+                _currentDateTime = *parsed;
+            else
+                error = "the world-time reply has no readable \"datetime\": " + op->result.body.substr(0, 120);
+        } else {
+            error = op->result.error;
+        }
+    }
+    if (!error.empty()) {
+        engine::Log::Error("Error: " + error);
+        _currentDateTime = DateTime::Now();
+    }
+    offsetTime = engine::Time::realtimeSinceStartup();
+    IsTimeLodaed = true;
+}
+
+DateTime WorldTimeAPI::GetCurrentDateTime() const {
+    return _currentDateTime.AddSeconds(engine::Time::realtimeSinceStartup() - offsetTime);
+}
+
+DateTime WorldTimeAPI::CurrentDateTime() {
+    if (WorldTimeAPI* w = Instance()) return w->GetCurrentDateTime();
+    return DateTime::Now();
+}
+
+}  // namespace kit

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/BackendUiSink.h"
+#include "engine/render/Camera.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/OffscreenRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "support/TestRuntime.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr Color FILL{1, 0, 0, 1};
+
+// One image over the whole 100x100 screen (rects are bottom-left based, pixels top-left).
+class UiSinkTest : public ::testing::Test {
+  protected:
+    bool Lit(int x, int y) const { return be.GetPixel(x, y).r > 128; }
+    void Draw(const UiImageDraw& d) {
+        be.BeginFrame(Color::Black());
+        UiCanvasDraw c;
+        sink.BeginCanvas(c);
+        sink.DrawImage(d);
+        sink.EndCanvas();
+        be.EndFrame();
+    }
+    UiImageDraw Full() const {
+        UiImageDraw d;
+        d.rect = {0, 0, 100, 100};
+        d.color = FILL;
+        return d;
+    }
+    OffscreenRenderBackend be{100, 100};
+    BackendUiSink sink{be};
+};
+
+TEST_F(UiSinkTest, LinearFillsFromEachOrigin) {
+    struct Case {
+        FillMethod method;
+        int origin;
+        float amount;
+        int litX, litY, darkX, darkY;
+    } cases[] = {
+        {FillMethod::Horizontal, 0, 0.5f, 25, 50, 75, 50},
+        {FillMethod::Horizontal, 1, 0.3f, 90, 50, 60, 50},
+        {FillMethod::Vertical, 0, 0.25f, 50, 90, 50, 60},  // from the bottom: low rows lit
+        {FillMethod::Vertical, 1, 0.25f, 50, 10, 50, 40},
+    };
+    for (const Case& c : cases) {
+        UiImageDraw d = Full();
+        d.type = ImageType::Filled;
+        d.fillMethod = c.method;
+        d.fillOrigin = c.origin;
+        d.fillAmount = c.amount;
+        Draw(d);
+        EXPECT_TRUE(Lit(c.litX, c.litY)) << static_cast<int>(c.method) << "/" << c.origin;
+        EXPECT_FALSE(Lit(c.darkX, c.darkY)) << static_cast<int>(c.method) << "/" << c.origin;
+    }
+}
+
+TEST_F(UiSinkTest, RadialFillSweepsFromItsOrigin) {
+    UiImageDraw d = Full();
+    d.type = ImageType::Filled;
+    d.fillMethod = FillMethod::Radial360;
+    d.fillOrigin = 2;  // top
+    d.fillAmount = 0.25f;
+    d.fillClockwise = true;
+    Draw(d);
+    EXPECT_TRUE(Lit(80, 20));   // top-right quarter
+    EXPECT_TRUE(Lit(95, 5));    // its corner too: the fan reaches the rectangle's corner
+    EXPECT_FALSE(Lit(20, 20));  // top-left
+    EXPECT_FALSE(Lit(80, 80));  // bottom-right
+    d.fillClockwise = false;
+    d.fillAmount = 0.75f;
+    Draw(d);
+    EXPECT_TRUE(Lit(20, 20));
+    EXPECT_TRUE(Lit(20, 80));
+    EXPECT_TRUE(Lit(80, 80));
+    EXPECT_FALSE(Lit(80, 20));
+}
+
+TEST_F(UiSinkTest, SpritesAreProceduralShapes) {
+    EXPECT_EQ(BackendUiSink::ShapeOf("UI/Circle"), BackendUiSink::SpriteShape::Ellipse);
+    EXPECT_EQ(BackendUiSink::ShapeOf("RoundedPanel"), BackendUiSink::SpriteShape::Rounded);
+    EXPECT_EQ(BackendUiSink::ShapeOf("Bar"), BackendUiSink::SpriteShape::Quad);
+    UiImageDraw d = Full();
+    d.sprite = "Circle";
+    Draw(d);
+    EXPECT_TRUE(Lit(50, 50));
+    EXPECT_TRUE(Lit(50, 3));
+    EXPECT_FALSE(Lit(4, 4));
+    d.sprite = "RoundedPanel";
+    Draw(d);
+    EXPECT_TRUE(Lit(10, 50));
+    EXPECT_FALSE(Lit(1, 1));
+    EXPECT_TRUE(Lit(50, 1));
+}
+
+TEST_F(UiSinkTest, ClippedAndRotatedImages) {
+    UiImageDraw d = Full();
+    d.clipped = true;
+    d.clip = {0, 0, 50, 100};
+    Draw(d);
+    EXPECT_TRUE(Lit(25, 50));
+    EXPECT_FALSE(Lit(75, 50));
+
+    UiImageDraw r;
+    r.rect = {40, 0, 20, 100};  // a tall bar turned a quarter becomes a wide one
+    r.color = FILL;
+    r.rotation = 90;
+    r.pivot = {50, 50};
+    Draw(r);
+    EXPECT_TRUE(Lit(10, 50));
+    EXPECT_FALSE(Lit(50, 10));
+}
+
+TEST_F(UiSinkTest, TextIsAlignedInsideItsRect) {
+    if (!be.Fonts().IsOpen()) GTEST_SKIP() << "no font";
+    be.BeginFrame(Color::Black());
+    sink.BeginCanvas({});
+    UiTextDraw t;
+    t.rect = {0, 0, 100, 100};
+    t.utf8 = "关卡";
+    t.fontSize = 20;
+    t.color = Color::White();
+    t.alignment = TextAnchor::LowerRight;
+    sink.DrawText(t);
+    sink.EndCanvas();
+    be.EndFrame();
+    int lowerRight = 0, upperLeft = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            if (be.GetPixel(x, y).g > 128) (x >= 50 && y >= 60 ? lowerRight : upperLeft)++;
+    EXPECT_GT(lowerRight, 40);
+    EXPECT_EQ(upperLeft, 0);
+    EXPECT_NEAR(sink.Measure("关卡", 20).x, be.MeasureText("关卡", 20).x, 0.5f);
+}
+
+TEST(UiThroughRenderSystem, ScreenCanvasIsDrawnOverTheWorldAndTextUsesTheFont) {
+    testing_support::TestRuntime rt;
+    OffscreenRenderBackend be(108, 192);
+    RenderSystem system(be);
+    rt.runtime.AddSystem(&system);
+    GameObject* canvasGo = GameObject::Create("HomeCanvas");
+    canvasGo->AddComponent<Canvas>();
+    GameObject* panel = GameObject::Create("Panel", canvasGo->transform());
+    auto* rtf = panel->AddComponent<RectTransform>();
+    rtf->SetAnchors({0, 0}, {0.5f, 1});
+    rtf->sizeDelta = {0, 0};
+    auto* img = panel->AddComponent<Image>();
+    img->color = Color(0, 0, 1, 1);
+    rt.Frames(1);
+    EXPECT_GT(be.GetPixel(20, 100).b, 200);  // left half of the screen
+    EXPECT_LT(be.GetPixel(80, 100).b, 100);
+    if (be.Fonts().IsOpen()) {
+        Text probe;
+        probe.text = "完成更多关卡解锁";
+        probe.fontSize = 40;
+        EXPECT_NEAR(probe.preferredWidth(), be.MeasureText(probe.text, 40).x, 1.0f);
+    }
+    rt.runtime.RemoveSystem(&system);
+}
+
+TEST(UiThroughRenderSystem, WorldCanvasIsProjectedThroughTheCamera) {
+    testing_support::TestRuntime rt;
+    OffscreenRenderBackend be(100, 100);
+    RenderSystem system(be);
+    rt.runtime.AddSystem(&system);
+    GameObject* camGo = GameObject::Create("Cam");
+    camGo->tag = "MainCamera";
+    camGo->transform()->SetPosition({0, 0, -10});
+    camGo->AddComponent<Camera>()->backgroundColor = Color::Black();
+
+    GameObject* canvasGo = GameObject::Create("HealthBar");
+    canvasGo->transform()->SetPosition({2, 0, 0});
+    canvasGo->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});  // 100 canvas units = 1 m
+    auto* canvas = canvasGo->AddComponent<Canvas>();
+    canvas->renderMode = RenderMode::WorldSpace;
+    canvasGo->AddComponent<RectTransform>()->sizeDelta = {200, 100};
+    GameObject* fill = GameObject::Create("Fill", canvasGo->transform());
+    fill->AddComponent<RectTransform>()->Stretch();
+    fill->AddComponent<Image>()->color = Color(0, 1, 0, 1);
+    rt.Frames(1);
+
+    Camera* cam = camGo->GetComponent<Camera>();
+    auto px = [&](Vec3 w) {
+        Vec3 s = cam->WorldToScreenPoint(w);
+        return be.GetPixel(static_cast<int>(s.x), static_cast<int>(100 - s.y));
+    };
+    EXPECT_GT(px({2, 0, 0}).g, 200);
+    EXPECT_GT(px({2.7f, 0.3f, 0}).g, 200);
+    EXPECT_LT(px({0, 0, 0}).g, 50);
+    EXPECT_LT(px({2, 0.8f, 0}).g, 50);
+    rt.runtime.RemoveSystem(&system);
+}
+
+}  // namespace
