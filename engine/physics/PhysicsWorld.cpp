@@ -41,17 +41,16 @@ bool PureRoll(const Quat& q) {
     return std::fabs(q.x) < 1e-6f && std::fabs(q.y) < 1e-6f;
 }
 
+// `q` with its roll replaced by `angle` (radians); pitch and yaw stay.
+Quat WithRoll(const Quat& q, float angle) {
+    if (PureRoll(q)) return Quat(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
+    const Vec3 e = q.EulerAngles();
+    return Quat::Euler(e.x, e.y, angle * Mathf::Rad2Deg);
+}
+
 void WritePose(Transform* t, b2Vec2 p, float angle) {
-    Quat q = t->rotation();
-    Quat r;
-    if (PureRoll(q)) {
-        r = Quat(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
-    } else {
-        Vec3 e = q.EulerAngles();
-        r = Quat::Euler(e.x, e.y, angle * Mathf::Rad2Deg);
-    }
     const float z = t->position().z;
-    t->SetPositionAndRotation({p.x, p.y, z}, r);
+    t->SetPositionAndRotation({p.x, p.y, z}, WithRoll(t->rotation(), angle));
 }
 
 }  // namespace
@@ -513,7 +512,21 @@ void PhysicsWorld::SyncToTransforms() {
     if (clean) cleanGlobal_ = Transform::GlobalVersion();
 }
 
+bool PhysicsWorld::TryGetPose(const GameObject& object, Vec3& position, Quat& rotation) {
+    const Rigidbody* rb = object.GetComponent<Rigidbody>();
+    if (!rb || !rb->body_ || rb->interpolation_ != RigidbodyInterpolation::Interpolate ||
+        rb->type_ == RigidbodyType::Static)
+        return false;
+    const Transform* t = object.transform();
+    if (ChainVersion(t) != rb->syncedVersion_) return false;  // moved by game code since
+    const Vec2 p = rb->InterpolatedPosition();
+    position = {p.x, p.y, t->position().z};
+    rotation = WithRoll(t->rotation(), rb->InterpolatedRotation() * Mathf::Deg2Rad);
+    return true;
+}
+
 void PhysicsWorld::OnAnimate(float) {
+    if (!Physics::interpolateTransforms) return;
     const float alpha = Time::fixedAlpha();
     bool any = false;
     for (Rigidbody* rb : rigidbodies_) {

@@ -1,7 +1,7 @@
 #include <cmath>
 
-#include "AllocationCounter.h"
 #include "PhysicsFixture.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -129,11 +129,14 @@ TEST_F(PhysicsTest, SteadyStateStepsAndQueriesAllocateNothing) {
     run(0, 400);  // warm-up: buffers reach their working size
     long before = 0;
     for (auto* c : counters) before += c->count;
-    AllocationCounter::Start();
-    run(400, 800);
-    const long allocations = AllocationCounter::Stop();
+    size_t allocations = 0;
+    {
+        testing_support::AllocationCounter counter;
+        run(400, 800);
+        allocations = counter.Count();
+    }
     long after = 0;
     for (auto* c : counters) after += c->count;
     EXPECT_GT(after, before);  // notices were flowing
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(allocations, 0u);
 }
