@@ -12,7 +12,7 @@
 namespace engine {
 
 Collider::~Collider() {
-    if (world_ && IsInWorld()) world_->RemoveCollider(this);
+    if (world_) world_->RemoveCollider(this);
 }
 
 void Collider::OnEnable() {
@@ -25,7 +25,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::Rebuild() {
-    if (world_ && IsInWorld()) world_->RebuildCollider(this);
+    if (world_) world_->RebuildCollider(this);
 }
 
 void Collider::SetOffset(Vec2 o) {

@@ -160,7 +160,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
     scratchColliders_.clear();
     rb->gameObject()->GetComponentsInChildren<Collider>(scratchColliders_, true);
     for (Collider* c : scratchColliders_) {
-        if (!c->world_ || c->rigidbody_ == rb) continue;
+        if (!IsRegistered(c) || c->rigidbody_ == rb) continue;
         if (FindBody(c) != rb) continue;
         Rigidbody* old = c->rigidbody_;
         DestroyFixtures(c);
@@ -190,8 +190,12 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
     }
 }
 
+bool PhysicsWorld::IsRegistered(const Collider* c) const {
+    return c->index_ < colliders_.size() && colliders_[c->index_] == c;
+}
+
 void PhysicsWorld::AddCollider(Collider* c) {
-    if (c->world_ == this && c->IsInWorld()) return;
+    if (IsRegistered(c)) return;
     c->world_ = this;
     c->order_ = nextOrder_++;
     c->index_ = colliders_.size();
@@ -202,8 +206,8 @@ void PhysicsWorld::AddCollider(Collider* c) {
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
+    if (!IsRegistered(c)) return;
     const size_t i = c->index_;
-    if (i >= colliders_.size() || colliders_[i] != c) return;
     colliders_[i] = colliders_.back();
     watch_[i] = watch_.back();
     colliders_[i]->index_ = i;
@@ -216,7 +220,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
 }
 
 void PhysicsWorld::RebuildCollider(Collider* c) {
-    if (c->world_ != this) return;
+    if (!IsRegistered(c)) return;
     Rigidbody* old = c->rigidbody_;
     DestroyFixtures(c);
     AttachCollider(c);
@@ -502,9 +506,10 @@ void PhysicsWorld::SyncToTransforms() {
         rb->currAngle_ = angle;
         if (b->GetType() == b2_staticBody) continue;
         const bool moved = !(rb->prevPos_ == rb->currPos_) || rb->prevAngle_ != rb->currAngle_;
-        if (moved || (rb->parentBody_ && rb->parentBody_->written_)) {
+        if (moved || !rb->atStepPose_ || (rb->parentBody_ && rb->parentBody_->written_)) {
             WritePose(rb->transform(), p, angle);
             rb->written_ = true;
+            rb->atStepPose_ = true;
         }
     }
     for (Rigidbody* rb : rigidbodies_)
@@ -541,15 +546,17 @@ void PhysicsWorld::OnAnimate(float) {
         rb->written_ = false;
         if (!rb->eligible_) continue;
         const bool parentWritten = rb->parentBody_ && rb->parentBody_->written_;
-        if (rb->interpolation_ == RigidbodyInterpolation::Interpolate &&
-            (!(rb->prevPos_ == rb->currPos_) || rb->prevAngle_ != rb->currAngle_ || parentWritten)) {
+        const bool still = rb->prevPos_ == rb->currPos_ && rb->prevAngle_ == rb->currAngle_;
+        if (rb->interpolation_ == RigidbodyInterpolation::Interpolate && (!still || parentWritten)) {
             const Vec2 p = Vec2::Lerp(rb->prevPos_, rb->currPos_, alpha);
             WritePose(rb->transform(), b2Vec2(p.x, p.y),
                       Mathf::LerpUnclamped(rb->prevAngle_, rb->currAngle_, alpha));
             rb->written_ = true;
+            rb->atStepPose_ = still;  // the next step puts the step pose back if it does not move
         } else if (parentWritten) {
             WritePose(rb->transform(), b2Vec2(rb->currPos_.x, rb->currPos_.y), rb->currAngle_);
             rb->written_ = true;
+            rb->atStepPose_ = true;
         }
     }
     for (Rigidbody* rb : rigidbodies_)

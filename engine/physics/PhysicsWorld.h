@@ -81,6 +81,7 @@ class PhysicsWorld : public RuntimeSystem, public PoseProvider {
     void DestroyFixtures(Collider* c);
     void EnsureJoints();
     bool Accepts(const Collider* c, int mask, bool triggers) const;
+    bool IsRegistered(const Collider* c) const;
 
     class Listener;
     std::unique_ptr<b2World> world_;

@@ -119,6 +119,7 @@ class Rigidbody : public Component {
     int depth_ = 0;
     Rigidbody* parentBody_ = nullptr;  // nearest body up the hierarchy, refreshed on re-sort
     bool written_ = false;
+    bool atStepPose_ = true;  // false while the transform shows an interpolated pose
     bool eligible_ = false;
 };
 

@@ -153,6 +153,11 @@ TEST_F(PhysicsTest, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
     Physics::interpolateTransforms = true;
     // The body itself is not held back by the drawing pose.
     EXPECT_NEAR(rb->position().x, 10.0f * static_cast<float>(Time::fixedStepCount()) * 0.02f, 1e-3f);
+
+    // Once it stops, the transform ends at the body's pose, not at the last drawing pose.
+    rb->SetVelocity({});
+    t.Frames(30, 1.0 / 60.0);
+    EXPECT_FLOAT_EQ(go->transform()->position().x, rb->position().x);
     Time::SetTimeScale(1);
 }
 
