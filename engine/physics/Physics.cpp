@@ -43,12 +43,12 @@ Transform* RaycastHit::transform() const {
 }
 
 PhysicsWorld* Physics::Install(Runtime& runtime) {
-    if (auto* w = runtime.FindSystem<PhysicsWorld>()) {
-        if (&runtime == Runtime::Get()) cached_ = w;
-        return w;
+    auto* w = runtime.FindSystem<PhysicsWorld>();
+    if (!w) w = static_cast<PhysicsWorld*>(runtime.AdoptSystem(std::make_unique<PhysicsWorld>()));
+    if (&runtime == Runtime::Get()) {
+        cached_ = w;
+        cachedRuntime_ = &runtime;
     }
-    auto* w = static_cast<PhysicsWorld*>(runtime.AdoptSystem(std::make_unique<PhysicsWorld>()));
-    if (&runtime == Runtime::Get()) cached_ = w;
     return w;
 }
 
@@ -59,8 +59,8 @@ PhysicsWorld* Physics::QueryWorld() {
 }
 
 PhysicsWorld* Physics::World() {
-    if (cached_) return cached_;
     Runtime* rt = Runtime::Get();
+    if (cached_ && cachedRuntime_ == rt) return cached_;
     return rt ? Install(*rt) : nullptr;
 }
 

@@ -95,6 +95,7 @@ class Physics {
     friend class PhysicsWorld;
     static PhysicsWorld* QueryWorld();
     static inline PhysicsWorld* cached_ = nullptr;
+    static inline Runtime* cachedRuntime_ = nullptr;
     static inline Vec2 gravity_{0.0f, -9.81f};
 };
 

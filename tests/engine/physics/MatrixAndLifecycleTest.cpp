@@ -140,3 +140,23 @@ TEST_F(PhysicsTest, SteadyStateStepsAndQueriesAllocateNothing) {
     EXPECT_GT(after, before);  // notices were flowing
     EXPECT_EQ(allocations, 0u);
 }
+
+TEST_F(PhysicsTest, ScalingDownToNothingRemovesTheShapeQuietlyAndBackRestoresIt) {
+    int messages = 0;
+    const int sink = Log::AddSink([&](LogLevel, std::string_view) { ++messages; });
+    auto* piece = Box("Piece", {0, 0}, {1, 1}, Body::Kinematic);
+    RaycastHit hit;
+    for (float s = 1.0f; s >= 0.0f; s -= 0.125f) {
+        piece->transform()->SetLocalScale({s, s, s});
+        Steps(1);
+    }
+    piece->transform()->SetLocalScale({0, 0, 0});
+    Steps(1);
+    EXPECT_FALSE(Physics::Raycast({-5, 0}, {1, 0}, hit));
+    piece->transform()->SetLocalScale({2, 2, 2});
+    Steps(1);
+    ASSERT_TRUE(Physics::Raycast({-5, 0}, {1, 0}, hit));
+    EXPECT_NEAR(hit.point.x, -1.0f, 1e-3f);
+    Log::RemoveSink(sink);
+    EXPECT_EQ(messages, 0);
+}
