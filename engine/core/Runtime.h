@@ -82,6 +82,7 @@ public:
 
 private:
     void DestroyNow(GameObject* obj);
+    void DestroyComponentNow(Component* c);
     void CallUpdate(int which);
 
     static inline Runtime* current_ = nullptr;
