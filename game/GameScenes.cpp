@@ -12,7 +12,7 @@
 #include "game/controllers/SkinController.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/camera/CameraFollow.h"
-#include "game/loading/LoadingBoot.h"
+#include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
 #include "game/prefabs/effects/EffectTemplates.h"
 
@@ -34,8 +34,6 @@ void RegisterLevelTemplates() {
     reg("LevelsTutorial/Level", 3);
 }
 
-void BuildLoadingScene() { engine::GameObject::Create("Loading")->AddComponent<LoadingBoot>(); }
-
 void BuildGameScene() {
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
@@ -44,8 +42,8 @@ void BuildGameScene() {
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
     EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
 
-    engine::GameObject* skins = engine::GameObject::Create("SkinController");
-    skins->AddComponent<SkinController>();
+    // The loading scene hands its catalogue over; a game scene started on its own makes one.
+    if (!SkinController::Instance()) engine::GameObject::Create("SkinController")->AddComponent<SkinController>();
 
     engine::GameObject* root = engine::GameObject::Create("GameController");
     auto* levels = engine::GameObject::Create("LevelController", root->transform())->AddComponent<LevelController>();
