@@ -20,6 +20,7 @@ using kit::EventDispatcherExtension;
 using kit::EventID;
 
 void BaseEnemy::OnEnable() {
+    if (!healthController) healthController = GetComponent<HealthController>();
     if (HealthController* hc = healthController.Get()) {
         healthListener_ =
             hc->OnTakeDamage.AddListener([this](engine::Vec3 p, engine::Vec3 f, int h, std::string_view e) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlMixerBackend.h"
 #include "support/TempDir.h"
 
 using engine::AudioManager;
@@ -123,6 +125,17 @@ TEST(NullAudioBackend, RejectsMissingAndNonWavFiles) {
     backend.Play(0, 1, 1);
     backend.Play(7, 1, 1);  // unknown clip id
     EXPECT_EQ(backend.Plays(), 1);
+}
+
+TEST(SdlMixerBackend, LoadsAndPlaysTheGameClipsOnTheDummyDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // no sound card needed
+    AudioManager::SetBackend(std::make_unique<engine::SdlMixerBackend>());
+    auto* backend = static_cast<engine::SdlMixerBackend*>(AudioManager::Backend());
+    ASSERT_TRUE(backend->IsOpen());
+    EXPECT_GE(AudioManager::LoadFolder(std::string(WEBLINE_CONTENT_DIR) + "/sounds"), 30);
+    EXPECT_TRUE(AudioManager::PlaySound("spider_shoot"));
+    EXPECT_EQ(backend->Load("/nonexistent/clip.wav"), -1);
+    AudioManager::SetBackend(nullptr);
 }
 
 }  // namespace

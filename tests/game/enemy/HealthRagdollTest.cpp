@@ -115,7 +115,8 @@ TEST_F(RagdollTest, EveryBoneGetsABodyAndChildrenAHingeAndItStaysStillUntilSwitc
 }
 
 TEST_F(RagdollTest, ImpulseIsForceTimesMassSquaredOnEveryBodyAndTurnsInterpolationOn) {
-    Physics::gravity = {0, 0};
+    const Vec2 gravity = Physics::gravity();
+    Physics::SetGravity({0, 0});
     ragdoll->SetRagdollActive(true);
     Steps(1);
     ragdoll->GetHit({5, 5, 0}, {1, 0, 0});
@@ -125,7 +126,7 @@ TEST_F(RagdollTest, ImpulseIsForceTimesMassSquaredOnEveryBodyAndTurnsInterpolati
     }
     ragdoll->SetNone();
     for (auto& rb : ragdoll->ragdollRigidbodies) EXPECT_EQ(rb->interpolation(), RigidbodyInterpolation::None);
-    Physics::gravity = {0, -9.81f};
+    Physics::SetGravity(gravity);
 }
 
 TEST_F(RagdollTest, EnablingSetsTimeScaleToOne) {
