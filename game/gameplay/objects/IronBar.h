@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace game {
+
+// A bar that drops apart into its children on request and is gone three seconds later.
+class IronBar : public engine::Component {
+  public:
+    static constexpr float DESTROY_DELAY = 3;
+    bool isBreak = false;
+
+    void Break();
+    bool OnMessage(std::string_view handler, std::string_view arg) override;
+
+  private:
+    engine::Routine DestroyLater();
+};
+
+}  // namespace game
