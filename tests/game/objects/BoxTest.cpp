@@ -340,7 +340,7 @@ TEST_F(BridgeTest, APlankPushesItsNeighboursTwoFramesLaterWithHalfThePushOnceEac
     // The outer planks push the middle back; it ignores them.
     const float middleBefore = Vy(1);
     rt->Frames(2);
-    EXPECT_LT(std::abs(Vy(1) - middleBefore), std::abs(first) * 0.01f);  // gravity only
+    EXPECT_LT(std::abs(Vy(1) - middleBefore), 0.5f);  // two steps of gravity, no second push
 }
 
 TEST_F(BridgeTest, TheHeroTouchingAPlankStrikesItAndTheStruckPlankShrinksAwayAfterTwoSeconds) {
