@@ -71,7 +71,8 @@ void Spike::Untouch(engine::GameObject* other) {
     std::erase_if(touching, [other](const Touching& t) { return !t.go || t.go.Get() == other; });
 }
 
-void Spike::FixedUpdate() {
+// Checked every rendered frame: the interval is real time, so slow motion must not stretch it.
+void Spike::Update() {
     for (size_t i = 0; i < touching.size(); ++i)
         if (engine::GameObject* go = touching[i].go.Get()) Hit(go, touching[i].away);
 }

@@ -21,7 +21,7 @@ class Spike : public engine::Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    void FixedUpdate() override;
+    void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnCollisionExit(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider* other) override;
