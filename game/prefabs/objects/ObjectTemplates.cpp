@@ -1,0 +1,569 @@
+#include "game/prefabs/objects/ObjectTemplates.h"
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/math/Quat.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/DistanceJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/JsonFile.h"
+#include "engine/render/BoxRenderer.h"
+#include "engine/render/CircleRenderer.h"
+#include "engine/render/LineRenderer.h"
+#include "game/common/LayerGame.h"
+#include "game/common/Tag.h"
+#include "game/gameplay/enemy/normal/NodeData.h"
+#include "game/gameplay/objects/Blood.h"
+#include "game/gameplay/objects/Breakable.h"
+#include "game/gameplay/objects/Door.h"
+#include "game/gameplay/objects/DoorListener.h"
+#include "game/gameplay/objects/Dumbbell.h"
+#include "game/gameplay/objects/GroundBox.h"
+#include "game/gameplay/objects/IronBar.h"
+#include "game/gameplay/objects/KillObject.h"
+#include "game/gameplay/objects/Laser.h"
+#include "game/gameplay/objects/LaserCouple.h"
+#include "game/gameplay/objects/MovingObject.h"
+#include "game/gameplay/objects/PingPongMove.h"
+#include "game/gameplay/objects/RotateLoopWithPause.h"
+#include "game/gameplay/objects/Spike.h"
+#include "game/gameplay/objects/Switch.h"
+#include "game/gameplay/objects/WoodBridge.h"
+#include "game/gameplay/objects/WoodenBox.h"
+#include "game/gameplay/objects/WoodenCrate.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+using nlohmann::json;
+
+namespace {
+
+std::optional<json> s_settings;
+
+const json& Settings() {
+    if (!s_settings) {
+        s_settings = json::object();
+        std::string error;
+        if (!engine::JsonFile::Read(engine::Resources::ContentPath(ObjectTemplates::SETTINGS), *s_settings,
+                                    &error))
+            *s_settings = json::object();  // the reason is logged by the reader; code defaults apply
+    }
+    return *s_settings;
+}
+
+// One section of the settings; a wrong type is reported with the file and field and the default kept.
+struct Section {
+    const json* j;
+    std::string name;
+
+    static Section Of(const char* name) {
+        const json& s = Settings();
+        auto it = s.find(name);
+        static const json empty = json::object();
+        return {it != s.end() && it->is_object() ? &*it : &empty, name};
+    }
+    void Bad(const char* key, const char* want) const {
+        engine::Log::Warning(std::string("<color=yellow>") + ObjectTemplates::SETTINGS + ": " + name + "." +
+                             key + ": expected " + want + "</color>");
+    }
+    float F(const char* key, float def) const {
+        auto it = j->find(key);
+        if (it == j->end()) return def;
+        if (!it->is_number()) return Bad(key, "a number"), def;
+        return it->get<float>();
+    }
+    int I(const char* key, int def) const {
+        auto it = j->find(key);
+        if (it == j->end()) return def;
+        if (!it->is_number_integer()) return Bad(key, "a whole number"), def;
+        return it->get<int>();
+    }
+    bool B(const char* key, bool def) const {
+        auto it = j->find(key);
+        if (it == j->end()) return def;
+        if (!it->is_boolean()) return Bad(key, "true or false"), def;
+        return it->get<bool>();
+    }
+    Vec3 V(const char* key, Vec3 def) const {
+        auto it = j->find(key);
+        return it == j->end() ? def : V(*it, key, def);
+    }
+    Vec3 V(const json& v, const char* key, Vec3 def) const {
+        if (!v.is_array() || v.size() < 2 || v.size() > 3) return Bad(key, "[x, y] or [x, y, z]"), def;
+        for (auto& e : v)
+            if (!e.is_number()) return Bad(key, "numbers"), def;
+        return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : def.z};
+    }
+    Vec2 V2(const char* key, Vec2 def) const {
+        const Vec3 v = V(key, {def.x, def.y, 0});
+        return {v.x, v.y};
+    }
+    uint32_t Rgb(const char* key, uint32_t def) const {
+        auto it = j->find(key);
+        if (it == j->end()) return def;
+        if (!it->is_string() || it->get<std::string>().size() != 7 || (*it).get<std::string>()[0] != '#')
+            return Bad(key, "a colour \"#rrggbb\""), def;
+        const std::string s = it->get<std::string>();
+        uint32_t v = 0;
+        for (size_t i = 1; i < 7; ++i) {
+            const char c = s[i];
+            const int d = c >= '0' && c <= '9'   ? c - '0'
+                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                 : -1;
+            if (d < 0) return Bad(key, "a colour \"#rrggbb\""), def;
+            v = v * 16 + static_cast<uint32_t>(d);
+        }
+        return v;
+    }
+};
+
+engine::BoxRenderer* Slab(GameObject* go, Vec2 size, uint32_t rgb, float depth = 0.6f) {
+    auto* r = go->AddComponent<engine::BoxRenderer>();
+    r->size = {size.x, size.y, depth};
+    r->SetColorRgb(rgb);
+    return r;
+}
+
+engine::BoxCollider* BoxCol(GameObject* go, Vec2 size, bool trigger = false) {
+    auto* c = go->AddComponent<engine::BoxCollider>();
+    c->SetSize(size);
+    c->SetIsTrigger(trigger);
+    return c;
+}
+
+engine::Rigidbody* Body(GameObject* go, engine::RigidbodyType type, float gravity = 1) {
+    auto* rb = go->AddComponent<engine::Rigidbody>();
+    rb->SetBodyType(type);
+    rb->SetGravityScale(gravity);
+    return rb;
+}
+
+// A grid of small inactive-physics pieces filling `size`, for a Breakable or a ground box.
+void AddPieces(GameObject* go, Vec2 size, int cols, int rows, uint32_t rgb,
+               std::vector<engine::Rigidbody*>& bodies, std::vector<engine::Collider*>* colliders) {
+    cols = cols < 1 ? 1 : cols;
+    rows = rows < 1 ? 1 : rows;
+    const Vec2 cell{size.x / static_cast<float>(cols), size.y / static_cast<float>(rows)};
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            GameObject* piece = GameObject::Create("Piece", go->transform());
+            piece->layer = LayerGame::PIECE_LAYER;
+            piece->transform()->SetLocalPosition({-size.x * 0.5f + cell.x * (static_cast<float>(c) + 0.5f),
+                                                  -size.y * 0.5f + cell.y * (static_cast<float>(r) + 0.5f),
+                                                  0});
+            bodies.push_back(Body(piece, engine::RigidbodyType::Kinematic));
+            auto* col = BoxCol(piece, {cell.x * 0.9f, cell.y * 0.9f});
+            col->SetEnabled(false);
+            if (colliders) colliders->push_back(col);
+            Slab(piece, {cell.x * 0.95f, cell.y * 0.95f}, rgb)->SetEnabled(false);
+        }
+    }
+}
+
+// Pieces are drawn only once their object breaks apart; until then the whole object is drawn.
+void ShowPiecesOnBreak(engine::UiEvent<>& broken, GameObject* go) {
+    engine::Ref<GameObject> ref = go;
+    broken.AddListener([ref] {
+        GameObject* g = ref.Get();
+        if (!g) return;
+        if (auto* r = g->GetComponent<engine::BoxRenderer>()) r->SetEnabled(false);
+        for (Transform* t : g->transform()->children())
+            if (auto* r = t->gameObject()->GetComponent<engine::BoxRenderer>()) r->SetEnabled(true);
+    });
+}
+
+GameObject* BuildWoodenBox(Transform* parent) {
+    const Section s = Section::Of("woodenBox");
+    GameObject* go = GameObject::Create("WoodenBox", parent);
+    go->tag = Tag::Box;
+    const Vec2 size = s.V2("size", {0.9f, 0.9f});
+    const uint32_t rgb = s.Rgb("color", 0xB07A3C);
+    Body(go, engine::RigidbodyType::Dynamic)->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    BoxCol(go, size);
+    Slab(go, size, rgb);
+    auto* box = go->AddComponent<WoodenBox>();
+    box->speed = s.I("speed", 20);
+    box->explosionRadius = s.F("explosionRadius", 1);
+    box->detectionRadius = s.F("detectionRadius", 2);
+    box->isShowTutorial = s.B("isShowTutorial", false);
+    auto* breakable = go->AddComponent<Breakable>();
+    breakable->force = s.F("pieceForce", 4);
+    std::vector<engine::Rigidbody*> bodies;
+    const Vec2 grid = s.V2("pieces", {3, 3});
+    AddPieces(go, size, static_cast<int>(grid.x), static_cast<int>(grid.y), rgb, bodies, nullptr);
+    for (auto* b : bodies) breakable->rigidbodies.push_back(b);
+    box->_breakable = breakable;
+    ShowPiecesOnBreak(box->OnBroken, go);
+    return go;
+}
+
+GameObject* BuildWoodenCrate(Transform* parent) {
+    const Section s = Section::Of("woodenCrate");
+    GameObject* go = GameObject::Create("WoodenCrate", parent);
+    const Vec2 size = s.V2("size", {1.2f, 1.2f});
+    const uint32_t rgb = s.Rgb("color", 0x8A5A2B);
+    // Dynamic but pinned, so the kinematic hero's touch is reported.
+    auto* rb = Body(go, engine::RigidbodyType::Dynamic, 0);
+    rb->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
+    auto* crate = go->AddComponent<WoodenCrate>();
+    crate->rig = rb;
+    crate->col = BoxCol(go, size);
+    crate->mesh = Slab(go, size, rgb);
+    auto* breakable = go->AddComponent<Breakable>();
+    breakable->force = s.F("pieceForce", 5);
+    std::vector<engine::Rigidbody*> bodies;
+    const Vec2 grid = s.V2("pieces", {3, 3});
+    AddPieces(go, size, static_cast<int>(grid.x), static_cast<int>(grid.y), rgb, bodies, nullptr);
+    for (auto* b : bodies) {
+        breakable->rigidbodies.push_back(b);
+        // A crate's pieces are its "prices": drawn only once it bursts.
+        GameObject* piece = b->gameObject();
+        if (auto* r = piece->GetComponent<engine::BoxRenderer>()) r->SetEnabled(true);
+        piece->SetActive(false);
+        crate->prices.push_back(piece);
+    }
+    crate->_breakable = breakable;
+    return go;
+}
+
+GameObject* BuildGroundBoxRow(Transform* parent) {
+    const Section s = Section::Of("groundBox");
+    GameObject* root = GameObject::Create("GroundBoxRow", parent);
+    const Vec2 size = s.V2("size", {1, 1});
+    const uint32_t rgb = s.Rgb("color", 0x7A6A58);
+    const int count = s.I("count", 3);
+    const Vec2 grid = s.V2("pieces", {2, 2});
+    std::vector<GroundBox*> row;
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = GameObject::Create("GroundBox", root->transform());
+        go->tag = Tag::GroundBox;
+        go->transform()->SetLocalPosition(
+            {(static_cast<float>(i) - (static_cast<float>(count) - 1) * 0.5f) * size.x, 0, 0});
+        Body(go, engine::RigidbodyType::Kinematic);
+        BoxCol(go, size);
+        Slab(go, size, rgb);
+        auto* g = go->AddComponent<GroundBox>();
+        g->force = s.F("force", 100);
+        std::vector<engine::Rigidbody*> bodies;
+        std::vector<engine::Collider*> cols;
+        AddPieces(go, size, static_cast<int>(grid.x), static_cast<int>(grid.y), rgb, bodies, &cols);
+        for (auto* b : bodies) g->childRigidbodies.push_back(b);
+        for (auto* c : cols) g->childColliders.push_back(c);
+        row.push_back(g);
+    }
+    for (size_t i = 0; i < row.size(); ++i) {
+        if (i > 0) row[i]->sideGroundBoxes.push_back(row[i - 1]);
+        if (i + 1 < row.size()) row[i]->sideGroundBoxes.push_back(row[i + 1]);
+    }
+    return root;
+}
+
+GameObject* BuildWoodBridge(Transform* parent) {
+    const Section s = Section::Of("woodBridge");
+    GameObject* root = GameObject::Create("WoodBridge", parent);
+    const Vec2 plank = s.V2("plank", {0.5f, 0.2f});
+    const float gap = s.F("gap", 0.02f);
+    const int count = s.I("count", 8);
+    const uint32_t rgb = s.Rgb("color", 0x9C6B3A);
+    std::vector<WoodBridge*> planks;
+    for (int i = 0; i < count; ++i) {
+        GameObject* go = GameObject::Create("Plank", root->transform());
+        go->tag = Tag::WoodBridge;
+        go->transform()->SetLocalPosition(
+            {(static_cast<float>(i) - (static_cast<float>(count) - 1) * 0.5f) * (plank.x + gap), 0, 0});
+        auto* rb = Body(go, engine::RigidbodyType::Dynamic, 0);
+        rb->SetConstraints(engine::RigidbodyConstraints::FreezeAll);  // held still until struck
+        BoxCol(go, plank);
+        Slab(go, plank, rgb);
+        auto* w = go->AddComponent<WoodBridge>();
+        w->rigidbody = rb;
+        w->impactForce = s.F("impactForce", 30);
+        w->shrinkScaleSpeed = s.F("shrinkScaleSpeed", 2);
+        planks.push_back(w);
+    }
+    for (size_t i = 0; i < planks.size(); ++i) {
+        if (i > 0) planks[i]->woodBridgeLeft = planks[i - 1];
+        if (i + 1 < planks.size()) planks[i]->woodBridgeRight = planks[i + 1];
+    }
+    return root;
+}
+
+GameObject* BuildIronBar(Transform* parent) {
+    const Section s = Section::Of("ironBar");
+    GameObject* go = GameObject::Create("IronBar", parent);
+    const Vec2 size = s.V2("size", {0.2f, 3});
+    const int segments = s.I("segments", 3) < 1 ? 1 : s.I("segments", 3);
+    const uint32_t rgb = s.Rgb("color", 0x8C96A0);
+    Body(go, engine::RigidbodyType::Static);
+    BoxCol(go, size);
+    go->AddComponent<IronBar>();
+    const float h = size.y / static_cast<float>(segments);
+    for (int i = 0; i < segments; ++i) {
+        GameObject* seg = GameObject::Create("Segment", go->transform());
+        seg->layer = LayerGame::PIECE_LAYER;
+        seg->transform()->SetLocalPosition({0, -size.y * 0.5f + h * (static_cast<float>(i) + 0.5f), 0});
+        Body(seg, engine::RigidbodyType::Kinematic);
+        BoxCol(seg, {size.x, h * 0.95f})->SetEnabled(false);
+        Slab(seg, {size.x, h * 0.95f}, rgb);
+    }
+    return go;
+}
+
+GameObject* BuildDumbbell(Transform* parent) {
+    const Section s = Section::Of("dumbbell");
+    GameObject* root = GameObject::Create("Dumbbell", parent);
+    const int segments = s.I("ropeSegments", 4) < 1 ? 1 : s.I("ropeSegments", 4);
+    const float len = s.F("segmentLength", 0.5f);
+    const Vec2 weightSize = s.V2("weight", {1.2f, 0.8f});
+    const uint32_t ropeRgb = s.Rgb("ropeColor", 0xC8B48A);
+    auto* d = root->AddComponent<Dumbbell>();
+    // The part the hero brushes: a sensor at the anchor.
+    auto* anchor = Body(root, engine::RigidbodyType::Kinematic);
+    auto* sensor = root->AddComponent<engine::CircleCollider>();
+    sensor->SetRadius(s.F("triggerRadius", 0.4f));
+    sensor->SetIsTrigger(true);
+    d->activateRig = anchor;
+    engine::Rigidbody* previous = anchor;
+    for (int i = 0; i < segments; ++i) {
+        GameObject* seg = GameObject::Create("Rope", root->transform());
+        seg->layer = LayerGame::PIECE_LAYER;
+        seg->transform()->SetLocalPosition({0, -len * (static_cast<float>(i) + 0.5f), 0});
+        auto* rb = Body(seg, engine::RigidbodyType::Kinematic);
+        BoxCol(seg, {0.06f, len * 0.9f});
+        Slab(seg, {0.06f, len}, ropeRgb, 0.06f);
+        auto* joint = seg->AddComponent<engine::DistanceJoint>();
+        joint->connectedBody = previous;
+        d->rigRopes.push_back(rb);
+        previous = rb;
+    }
+    GameObject* weight = GameObject::Create("Weight", root->transform());
+    weight->tag = Tag::Dumbbell;
+    weight->transform()->SetLocalPosition({0, -len * static_cast<float>(segments) - weightSize.y * 0.5f, 0});
+    auto* wrb = Body(weight, engine::RigidbodyType::Kinematic);
+    BoxCol(weight, weightSize);
+    Slab(weight, weightSize, s.Rgb("color", 0x4A4F57));
+    auto* wj = weight->AddComponent<engine::DistanceJoint>();
+    wj->connectedBody = previous;
+    d->rigDumbbell = wrb;
+    return root;
+}
+
+GameObject* BuildSpike(Transform* parent) {
+    const Section s = Section::Of("spike");
+    GameObject* go = GameObject::Create("Spike", parent);
+    const Vec2 size = s.V2("size", {2, 0.4f});
+    BoxCol(go, size);
+    // A sensor just above the teeth reports a kinematic hero standing on them.
+    GameObject* sense = GameObject::Create("Sense", go->transform());
+    sense->transform()->SetLocalPosition({0, size.y * 0.25f, 0});
+    BoxCol(sense, {size.x, size.y}, true);
+    Slab(go, size, s.Rgb("color", 0xC0C4C8));
+    sense->AddComponent<Spike>()->damage = s.I("damage", 10);  // one spike, one interval
+    return go;
+}
+
+GameObject* BuildKillObject(Transform* parent) {
+    const Section s = Section::Of("killObject");
+    GameObject* go = GameObject::Create("KillObject", parent);
+    BoxCol(go, s.V2("size", {60, 2}), true);
+    go->AddComponent<KillObject>();
+    return go;
+}
+
+GameObject* BuildBlood(Transform* parent) {
+    const Section s = Section::Of("blood");
+    GameObject* go = GameObject::Create("Blood", parent);
+    auto* c = go->AddComponent<engine::CircleCollider>();
+    c->SetRadius(s.F("radius", 0.3f));
+    c->SetIsTrigger(true);
+    auto* r = go->AddComponent<engine::CircleRenderer>();
+    r->radius = s.F("radius", 0.3f);
+    r->SetColorRgb(s.Rgb("color", 0xD01C2C));
+    go->AddComponent<Blood>()->healAmount = s.I("healAmount", 10);
+    return go;
+}
+
+engine::LineRenderer* Beam(GameObject* go, float width, uint32_t rgb) {
+    auto* line = go->AddComponent<engine::LineRenderer>();
+    line->SetWidth(width, width);
+    line->SetColorRgb(rgb);
+    line->startColor = line->endColor = line->color;
+    return line;
+}
+
+GameObject* BuildLaser(Transform* parent) {
+    const Section s = Section::Of("laser");
+    GameObject* go = GameObject::Create("Laser", parent);
+    Slab(go, {0.3f, 0.3f}, 0x404040);
+    GameObject* emitter = GameObject::Create("Beam", go->transform());
+    emitter->transform()->SetLocalRotation(engine::Quat::Euler(0, 90, 0));  // forward along the object's x
+    auto* laser = go->AddComponent<Laser>();
+    laser->lineRenderer = Beam(emitter, s.F("width", 0.08f), s.Rgb("color", 0xFF2A2A));
+    laser->attackInterval = s.F("attackInterval", 2);
+    laser->layerNotMask = LayerGame::Piece();
+    GameObject* fx = GameObject::Create("Spark", go->transform());
+    auto* spark = fx->AddComponent<engine::CircleRenderer>();
+    spark->radius = 0.12f;
+    spark->SetColorRgb(0xFFE0A0);
+    laser->fxHit = fx;
+    return go;
+}
+
+GameObject* BuildLaserCouple(Transform* parent) {
+    const Section s = Section::Of("laserCouple");
+    GameObject* go = GameObject::Create("LaserCouple", parent);
+    const float length = s.F("length", 6);
+    const Vec2 post = s.V2("postSize", {0.3f, 0.6f});
+    auto* couple = go->AddComponent<LaserCouple>();
+    GameObject* ends[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        ends[i] = GameObject::Create(i ? "End" : "Start", go->transform());
+        ends[i]->transform()->SetLocalPosition({(i ? 0.5f : -0.5f) * length, 0, 0});
+        Slab(ends[i], post, 0x404040);
+        GameObject* light = GameObject::Create("Light", ends[i]->transform());
+        light->transform()->SetLocalPosition({0, post.y * 0.5f + 0.1f, 0});
+        auto* lr = light->AddComponent<engine::CircleRenderer>();
+        lr->radius = 0.1f;
+        (i ? couple->indicatorLightLeft : couple->indicatorLightRight) = lr;
+    }
+    couple->startPoint = ends[0];
+    couple->endPoint = ends[1];
+    auto* line = Beam(go, 0, s.Rgb("color", 0xFF2A2A));
+    line->endWidth = s.F("width", 0.5f);
+    couple->lineRenderer = line;
+    couple->attackInterval = s.F("attackInterval", 2);
+    couple->timeGreen = s.F("timeGreen", 10);
+    couple->timeYellow = s.F("timeYellow", 10);
+    couple->timeRed = s.F("timeRed", 10);
+    couple->layerNotMask = LayerGame::Piece();
+    return go;
+}
+
+// A switch and the door it drives, side by side; a level moves the parts apart as it likes.
+GameObject* BuildSwitchDoor(Transform* parent) {
+    const Section sw = Section::Of("switch");
+    const Section dr = Section::Of("door");
+    GameObject* root = GameObject::Create("SwitchDoor", parent);
+
+    GameObject* s = GameObject::Create("Switch", root->transform());
+    s->tag = Tag::Switch;
+    const Vec2 size = sw.V2("size", {0.5f, 0.5f});
+    BoxCol(s, size);
+    Slab(s, size, 0x404040);
+    auto* lever = GameObject::Create("Lever", s->transform());
+    const Vec2 leverSize = sw.V2("lever", {0.12f, 0.7f});
+    GameObject* stick = GameObject::Create("Stick", lever->transform());
+    stick->transform()->SetLocalPosition({0, leverSize.y * 0.5f, 0});
+    Slab(stick, leverSize, sw.Rgb("color", 0x3C78D8), 0.1f);
+    auto* theSwitch = s->AddComponent<Switch>();
+    theSwitch->toggle = lever;
+    theSwitch->rotationSpeed = sw.F("rotationSpeed", 1);
+    theSwitch->angleOn = sw.V("angleOn", {-90, -90, 0});
+    theSwitch->angleOff = sw.V("angleOff", {-90, -90, 0});
+    lever->transform()->SetLocalEulerAngles(theSwitch->angleOff);
+
+    GameObject* d = GameObject::Create("Door", root->transform());
+    d->transform()->SetLocalPosition({2, 0, 0});
+    d->SetActive(false);
+    auto* door = d->AddComponent<Door>();
+    door->speed = dr.F("speed", 1);
+    door->switchDoor = theSwitch;
+    const Vec2 leaf = dr.V2("leaf", {0.3f, 3});
+    for (int i = 0; i < 2; ++i) {
+        GameObject* l = GameObject::Create(i ? "LeftDoor" : "RightDoor", d->transform());
+        l->tag = Tag::Door;
+        l->transform()->SetLocalPosition({0, (i ? -0.25f : 0.25f) * leaf.y, 0});
+        auto* listener = l->AddComponent<DoorListener>();
+        listener->col = BoxCol(l, {leaf.x, leaf.y * 0.5f});
+        Slab(l, {leaf.x, leaf.y * 0.5f}, dr.Rgb("color", 0x5A6270), dr.F("depth", 1));
+        (i ? door->leftDoor : door->rightDoor) = listener;
+    }
+    d->SetActive(true);
+    return root;
+}
+
+GameObject* BuildMovingPlatform(Transform* parent) {
+    const Section s = Section::Of("movingPlatform");
+    GameObject* root = GameObject::Create("MovingPlatform", parent);
+    GameObject* go = GameObject::Create("Platform", root->transform());
+    go->SetActive(false);
+    go->tag = Tag::Movement;
+    const Vec2 size = s.V2("size", {3, 0.4f});
+    Body(go, engine::RigidbodyType::Kinematic);
+    BoxCol(go, size);
+    Slab(go, size, s.Rgb("color", 0x6A8CAF));
+    go->AddComponent<MovingObject>();
+    auto* move = go->AddComponent<PingPongMove>();
+    move->maxSpeed = s.F("maxSpeed", 1);
+    move->minSpeed = s.F("minSpeed", 0.2f);
+    move->acceleration = s.F("acceleration", 1.2f);
+    move->distanceBeginsToDecelerate = s.F("distanceBeginsToDecelerate", 0.5f);
+    // Nodes: [x, y, delay] relative to the template's origin.
+    auto nodes = s.j->find("nodes");
+    if (nodes != s.j->end() && nodes->is_array()) {
+        for (size_t i = 0; i < nodes->size(); ++i) {
+            const std::string key = "nodes[" + std::to_string(i) + "]";
+            const Vec3 n = s.V((*nodes)[i], key.c_str(), {0, 0, 0});
+            GameObject* node = GameObject::Create("Node", root->transform());
+            node->transform()->SetLocalPosition({n.x, n.y, 0});
+            move->listNodeData.push_back({node, n.z});
+        }
+    }
+    go->SetActive(true);
+    return root;
+}
+
+GameObject* BuildRotator(Transform* parent) {
+    const Section s = Section::Of("rotator");
+    GameObject* go = GameObject::Create("Rotator", parent);
+    go->tag = Tag::Movement;
+    const Vec2 size = s.V2("size", {3, 0.3f});
+    Body(go, engine::RigidbodyType::Kinematic);
+    BoxCol(go, size);
+    Slab(go, size, s.Rgb("color", 0x6A8CAF));
+    go->AddComponent<MovingObject>();
+    auto* rot = go->AddComponent<RotateLoopWithPause>();
+    rot->rotationSpeed = s.F("rotationSpeed", 1);
+    rot->pauseDuration = s.F("pauseDuration", 1);
+    rot->angleStart = s.V("angleStart", {-90, -90, 0});
+    rot->angleEnd = s.V("angleEnd", {0, -90, 0});
+    return go;
+}
+
+}  // namespace
+
+void ObjectTemplates::ReloadSettings() {
+    s_settings.reset();
+}
+
+void ObjectTemplates::Register() {
+    using engine::Resources;
+    Resources::Register(WoodenBox, BuildWoodenBox);
+    Resources::Register(WoodenCrate, BuildWoodenCrate);
+    Resources::Register(GroundBoxRow, BuildGroundBoxRow);
+    Resources::Register(WoodBridge, BuildWoodBridge);
+    Resources::Register(IronBar, BuildIronBar);
+    Resources::Register(Dumbbell, BuildDumbbell);
+    Resources::Register(Spike, BuildSpike);
+    Resources::Register(KillObject, BuildKillObject);
+    Resources::Register(Blood, BuildBlood);
+    Resources::Register(Laser, BuildLaser);
+    Resources::Register(LaserCouple, BuildLaserCouple);
+    Resources::Register(SwitchDoor, BuildSwitchDoor);
+    Resources::Register(MovingPlatform, BuildMovingPlatform);
+    Resources::Register(Rotator, BuildRotator);
+}
+
+}  // namespace game

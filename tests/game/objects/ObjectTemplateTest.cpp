@@ -1,0 +1,89 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Collider.h"
+#include "game/gameplay/objects/Breakable.h"
+#include "game/gameplay/objects/Door.h"
+#include "game/gameplay/objects/DoorListener.h"
+#include "game/gameplay/objects/GroundBox.h"
+#include "game/gameplay/objects/LaserCouple.h"
+#include "game/gameplay/objects/PingPongMove.h"
+#include "game/gameplay/objects/Switch.h"
+#include "game/gameplay/objects/WoodBridge.h"
+#include "game/gameplay/objects/WoodenBox.h"
+#include "game/gameplay/objects/WoodenCrate.h"
+#include "game/objects/ObjectsFixture.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
+
+namespace objects_test {
+namespace {
+
+using engine::GameObject;
+using game::ObjectTemplates;
+
+class ObjectTemplateTest : public ObjectsTest {};
+
+TEST_F(ObjectTemplateTest, EveryTemplateBuildsAndRunsASecondWithoutErrors) {
+    int errors = 0;
+    const int sink = engine::Log::AddSink(
+        [&](engine::LogLevel level, std::string_view) { errors += level != engine::LogLevel::Info; });
+    const char* names[] = {
+        ObjectTemplates::WoodenBox,      ObjectTemplates::WoodenCrate, ObjectTemplates::GroundBoxRow,
+        ObjectTemplates::WoodBridge,     ObjectTemplates::IronBar,     ObjectTemplates::Dumbbell,
+        ObjectTemplates::Spike,          ObjectTemplates::KillObject,  ObjectTemplates::Blood,
+        ObjectTemplates::Laser,          ObjectTemplates::LaserCouple, ObjectTemplates::SwitchDoor,
+        ObjectTemplates::MovingPlatform, ObjectTemplates::Rotator};
+    float x = -40;
+    for (const char* name : names) {
+        GameObject* go = engine::Resources::Instantiate(name, {x, 10, 0}, {}, level->transform());
+        ASSERT_NE(go, nullptr) << name;
+        x += 6;
+    }
+    rt->Seconds(1);
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(errors, 0);
+}
+
+TEST_F(ObjectTemplateTest, AuthoredValuesAndLinksComeFromTheSettingsFile) {
+    auto* box = engine::Resources::Instantiate(ObjectTemplates::WoodenBox)->GetComponent<game::WoodenBox>();
+    EXPECT_EQ(box->speed, 20);
+    EXPECT_EQ(box->_breakable->rigidbodies.size(), 9u);
+
+    GameObject* row = engine::Resources::Instantiate(ObjectTemplates::GroundBoxRow);
+    std::vector<game::GroundBox*> boxes;
+    row->GetComponentsInChildren(boxes);
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[1]->sideGroundBoxes.size(), 2u);
+
+    GameObject* bridge = engine::Resources::Instantiate(ObjectTemplates::WoodBridge);
+    std::vector<game::WoodBridge*> planks;
+    bridge->GetComponentsInChildren(planks);
+    ASSERT_EQ(planks.size(), 8u);
+    EXPECT_FALSE(planks[0]->woodBridgeLeft);
+    EXPECT_EQ(planks[0]->woodBridgeRight.Get(), planks[1]);
+
+    auto* couple =
+        engine::Resources::Instantiate(ObjectTemplates::LaserCouple)->GetComponent<game::LaserCouple>();
+    EXPECT_EQ(couple->timeGreen, 3);
+    EXPECT_EQ(couple->timeRed, 3);
+
+    GameObject* platform = engine::Resources::Instantiate(ObjectTemplates::MovingPlatform);
+    auto* move = platform->GetComponentInChildren<game::PingPongMove>();
+    ASSERT_EQ(move->listNodeData.size(), 2u);
+    EXPECT_EQ(move->listNodeData[0].delay, 1);
+}
+
+TEST_F(ObjectTemplateTest, TheTemplatedSwitchOpensItsDoor) {
+    GameObject* root = engine::Resources::Instantiate(ObjectTemplates::SwitchDoor);
+    auto* sw = root->GetComponentInChildren<game::Switch>();
+    auto* door = root->GetComponentInChildren<game::Door>();
+    rt->Frames(1);
+    sw->gameObject()->SendMessage("Toggle");
+    rt->Seconds(1.2);
+    EXPECT_TRUE(door->isOpen);
+    EXPECT_EQ(door->rightDoor->transform()->localScale().z, 0);
+    EXPECT_FALSE(door->leftDoor->col->enabled());
+}
+
+}  // namespace
+}  // namespace objects_test
