@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/BaseBox.h"
 #include "game/ui/widgets/GButton.h"
+#include "game/ui/widgets/ToggleUI.h"
 #include "kit/ui/ButtonMaster.h"
 #include "kit/ui/UIAnimation.h"
 
@@ -103,6 +104,21 @@ kit::ButtonMaster* UiKit::Button(Transform* parent, const std::string& name, con
         Label(go->transform(), "Label", label, ts, {0, 0}, size)->raycastTarget = false;
     }
     return button;
+}
+
+ToggleUI* UiKit::Switch(Transform* parent, const std::string& name, Vec2 pos) {
+    constexpr Vec2 track{200, 96};
+    Image* bg = Box(parent, name, pos, track, PanelInset, "round_switch");
+    engine::GameObject* go = bg->gameObject();
+    go->AddComponent<kit::ButtonMaster>();
+    go->AddComponent<GButton>()->btnName = name;
+    Image* knob = Box(go->transform(), "Knob", {50, 0}, {80, 80}, Primary, "circle_knob_on");
+    knob->raycastTarget = false;
+    auto* toggle = go->AddComponent<ToggleUI>();
+    toggle->imageSwitch = knob;
+    toggle->minPositionXSwitch = -50;
+    toggle->maxPositionXSwitch = 50;
+    return toggle;
 }
 
 namespace {

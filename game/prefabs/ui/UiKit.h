@@ -20,6 +20,7 @@ namespace game {
 
 class BaseBox;
 class GButton;
+class ToggleUI;
 
 // The one look of every screen template: type sizes, colours, spacing, rounded panels, buttons,
 // labels and procedural icons. Positions and sizes are canvas units (reference 1080×1920, y up);
@@ -105,6 +106,9 @@ class UiKit {
     // An icon drawn from primitives, centred on `pos`, fitting a `size` square.
     static engine::RectTransform* Icon(engine::Transform* parent, const std::string& name, IconKind kind,
                                        engine::Vec2 pos, float size, engine::Color tint = TextMain);
+
+    // An on/off switch: a rounded track with a button, and a knob that slides between its ends.
+    static ToggleUI* Switch(engine::Transform* parent, const std::string& name, engine::Vec2 pos);
 
   private:
     static engine::GameObject* BeginScreen(engine::Transform* parent, const char* name);
