@@ -14,6 +14,7 @@
 #include "game/gameplay/camera/CameraFollow.h"
 #include "game/loading/LoadingBoot.h"
 #include "game/prefabs/ScreenTemplates.h"
+#include "game/ui/CanvasController.h"
 
 namespace game {
 namespace {
@@ -33,7 +34,9 @@ void RegisterLevelTemplates() {
     reg("LevelsTutorial/Level", 3);
 }
 
-void BuildLoadingScene() { engine::GameObject::Create("Loading")->AddComponent<LoadingBoot>(); }
+void BuildLoadingScene() {
+    engine::GameObject::Create("Loading")->AddComponent<LoadingBoot>();
+}
 
 void BuildGameScene() {
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
@@ -42,11 +45,14 @@ void BuildGameScene() {
 
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
 
+    engine::GameObject::Create("CanvasController")->AddComponent<CanvasController>();
+
     engine::GameObject* skins = engine::GameObject::Create("SkinController");
     skins->AddComponent<SkinController>();
 
     engine::GameObject* root = engine::GameObject::Create("GameController");
-    auto* levels = engine::GameObject::Create("LevelController", root->transform())->AddComponent<LevelController>();
+    auto* levels =
+        engine::GameObject::Create("LevelController", root->transform())->AddComponent<LevelController>();
     auto* controller = root->AddComponent<GameController>();
     controller->_levelController = levels;
 }

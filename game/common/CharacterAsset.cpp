@@ -56,6 +56,10 @@ bool CharacterAsset::FromJson(const std::string& text, CharacterAsset& out, std:
         error = "not a JSON object";
         return false;
     }
+    if (auto v = j.find("version"); v != j.end() && (!v->is_number_integer() || v->get<int>() != 1)) {
+        error = "\"version\" must be 1";
+        return false;
+    }
     auto str = [&](const char* field, std::string& dst, bool required) {
         auto it = j.find(field);
         if (it == j.end()) {

@@ -108,7 +108,7 @@ kit::ButtonMaster* UiKit::Button(Transform* parent, const std::string& name, con
 
 ToggleUI* UiKit::Switch(Transform* parent, const std::string& name, Vec2 pos) {
     constexpr Vec2 track{200, 96};
-    Image* bg = Box(parent, name, pos, track, PanelInset, "round_switch");
+    Image* bg = Box(parent, name, pos, track, Track, "round_switch");
     engine::GameObject* go = bg->gameObject();
     go->AddComponent<kit::ButtonMaster>();
     go->AddComponent<GButton>()->btnName = name;

@@ -45,6 +45,7 @@ class UiKit {
     static constexpr engine::Color Secondary{0.30f, 0.42f, 0.80f, 1};  // neutral actions
     static constexpr engine::Color Danger{0.88f, 0.27f, 0.30f, 1};     // close / lose
     static constexpr engine::Color Video{0.66f, 0.32f, 0.90f, 1};      // rewarded video
+    static constexpr engine::Color Track{0.06f, 0.08f, 0.15f, 1};      // switch tracks, bars
     static constexpr engine::Color Disabled{0.35f, 0.38f, 0.46f, 1};
 
     static constexpr float Spacing = 24;
