@@ -19,6 +19,7 @@ class ButtonMaster;
 namespace game {
 
 class BaseBox;
+class CharacterAsset;
 class GButton;
 class ToggleUI;
 
@@ -107,6 +108,11 @@ class UiKit {
     // An icon drawn from primitives, centred on `pos`, fitting a `size` square.
     static engine::RectTransform* Icon(engine::Transform* parent, const std::string& name, IconKind kind,
                                        engine::Vec2 pos, float size, engine::Color tint = TextMain);
+
+    // A skin's shop icon drawn from its look: a head in the body colour, the pattern in the accent
+    // colour, eyes, and a mark for the first accessory. Its name is the asset's icon name.
+    static engine::RectTransform* SkinIcon(engine::Transform* parent, const CharacterAsset& asset,
+                                           engine::Vec2 pos, float size);
 
     // An on/off switch: a rounded track with a button, and a knob that slides between its ends.
     static ToggleUI* Switch(engine::Transform* parent, const std::string& name, engine::Vec2 pos);

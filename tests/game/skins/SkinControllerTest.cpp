@@ -3,15 +3,23 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+#include <filesystem>
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+
 #include "engine/render/BoxRenderer.h"
+#include "engine/render/OffscreenRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/common/CharacterAsset.h"
 #include "game/common/CharacterData.h"
 #include "game/common/GameConstants.h"
 #include "game/common/GameData.h"
 #include "game/controllers/SkinController.h"
 #include "game/gameplay/common/GraySkin.h"
+#include "game/prefabs/ui/UiKit.h"
 #include "game/ui/UiSound.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/GameFixture.h"
@@ -223,6 +231,38 @@ TEST_F(Skins, GreyOutRunsOverPhysicsStepsOnTheSharedMaterial) {
     EXPECT_EQ(material->GetFloat(game::GrayMaterial::GRAY_SCALE_AMOUNT), 1);
     EXPECT_NEAR(part->color.r, part->color.g, 1e-5);
     EXPECT_EQ(game::GraySkin::Gray({1, 0, 0, 0.5f}, 1).a, 0.5f);
+}
+
+// A sheet of every skin's icon at 540×960, kept in WEBLINE_SHOTS_DIR when it is set.
+TEST_F(Skins, IconsAreDrawnInEachSkinsColours) {
+    SkinController* s = Start();
+    engine::OffscreenRenderBackend backend(540, 960);
+    engine::RenderSystem render(backend);
+    rt->runtime.AddSystem(&render);
+    auto* canvas = engine::GameObject::Create("Sheet")->AddComponent<engine::Canvas>();
+    canvas->SetSortingOrder(1000);
+    int i = 0;
+    std::vector<std::pair<engine::RectTransform*, engine::Color>> icons;
+    for (auto& [key, path] : s->loadPath) {
+        const game::CharacterAsset& a = *s->GetCharacterData(key)->asset;
+        engine::Vec2 pos{-360.0f + 240.0f * static_cast<float>(i % 4),
+                         760.0f - 300.0f * static_cast<float>(i / 4)};
+        icons.emplace_back(game::UiKit::SkinIcon(canvas->transform(), a, pos, 200), a.look.body);
+        ++i;
+    }
+    const char* env = std::getenv("WEBLINE_SHOTS_DIR");
+    const std::string out = (env && *env ? std::string(env) : dir.path()) + "/SkinIcons.png";
+    render.RequestScreenshot(out);
+    Frames(1);
+    EXPECT_EQ(render.screenshotsSaved, 1);
+    for (auto& [rt_, body] : icons) {
+        engine::Vec2 c = rt_->GetScreenCenter();
+        // Off to the side of the eyes and clear of every pattern, the body colour shows.
+        auto px = backend.GetPixel(static_cast<int>(c.x) + 38, 960 - static_cast<int>(c.y) + 8);
+        EXPECT_NEAR(px.r, body.r * 255, 40) << rt_->name();
+        EXPECT_NEAR(px.g, body.g * 255, 40) << rt_->name();
+    }
+    rt->runtime.RemoveSystem(&render);
 }
 
 }  // namespace
