@@ -12,7 +12,7 @@
 #include "game/controllers/SkinController.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/camera/CameraFollow.h"
-#include "game/loading/LoadingBoot.h"
+#include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
 #include "game/ui/CanvasController.h"
 
@@ -34,10 +34,6 @@ void RegisterLevelTemplates() {
     reg("LevelsTutorial/Level", 3);
 }
 
-void BuildLoadingScene() {
-    engine::GameObject::Create("Loading")->AddComponent<LoadingBoot>();
-}
-
 void BuildGameScene() {
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
@@ -47,12 +43,11 @@ void BuildGameScene() {
 
     engine::GameObject::Create("CanvasController")->AddComponent<CanvasController>();
 
-    engine::GameObject* skins = engine::GameObject::Create("SkinController");
-    skins->AddComponent<SkinController>();
+    // The loading scene hands its catalogue over; a game scene started on its own makes one.
+    if (!SkinController::Instance()) engine::GameObject::Create("SkinController")->AddComponent<SkinController>();
 
     engine::GameObject* root = engine::GameObject::Create("GameController");
-    auto* levels =
-        engine::GameObject::Create("LevelController", root->transform())->AddComponent<LevelController>();
+    auto* levels = engine::GameObject::Create("LevelController", root->transform())->AddComponent<LevelController>();
     auto* controller = root->AddComponent<GameController>();
     controller->_levelController = levels;
 }
