@@ -90,17 +90,6 @@ CharacterData* SkinController::GetCharacterOpenAtLevel(int level) {
     return nullptr;
 }
 
-bool SkinController::UnlockCharacter(CharacterKey key) {
-    CharacterData& data = GameData::CharacterDatas()[key];
-    const bool was = data.unlocked;
-    if (!was) {
-        data.unlocked = true;
-        GameData::SaveCharacterDatas();
-    }
-    GameData::SetCurrentCharacter(CharacterKeyName(key));
-    return was;
-}
-
 const char* SkinController::CurrentSkinName() {
     if (SkinController* s = Instance()) return CharacterKeyName(s->currentCharacter);
     return CharacterKeyName(
