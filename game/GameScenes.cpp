@@ -14,6 +14,7 @@
 #include "game/gameplay/camera/CameraFollow.h"
 #include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
+#include "game/prefabs/effects/EffectTemplates.h"
 #include "game/ui/CanvasController.h"
 
 namespace game {
@@ -40,6 +41,7 @@ void BuildGameScene() {
     camera->AddComponent<CameraFollow>();
 
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
+    EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
 
     engine::GameObject::Create("CanvasController")->AddComponent<CanvasController>();
 
@@ -58,6 +60,7 @@ void RegisterGame() {
     LayerGame::RegisterLayers();
     RegisterScreenTemplates();
     RegisterLevelTemplates();
+    EffectTemplates::Register();
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});
     engine::SceneManager::Register(GameConstants::SCENE_NAME_GAME_PLAY, {nullptr, &BuildGameScene});
 }
