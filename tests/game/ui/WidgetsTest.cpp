@@ -15,6 +15,7 @@
 #include "game/common/GameData.h"
 #include "game/common/GamePlayData.h"
 #include "game/prefabs/ui/UiKit.h"
+#include "game/ui/UiSound.h"
 #include "game/ui/widgets/GButton.h"
 #include "game/ui/widgets/GridLayoutAuto.h"
 #include "game/ui/widgets/HorizontalUI.h"
@@ -91,6 +92,16 @@ TEST_F(Widgets, ButtonShrinksOnPressGrowsOnReleaseWithSoundAndClickReport) {
     Down(b->gameObject());
     Up(b->gameObject());
     EXPECT_EQ(sounds.size(), before);
+}
+
+TEST_F(Widgets, ScreenSoundsReachTheAudioControllerUnlessAPlayerIsInstalled) {
+    EXPECT_TRUE(game::UiSound::IsReady());
+    game::UiSound::Play("win");
+    EXPECT_EQ(sounds, std::vector<std::string>{"win"});
+    game::UiSound::Install([](const char*) {}, nullptr);
+    game::UiSound::Play("win");
+    game::UiSound::Install(nullptr, nullptr);
+    EXPECT_EQ(sounds.size(), 1u);
 }
 
 TEST_F(Widgets, SwitchSetsAtOnceOrSlidesAndBlocksASecondClick) {
