@@ -4,6 +4,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/EventSystem.h"
 #include "game/common/GameConstants.h"
 #include "game/common/LayerGame.h"
 #include "game/controllers/ControllerTimeScale.h"
@@ -44,6 +45,7 @@ void BuildGameScene() {
     EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
 
     engine::GameObject::Create("CanvasController")->AddComponent<CanvasController>();
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
     // The loading scene hands its catalogue over; a game scene started on its own makes one.
     if (!SkinController::Instance()) engine::GameObject::Create("SkinController")->AddComponent<SkinController>();
