@@ -16,6 +16,7 @@
 #include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
 #include "game/prefabs/effects/EffectTemplates.h"
+#include "game/prefabs/hero/HeroTemplate.h"
 #include "game/ui/CanvasController.h"
 
 namespace game {
@@ -61,6 +62,7 @@ void BuildGameScene() {
 void RegisterGame() {
     LayerGame::RegisterLayers();
     RegisterScreenTemplates();
+    HeroTemplate::Register();
     RegisterLevelTemplates();
     EffectTemplates::Register();
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});
