@@ -4,12 +4,13 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
 #include "game/common/GameConstants.h"
 #include "game/controllers/ControllerTimeScale.h"
 #include "game/controllers/GameController.h"
 #include "game/controllers/LevelController.h"
 #include "game/controllers/SkinController.h"
-#include "game/gameplay/LevelData.h"
+#include "game/levels/LevelCatalog.h"
 #include "game/gameplay/camera/CameraFollow.h"
 #include "game/loading/LoadingBoot.h"
 #include "game/prefabs/ScreenTemplates.h"
@@ -17,26 +18,12 @@
 namespace game {
 namespace {
 
-void RegisterLevelTemplates() {
-    auto reg = [](const std::string& prefix, int count) {
-        for (int i = 1; i <= count; ++i) {
-            std::string name = prefix + std::to_string(i);
-            engine::Resources::Register(name, [name](engine::Transform* parent) {
-                engine::GameObject* root = engine::GameObject::Create(name, parent);
-                root->AddComponent<LevelData>();
-                return root;
-            });
-        }
-    };
-    reg("Levels/Level", GameConstants::MaxLevel);
-    reg("LevelsTutorial/Level", 3);
-}
-
 void BuildLoadingScene() { engine::GameObject::Create("Loading")->AddComponent<LoadingBoot>(); }
 
 void BuildGameScene() {
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
+    camera->AddComponent<engine::Camera>();
     camera->AddComponent<CameraFollow>();
 
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
@@ -54,9 +41,9 @@ void BuildGameScene() {
 
 void RegisterGame() {
     RegisterScreenTemplates();
-    RegisterLevelTemplates();
+    LevelCatalog::RegisterTemplates();
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});
-    engine::SceneManager::Register(GameConstants::SCENE_NAME_GAME_PLAY, {nullptr, &BuildGameScene});
+    engine::SceneManager::Register(GameConstants::SCENE_NAME_GAME_PLAY, {&LevelCatalog::Prepare, &BuildGameScene});
 }
 
 }  // namespace game
