@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
 #include "game/controllers/GameController.h"
 
 namespace app {
@@ -129,8 +130,14 @@ bool SimScript::Apply(const ScriptAction& a, std::string& error) {
             engine::Runtime::Get()->SetPaused(a.verb == "pause");
             return true;
         case ScriptAction::Kind::Pointer:
+            if (engine::InputSystem* in = engine::InputSystem::Current()) {
+                in->ScriptPointer(a.verb, a.x, a.y);
+                return true;
+            }
+            error = where() + "no pointer input in this session";
+            return false;
         case ScriptAction::Kind::Tap:
-            error = where() + "pointer input and taps are not available in this build";
+            error = where() + "taps on UI elements are not available in this build";
             return false;
     }
     return true;

@@ -1,13 +1,19 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "PlayLoop.h"
 #include "SimScript.h"
 #include "SimTrace.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/render/OffscreenRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RigidbodyPoseProvider.h"
 #include "game/GameSession.h"
 
 namespace {
@@ -20,9 +26,39 @@ int RunSim(const std::string& dataDir, double seconds, long frames, uint64_t see
         std::fprintf(stderr, "webline sim: %s\n", error.c_str());
         return 2;
     }
-    if (!screenshots.empty()) engine::Log::Warning("--screenshot: this build draws nothing yet; no picture written");
+    struct Shot {
+        double t;
+        std::string path;
+    };
+    std::vector<Shot> shots;
+    for (const std::string& spec : screenshots) {
+        size_t colon = spec.find(':');
+        char* end = nullptr;
+        double t = colon == std::string::npos ? -1 : std::strtod(spec.c_str(), &end);
+        if (colon == std::string::npos || end != spec.c_str() + colon || t < 0 || colon + 1 >= spec.size()) {
+            std::fprintf(stderr, "webline sim: --screenshot %s: expected T:FILE.png (seconds, a colon, a path)\n",
+                         spec.c_str());
+            return 2;
+        }
+        shots.push_back({t, spec.substr(colon + 1)});
+    }
+    std::sort(shots.begin(), shots.end(), [](const Shot& a, const Shot& b) { return a.t < b.t; });
 
     game::GameSession session({dataDir, seed, true});
+    // Pictures come from an offscreen surface drawn only on the frames that need one.
+    std::unique_ptr<engine::OffscreenRenderBackend> offscreen;
+    std::unique_ptr<engine::RenderSystem> render;
+    engine::RigidbodyPoseProvider poses;
+    if (!shots.empty()) {
+        offscreen = std::make_unique<engine::OffscreenRenderBackend>(540, 960);
+        if (!offscreen->IsOk()) {
+            std::fprintf(stderr, "webline sim: the offscreen renderer could not start\n");
+            return 2;
+        }
+        render = std::make_unique<engine::RenderSystem>(*offscreen);
+        render->SetPoseProvider(&poses);
+    }
+    size_t nextShot = 0;
     std::unique_ptr<app::SimTrace> trace;
     if (!tracePath.empty()) {
         trace = std::make_unique<app::SimTrace>(tracePath);
@@ -40,8 +76,17 @@ int RunSim(const std::string& dataDir, double seconds, long frames, uint64_t see
             return 2;
         }
         session.Frame(dt);
+        while (render && nextShot < shots.size() && engine::Time::realtimeSinceStartup() + 1e-9 >= shots[nextShot].t) {
+            render->RequestScreenshot(shots[nextShot].path);
+            render->RenderFrame();
+            ++nextShot;
+        }
     }
     if (trace) trace->Uninstall();
+    if (render && render->screenshotsFailed > 0) {
+        std::fprintf(stderr, "webline sim: %d screenshot(s) could not be written\n", render->screenshotsFailed);
+        return 1;
+    }
     return 0;
 }
 
@@ -92,6 +137,5 @@ int main(int argc, char** argv) {
 
     if (*sim) return RunSim(dataDir, seconds, frames, seed, scriptPath, tracePath, screenshots);
     if (*prefs) return RunPrefs(dataDir);
-    std::fprintf(stderr, "webline play: the window build is not ready yet; use `webline sim`\n");
-    return 1;
+    return app::RunPlay(dataDir);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
 #include "game/common/GameConstants.h"
+#include "game/common/LayerGame.h"
 #include "game/controllers/ControllerTimeScale.h"
 #include "game/controllers/GameController.h"
 #include "game/controllers/LevelController.h"
@@ -18,7 +19,12 @@
 namespace game {
 namespace {
 
-void BuildLoadingScene() { engine::GameObject::Create("Loading")->AddComponent<LoadingBoot>(); }
+void BuildLoadingScene() {
+    // Level files are read on a worker while the loading screen runs; the scene change does not
+    // wait for it, so the sim's fixed clock stays independent of the worker's speed.
+    LevelCatalog::PrepareInBackground();
+    engine::GameObject::Create("Loading")->AddComponent<LoadingBoot>();
+}
 
 void BuildGameScene() {
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
@@ -40,10 +46,11 @@ void BuildGameScene() {
 }  // namespace
 
 void RegisterGame() {
+    LayerGame::RegisterLayers();
     RegisterScreenTemplates();
     LevelCatalog::RegisterTemplates();
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});
-    engine::SceneManager::Register(GameConstants::SCENE_NAME_GAME_PLAY, {&LevelCatalog::Prepare, &BuildGameScene});
+    engine::SceneManager::Register(GameConstants::SCENE_NAME_GAME_PLAY, {nullptr, &BuildGameScene});
 }
 
 }  // namespace game

@@ -8,6 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/core/SceneManager.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Application.h"
@@ -60,12 +63,18 @@ GameSession::GameSession(const Options& options) {
     LoadServiceSettings();
 
     runtime_ = std::make_unique<engine::Runtime>();
+    engine::Screen::SetSize(options.screenWidth, options.screenHeight);
+    engine::Camera::SetScreenSize(options.screenWidth, options.screenHeight);
+    input_ = std::make_unique<engine::InputSystem>();
+    runtime_->AddSystem(input_.get());
     RegisterGame();
     engine::SceneManager::LoadScene(GameConstants::SCENE_NAME_LOADING);
 }
 
 GameSession::~GameSession() {
+    runtime_->RemoveSystem(input_.get());
     runtime_.reset();
+    input_.reset();
     engine::WebRequest::ShutdownAll();
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();

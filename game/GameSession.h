@@ -4,7 +4,8 @@
 
 namespace engine {
 class Runtime;
-}
+class InputSystem;
+}  // namespace engine
 
 namespace game {
 
@@ -16,6 +17,8 @@ public:
         std::string dataDir;
         uint64_t seed = 1;
         bool headless = true;
+        int screenWidth = 540;  // portrait phone proportions
+        int screenHeight = 960;
     };
     explicit GameSession(const Options& options);
     ~GameSession();
@@ -29,6 +32,7 @@ public:
 private:
     std::string dataDir_;
     std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<engine::InputSystem> input_;
 };
 
 }  // namespace game

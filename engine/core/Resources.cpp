@@ -27,28 +27,24 @@ void Resources::Register(std::string name, Factory factory) { S().factories[std:
 bool Resources::Exists(std::string_view name) { return S().factories.find(name) != S().factories.end(); }
 
 GameObject* Resources::Instantiate(std::string_view name, Transform* parent) {
-    auto it = S().factories.find(name);
-    if (it == S().factories.end()) {
-        Log::Error("<color=red>no template named '" + std::string(name) + "'</color>");
-        return nullptr;
-    }
-    Runtime* rt = Runtime::Get();
-    rt->BeginBatch();
-    GameObject* go = it->second(parent);
-    rt->EndBatch();
-    return go;
+    return Build(name, parent, nullptr, nullptr);
 }
 
 GameObject* Resources::Instantiate(std::string_view name, Vec3 position, Quat rotation, Transform* parent) {
+    return Build(name, parent, &position, &rotation);
+}
+
+GameObject* Resources::Build(std::string_view name, Transform* parent, const Vec3* position, const Quat* rotation) {
     auto it = S().factories.find(name);
     if (it == S().factories.end()) {
         Log::Error("<color=red>no template named '" + std::string(name) + "'</color>");
         return nullptr;
     }
+    // Awake and OnEnable wait until the template is built and placed.
     Runtime* rt = Runtime::Get();
     rt->BeginBatch();
     GameObject* go = it->second(parent);
-    if (go) go->transform()->SetPositionAndRotation(position, rotation);
+    if (go && position) go->transform()->SetPositionAndRotation(*position, *rotation);
     rt->EndBatch();
     return go;
 }

@@ -26,6 +26,9 @@ public:
     // Data files under the content folder (levels, clips, skins, settings).
     static std::string ContentPath(std::string_view relative);
     static void SetContentRoot(std::string root);
+
+private:
+    static GameObject* Build(std::string_view name, Transform* parent, const Vec3* position, const Quat* rotation);
 };
 
 }  // namespace engine

@@ -39,6 +39,13 @@ void Runtime::AddSystem(RuntimeSystem* s) {
 }
 void Runtime::RemoveSystem(RuntimeSystem* s) { std::erase(systems_, s); }
 
+RuntimeSystem* Runtime::AdoptSystem(std::unique_ptr<RuntimeSystem> s) {
+    RuntimeSystem* raw = s.get();
+    ownedSystems_.push_back(std::move(s));
+    AddSystem(raw);
+    return raw;
+}
+
 GameObject* Runtime::NewObject(std::string name, Scene* scene) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(std::move(name))));
     GameObject* go = objects_.back().get();
@@ -159,6 +166,14 @@ void Runtime::QueueDestroyAfter(GameObject* obj, float seconds) {
     delayed_.push_back({Time::time() + seconds, obj->Slot(), obj->Generation()});
 }
 
+void Runtime::DestroyComponentNow(Component* c) {
+    if (c->destroyed_) return;
+    DeactivateComponent(c);
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+    componentsDirty_ = true;
+}
+
 void Runtime::DestroyNow(GameObject* obj) {
     obj->destroyPending_ = true;
     obj->gone_ = true;
@@ -168,17 +183,7 @@ void Runtime::DestroyNow(GameObject* obj) {
         GameObject* child = kids.back()->gameObject_;
         DestroyNow(child);
     }
-    for (size_t i = 0; i < obj->components_.size(); ++i) {
-        Component* c = obj->components_[i].get();
-        if (c->destroyed_) continue;
-        if (c->enabledInHierarchy_) {
-            c->enabledInHierarchy_ = false;
-            c->OnDisable();
-        }
-        routines_.StopAll(c);
-        if (c->awoken_) c->OnDestroy();
-        c->destroyed_ = true;
-    }
+    for (size_t i = 0; i < obj->components_.size(); ++i) DestroyComponentNow(obj->components_[i].get());
     obj->activeInHierarchy_ = false;
     if (Transform* p = obj->transform_.parent_) {
         std::erase(p->children_, &obj->transform_);
@@ -204,18 +209,7 @@ void Runtime::FlushDestroy() {
     }
     if (destroyQueue_.empty() && destroyComponentQueue_.empty()) return;
     // Handlers may destroy more while we go; index loops pick those up too.
-    for (size_t i = 0; i < destroyComponentQueue_.size(); ++i) {
-        Component* c = destroyComponentQueue_[i];
-        if (c->destroyed_) continue;
-        if (c->enabledInHierarchy_) {
-            c->enabledInHierarchy_ = false;
-            c->OnDisable();
-        }
-        routines_.StopAll(c);
-        if (c->awoken_) c->OnDestroy();
-        c->destroyed_ = true;
-        componentsDirty_ = true;
-    }
+    for (size_t i = 0; i < destroyComponentQueue_.size(); ++i) DestroyComponentNow(destroyComponentQueue_[i]);
     for (size_t i = 0; i < destroyQueue_.size(); ++i) {
         GameObject* o = destroyQueue_[i];
         if (!o->gone_) DestroyNow(o);

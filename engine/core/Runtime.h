@@ -35,6 +35,8 @@ public:
     void Frame(double realDelta);
     void AddSystem(RuntimeSystem* s);
     void RemoveSystem(RuntimeSystem* s);
+    // Adds a system the runtime owns; it is freed after every object, when the runtime goes.
+    RuntimeSystem* AdoptSystem(std::unique_ptr<RuntimeSystem> s);
     template <typename T>
     T* FindSystem() const {
         for (RuntimeSystem* s : systems_)
@@ -80,6 +82,7 @@ public:
 
 private:
     void DestroyNow(GameObject* obj);
+    void DestroyComponentNow(Component* c);
     void CallUpdate(int which);
 
     static inline Runtime* current_ = nullptr;
@@ -94,6 +97,7 @@ private:
     };
     std::vector<Delayed> delayed_;
     std::vector<RuntimeSystem*> systems_;
+    std::vector<std::unique_ptr<RuntimeSystem>> ownedSystems_;
     RoutineScheduler routines_;
     bool paused_ = false;
     bool inFrame_ = false;

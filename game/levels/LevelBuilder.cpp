@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PolygonCollider.h"
 #include "engine/render/BoxRenderer.h"
 #include "engine/render/PolygonRenderer.h"
 #include "game/gameplay/LevelData.h"
@@ -57,8 +59,12 @@ void BuildShape(const LevelFile::Shape& s, size_t index, engine::Transform* pare
 
 const nlohmann::json& LevelBuilder::CurrentOverrides() { return g_current ? *g_current : EmptyOverrides(); }
 
-void LevelBuilder::AddStaticCollider(engine::GameObject* /*go*/, const LevelFile::Shape& /*shape*/) {
-    // Static colliders come with the physics layer; until it is merged the geometry is drawn only.
+void LevelBuilder::AddStaticCollider(engine::GameObject* go, const LevelFile::Shape& shape) {
+    // No rigid body: each collider gets a static body of its own.
+    if (shape.kind == LevelFile::ShapeKind::Box)
+        go->AddComponent<engine::BoxCollider>()->SetSize(shape.size);
+    else
+        go->AddComponent<engine::PolygonCollider>()->SetPoints(shape.points);
 }
 
 engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::string& name, engine::Transform* parent) {

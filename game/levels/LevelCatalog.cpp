@@ -1,5 +1,6 @@
 #include "game/levels/LevelCatalog.h"
 
+#include <future>
 #include <map>
 #include <mutex>
 
@@ -83,6 +84,12 @@ void LevelCatalog::Prepare() {
         std::lock_guard lock(S().mutex);
         S().entries.emplace(name, std::move(e));
     }
+}
+
+void LevelCatalog::PrepareInBackground() {
+    static std::once_flag once;
+    static std::future<void> worker;  // its destructor waits for the worker at exit
+    std::call_once(once, [] { worker = std::async(std::launch::async, &LevelCatalog::Prepare); });
 }
 
 std::shared_ptr<const LevelFile> LevelCatalog::Get(const std::string& templateName, std::string& error) {

@@ -21,8 +21,11 @@ public:
     // Path under the content folder ("levels/level12.json"), empty for a name the catalogue does not serve.
     static std::string FileFor(std::string_view templateName);
 
-    // Reads and validates every file; safe on a worker thread (the game scene's preparation step).
+    // Reads and validates every file; safe on a worker thread.
     static void Prepare();
+    // Runs Prepare once per process on a worker thread (started by the loading scene). It does not
+    // hold up anything: a level asked for before its file was read is read on the spot.
+    static void PrepareInBackground();
     // The parsed file (read now when Prepare has not run); null with `error` set when it is bad.
     static std::shared_ptr<const LevelFile> Get(const std::string& templateName, std::string& error);
     // Registers one template per file; the factory builds the level from the parsed file.

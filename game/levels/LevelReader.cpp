@@ -3,7 +3,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/physics/LayerMask.h"
 #include "engine/platform/JsonFile.h"
+#include "game/common/LayerGame.h"
 
 namespace game {
 namespace {
@@ -23,8 +25,12 @@ struct LayerName {
     const char* name;
     int layer;
 };
-// The engine's built-in layer and the game's named ones.
-constexpr LayerName LAYERS[] = {{"Default", 0}, {"Player", 8}, {"Enemy", 9}, {"Piece", 10}};
+// The engine's built-in layers and the game's named ones (a fixed table: files are read on a worker).
+constexpr LayerName LAYERS[] = {{"Default", engine::LayerMask::DEFAULT},
+                                {"Ignore Raycast", engine::LayerMask::IGNORE_RAYCAST},
+                                {"Player", LayerGame::PLAYER_LAYER},
+                                {"Enemy", LayerGame::ENEMY_LAYER},
+                                {"Piece", LayerGame::PIECE_LAYER}};
 
 // Collects the first error with the file and field in front.
 struct Ctx {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/PlayerPrefs.h"
+#include "game/common/Animation.h"
 #include "game/common/GameData.h"
+#include "game/common/LayerGame.h"
 #include "support/GameFixture.h"
 
 using engine::PlayerPrefs;
@@ -92,4 +94,11 @@ TEST_F(StoredData, UnreadableSkinMapIsKeptAsideAndTheGameCarriesOn) {
     GameData::CharacterDatas()[CharacterKey::BasicSpider].unlocked = true;
     GameData::SaveCharacterDatas();
     EXPECT_EQ(PlayerPrefs::GetString(GameData::KEY_UNREADABLE_CHARACTER_DATAS), broken) << "the old text is not lost";
+}
+
+TEST(Vocabulary, LayerMasksAndSharedStates) {
+    EXPECT_EQ(game::LayerGame::Default(), 1);
+    EXPECT_EQ(game::LayerGame::Player(), 1 << game::LayerGame::PLAYER_LAYER);
+    EXPECT_NE(game::LayerGame::Enemy(), game::LayerGame::Piece());
+    EXPECT_STREQ(game::Animation::Player::GroundSwing, game::Animation::Player::Attack3);
 }

@@ -5,6 +5,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/LevelEnemy.h"
 #include "game/levels/LevelBuilder.h"
@@ -213,4 +216,29 @@ TEST(LevelFiles, BuildPlacesGeometryHeroStartLimitsAndObjectsWithTheirOverrides)
     ASSERT_EQ(geometry->childCount(), 2);
     EXPECT_EQ(geometry->GetChild(0)->gameObject()->tag, "Ground");
     EXPECT_EQ(geometry->GetChild(1)->gameObject()->layer, 3);
+}
+
+TEST(LevelFiles, GeometryBecomesStaticCollidersAroundTheHeroStart) {
+    testing_support::TestRuntime rt;
+    std::string error;
+    auto level = LevelCatalog::Get("Levels/Level7", error);
+    ASSERT_TRUE(level) << error;
+    engine::GameObject* root = game::LevelBuilder::Build(*level, "Levels/Level7", nullptr);
+    ASSERT_NE(root, nullptr);
+    rt.Frames(1);
+    engine::Physics::SyncTransforms();
+    const engine::Vec2 from = level->heroPosition.XY() + engine::Vec2{0, 0.5f};
+    struct Ray {
+        engine::Vec2 dir;
+        const char* what;
+    } rays[] = {{{0, -1}, "floor"}, {{0, 1}, "ceiling"}, {{-1, 0}, "left wall"}, {{1, 0}, "right wall"}};
+    for (const Ray& r : rays) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(from, r.dir, hit, 100)) << r.what;
+        EXPECT_EQ(hit.collider->gameObject()->tag, "Ground") << r.what;
+        EXPECT_FALSE(hit.collider->attachedRigidbody()) << r.what << " is static";
+    }
+    engine::RaycastHit down;
+    engine::Physics::Raycast(from, {0, -1}, down, 100);
+    EXPECT_NEAR(down.point.y, level->heroPosition.y, 1e-3) << "the hero starts standing on the floor";
 }

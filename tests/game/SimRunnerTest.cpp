@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct RunResult {
+    int status;
+    std::string output;
+};
+
+// Runs the real executable; stdout and stderr together.
+RunResult Webline(const std::string& args) {
+    // Only loopback traffic from tests: no world-time service.
+    std::string cmd = "WEBLINE_WORLD_TIME_URL= " + std::string(WEBLINE_BINARY) + " " + args + " 2>&1";
+    RunResult r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::vector<nlohmann::json> Lines(const std::string& path) {
+    std::vector<nlohmann::json> out;
+    std::istringstream in(testing_support::ReadFile(path));
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+    return out;
+}
+
+const nlohmann::json* Find(const std::vector<nlohmann::json>& lines, const std::string& kind, const std::string& name) {
+    for (auto& l : lines)
+        if (l["kind"] == kind && l["name"] == name) return &l;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(SimRunner, FreshStoreStartsTutorialOneAndAScriptedPlayIsTracedAndStored) {
+    testing_support::TempDir dir;
+    const std::string script = dir.File("script.jsonl"), trace = dir.File("trace.jsonl");
+    testing_support::WriteFile(script, "{\"t\":1.0,\"call\":\"PlayGame\"}\n");
+    RunResult r = Webline("sim --data-dir " + dir.File("data") + " --seconds 3 --script " + script + " --trace " + trace);
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    auto lines = Lines(trace);
+    const auto* shown = Find(lines, "screen", "TutorialCanvas");
+    ASSERT_NE(shown, nullptr) << "the start decision for a fresh store opens tutorial 1";
+    EXPECT_EQ((*shown)["action"], "show");
+    const auto* play = Find(lines, "event", "PlayGame");
+    ASSERT_NE(play, nullptr);
+    EXPECT_TRUE((*play)["param"].is_null());
+    EXPECT_DOUBLE_EQ((*play)["t"].get<double>(), 1.0);
+    const auto* start = Find(lines, "analytics", "level_start");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ((*start)["params"], nlohmann::json::parse(R"([["level",1],["skin","BasicSpider"]])"));
+    const auto* plays = Find(lines, "property", "total_playing");
+    ASSERT_NE(plays, nullptr);
+    EXPECT_EQ((*plays)["value"], "1");
+    for (auto& l : lines) EXPECT_TRUE(l.contains("t") && l.contains("kind")) << l.dump();
+
+    auto local = Lines(dir.File("data/analytics.jsonl"));
+    EXPECT_NE(Find(local, "analytics", "level_start"), nullptr) << "the local analytics log has the same lines";
+
+    RunResult prefs = Webline("prefs --data-dir " + dir.File("data"));
+    ASSERT_EQ(prefs.status, 0) << prefs.output;
+    auto stored = nlohmann::json::parse(prefs.output.substr(prefs.output.find('{')));
+    EXPECT_EQ(stored["TotalPlayTime"], 1);
+}
+
+TEST(SimRunner, BadScriptLinesAreNamed) {
+    struct Case {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {R"({"t":1,"jump":"high"})", "unknown action"},
+        {R"({"t":1,"call":"Explode"})", "unknown operation \"Explode\""},
+        {R"({"call":"PlayGame"})", "\"t\""},
+        {R"({"t":1,"pointer":"wiggle","x":0,"y":0})", "\"pointer\""},
+        {"not json", "not a JSON object"},
+    };
+    for (auto& c : cases) {
+        testing_support::TempDir dir;
+        const std::string script = dir.File("s.jsonl");
+        testing_support::WriteFile(script, std::string("{\"t\":0.5,\"app\":\"pause\"}\n") + c.line + "\n");
+        RunResult r = Webline("sim --data-dir " + dir.File("d") + " --frames 5 --script " + script);
+        EXPECT_EQ(r.status, 2) << c.line;
+        EXPECT_NE(r.output.find(script + ":2:"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+    }
+}
