@@ -13,7 +13,7 @@
 #include "game/controllers/SkinController.h"
 #include "game/levels/LevelCatalog.h"
 #include "game/gameplay/camera/CameraFollow.h"
-#include "game/loading/LoadingBoot.h"
+#include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
 
 namespace game {
@@ -34,8 +34,8 @@ void BuildGameScene() {
 
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
 
-    engine::GameObject* skins = engine::GameObject::Create("SkinController");
-    skins->AddComponent<SkinController>();
+    // The loading scene hands its catalogue over; a game scene started on its own makes one.
+    if (!SkinController::Instance()) engine::GameObject::Create("SkinController")->AddComponent<SkinController>();
 
     engine::GameObject* root = engine::GameObject::Create("GameController");
     auto* levels = engine::GameObject::Create("LevelController", root->transform())->AddComponent<LevelController>();
