@@ -19,13 +19,6 @@
 namespace game {
 namespace {
 
-void BuildLoadingScene() {
-    // Level files are read on a worker while the loading screen runs; the scene change does not
-    // wait for it, so the sim's fixed clock stays independent of the worker's speed.
-    LevelCatalog::PrepareInBackground();
-    engine::GameObject::Create("Loading")->AddComponent<LoadingBoot>();
-}
-
 void BuildGameScene() {
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
@@ -49,7 +42,12 @@ void RegisterGame() {
     LayerGame::RegisterLayers();
     RegisterScreenTemplates();
     LevelCatalog::RegisterTemplates();
-    engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});
+    // Level files are read on a worker while the loading screen runs; the scene change does not
+    // wait for it, so the sim's fixed clock stays independent of the worker's speed.
+    engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, [] {
+                                       LevelCatalog::PrepareInBackground();
+                                       BuildLoadingScene();
+                                   }});
     engine::SceneManager::Register(GameConstants::SCENE_NAME_GAME_PLAY, {nullptr, &BuildGameScene});
 }
 
