@@ -32,7 +32,8 @@ void BM_ReadAllLevelFiles(benchmark::State& state) {
         game::LevelCatalog::Clear();
         game::LevelCatalog::Prepare();
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<long>(game::LevelCatalog::TemplateNames().size()));
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<long>(game::LevelCatalog::TemplateNames().size()));
 }
 
 void BM_BuildLevel(benchmark::State& state) {
@@ -91,7 +92,8 @@ void BM_SteadyLevelFrame(benchmark::State& state) {
         ++frames;
     }
     const long allocs = bench::Allocations() - before;
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
     if (allocs != 0) state.SkipWithError("steady-state frames allocated");
 }
 

@@ -11,8 +11,8 @@
 #include "game/controllers/GameController.h"
 #include "game/controllers/LevelController.h"
 #include "game/controllers/SkinController.h"
-#include "game/levels/LevelCatalog.h"
 #include "game/gameplay/camera/CameraFollow.h"
+#include "game/levels/LevelCatalog.h"
 #include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
 

@@ -6,14 +6,14 @@ namespace game {
 
 // The backdrop: from the start of play it rises with the camera at 80 % of its vertical travel.
 class Background : public engine::Component {
-public:
+  public:
     static constexpr float PARALLAX = 0.8f;
     bool isMove = false;
 
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     void OnPlayGame(const kit::EventParam&);
     void Follow(engine::Vec3 cameraDelta);
     bool _subscribed = false;

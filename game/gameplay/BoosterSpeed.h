@@ -17,13 +17,13 @@ enum class BoosterType : int32_t { Ad = 0, Amount = 1, Cooldown = 2 };
 // The in-game booster button: spends a stored charge on the 20 s speed booster and shows the
 // cooldown, or offers two charges for a rewarded video when none is left.
 class BoosterSpeed : public engine::Component {
-public:
+  public:
     static constexpr float COOLDOWN = 20.0f;
     static constexpr int REWARD_CHARGES = 2;
 
     // The rewarded video as the button sees it: show it, hear whether it paid.
     class Rewarded {
-    public:
+      public:
         virtual ~Rewarded() = default;
         virtual void Show() = 0;
         std::function<void(bool success)> onClosed;
@@ -46,7 +46,7 @@ public:
     void OnEnable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void UpdateLook();
     void SetLook(BoosterType t);
     engine::Routine UseBooster();

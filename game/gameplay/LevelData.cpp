@@ -15,7 +15,9 @@ using kit::EventDispatcherExtension;
 using kit::EventID;
 
 namespace {
-LevelEnemy* AsEnemy(engine::Component* c) { return c ? dynamic_cast<LevelEnemy*>(c) : nullptr; }
+LevelEnemy* AsEnemy(engine::Component* c) {
+    return c ? dynamic_cast<LevelEnemy*>(c) : nullptr;
+}
 }  // namespace
 
 std::string LevelData::HeroTemplateName() {
@@ -36,7 +38,8 @@ void LevelData::OnEnable() {
     }
     EventDispatcherExtension::RegisterListener(this, EventID::PlayGame, &LevelData::OnPlayLevel);
     EventDispatcherExtension::RegisterListener(this, EventID::EndGame, &LevelData::OnEndGame);
-    EventDispatcherExtension::RegisterListener(this, EventID::ChangeCharacter, &LevelData::OnCharacterChanged);
+    EventDispatcherExtension::RegisterListener(this, EventID::ChangeCharacter,
+                                               &LevelData::OnCharacterChanged);
 }
 
 void LevelData::OnDisable() {
@@ -68,10 +71,12 @@ void LevelData::UpdateCharacter() {
 
     const std::string templateName = HeroTemplateName();
     if (!engine::Resources::Exists(templateName)) {
-        kit::HBDebug::LogError("hero template \"" + templateName + "\" does not exist; the level has no hero");
+        kit::HBDebug::LogError("hero template \"" + templateName +
+                               "\" does not exist; the level has no hero");
         return;
     }
-    engine::GameObject* hero = engine::Resources::Instantiate(templateName, posRevive, quaternionRevive, transform());
+    engine::GameObject* hero =
+        engine::Resources::Instantiate(templateName, posRevive, quaternionRevive, transform());
     if (!hero) return;
     player = hero;
 

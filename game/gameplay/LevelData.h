@@ -15,7 +15,7 @@ class PlayerController;
 // the selected skin, wakes and sleeps the enemies with play, switches off enemies far above or
 // below the camera, and re-creates the hero on a revive or a skin change.
 class LevelData : public engine::Component {
-public:
+  public:
     // The hero placed in the template (a start marker in level files), then the created hero.
     engine::Ref<engine::GameObject> player;
     // Enemy components; those implementing LevelEnemy are woken, slept and culled.
@@ -45,7 +45,7 @@ public:
     void Start() override;
     void LateUpdate() override;
 
-private:
+  private:
     void UpdateCharacter();
     void OnPlayLevel(const kit::EventParam&);
     void OnEndGame(const kit::EventParam&);

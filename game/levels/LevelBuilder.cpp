@@ -57,7 +57,9 @@ void BuildShape(const LevelFile::Shape& s, size_t index, engine::Transform* pare
 
 }  // namespace
 
-const nlohmann::json& LevelBuilder::CurrentOverrides() { return g_current ? *g_current : EmptyOverrides(); }
+const nlohmann::json& LevelBuilder::CurrentOverrides() {
+    return g_current ? *g_current : EmptyOverrides();
+}
 
 void LevelBuilder::AddStaticCollider(engine::GameObject* go, const LevelFile::Shape& shape) {
     // No rigid body: each collider gets a static body of its own.
@@ -67,7 +69,8 @@ void LevelBuilder::AddStaticCollider(engine::GameObject* go, const LevelFile::Sh
         go->AddComponent<engine::PolygonCollider>()->SetPoints(shape.points);
 }
 
-engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::string& name, engine::Transform* parent) {
+engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::string& name,
+                                        engine::Transform* parent) {
     std::string error;
     if (!LevelReader::CheckTemplates(level, &engine::Resources::Exists, error)) {
         kit::HBDebug::LogError(error);
@@ -79,7 +82,8 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
     engine::Transform* rt = root->transform();
 
     engine::GameObject* geometry = engine::GameObject::Create("Geometry", rt);
-    for (size_t i = 0; i < level.geometry.size(); ++i) BuildShape(level.geometry[i], i, geometry->transform());
+    for (size_t i = 0; i < level.geometry.size(); ++i)
+        BuildShape(level.geometry[i], i, geometry->transform());
 
     engine::GameObject* start = Marker("PlayerStart", rt, level.heroPosition);
     start->transform()->SetLocalEulerAngles(level.heroRotation);

@@ -36,7 +36,8 @@ Entry Read(const std::string& templateName) {
         return e;
     }
     auto file = std::make_shared<LevelFile>();
-    if (LevelReader::ReadFile(engine::Resources::ContentPath(rel), "content/" + rel, *file, e.error)) e.file = file;
+    if (LevelReader::ReadFile(engine::Resources::ContentPath(rel), "content/" + rel, *file, e.error))
+        e.file = file;
     return e;
 }
 

@@ -11,7 +11,7 @@ namespace game {
 // The level files behind the level templates, read once. "Levels/Level12" is
 // content/levels/level12.json, "LevelsTutorial/Level2" content/levels/tutorial2.json.
 class LevelCatalog {
-public:
+  public:
     static constexpr const char* PATH_LEVEL = "Levels/Level";
     static constexpr const char* PATH_LEVEL_TUTORIAL = "LevelsTutorial/Level";
     static constexpr int TUTORIAL_COUNT = 3;

@@ -19,8 +19,8 @@ struct LevelFile {
     struct Shape {
         ShapeKind kind = ShapeKind::Box;
         engine::Vec2 position;
-        float rotation = 0;           // degrees about z
-        engine::Vec2 size{1, 1};      // box only
+        float rotation = 0;                // degrees about z
+        engine::Vec2 size{1, 1};           // box only
         std::vector<engine::Vec2> points;  // polygon only, local to position
         std::string tag = "Ground";
         int layer = 0;
@@ -31,7 +31,7 @@ struct LevelFile {
     struct Object {
         std::string templateName;
         engine::Vec3 position;
-        engine::Vec3 rotation;  // Euler degrees
+        engine::Vec3 rotation;                            // Euler degrees
         std::shared_ptr<const nlohmann::json> overrides;  // always an object, possibly empty
     };
 

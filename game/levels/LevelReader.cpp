@@ -17,7 +17,7 @@ struct Palette {
     uint32_t rgb;
 };
 constexpr Palette PALETTE[] = {
-    {"ground", 0x5b5f6a}, {"wall", 0x474b56}, {"ceiling", 0x3d414c}, {"platform", 0x8a6b4a},
+    {"ground", 0x5b5f6a}, {"wall", 0x474b56},  {"ceiling", 0x3d414c}, {"platform", 0x8a6b4a},
     {"wood", 0x9a7245},   {"metal", 0x8d949e}, {"danger", 0xb8423a},  {"accent", 0x4fa3c7},
 };
 
@@ -42,7 +42,9 @@ struct Ctx {
     }
 };
 
-bool Finite(const json& v) { return v.is_number() && std::isfinite(v.get<double>()); }
+bool Finite(const json& v) {
+    return v.is_number() && std::isfinite(v.get<double>());
+}
 
 bool ReadNumber(Ctx& c, const json& v, const std::string& field, float& out) {
     if (!Finite(v)) return c.Fail(field, "expected a number");
@@ -55,7 +57,9 @@ bool ReadVec(Ctx& c, const json& v, const std::string& field, engine::Vec3& out,
     bool sizeOk = v.is_array() && (v.size() == 3 || (allowTwo && v.size() == 2));
     if (sizeOk)
         for (const json& e : v) sizeOk = sizeOk && Finite(e);
-    if (!sizeOk) return c.Fail(field, allowTwo ? "expected an array of 2 or 3 numbers" : "expected an array of 3 numbers");
+    if (!sizeOk)
+        return c.Fail(field,
+                      allowTwo ? "expected an array of 2 or 3 numbers" : "expected an array of 3 numbers");
     out.x = v[0].get<float>();
     out.y = v[1].get<float>();
     if (v.size() == 3) out.z = v[2].get<float>();
@@ -78,7 +82,8 @@ bool ReadColor(Ctx& c, const json& shape, const std::string& field, uint32_t& rg
     if (const json* col = Member(shape, "color")) {
         if (!col->is_string()) return c.Fail(field + ".color", "expected a colour like \"#5b5f6a\"");
         const std::string s = col->get<std::string>();
-        if (s.size() != 7 || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        if (s.size() != 7 || s[0] != '#' ||
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
             return c.Fail(field + ".color", "expected a colour like \"#5b5f6a\", got \"" + s + "\"");
         rgb = static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
     }
@@ -122,7 +127,8 @@ bool ReadShape(Ctx& c, const json& v, const std::string& field, LevelFile::Shape
         if (!ReadVec(c, *pos, field + ".position", p)) return false;
     }
     s.position = {p.x, p.y};
-    if (const json* r = Member(v, "rotation"); r && !ReadNumber(c, *r, field + ".rotation", s.rotation)) return false;
+    if (const json* r = Member(v, "rotation"); r && !ReadNumber(c, *r, field + ".rotation", s.rotation))
+        return false;
     if (const json* d = Member(v, "depth")) {
         if (!ReadNumber(c, *d, field + ".depth", s.depth)) return false;
         if (s.depth <= 0) return c.Fail(field + ".depth", "must be positive");
@@ -131,14 +137,16 @@ bool ReadShape(Ctx& c, const json& v, const std::string& field, LevelFile::Shape
         const json* size = Member(v, "size");
         if (!size) return c.Fail(field + ".size", "missing");
         if (!ReadVec2(c, *size, field + ".size", s.size)) return false;
-        if (s.size.x <= 0 || s.size.y <= 0) return c.Fail(field + ".size", "width and height must be positive");
+        if (s.size.x <= 0 || s.size.y <= 0)
+            return c.Fail(field + ".size", "width and height must be positive");
     } else {
         const json* pts = Member(v, "points");
         if (!pts || !pts->is_array() || pts->size() < 3)
             return c.Fail(field + ".points", "expected an array of at least 3 points");
         s.points.resize(pts->size());
         for (size_t i = 0; i < pts->size(); ++i)
-            if (!ReadVec2(c, (*pts)[i], field + ".points[" + std::to_string(i) + "]", s.points[i])) return false;
+            if (!ReadVec2(c, (*pts)[i], field + ".points[" + std::to_string(i) + "]", s.points[i]))
+                return false;
         double area2 = 0;
         for (size_t i = 0, n = s.points.size(); i < n; ++i) {
             const engine::Vec2 a = s.points[i], b = s.points[(i + 1) % n];
@@ -147,10 +155,12 @@ bool ReadShape(Ctx& c, const json& v, const std::string& field, LevelFile::Shape
         if (std::abs(area2) < 1e-6) return c.Fail(field + ".points", "the outline encloses no area");
     }
     if (const json* tag = Member(v, "tag")) {
-        if (!tag->is_string() || tag->get<std::string>().empty()) return c.Fail(field + ".tag", "expected a tag name");
+        if (!tag->is_string() || tag->get<std::string>().empty())
+            return c.Fail(field + ".tag", "expected a tag name");
         s.tag = tag->get<std::string>();
     }
-    if (const json* layer = Member(v, "layer"); layer && !ReadLayer(c, *layer, field + ".layer", s.layer)) return false;
+    if (const json* layer = Member(v, "layer"); layer && !ReadLayer(c, *layer, field + ".layer", s.layer))
+        return false;
     return ReadColor(c, v, field, s.color);
 }
 
@@ -163,7 +173,8 @@ bool ReadObject(Ctx& c, const json& v, const std::string& field, LevelFile::Obje
     const json* pos = Member(v, "position");
     if (!pos) return c.Fail(field + ".position", "missing");
     if (!ReadVec(c, *pos, field + ".position", o.position)) return false;
-    if (const json* r = Member(v, "rotation"); r && !ReadVec(c, *r, field + ".rotation", o.rotation, false)) return false;
+    if (const json* r = Member(v, "rotation"); r && !ReadVec(c, *r, field + ".rotation", o.rotation, false))
+        return false;
     if (const json* ov = Member(v, "overrides")) {
         if (!ov->is_object()) return c.Fail(field + ".overrides", "expected an object");
         o.overrides = std::make_shared<const json>(*ov);
@@ -184,7 +195,8 @@ bool LevelReader::PaletteColor(std::string_view name, uint32_t& rgb) {
     return false;
 }
 
-bool LevelReader::ReadFile(const std::string& path, const std::string& source, LevelFile& out, std::string& error) {
+bool LevelReader::ReadFile(const std::string& path, const std::string& source, LevelFile& out,
+                           std::string& error) {
     std::string text, readError;
     if (!engine::JsonFile::ReadText(path, text, &readError)) {
         error = source + ": cannot be read (" + readError + ")";
@@ -193,7 +205,8 @@ bool LevelReader::ReadFile(const std::string& path, const std::string& source, L
     return Parse(text, source, out, error);
 }
 
-bool LevelReader::Parse(std::string_view text, const std::string& source, LevelFile& out, std::string& error) {
+bool LevelReader::Parse(std::string_view text, const std::string& source, LevelFile& out,
+                        std::string& error) {
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
         // JsonFile names the byte where parsing stopped.
@@ -227,7 +240,8 @@ bool LevelReader::FromJson(const json& doc, const std::string& source, LevelFile
     const json* heroPos = Member(*hero, "position");
     if (!heroPos) return c.Fail("hero.position", "missing");
     if (!ReadVec(c, *heroPos, "hero.position", out.heroPosition)) return false;
-    if (const json* r = Member(*hero, "rotation"); r && !ReadVec(c, *r, "hero.rotation", out.heroRotation, false))
+    if (const json* r = Member(*hero, "rotation");
+        r && !ReadVec(c, *r, "hero.rotation", out.heroRotation, false))
         return false;
 
     const json* camera = Member(doc, "camera");
@@ -244,13 +258,15 @@ bool LevelReader::FromJson(const json& doc, const std::string& source, LevelFile
         if (!geo->is_array()) return c.Fail("geometry", "expected an array");
         out.geometry.resize(geo->size());
         for (size_t i = 0; i < geo->size(); ++i)
-            if (!ReadShape(c, (*geo)[i], "geometry[" + std::to_string(i) + "]", out.geometry[i])) return false;
+            if (!ReadShape(c, (*geo)[i], "geometry[" + std::to_string(i) + "]", out.geometry[i]))
+                return false;
     }
     if (const json* objs = Member(doc, "objects")) {
         if (!objs->is_array()) return c.Fail("objects", "expected an array");
         out.objects.resize(objs->size());
         for (size_t i = 0; i < objs->size(); ++i)
-            if (!ReadObject(c, (*objs)[i], "objects[" + std::to_string(i) + "]", out.objects[i])) return false;
+            if (!ReadObject(c, (*objs)[i], "objects[" + std::to_string(i) + "]", out.objects[i]))
+                return false;
     }
     return true;
 }
@@ -259,7 +275,8 @@ bool LevelReader::CheckTemplates(const LevelFile& level, TemplateExists exists, 
     for (size_t i = 0; i < level.objects.size(); ++i) {
         const std::string& t = level.objects[i].templateName;
         if (!exists(t)) {
-            error = level.source + ": objects[" + std::to_string(i) + "].template: unknown template \"" + t + "\"";
+            error = level.source + ": objects[" + std::to_string(i) + "].template: unknown template \"" + t +
+                    "\"";
             return false;
         }
     }

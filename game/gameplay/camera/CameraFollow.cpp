@@ -16,7 +16,9 @@ using kit::EventDispatcherExtension;
 using kit::EventID;
 
 namespace {
-float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
 }  // namespace
 
@@ -24,8 +26,9 @@ void CameraFollow::Awake() {
     s_instance = this;
     engine::Camera* cam = GetComponent<engine::Camera>();
     _camera = cam;
-    float aspect = cam ? cam->aspect()
-                       : static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
+    float aspect =
+        cam ? cam->aspect()
+            : static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
     if (!(aspect > 0)) aspect = 1;
     maximumVisibleHeight = VISIBLE_WIDTH / aspect;
     const float t = std::tan(fieldOfView * 0.5f * DEG_TO_RAD);
@@ -48,14 +51,18 @@ void CameraFollow::OnDestroy() {
     if (s_instance.Get() == this) s_instance.Reset();
 }
 
-engine::Camera* CameraFollow::GetCamera() const { return _camera.Get(); }
+engine::Camera* CameraFollow::GetCamera() const {
+    return _camera.Get();
+}
 
 engine::Transform* CameraFollow::Target() const {
     engine::GameObject* go = _target.Get();
     return go ? go->transform() : nullptr;
 }
 
-void CameraFollow::AddOnMove(const void* owner, MoveObserver fn) { _onMove.push_back({owner, std::move(fn)}); }
+void CameraFollow::AddOnMove(const void* owner, MoveObserver fn) {
+    _onMove.push_back({owner, std::move(fn)});
+}
 
 void CameraFollow::RemoveOnMove(const void* owner) {
     for (size_t i = 0; i < _onMove.size(); ++i)
@@ -167,6 +174,8 @@ engine::Routine CameraFollow::TargetZoom(float duration, std::function<void()> o
     if (onFinish) onFinish();
 }
 
-void CameraFollow::OnPlayerRevive(const kit::EventParam&) { StopFx(); }
+void CameraFollow::OnPlayerRevive(const kit::EventParam&) {
+    StopFx();
+}
 
 }  // namespace game

@@ -16,7 +16,7 @@ namespace game {
 // The game camera: keeps a world width of 11.5 on screen, follows the hero up and down inside the
 // level's limits, pulls back while the booster runs and zooms on the hero at a win.
 class CameraFollow : public engine::Component {
-public:
+  public:
     static CameraFollow* Instance() { return s_instance.Get(); }
 
     static constexpr float VISIBLE_WIDTH = 11.5f;
@@ -58,7 +58,7 @@ public:
     void LateUpdate() override;
     void OnDestroy() override;
 
-private:
+  private:
     engine::Routine SpeedZoom(bool value);
     engine::Routine TargetZoom(float duration, std::function<void()> onFinish);
     void OnPlayerRevive(const kit::EventParam&);

@@ -4,6 +4,8 @@
 
 namespace game {
 
-void Rotation::Update() { transform()->Rotate(eulers * engine::Time::deltaTime()); }
+void Rotation::Update() {
+    transform()->Rotate(eulers * engine::Time::deltaTime());
+}
 
 }  // namespace game

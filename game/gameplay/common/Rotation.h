@@ -6,7 +6,7 @@ namespace game {
 
 // Spins its object at a constant rate (degrees per second of game time).
 class Rotation : public engine::Component {
-public:
+  public:
     engine::Vec3 eulers{0, 0, 45};
     void Update() override;
 };

@@ -25,7 +25,7 @@ struct ScriptedRewarded : BoosterSpeed::Rewarded {
 };
 
 class Booster : public testing_support::GameFixture {
-protected:
+  protected:
     void Seed() override {
         GameData::SetLevel(5);
         GameData::SetCountTutorialFinish(3);
@@ -43,7 +43,8 @@ protected:
         booster->fill = image("Fill");
         booster->iconAd = image("IconAd");
         booster->mask = image("Mask");
-        booster->numberText = engine::GameObject::Create("Number", root->transform())->AddComponent<engine::Text>();
+        booster->numberText =
+            engine::GameObject::Create("Number", root->transform())->AddComponent<engine::Text>();
         booster->rewarded = &video;
         root->SetActive(true);
         Frames(1);

@@ -19,7 +19,7 @@ namespace {
 
 // A camera on a portrait screen of the given shape, and a hero it can follow.
 class CameraRig : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         savedW = engine::Screen::width();
         savedH = engine::Screen::height();

@@ -32,7 +32,7 @@ const engine::Vec3 START{1.5f, 2, 0};
 
 // Levels built in code: a hero start at START, two enemies at y 3 and 6, limits 0..40.
 class Levels : public testing_support::GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         engine::Resources::Register("Skins/BasicSpider", [](engine::Transform* parent) {
@@ -67,7 +67,9 @@ protected:
     }
     game::GameController& G() { return *game::GameController::Instance(); }
     LevelData* Level() { return G().gamePlayData.levelData; }
-    EnemyProbe* Enemy(int i) { return static_cast<EnemyProbe*>(Level()->enemies[static_cast<size_t>(i)].Get()); }
+    EnemyProbe* Enemy(int i) {
+        return static_cast<EnemyProbe*>(Level()->enemies[static_cast<size_t>(i)].Get());
+    }
     PlayerController* Hero() { return Level()->Player(); }
     void Post(EventID id) { kit::EventDispatcherExtension::PostEvent(this, id); }
 
@@ -82,7 +84,9 @@ TEST_F(Levels, LoadingDestroysTheOldLevelFirstAndObserversSeeTheOldNumberThenThe
     game::LevelController* loader = G()._levelController;
     std::vector<std::string> log;
     auto note = [&](const char* what) {
-        return [&log, what](const kit::EventParam& p) { log.push_back(std::string(what) + " " + std::to_string(std::get<int>(p))); };
+        return [&log, what](const kit::EventParam& p) {
+            log.push_back(std::string(what) + " " + std::to_string(std::get<int>(p)));
+        };
     };
     loader->RegisterListenerBeginLoad(this, note("begin-load"));
     loader->RegisterListenerFinishLoad(this, note("finish-load"));
@@ -124,7 +128,7 @@ TEST_F(Levels, HeroStartsAtTheStartPointAndTheCameraGetsTheLevelLimits) {
 TEST_F(Levels, HealthCarriesOverWithThirtyFromLevelThirtyOne) {
     struct Case {
         int level, stored, max, current;
-    } cases[] = {{5, 0, 10, 10}, {5, 4, 10, 4}, {30, -2, 10, 10}, {31, 5, 30, 30},
+    } cases[] = {{5, 0, 10, 10},  {5, 4, 10, 4},    {30, -2, 10, 10}, {31, 5, 30, 30},
                  {31, 0, 30, 30}, {32, 12, 30, 12}, {32, 0, 30, 30}};
     for (const Case& c : cases) {
         level = c.level;

@@ -138,15 +138,18 @@ TEST(LevelFiles, BadFilesNameTheFileAndTheField) {
         {"/camera/maxPos", nullptr, "camera.maxPos: missing"},
         {"/camera/maxPos", json::array({0, -5}), "camera.maxPos: lies below camera.minPos"},
         {"/geometry", json::object(), "geometry: expected an array"},
-        {"/geometry/1/type", "circle", "geometry[1].type: unknown shape type \"circle\" (expected \"box\" or \"polygon\")"},
+        {"/geometry/1/type", "circle",
+         "geometry[1].type: unknown shape type \"circle\" (expected \"box\" or \"polygon\")"},
         {"/geometry/0/size", json::array({-1, 1}), "geometry[0].size: width and height must be positive"},
         {"/geometry/0/size", nullptr, "geometry[0].size: missing"},
         {"/geometry/1/points", json::array({json::array({0, 0}), json::array({1, 1})}),
          "geometry[1].points: expected an array of at least 3 points"},
-        {"/geometry/1/points/2", json::array({1, "a"}), "geometry[1].points[2]: expected an array of 2 numbers"},
+        {"/geometry/1/points/2", json::array({1, "a"}),
+         "geometry[1].points[2]: expected an array of 2 numbers"},
         {"/geometry/1/points", json::array({json::array({0, 0}), json::array({1, 1}), json::array({2, 2})}),
          "geometry[1].points: the outline encloses no area"},
-        {"/geometry/1/color", "orange", "geometry[1].color: expected a colour like \"#5b5f6a\", got \"orange\""},
+        {"/geometry/1/color", "orange",
+         "geometry[1].color: expected a colour like \"#5b5f6a\", got \"orange\""},
         {"/geometry/0/palette", "lava", "geometry[0].palette: unknown palette name \"lava\""},
         {"/geometry/1/layer", 32, "geometry[1].layer: layer must be 0 to 31, got 32"},
         {"/geometry/0/layer", "Water", "geometry[0].layer: unknown layer \"Water\""},
@@ -171,7 +174,8 @@ TEST(LevelFiles, BrokenJsonAndMissingFilesNameTheFile) {
     std::string error;
     EXPECT_FALSE(LevelReader::Parse("{\"version\": 1,", SOURCE, out, error));
     EXPECT_EQ(error.rfind(SOURCE, 0), 0u) << error;
-    EXPECT_FALSE(LevelReader::ReadFile("/nonexistent/level99.json", "content/levels/level99.json", out, error));
+    EXPECT_FALSE(
+        LevelReader::ReadFile("/nonexistent/level99.json", "content/levels/level99.json", out, error));
     EXPECT_EQ(error.rfind("content/levels/level99.json: cannot be read", 0), 0u) << error;
 }
 
