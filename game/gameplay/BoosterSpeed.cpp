@@ -8,8 +8,26 @@
 #include "engine/ui/Text.h"
 #include "game/common/GameData.h"
 #include "game/controllers/GameController.h"
+#include "sdk/ads/BaseShowRewardedController.h"
 
 namespace game {
+
+BoosterSpeed::ShowControllerRewarded::ShowControllerRewarded(sdk::BaseShowRewardedController* controller)
+    : controller_(controller) {
+    if (controller)
+        listener_ = controller->_onRewardedAdsClosed.AddListener([this](bool success) {
+            if (onClosed) onClosed(success);
+        });
+}
+
+BoosterSpeed::ShowControllerRewarded::~ShowControllerRewarded() {
+    if (sdk::BaseShowRewardedController* c = controller_.Get())
+        c->_onRewardedAdsClosed.RemoveListener(listener_);
+}
+
+void BoosterSpeed::ShowControllerRewarded::Show() {
+    if (sdk::BaseShowRewardedController* c = controller_.Get()) c->Show();
+}
 
 void BoosterSpeed::Start() {
     if (engine::Button* b = btn.Get(); b && _clickListener == 0)
@@ -25,7 +43,8 @@ void BoosterSpeed::OnEnable() {
 
 void BoosterSpeed::OnDestroy() {
     if (engine::Button* b = btn.Get(); b && _clickListener) b->onClick.RemoveListener(_clickListener);
-    if (_boundRewarded) _boundRewarded->onClosed = nullptr;
+    // Only a source still set is known to be alive; one replaced or cleared is left alone.
+    if (_boundRewarded && _boundRewarded == rewarded) _boundRewarded->onClosed = nullptr;
 }
 
 void BoosterSpeed::BindRewarded() {

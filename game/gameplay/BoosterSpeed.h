@@ -4,6 +4,10 @@
 
 #include "engine/core/Component.h"
 
+namespace sdk {
+class BaseShowRewardedController;
+}  // namespace sdk
+
 namespace engine {
 class Image;
 class Text;
@@ -28,13 +32,24 @@ class BoosterSpeed : public engine::Component {
         virtual void Show() = 0;
         std::function<void(bool success)> onClosed;
     };
+    // The game's rewarded show controller behind that interface.
+    class ShowControllerRewarded : public Rewarded {
+      public:
+        explicit ShowControllerRewarded(sdk::BaseShowRewardedController* controller);
+        ~ShowControllerRewarded() override;
+        void Show() override;
+
+      private:
+        engine::Ref<sdk::BaseShowRewardedController> controller_;
+        int listener_ = 0;
+    };
 
     engine::Ref<engine::Image> fill;
     engine::Ref<engine::Button> btn;
     BoosterType type = BoosterType::Amount;
     engine::Ref<engine::Image> iconAd;
     engine::Ref<engine::Text> numberText;
-    Rewarded* rewarded = nullptr;  // not owned
+    Rewarded* rewarded = nullptr;  // not owned: outlives the button, or is cleared first
     engine::Ref<engine::Image> mask;
     bool used = false;
 

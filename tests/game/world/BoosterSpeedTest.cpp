@@ -8,6 +8,7 @@
 #include "game/common/GameData.h"
 #include "game/controllers/GameController.h"
 #include "game/gameplay/BoosterSpeed.h"
+#include "sdk/ads/BaseShowRewardedController.h"
 #include "support/GameFixture.h"
 
 using game::BoosterSpeed;
@@ -130,4 +131,30 @@ TEST_F(Booster, HidingTheButtonStopsTheCooldownAndShowingItClearsIt) {
     Seconds(25);
     EXPECT_EQ(GameData::TotalBoosterSpeed(), 2) << "the stopped routine spends nothing more";
     EXPECT_EQ(booster->type, BoosterType::Amount);
+}
+
+namespace {
+struct ScriptedShowController : sdk::BaseShowRewardedController {
+    int shows = 0;
+    void Show() override { ++shows; }
+
+  protected:
+    void OnPreAdsShowing() override {}
+    void OnPostAdsShowing() override {}
+    void OnNoInternetConnection() override {}
+};
+}  // namespace
+
+TEST_F(Booster, TheShowControllerDrivesTheRewardThroughTheInterface) {
+    charges = 0;
+    Build();
+    auto* controller = engine::GameObject::Create("Rewarded")->AddComponent<ScriptedShowController>();
+    BoosterSpeed::ShowControllerRewarded adapter(controller);
+    booster->rewarded = &adapter;
+    Click();
+    EXPECT_EQ(controller->shows, 1);
+    controller->_onRewardedAdsClosed.Invoke(true);
+    EXPECT_EQ(GameData::TotalBoosterSpeed(), 2);
+    EXPECT_EQ(booster->type, BoosterType::Amount);
+    booster->rewarded = nullptr;
 }
