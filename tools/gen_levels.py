@@ -7,17 +7,21 @@ import random
 import sys
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "levels")
-HALF_WIDTH = 5.75  # the camera shows 11.5 units across
+HALF_WIDTH = 5.25  # inner faces of the walls; the camera shows 11.5 units across
+WALL = 0.5
 
 
 def room(seed, height, ledges):
     rnd = random.Random(seed)
     w = HALF_WIDTH
     geo = [
-        {"type": "box", "position": [0, -0.5], "size": [2 * w + 2, 1], "tag": "Ground", "palette": "ground"},
-        {"type": "box", "position": [0, height + 0.5], "size": [2 * w + 2, 1], "tag": "Ground", "palette": "ceiling"},
-        {"type": "box", "position": [-w - 0.5, height / 2], "size": [1, height + 2], "tag": "Ground", "palette": "wall"},
-        {"type": "box", "position": [w + 0.5, height / 2], "size": [1, height + 2], "tag": "Ground", "palette": "wall"},
+        {"type": "box", "position": [0, -0.5], "size": [2 * (w + WALL), 1], "tag": "Ground", "palette": "ground"},
+        {"type": "box", "position": [0, height + 0.5], "size": [2 * (w + WALL), 1], "tag": "Ground",
+         "palette": "ceiling"},
+        {"type": "box", "position": [-w - WALL / 2, height / 2], "size": [WALL, height + 2], "tag": "Ground",
+         "palette": "wall"},
+        {"type": "box", "position": [w + WALL / 2, height / 2], "size": [WALL, height + 2], "tag": "Ground",
+         "palette": "wall"},
     ]
     y = 4.0
     side = rnd.choice([-1, 1])

@@ -36,6 +36,8 @@ void CameraFollow::Awake() {
     minPosZ = -(PULLED_BACK_WIDTH * 0.5f) / aspect / t;
     posZ = defaultPosZ;
     if (cam) cam->fieldOfView = fieldOfView;
+    // On the play axis at the normal distance from the start, so the level shows before a hero exists.
+    transform()->SetPosition({0, transform()->position().y, posZ});
     lastPos = transform()->position();
 }
 
