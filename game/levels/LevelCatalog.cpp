@@ -1,5 +1,6 @@
 #include "game/levels/LevelCatalog.h"
 
+#include <atomic>
 #include <future>
 #include <map>
 #include <mutex>
@@ -21,9 +22,17 @@ struct Entry {
 struct State {
     std::mutex mutex;
     std::map<std::string, Entry, std::less<>> entries;
+    std::once_flag started;
+    std::atomic<bool> stopping{false};
+    std::future<void> worker;  // declared last: joined before the entries go at exit
+    ~State() {
+        stopping = true;
+        if (worker.valid()) worker.wait();
+    }
 };
 
 State& S() {
+    LevelCatalog::TemplateNames();  // built first so it outlives the worker joined in ~State
     static State s;
     return s;
 }
@@ -77,6 +86,7 @@ std::string LevelCatalog::FileFor(std::string_view templateName) {
 
 void LevelCatalog::Prepare() {
     for (const std::string& name : TemplateNames()) {
+        if (S().stopping) return;
         {
             std::lock_guard lock(S().mutex);
             if (S().entries.count(name)) continue;
@@ -88,9 +98,8 @@ void LevelCatalog::Prepare() {
 }
 
 void LevelCatalog::PrepareInBackground() {
-    static std::once_flag once;
-    static std::future<void> worker;  // its destructor waits for the worker at exit
-    std::call_once(once, [] { worker = std::async(std::launch::async, &LevelCatalog::Prepare); });
+    State& s = S();
+    std::call_once(s.started, [&s] { s.worker = std::async(std::launch::async, &LevelCatalog::Prepare); });
 }
 
 std::shared_ptr<const LevelFile> LevelCatalog::Get(const std::string& templateName, std::string& error) {

@@ -94,6 +94,7 @@ TEST_F(Levels, LoadingDestroysTheOldLevelFirstAndObserversSeeTheOldNumberThenThe
     loader->RegisterListenerFinishDestroy(this, note("finish-destroy"));
     LevelData* old = loader->levelObject.Get();
     ASSERT_NE(old, nullptr);
+    const engine::Ref<LevelData> oldRef(old);
     const int oldNumber = loader->level;
     bool oldInactiveAtBeginLoad = false;
     loader->RegisterListenerBeginLoad(this, [&](const kit::EventParam&) {
@@ -107,7 +108,7 @@ TEST_F(Levels, LoadingDestroysTheOldLevelFirstAndObserversSeeTheOldNumberThenThe
                                              "finish-load 7"}));
     EXPECT_TRUE(oldInactiveAtBeginLoad);
     Frames(1);
-    EXPECT_EQ(engine::Ref<LevelData>(old).Get(), nullptr) << "freed at the end of the frame";
+    EXPECT_EQ(oldRef.Get(), nullptr) << "freed at the end of the frame";
     EXPECT_EQ(loader->level, 7);
 }
 
@@ -161,6 +162,7 @@ TEST_F(Levels, ReviveRecreatesTheHeroAtTheStartPointWithFullHealth) {
     StartGameScene();
     Frames(1);
     PlayerController* first = Hero();
+    const engine::Ref<PlayerController> firstRef(first);
     first->transform()->SetPosition({-4, 25, 0});
     GameData::SetCurrentHealth(0);  // died there
     G().PlayGame();
@@ -168,8 +170,8 @@ TEST_F(Levels, ReviveRecreatesTheHeroAtTheStartPointWithFullHealth) {
     Frames(1);
     PlayerController* revived = Hero();
     ASSERT_NE(revived, nullptr);
-    EXPECT_NE(revived, first);
-    EXPECT_EQ(engine::Ref<PlayerController>(first).Get(), nullptr);
+    EXPECT_NE(revived, firstRef.Get());
+    EXPECT_EQ(firstRef.Get(), nullptr);
     EXPECT_EQ(revived->transform()->position(), START);
     EXPECT_EQ(revived->currentHealth, 10);
     EXPECT_EQ(game::CameraFollow::Instance()->Target(), revived->transform());
@@ -178,11 +180,11 @@ TEST_F(Levels, ReviveRecreatesTheHeroAtTheStartPointWithFullHealth) {
 TEST_F(Levels, ASkinChangeReplacesTheHeroAtTheStart) {
     StartGameScene();
     Frames(1);
-    PlayerController* first = Hero();
+    const engine::Ref<PlayerController> first(Hero());
     Post(EventID::ChangeCharacter);
     Frames(1);
     ASSERT_NE(Hero(), nullptr);
-    EXPECT_NE(Hero(), first);
+    EXPECT_EQ(first.Get(), nullptr);
 }
 
 TEST_F(Levels, MissingHeroTemplateLeavesAFileLevelWithoutAHero) {
