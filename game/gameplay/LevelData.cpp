@@ -20,11 +20,7 @@ LevelEnemy* AsEnemy(engine::Component* c) {
 }
 }  // namespace
 
-std::string LevelData::HeroTemplateName() {
-    CharacterKey key = ParseCharacterKey(GameData::CurrentCharacter()).value_or(CharacterKey::BasicSpider);
-    if (SkinController* s = SkinController::Instance()) key = s->GetCurrentCharacter();
-    return std::string("Skins/") + CharacterKeyName(key);
-}
+std::string LevelData::HeroTemplateName() { return std::string("Skins/") + SkinController::CurrentSkinName(); }
 
 PlayerController* LevelData::Player() const {
     engine::GameObject* go = player.Get();
