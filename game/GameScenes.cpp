@@ -15,6 +15,7 @@
 #include "game/levels/LevelCatalog.h"
 #include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
+#include "game/prefabs/effects/EffectTemplates.h"
 
 namespace game {
 namespace {
@@ -26,6 +27,7 @@ void BuildGameScene() {
     camera->AddComponent<CameraFollow>();
 
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
+    EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
 
     // The loading scene hands its catalogue over; a game scene started on its own makes one.
     if (!SkinController::Instance()) engine::GameObject::Create("SkinController")->AddComponent<SkinController>();
@@ -42,6 +44,7 @@ void RegisterGame() {
     LayerGame::RegisterLayers();
     RegisterScreenTemplates();
     LevelCatalog::RegisterTemplates();
+    EffectTemplates::Register();
     // Level files are read on a worker while the loading screen runs; the scene change does not
     // wait for it, so the sim's fixed clock stays independent of the worker's speed.
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, [] {

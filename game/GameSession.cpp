@@ -5,6 +5,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioManager.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -70,6 +73,11 @@ GameSession::GameSession(const Options& options) {
     }
     headless_ = options.headless;
     LoadServiceSettings();
+    if (options.headless)
+        engine::AudioManager::SetBackend(std::make_unique<engine::NullAudioBackend>());
+    else
+        engine::AudioManager::SetBackend(std::make_unique<engine::SdlMixerBackend>());
+    engine::AudioManager::LoadFolder(engine::Resources::ContentPath("sounds"));
 
     runtime_ = std::make_unique<engine::Runtime>();
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
@@ -85,6 +93,7 @@ GameSession::~GameSession() {
     runtime_.reset();
     input_.reset();
     engine::WebRequest::ShutdownAll();
+    engine::AudioManager::SetBackend(nullptr);
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
     GameData::ResetCache();

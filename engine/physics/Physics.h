@@ -33,8 +33,8 @@ class Physics {
     // code wrote to transforms since (as SyncTransforms does).
     static inline bool autoSyncTransforms = false;
     // Interpolating bodies get their drawing pose written to their transforms every frame, so game
-    // code sees smooth motion in slow motion too. Off: transforms keep the step poses and only the
-    // renderer, through the world's PoseProvider, draws the interpolated ones.
+    // code sees smooth motion in slow motion too. Off: transforms keep the step poses and only a
+    // drawer asking Rigidbody::InterpolatedPosition/Rotation sees the interpolated ones.
     static inline bool interpolateTransforms = true;
 
     static PhysicsWorld* Install(Runtime& runtime);

@@ -516,19 +516,6 @@ void PhysicsWorld::SyncToTransforms() {
     if (clean) cleanGlobal_ = Transform::GlobalVersion();
 }
 
-bool PhysicsWorld::TryGetPose(const GameObject& object, Vec3& position, Quat& rotation) {
-    const Rigidbody* rb = object.GetComponent<Rigidbody>();
-    if (!rb || !rb->body_ || rb->interpolation_ != RigidbodyInterpolation::Interpolate ||
-        rb->type_ == RigidbodyType::Static)
-        return false;
-    const Transform* t = object.transform();
-    if (ChainVersion(t) != rb->syncedVersion_) return false;  // moved by game code since
-    const Vec2 p = rb->InterpolatedPosition();
-    position = {p.x, p.y, t->position().z};
-    rotation = WithRoll(t->rotation(), rb->InterpolatedRotation() * Mathf::Deg2Rad);
-    return true;
-}
-
 void PhysicsWorld::OnAnimate(float) {
     if (!Physics::interpolateTransforms) return;
     const float alpha = Time::fixedAlpha();

@@ -5,7 +5,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/ContactTracker.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/PoseProvider.h"
 
 class b2World;
 class b2Body;
@@ -24,18 +23,15 @@ class Transform;
 // The Box2D world as a frame-loop system. Each fixed step: poses that game code wrote to
 // transforms go into the bodies, the world steps, dynamic and kinematic poses go back to the
 // transforms (x, y and roll; z, pitch and yaw stay), then contact and trigger notices go out.
-// Each frame, interpolated bodies get their drawing pose: written to their transforms while
-// Physics::interpolateTransforms is on, and always offered to the renderer as a PoseProvider.
-class PhysicsWorld : public RuntimeSystem, public PoseProvider {
+// Each frame, interpolated bodies get their drawing pose written to their transforms while
+// Physics::interpolateTransforms is on (Rigidbody::InterpolatedPosition gives it either way).
+class PhysicsWorld : public RuntimeSystem {
   public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
     void OnFixedStep(float dt) override;
     void OnAnimate(float dt) override;
-    // The interpolated pose of an object whose Rigidbody interpolates and that nobody has moved
-    // since the step; false otherwise.
-    bool TryGetPose(const GameObject& object, Vec3& position, Quat& rotation) override;
 
     b2World& world() { return *world_; }
     b2Body* groundBody() const { return ground_; }

@@ -247,12 +247,19 @@ bool Rigidbody::IsSleeping() const {
     return body_ && !body_->IsAwake();
 }
 
+bool Rigidbody::MovedSinceStep() const {
+    // Game code placed it since the last step: that placement is where it is drawn.
+    return !body_ || PhysicsWorld::ChainVersion(transform()) != syncedVersion_;
+}
+
 Vec2 Rigidbody::InterpolatedPosition() const {
+    if (MovedSinceStep()) return transform()->position().XY();
     if (interpolation_ != RigidbodyInterpolation::Interpolate) return currPos_;
     return Vec2::Lerp(prevPos_, currPos_, Time::fixedAlpha());
 }
 
 float Rigidbody::InterpolatedRotation() const {
+    if (MovedSinceStep()) return PhysicsWorld::RollOf(transform()) * Mathf::Rad2Deg;
     const float a = interpolation_ == RigidbodyInterpolation::Interpolate
                         ? Mathf::LerpUnclamped(prevAngle_, currAngle_, Time::fixedAlpha())
                         : currAngle_;

@@ -82,7 +82,8 @@ class Rigidbody : public Component {
     bool IsSleeping() const;
 
     // The pose for drawing: between the last two steps at the frame's fixed-step fraction when
-    // interpolation is on, the last step's pose otherwise.
+    // interpolation is on, the last step's pose otherwise, and the transform's own pose when game
+    // code has placed the object since the step.
     Vec2 InterpolatedPosition() const;
     float InterpolatedRotation() const;
 
@@ -94,6 +95,7 @@ class Rigidbody : public Component {
   private:
     friend class PhysicsWorld;
     void ApplySettings();
+    bool MovedSinceStep() const;
     bool Ready(const char* what) const;
 
     b2Body* body_ = nullptr;

@@ -137,19 +137,15 @@ TEST_F(PhysicsTest, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
         lastX = x;
     }
     EXPECT_GT(between, 30);
-    Vec3 drawn;
-    Quat drawnRotation;
-    ASSERT_TRUE(world->TryGetPose(*go, drawn, drawnRotation));
-    EXPECT_NEAR(drawn.x, go->transform()->position().x, 1e-5f);
 
     // With transform writes off, transforms keep the step pose and only the drawing pose moves.
     Physics::interpolateTransforms = false;
     t.Frames(15, 1.0 / 60.0);  // at least one step (one per 12 frames at this time scale)
     const float k = static_cast<float>(Time::fixedStepCount());
     EXPECT_NEAR(go->transform()->position().x, 0.2f * k, 1e-4f);
-    ASSERT_TRUE(world->TryGetPose(*go, drawn, drawnRotation));
-    EXPECT_LE(drawn.x, 0.2f * k + 1e-5f);
-    EXPECT_GE(drawn.x, 0.2f * (k - 1) - 1e-5f);
+    const float drawn = rb->InterpolatedPosition().x;
+    EXPECT_LE(drawn, 0.2f * k + 1e-5f);
+    EXPECT_GE(drawn, 0.2f * (k - 1) - 1e-5f);
     Physics::interpolateTransforms = true;
     // The body itself is not held back by the drawing pose.
     EXPECT_NEAR(rb->position().x, 10.0f * static_cast<float>(Time::fixedStepCount()) * 0.02f, 1e-3f);
@@ -158,6 +154,9 @@ TEST_F(PhysicsTest, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
     rb->SetVelocity({});
     t.Frames(30, 1.0 / 60.0);
     EXPECT_FLOAT_EQ(go->transform()->position().x, rb->position().x);
+    // Placed by game code between steps: drawn where it was put.
+    go->transform()->SetPosition({-3, 1, 0});
+    EXPECT_FLOAT_EQ(rb->InterpolatedPosition().x, -3.0f);
     Time::SetTimeScale(1);
 }
 
