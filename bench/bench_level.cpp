@@ -12,8 +12,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "game/gameplay/LevelData.h"
-#include "game/gameplay/LevelEnemy.h"
 #include "game/gameplay/camera/CameraFollow.h"
+#include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelCatalog.h"
@@ -22,9 +22,9 @@
 
 namespace {
 
-struct Enemy : engine::Component, game::LevelEnemy {
+struct Enemy : game::BaseEnemy {
     void SetWakeUp(bool) override {}
-    bool IsDied() const override { return false; }
+    void SetCanAttack(bool) override {}
 };
 
 void BM_ReadAllLevelFiles(benchmark::State& state) {

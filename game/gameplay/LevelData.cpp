@@ -3,8 +3,8 @@
 #include "engine/core/Resources.h"
 #include "game/common/GameData.h"
 #include "game/controllers/SkinController.h"
-#include "game/gameplay/LevelEnemy.h"
 #include "game/gameplay/camera/CameraFollow.h"
+#include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "kit/debug/HBDebug.h"
 #include "kit/events/EventDispatcher.h"
@@ -15,12 +15,14 @@ using kit::EventDispatcherExtension;
 using kit::EventID;
 
 namespace {
-LevelEnemy* AsEnemy(engine::Component* c) {
-    return c ? dynamic_cast<LevelEnemy*>(c) : nullptr;
+BaseEnemy* AsEnemy(engine::Component* c) {
+    return c ? dynamic_cast<BaseEnemy*>(c) : nullptr;
 }
 }  // namespace
 
-std::string LevelData::HeroTemplateName() { return std::string("Skins/") + SkinController::CurrentSkinName(); }
+std::string LevelData::HeroTemplateName() {
+    return std::string("Skins/") + SkinController::CurrentSkinName();
+}
 
 PlayerController* LevelData::Player() const {
     engine::GameObject* go = player.Get();
@@ -109,22 +111,22 @@ void LevelData::LateUpdate() {
         if (offScreen) {
             if (enemy->enabled()) enemy->SetEnabled(false);
         } else if (!enemy->enabled()) {
-            LevelEnemy* e = AsEnemy(enemy);
-            if (!e || !e->IsDied()) enemy->SetEnabled(true);
+            BaseEnemy* e = AsEnemy(enemy);
+            if (!e || !e->isDied) enemy->SetEnabled(true);
         }
     }
 }
 
 void LevelData::OnPlayLevel(const kit::EventParam&) {
     for (const auto& ref : enemies)
-        if (LevelEnemy* e = AsEnemy(ref.Get())) e->SetWakeUp(true);
+        if (BaseEnemy* e = AsEnemy(ref.Get())) e->SetWakeUp(true);
     isPlay = true;
 }
 
 void LevelData::OnEndGame(const kit::EventParam&) {
     isPlay = false;
     for (const auto& ref : enemies)
-        if (LevelEnemy* e = AsEnemy(ref.Get())) e->SetWakeUp(false);
+        if (BaseEnemy* e = AsEnemy(ref.Get())) e->SetWakeUp(false);
 }
 
 void LevelData::OnCharacterChanged(const kit::EventParam&) {

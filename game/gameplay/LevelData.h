@@ -18,7 +18,8 @@ class LevelData : public engine::Component {
   public:
     // The hero placed in the template (a start marker in level files), then the created hero.
     engine::Ref<engine::GameObject> player;
-    // Enemy components; those implementing LevelEnemy are woken, slept and culled.
+    // Every enemy of the level (BaseEnemy components are woken and slept; any component is culled
+    // off screen).
     std::vector<engine::Ref<engine::Component>> enemies;
     engine::Ref<engine::GameObject> minPos, maxPos;
     engine::Vec3 posRevive;

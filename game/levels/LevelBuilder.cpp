@@ -9,7 +9,7 @@
 #include "engine/render/BoxRenderer.h"
 #include "engine/render/PolygonRenderer.h"
 #include "game/gameplay/LevelData.h"
-#include "game/gameplay/LevelEnemy.h"
+#include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/levels/LevelReader.h"
 #include "kit/debug/HBDebug.h"
 
@@ -92,7 +92,7 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
     data->maxPos = Marker("MaxPos", rt, level.cameraMaxPos);
 
     engine::GameObject* objects = engine::GameObject::Create("Objects", rt);
-    std::vector<engine::Component*> found;
+    std::vector<BaseEnemy*> found;
     for (const LevelFile::Object& o : level.objects) {
         engine::GameObject* go = nullptr;
         {
@@ -102,9 +102,8 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
         }
         if (!go) continue;
         found.clear();
-        go->GetComponentsInChildren<engine::Component>(found, true);
-        for (engine::Component* c : found)
-            if (dynamic_cast<LevelEnemy*>(c)) data->enemies.push_back(c);
+        go->GetComponentsInChildren<BaseEnemy>(found, true);
+        for (BaseEnemy* e : found) data->enemies.push_back(e);
     }
     return root;
 }

@@ -9,8 +9,8 @@
 #include "game/controllers/GameController.h"
 #include "game/controllers/LevelController.h"
 #include "game/gameplay/LevelData.h"
-#include "game/gameplay/LevelEnemy.h"
 #include "game/gameplay/camera/CameraFollow.h"
+#include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/GameFixture.h"
@@ -22,10 +22,10 @@ using kit::EventID;
 
 namespace {
 
-struct EnemyProbe : engine::Component, game::LevelEnemy {
-    bool awake = false, died = false;
+struct EnemyProbe : game::BaseEnemy {
+    bool awake = false;
     void SetWakeUp(bool w) override { awake = w; }
-    bool IsDied() const override { return died; }
+    void SetCanAttack(bool) override {}
 };
 
 const engine::Vec3 START{1.5f, 2, 0};
@@ -221,7 +221,7 @@ TEST_F(Levels, OffScreenEnemiesSwitchOffAndOnlyLivingOnesComeBack) {
     EXPECT_FALSE(Enemy(0)->enabled());
     EXPECT_FALSE(Enemy(1)->enabled());
 
-    Enemy(1)->died = true;
+    Enemy(1)->isDied = true;
     game::CameraFollow::Instance()->ResetCamera(false);  // hold the camera still
     Enemy(0)->transform()->SetPosition({0, camY, 0});
     Enemy(1)->transform()->SetPosition({0, camY, 0});

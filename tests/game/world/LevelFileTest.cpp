@@ -9,7 +9,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "game/gameplay/LevelData.h"
-#include "game/gameplay/LevelEnemy.h"
+#include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelCatalog.h"
 #include "game/levels/LevelReader.h"
@@ -48,11 +48,11 @@ std::string ErrorOf(const json& doc) {
 }
 
 // A placed object that reads its overrides in its factory, and counts as an enemy.
-struct Probe : engine::Component, game::LevelEnemy {
+struct Probe : game::BaseEnemy {
     int health = 1;
-    bool awake = false, died = false;
+    bool awake = false;
     void SetWakeUp(bool w) override { awake = w; }
-    bool IsDied() const override { return died; }
+    void SetCanAttack(bool) override {}
 };
 
 void RegisterProbe() {
