@@ -6,7 +6,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/gameplay/player/PlayerController.h"
+#include "game/gameplay/common/HeroState.h"
 #include "kit/events/EventDispatcher.h"
 #include "kit/helpers/GameHelper.h"
 
@@ -154,8 +154,9 @@ engine::Routine CameraFollow::TargetZoom(float duration, std::function<void()> o
     co_await kit::GameHelper::WaitForSeconds(0.5f);
     while (true) {
         engine::Transform* t = Target();
-        PlayerController* hero = t ? t->gameObject()->GetComponent<PlayerController>() : nullptr;
-        if (!hero || !hero->isMove) break;
+        // The hero's controller reports its flight through HeroState.
+        const HeroState* hero = t ? t->gameObject()->GetComponent<HeroState>() : nullptr;
+        if (!hero || !hero->IsMove()) break;
         co_await engine::WaitForFixedUpdate{};
     }
     const engine::Vec3 start = transform()->position();

@@ -1,10 +1,11 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "game/gameplay/common/HealthController.h"
 
 namespace game {
 
 // The hero. The full controller grows here; the game flow needs its instance and position, the
-// level its health, the camera whether it is flying.
+// level gives it its health.
 class PlayerController : public engine::Component {
 public:
     static PlayerController* Instance() { return s_instance.Get(); }
@@ -13,11 +14,9 @@ public:
         if (s_instance.Get() == this) s_instance.Reset();
     }
 
-    bool isMove = false;  // flying along the line
-    int maxHealth = 10, currentHealth = 10;
-    void SetMaxHealth(int max, int current) {
-        maxHealth = max;
-        currentHealth = current;
+    HealthController* healthController = nullptr;  // set by the hero's template
+    void SetMaxHealth(int maxHealth, int currentHealth) {
+        if (healthController) healthController->SetMaxHealth(maxHealth, currentHealth);
     }
 
 private:

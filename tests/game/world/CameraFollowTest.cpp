@@ -7,8 +7,8 @@
 #include "engine/render/Camera.h"
 #include "game/gameplay/Background.h"
 #include "game/gameplay/camera/CameraFollow.h"
+#include "game/gameplay/common/HeroState.h"
 #include "game/gameplay/common/Rotation.h"
-#include "game/gameplay/player/PlayerController.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/TestRuntime.h"
 
@@ -16,6 +16,16 @@ using engine::Vec3;
 using game::CameraFollow;
 
 namespace {
+
+// Stands in for the hero's controller: only whether it is flying matters to the camera.
+struct FlyingHero : engine::Component, game::HeroState {
+    bool isMove = false;
+    bool IsDeath() const override { return false; }
+    bool IsMove() const override { return isMove; }
+    bool IsFall() const override { return false; }
+    Vec3 MoveDirection() const override { return {}; }
+    engine::Transform* BodyCenter() const override { return nullptr; }
+};
 
 // A camera on a portrait screen of the given shape, and a hero it can follow.
 class CameraRig : public ::testing::Test {
@@ -29,7 +39,7 @@ class CameraRig : public ::testing::Test {
         camera = go->AddComponent<engine::Camera>();
         follow = go->AddComponent<CameraFollow>();
         heroGo = engine::GameObject::Create("Hero");
-        hero = heroGo->AddComponent<game::PlayerController>();
+        hero = heroGo->AddComponent<FlyingHero>();
     }
     void TearDown() override { engine::Camera::SetScreenSize(savedW, savedH); }
     void Frames(int n) { rt.Frames(n); }
@@ -42,7 +52,7 @@ class CameraRig : public ::testing::Test {
     engine::Camera* camera = nullptr;
     CameraFollow* follow = nullptr;
     engine::GameObject* heroGo = nullptr;
-    game::PlayerController* hero = nullptr;
+    FlyingHero* hero = nullptr;
 };
 
 }  // namespace

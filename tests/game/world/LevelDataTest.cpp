@@ -10,6 +10,7 @@
 #include "game/controllers/LevelController.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/camera/CameraFollow.h"
+#include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "kit/events/EventDispatcher.h"
@@ -37,7 +38,8 @@ class Levels : public testing_support::GameFixture {
         GameFixture::SetUp();
         engine::Resources::Register("Skins/BasicSpider", [](engine::Transform* parent) {
             auto* go = engine::GameObject::Create("Hero", parent);
-            go->AddComponent<PlayerController>();
+            go->AddComponent<PlayerController>()->healthController =
+                go->AddComponent<game::HealthController>();
             return go;
         });
         for (int i = 1; i <= 60; ++i) {
@@ -71,6 +73,9 @@ class Levels : public testing_support::GameFixture {
         return static_cast<EnemyProbe*>(Level()->enemies[static_cast<size_t>(i)].Get());
     }
     PlayerController* Hero() { return Level()->Player(); }
+    game::HealthController* Health() {
+        return Hero() ? Hero()->GetComponent<game::HealthController>() : nullptr;
+    }
     void Post(EventID id) { kit::EventDispatcherExtension::PostEvent(this, id); }
 
     int level = 5;
@@ -140,8 +145,8 @@ TEST_F(Levels, HealthCarriesOverWithThirtyFromLevelThirtyOne) {
         Frames(1);
         SCOPED_TRACE("level " + std::to_string(c.level) + ", stored " + std::to_string(c.stored));
         ASSERT_NE(Hero(), nullptr);
-        EXPECT_EQ(Hero()->maxHealth, c.max);
-        EXPECT_EQ(Hero()->currentHealth, c.current);
+        EXPECT_EQ(Health()->MaxHealth(), c.max);
+        EXPECT_EQ(Health()->CurrentHealth(), c.current);
         EXPECT_EQ(GameData::CurrentHealth(), c.current);
     }
 }
@@ -154,7 +159,7 @@ TEST_F(Levels, LevelThirtyOneResetsToThirtyAtEveryHeroCreation) {
     GameData::SetCurrentHealth(3);  // hurt, then a revive
     Level()->Revive();
     Frames(1);
-    EXPECT_EQ(Hero()->currentHealth, 30);
+    EXPECT_EQ(Health()->CurrentHealth(), 30);
 }
 
 TEST_F(Levels, ReviveRecreatesTheHeroAtTheStartPointWithFullHealth) {
@@ -173,7 +178,7 @@ TEST_F(Levels, ReviveRecreatesTheHeroAtTheStartPointWithFullHealth) {
     EXPECT_NE(revived, firstRef.Get());
     EXPECT_EQ(firstRef.Get(), nullptr);
     EXPECT_EQ(revived->transform()->position(), START);
-    EXPECT_EQ(revived->currentHealth, 10);
+    EXPECT_EQ(Health()->CurrentHealth(), 10);
     EXPECT_EQ(game::CameraFollow::Instance()->Target(), revived->transform());
 }
 
