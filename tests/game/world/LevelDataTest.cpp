@@ -13,6 +13,8 @@
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/player/PlayerController.h"
+#include "game/levels/LevelCatalog.h"
+#include "game/prefabs/ScreenTemplates.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/GameFixture.h"
 
@@ -192,14 +194,22 @@ TEST_F(Levels, ASkinChangeReplacesTheHeroAtTheStart) {
     EXPECT_EQ(first.Get(), nullptr);
 }
 
-TEST_F(Levels, MissingHeroTemplateLeavesAFileLevelWithoutAHero) {
+TEST_F(Levels, FileLevelsLoadThroughTheGameAndAMissingHeroTemplateIsSkipped) {
+    // Screens and the file-backed levels only: no hero template of any skin.
     engine::Resources::Clear();
-    GameFixture::TearDown();
-    GameFixture::SetUp();  // the game's own templates only: levels from the files, no hero yet
+    game::RegisterScreenTemplates();
+    game::LevelCatalog::RegisterTemplates();
     StartGameScene();
     Frames(2);
     ASSERT_NE(Level(), nullptr);
+    EXPECT_EQ(Level()->gameObject()->name, "Levels/Level5");
     EXPECT_EQ(Hero(), nullptr);
+    std::string error;
+    auto file = game::LevelCatalog::Get("Levels/Level5", error);
+    ASSERT_TRUE(file) << error;
+    game::CameraFollow* cam = game::CameraFollow::Instance();
+    EXPECT_NEAR(cam->maxValues.y, file->cameraMaxPos.y - cam->MaximumVisibleHeight() / 5, 1e-4);
+    EXPECT_TRUE(cam->IsFollowing());
 }
 
 TEST_F(Levels, PlayWakesAndTheEndSleepsEveryEnemy) {
