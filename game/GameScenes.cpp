@@ -5,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "game/common/GameConstants.h"
 #include "game/common/LayerGame.h"
 #include "game/controllers/ControllerTimeScale.h"
@@ -16,6 +17,7 @@
 #include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
 #include "game/prefabs/effects/EffectTemplates.h"
+#include "game/ui/CanvasController.h"
 
 namespace game {
 namespace {
@@ -28,6 +30,9 @@ void BuildGameScene() {
 
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
     EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
+
+    engine::GameObject::Create("CanvasController")->AddComponent<CanvasController>();
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
     // The loading scene hands its catalogue over; a game scene started on its own makes one.
     if (!SkinController::Instance()) engine::GameObject::Create("SkinController")->AddComponent<SkinController>();

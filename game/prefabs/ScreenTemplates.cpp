@@ -1,6 +1,7 @@
 #include "game/prefabs/ScreenTemplates.h"
 
 #include "engine/core/Resources.h"
+#include "game/prefabs/ui/PopupTemplates.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/HomeCanvas.h"
 #include "game/ui/TutorialCanvas.h"
@@ -34,6 +35,7 @@ void RegisterScreenTemplates() {
     RegisterScreen<PopupFail>(true);
     RegisterScreen<PopupLose>(true);
     RegisterScreen<PopupTutorialComplete>(true);
+    RegisterPopupTemplates();
 }
 
 }  // namespace game
