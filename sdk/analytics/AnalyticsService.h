@@ -9,7 +9,7 @@ namespace sdk {
 // The analytics / crash-report side of the cloud service. The manager queues until the service
 // says it is ready, then hands everything over in order.
 class AnalyticsService {
-public:
+  public:
     virtual ~AnalyticsService() = default;
     // Calls `done(available)` when the service can take events (possibly later, from any thread).
     virtual void CheckDependencies(std::function<void(bool available, std::string status)> done) = 0;
@@ -19,6 +19,8 @@ public:
     virtual void SetUserId(const std::string& id) = 0;
     virtual void LogCrashReport(const std::string& message) = 0;
     virtual void SetCrashReportCustomKey(const std::string& key, const std::string& value) = 0;
+    // Push-messaging topic subscription.
+    virtual void SubscribeTopic(const std::string& /*topic*/) {}
 };
 
 }  // namespace sdk

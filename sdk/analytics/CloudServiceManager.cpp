@@ -1,8 +1,16 @@
 #include "sdk/analytics/CloudServiceManager.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "sdk/adapters/AnalyticsCollector.h"
+#include "sdk/adapters/HttpRemoteConfigSource.h"
 #include "sdk/analytics/AnalyticsService.h"
+#include "sdk/analytics/LocalAnalyticsService.h"
+#include "sdk/util/SdkClock.h"
 
 namespace sdk {
 namespace {
@@ -24,7 +32,35 @@ void CloudServiceManager::Shutdown() {
     g_instance = nullptr;
 }
 
-void CloudServiceManager::SetService(std::unique_ptr<AnalyticsService> service) { _service = std::move(service); }
+CloudServiceManager::CloudServiceManager() {
+    _defaultRemoteConfigValues = {
+        {"collapsible_banner_enabled", true},
+        {"collapsible_banner_fallback_enabled", true},
+        {"mrec_enabled", true},
+        {"hbt_collapsible_banner_interval", int64_t{120}},
+        {"hbt_latest_version", engine::Application::version()},
+        {"enable_collapsible_banner_from_day", int64_t{0}},
+        {"hbt_native_ads_enabled", true},
+        {"collapsible_banner_expand_on_refresh_enabled", false},
+        {"collapsible_banner_auto_refresh_interval", int64_t{60}},
+        {"hbt_admob_aoa_enabled", true},
+        {"hbt_yandex_aoa_enabled", false},
+        {"hbt_admob_backup_enabled", true},
+        {"hbt_interstitial_interval_in_seconds", int64_t{15}},
+        {"hbt_interstitial_delay_at_first_open_in_seconds", int64_t{60}},
+        {"hbt_android_admob_interstitial_ecpm", int64_t{100}},
+        {"hbt_android_admob_rewarded_ecpm", int64_t{100}},
+        {"hbt_native_overlay_refresh_interval", int64_t{60}},
+    };
+}
+
+CloudServiceManager::~CloudServiceManager() {
+    *_alive = false;
+}
+
+void CloudServiceManager::SetService(std::unique_ptr<AnalyticsService> service) {
+    _service = std::move(service);
+}
 
 void CloudServiceManager::Initialize(bool messaging) {
     if (messaging) _messagingPending = true;
@@ -44,6 +80,8 @@ void CloudServiceManager::OnDependencies(bool available, const std::string& stat
     }
     _service->SetCrashReportCustomKey("analytics_instance_id", _service->InstanceId());
     _isInitialized = true;
+    if (_messagingPending) InitializeMessaging();
+    if (_remoteConfigPending) InitializeRemoteConfigInternal();
     while (!_eventQueue.empty()) {
         auto e = std::move(_eventQueue.front());
         _eventQueue.pop_front();
@@ -67,11 +105,17 @@ void CloudServiceManager::OnDependencies(bool available, const std::string& stat
 
 void CloudServiceManager::SendEvent(const std::string& name, const AnalyticsParams& parameters) {
     _service->LogEvent(name, parameters);
+    if (_collector)
+        _collector->Add(
+            LocalAnalyticsService::EventLine(engine::Time::realtimeSinceStartup(), name, parameters));
     for (auto& o : _eventObservers) o(name, parameters);
 }
 
 void CloudServiceManager::SendProperty(const std::string& name, const std::string& value) {
     _service->SetUserProperty(name, value);
+    if (_collector)
+        _collector->Add(
+            LocalAnalyticsService::PropertyLine(engine::Time::realtimeSinceStartup(), name, value));
     for (auto& o : _propertyObservers) o(name, value);
 }
 
@@ -111,6 +155,95 @@ void CloudServiceManager::SetCrashReportCustomKey(const std::string& key, const 
 void CloudServiceManager::AddSentObservers(EventObserver onEvent, PropertyObserver onProperty) {
     if (onEvent) _eventObservers.push_back(std::move(onEvent));
     if (onProperty) _propertyObservers.push_back(std::move(onProperty));
+}
+
+void CloudServiceManager::InitializeMessaging() {
+    _messagingPending = false;
+    if (_messagingInitialized) return;
+    _messagingInitialized = true;
+    // Desktop builds have no notification permission to ask for; topics are still subscribed.
+    _service->SubscribeTopic("all");
+    _service->SubscribeTopic(fmt::format("timezone_offset{}", SdkClock::UtcOffsetHours()));
+}
+
+void CloudServiceManager::SetRemoteConfigSource(std::unique_ptr<RemoteConfigSource> source) {
+    _remoteConfigSource = std::move(source);
+}
+
+void CloudServiceManager::InitializeRemoteConfig(const RemoteConfigValues& defaults) {
+    for (const auto& [k, v] : defaults) _defaultRemoteConfigValues[k] = v;
+    if (_isInitialized)
+        InitializeRemoteConfigInternal();
+    else
+        _remoteConfigPending = true;
+}
+
+void CloudServiceManager::InitializeRemoteConfigInternal() {
+    _remoteConfigPending = false;
+    _isRemoteConfigReady = true;
+    FetchRemoteConfig();
+}
+
+void CloudServiceManager::FetchRemoteConfig() {
+    if (!_remoteConfigSource) _remoteConfigSource = std::make_unique<HttpRemoteConfigSource>("", "");
+    std::weak_ptr<bool> alive = _alive;
+    _remoteConfigSource->Fetch(
+        REMOTE_CONFIG_CACHE_SECONDS, [this, alive](bool ok, RemoteConfigValues values) {
+            // The reply may come from any thread; activation happens on the main thread.
+            engine::MainThread::Post([this, alive, ok, values = std::move(values)]() mutable {
+                if (alive.expired()) return;
+                OnFetchFinished(ok, std::move(values));
+            });
+        });
+}
+
+void CloudServiceManager::OnFetchFinished(bool ok, RemoteConfigValues values) {
+    if (!ok) {
+        _isRemoteConfigFetchError = true;
+        OnRemoteConfigFetchCompleted.Invoke(false);
+        return;
+    }
+    _fetchedRemoteConfigValues = std::move(values);
+    _isRemoteConfigFetched = true;
+    _isRemoteConfigFetchError = false;
+    OnRemoteConfigFetchCompleted.Invoke(true);
+}
+
+const RemoteConfigValue* CloudServiceManager::FindRC(const std::string& key) const {
+    if (_isRemoteConfigFetched)
+        if (auto it = _fetchedRemoteConfigValues.find(key); it != _fetchedRemoteConfigValues.end())
+            return &it->second;
+    if (auto it = _defaultRemoteConfigValues.find(key); it != _defaultRemoteConfigValues.end())
+        return &it->second;
+    return nullptr;
+}
+
+bool CloudServiceManager::GetRCBoolValue(const std::string& key) const {
+    const RemoteConfigValue* v = FindRC(key);
+    return v ? RemoteConfigToBool(*v) : false;
+}
+
+std::string CloudServiceManager::GetRCStringValue(const std::string& key) const {
+    const RemoteConfigValue* v = FindRC(key);
+    return v ? RemoteConfigToString(*v) : std::string();
+}
+
+int64_t CloudServiceManager::GetRCLongValue(const std::string& key) const {
+    const RemoteConfigValue* v = FindRC(key);
+    return v ? RemoteConfigToLong(*v) : 0;
+}
+
+double CloudServiceManager::GetRCDoubleValue(const std::string& key) const {
+    const RemoteConfigValue* v = FindRC(key);
+    return v ? RemoteConfigToDouble(*v) : 0.0;
+}
+
+void CloudServiceManager::SetCollector(std::unique_ptr<AnalyticsCollector> collector) {
+    _collector = std::move(collector);
+}
+
+void CloudServiceManager::Tick(double realtime) {
+    if (_collector) _collector->Tick(realtime);
 }
 
 }  // namespace sdk

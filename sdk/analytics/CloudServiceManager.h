@@ -8,21 +8,27 @@
 #include <vector>
 
 #include "sdk/analytics/AnalyticsParam.h"
+#include "sdk/analytics/RemoteConfigValue.h"
+#include "sdk/util/Event.h"
 
 namespace sdk {
 
 class AnalyticsService;
+class AnalyticsCollector;
+class RemoteConfigSource;
 
 // Gateway to the analytics / crash-report service. Everything sent before the service is ready is
 // queued and handed over in arrival order once it is.
 class CloudServiceManager {
-public:
+  public:
     static CloudServiceManager& Instance();
     // Drops the instance (tests, process end). The next Instance() starts fresh.
     static void Shutdown();
 
     // The service to talk to; the composition root sets the local JSON-lines one by default.
     void SetService(std::unique_ptr<AnalyticsService> service);
+    bool HasService() const { return _service != nullptr; }
+    bool HasRemoteConfigSource() const { return _remoteConfigSource != nullptr; }
     void Initialize(bool messaging);
     bool IsInitialized() const { return _isInitialized; }
 
@@ -39,8 +45,35 @@ public:
 
     size_t QueuedEventCount() const { return _eventQueue.size(); }
 
-private:
-    CloudServiceManager() = default;
+    // Remote configuration: the app's defaults join the SDK's (an app key replaces the SDK's),
+    // are registered, then fetched. Values read before a fetch are the defaults.
+    void SetRemoteConfigSource(std::unique_ptr<RemoteConfigSource> source);
+    void InitializeRemoteConfig(const RemoteConfigValues& defaults);
+    void FetchRemoteConfig();
+    bool IsRemoteConfigReady() const { return _isRemoteConfigReady; }
+    bool IsRemoteConfigFetched() const { return _isRemoteConfigFetched; }
+    bool IsRemoteConfigFetchError() const { return _isRemoteConfigFetchError; }
+    bool GetRCBoolValue(const std::string& key) const;
+    std::string GetRCStringValue(const std::string& key) const;
+    int64_t GetRCLongValue(const std::string& key) const;
+    double GetRCDoubleValue(const std::string& key) const;
+    Event<bool> OnRemoteConfigFetchCompleted;
+    static constexpr int64_t REMOTE_CONFIG_CACHE_SECONDS = 600;
+
+    // Also posts what reaches the service to a collector address, in batches.
+    void SetCollector(std::unique_ptr<AnalyticsCollector> collector);
+    AnalyticsCollector* Collector() const { return _collector.get(); }
+    // Each frame (the SDK root calls it): collector batches.
+    void Tick(double realtime);
+    bool IsMessagingInitialized() const { return _messagingInitialized; }
+
+  private:
+    CloudServiceManager();
+    ~CloudServiceManager();
+    void InitializeMessaging();
+    void InitializeRemoteConfigInternal();
+    void OnFetchFinished(bool ok, RemoteConfigValues values);
+    const RemoteConfigValue* FindRC(const std::string& key) const;
     void OnDependencies(bool available, const std::string& status);
     void SendEvent(const std::string& name, const AnalyticsParams& parameters);
     void SendProperty(const std::string& name, const std::string& value);
@@ -56,6 +89,18 @@ private:
     std::deque<std::pair<std::string, std::string>> _crashKeyQueue;
     std::vector<EventObserver> _eventObservers;
     std::vector<PropertyObserver> _propertyObservers;
+
+    RemoteConfigValues _defaultRemoteConfigValues;
+    RemoteConfigValues _fetchedRemoteConfigValues;
+    std::unique_ptr<RemoteConfigSource> _remoteConfigSource;
+    std::unique_ptr<AnalyticsCollector> _collector;
+    bool _remoteConfigPending = false;
+    bool _isRemoteConfigReady = false;
+    bool _isRemoteConfigFetched = false;
+    bool _isRemoteConfigFetchError = false;
+    bool _messagingInitialized = false;
+    // Guards against a fetch reply arriving after Shutdown.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace sdk

@@ -26,19 +26,27 @@ double RoundTime(double t) { return std::round(t * 1e6) / 1e6; }
 
 }  // namespace
 
-LocalAnalyticsService::LocalAnalyticsService(std::string path) : path_(std::move(path)) {}
+LocalAnalyticsService::LocalAnalyticsService(std::string path) : path_(std::move(path)) {
+    const size_t slash = path_.find_last_of('/');
+    recordsPath_ =
+        (slash == std::string::npos ? std::string() : path_.substr(0, slash + 1)) + "cloud_records.jsonl";
+}
 
 LocalAnalyticsService::~LocalAnalyticsService() {
     if (file_) std::fclose(file_);
+    if (records_) std::fclose(records_);
 }
 
 void LocalAnalyticsService::CheckDependencies(std::function<void(bool, std::string)> done) {
     done(true, "Available");
 }
 
-std::string LocalAnalyticsService::InstanceId() { return "local"; }
+std::string LocalAnalyticsService::InstanceId() {
+    return "local";
+}
 
-std::string LocalAnalyticsService::EventLine(double t, const std::string& name, const AnalyticsParams& params) {
+std::string LocalAnalyticsService::EventLine(double t, const std::string& name,
+                                             const AnalyticsParams& params) {
     nlohmann::json p = nlohmann::json::array();
     for (const auto& param : params) p.push_back(nlohmann::json::array({param.key, ParamValue(param.value)}));
     nlohmann::ordered_json j;
@@ -67,8 +75,29 @@ void LocalAnalyticsService::SetUserProperty(const std::string& name, const std::
 }
 
 void LocalAnalyticsService::SetUserId(const std::string&) {}
-void LocalAnalyticsService::LogCrashReport(const std::string&) {}
-void LocalAnalyticsService::SetCrashReportCustomKey(const std::string&, const std::string&) {}
+void LocalAnalyticsService::LogCrashReport(const std::string& message) {
+    nlohmann::ordered_json j{{"kind", "crash_log"}, {"text", message}};
+    AppendRecord(j.dump());
+}
+
+void LocalAnalyticsService::SetCrashReportCustomKey(const std::string& key, const std::string& value) {
+    nlohmann::ordered_json j{{"kind", "crash_key"}, {"key", key}, {"value", value}};
+    AppendRecord(j.dump());
+}
+
+void LocalAnalyticsService::SubscribeTopic(const std::string& topic) {
+    nlohmann::ordered_json j{{"kind", "topic"}, {"name", topic}};
+    AppendRecord(j.dump());
+}
+
+void LocalAnalyticsService::AppendRecord(const std::string& line) {
+    std::lock_guard lock(mutex_);
+    if (!records_) records_ = std::fopen(recordsPath_.c_str(), "a");
+    if (!records_) return;
+    std::fwrite(line.data(), 1, line.size(), records_);
+    std::fputc('\n', records_);
+    std::fflush(records_);
+}
 
 void LocalAnalyticsService::Append(const std::string& line) {
     std::lock_guard lock(mutex_);

@@ -1,0 +1,26 @@
+#include "game/ads/AdPopups.h"
+
+#include "engine/core/Log.h"
+
+namespace game {
+namespace {
+
+class LoggedPopups : public AdPopups {
+  public:
+    void ShowNoInternet() override { engine::Log::Info("PopupNoInternet"); }
+    void ShowText(const std::string& text) override { engine::Log::Info("PopupText: " + text); }
+};
+
+LoggedPopups g_logged;
+AdPopups* g_current = nullptr;
+
+}  // namespace
+
+AdPopups& AdPopups::Current() {
+    return g_current ? *g_current : g_logged;
+}
+void AdPopups::SetCurrent(AdPopups* popups) {
+    g_current = popups;
+}
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "sdk/ads/AdTypes.h"
+
+namespace sdk {
+
+// Shows a native overlay ad while enabled.
+class BaseShowNativeOverlayController : public engine::Component {
+  public:
+    bool _showOnEnabled = true;
+    BannerPosition _position = BannerPosition::Bottom;
+    NativeOverlaySize _size = NativeOverlaySize::Small;
+    engine::Color _ctaBackgroundColor{1, 1, 1, 1};
+    engine::Color _ctaTextColor{1, 1, 1, 1};
+
+    // Expected height in pixels: 100 (small) or 400 (medium) device-independent pixels.
+    float EstimatedHeight() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+}  // namespace sdk

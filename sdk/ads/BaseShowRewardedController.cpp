@@ -1,0 +1,44 @@
+#include "sdk/ads/BaseShowRewardedController.h"
+
+#include "engine/platform/Application.h"
+#include "sdk/ads/AdsMediationController.h"
+#include "sdk/analytics/BuiltinAnalytics.h"
+
+namespace sdk {
+
+void BaseShowRewardedController::Show() {
+    AdsMediationController* hub = AdsMediationController::Instance();
+    const bool available = hub && hub->IsRewardedAvailable();
+    const std::string network = hub ? hub->LoadedRewardedNetwork() : "none";
+    if (!engine::Application::internetReachable()) {
+        InvokeOnRewardedAdsNotAvailable();
+        BuiltinAnalytics::LogWillShowRewardedAds(available, network, _placement,
+                                                 GetWillShowRewardedAdsExtrasParameters());
+        OnNoInternetConnection();
+        return;
+    }
+    if (!available) {
+        BuiltinAnalytics::LogWillShowRewardedAds(false, network, _placement,
+                                                 GetWillShowRewardedAdsExtrasParameters());
+        InvokeOnRewardedAdsNotAvailable();
+        return;
+    }
+    OnPreAdsShowing();
+    _onRewardedAdsStart.Invoke();
+    BuiltinAnalytics::LogWillShowRewardedAds(true, network, _placement,
+                                             GetWillShowRewardedAdsExtrasParameters());
+    engine::Ref<BaseShowRewardedController> self(this);
+    hub->ShowRewardedAds(
+        _placement,
+        [self] {
+            if (BaseShowRewardedController* c = self.Get()) c->InvokeOnRewaredAdsFailedToShow();
+        },
+        [self](bool success) {
+            if (BaseShowRewardedController* c = self.Get()) {
+                c->InvokenOnRewardedAdsClosed(success);
+                c->OnPostAdsShowing();
+            }
+        });
+}
+
+}  // namespace sdk

@@ -1,0 +1,75 @@
+#include "sdk/config/HarbitonSDK.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "sdk/adapters/AnalyticsCollector.h"
+#include "sdk/adapters/HttpRemoteConfigSource.h"
+#include "sdk/adapters/LocalAttributionService.h"
+#include "sdk/ads/AdsMediationController.h"
+#include "sdk/analytics/CloudServiceManager.h"
+#include "sdk/analytics/LocalAnalyticsService.h"
+#include "sdk/config/HarbitonAppSettingUtils.h"
+#include "sdk/config/HarbitonAppSettings.h"
+#include "sdk/config/HarbitonAppSettingsLoader.h"
+#include "sdk/data/HBTData.h"
+#include "sdk/mmp/MMPManager.h"
+#include "sdk/network/RestClient.h"
+#include "sdk/update/InAppUpdateController.h"
+#include "sdk/util/HBTMainThreadDispatcher.h"
+#include "sdk/util/SdkClock.h"
+
+namespace sdk {
+
+void HarbitonSDK::InstallDefaultServices(const std::string& dataDir) {
+    const HarbitonAppSettings& settings = HarbitonAppSettingsLoader::AppSettings();
+    CloudServiceManager& cloud = CloudServiceManager::Instance();
+    const std::string log = dataDir + "/analytics.jsonl";
+    if (!cloud.HasService()) cloud.SetService(std::make_unique<LocalAnalyticsService>(log));
+    if (!cloud.HasRemoteConfigSource())
+        cloud.SetRemoteConfigSource(std::make_unique<HttpRemoteConfigSource>(
+            settings.remoteConfigUrl, dataDir + "/remote_config_cache.json"));
+    if (!cloud.Collector() && !settings.analyticsCollectorUrl.empty())
+        cloud.SetCollector(std::make_unique<AnalyticsCollector>(settings.analyticsCollectorUrl));
+    if (!MMPManager::Instance().Service())
+        MMPManager::Instance().SetService(std::make_unique<LocalAttributionService>(log));
+}
+
+void HarbitonSDK::Awake() {
+    engine::GameObject* go = gameObject();
+    go->AddComponent<HBTMainThreadDispatcher>();
+    go->AddComponent<AdsMediationController>();
+    go->AddComponent<InAppUpdateController>();
+    go->AddComponent<RestClient>();
+
+    if (HBTData::FirstOpenDate() == HBTData::MIN_DATE_TIME) {
+        HBTData::SetFirstOpenDate(SdkClock::NowUnixSeconds());
+        HBTData::SetIsFirstOpen(true);
+    }
+    engine::DontDestroyOnLoad(go);
+    HarbitonAppSettingsLoader::AppSettings().LoadCachedDynamicID();
+
+    const int64_t last = HBTData::LastSuccessLoadDynamicID();
+    if (last == HBTData::MIN_DATE_TIME || SdkClock::NowUnixSeconds() - last > DYNAMIC_ID_REFRESH_SECONDS)
+        StartCoroutine(RefreshDynamicIds());
+    else
+        s_isRuntimeApiLoaded = true;
+}
+
+void HarbitonSDK::Update() {
+    CloudServiceManager::Instance().Tick(engine::Time::realtimeSinceStartup());
+}
+
+engine::Routine HarbitonSDK::RefreshDynamicIds() {
+    s_isRuntimeApiLoaded = false;
+    if (!engine::Application::internetReachable()) {
+        s_isRuntimeApiLoaded = true;
+        co_return;
+    }
+    const HarbitonAppSettings& s = HarbitonAppSettingsLoader::AppSettings();
+    co_await HarbitonAppSettingUtils::LoadAndXorEncodeRuntimeDataCoroutine(s.runtimeUrlAndroid,
+                                                                           s.runtimeCodeAndroid, 3);
+    s_isRuntimeApiLoaded = true;
+}
+
+}  // namespace sdk

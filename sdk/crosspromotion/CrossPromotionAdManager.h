@@ -1,0 +1,58 @@
+#pragma once
+#include <functional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sdk/crosspromotion/HBTAd.h"
+
+namespace sdk {
+
+// The list of the maker's promoted apps: fetched once from the service (cached in
+// cross_promotion_ads.json in the data folder, read from there when the service cannot be
+// reached), handed out at random, with impression and click reports.
+class CrossPromotionAdManager {
+  public:
+    static CrossPromotionAdManager& Instance();
+    static void Shutdown();
+
+    static constexpr const char* ADS_PATH = "/v1/cross-promotion/ads";
+    static constexpr const char* DATA_PATH = "/v1/cross-promotion/data";
+    static constexpr const char* CACHE_FILE = "cross_promotion_ads.json";
+
+    using Callback = std::function<void(const HBTAd&)>;
+    // Returns an id for RemovePendingListener.
+    int RequestAd(Callback callback);
+    void RemovePendingListener(int id);
+    void ReportImpression(const HBTAd& ad, const std::string& placement);
+    void ReportClick(const HBTAd& ad, const std::string& placement);
+    std::string GetContextTrackingUrl(const HBTAd& ad, const std::string& placement) const;
+
+    // The service's host ("https://host"); default from the app settings.
+    void SetHost(std::string host) { _host = std::move(host); }
+    void Seed(uint32_t seed) { _rng.seed(seed); }
+    std::string CachePath() const;
+    bool IsLoading() const { return _adLoading; }
+    size_t PendingCount() const { return _pendingAdRequestActions.size(); }
+    const std::vector<HBTAd>& Ads() const { return _ads; }
+
+    static std::string UrlEscape(const std::string& s);
+
+  private:
+    CrossPromotionAdManager();
+    void Load();
+    void OnLoaded();
+    void Report(const HBTAd& ad, const std::string& placement, const char* type);
+    const HBTAd& Pick();
+
+    std::string _host;
+    bool _adLoading = false;
+    bool _initialized = false;
+    std::vector<std::pair<int, Callback>> _pendingAdRequestActions;
+    std::vector<HBTAd> _ads;
+    std::mt19937 _rng;
+    int _nextId = 0;
+};
+
+}  // namespace sdk

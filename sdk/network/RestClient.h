@@ -1,0 +1,30 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Component.h"
+
+namespace sdk {
+
+// The SDK's web client for the maker's services: adds the app's identity headers (the secret
+// among them, never logged) to every request; 10 s time-out; results on the main thread.
+class RestClient : public engine::Component {
+  public:
+    static RestClient* Instance() { return s_instance; }
+    using Success = std::function<void(const std::string& body)>;
+    using Error = std::function<void(const std::string& error)>;
+    void Get(const std::string& url, Success onSuccess, Error onError);
+    void Post(const std::string& url, const std::string& json, Success onSuccess, Error onError);
+
+    // Usable without the component (plain objects of the SDK).
+    static void Send(bool post, const std::string& url, const std::string& json, Success onSuccess,
+                     Error onError);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+  private:
+    static inline RestClient* s_instance = nullptr;
+};
+
+}  // namespace sdk

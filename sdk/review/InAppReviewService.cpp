@@ -1,0 +1,62 @@
+#include "sdk/review/InAppReviewService.h"
+
+#include "engine/core/GameObject.h"
+#include "sdk/adapters/StoreService.h"
+#include "sdk/util/HBTMainThreadDispatcher.h"
+
+namespace sdk {
+
+InAppReviewService& InAppReviewService::Instance() {
+    if (!s_instance) {
+        engine::GameObject* go = engine::GameObject::Create("InAppReviewService");
+        engine::DontDestroyOnLoad(go);
+        s_instance = go->AddComponent<InAppReviewService>();
+    }
+    return *s_instance;
+}
+
+void InAppReviewService::OnDestroy() {
+    if (s_instance == this) s_instance = nullptr;
+}
+
+void InAppReviewService::Initialize() {
+    StartCoroutine(Request());
+}
+
+void InAppReviewService::StartReview() {
+    StartCoroutine(Launch());
+}
+
+engine::Routine InAppReviewService::Request() {
+    _requesting = true;
+    _answered = false;
+    StoreService::Current().RequestReviewFlow([this](bool ok) {
+        HBTMainThreadDispatcher::Post([this, ok] {
+            _answerOk = ok;
+            _answered = true;
+        });
+    });
+    co_await engine::WaitUntil([this] { return _answered; });
+    _hasReviewInfo = _answerOk;
+    _requesting = false;
+}
+
+engine::Routine InAppReviewService::Launch() {
+    co_await engine::WaitWhile([this] { return _requesting; });
+    if (!_hasReviewInfo) {
+        StoreService::Current().OpenStorePage();
+        co_return;
+    }
+    _answered = false;
+    StoreService::Current().LaunchReviewFlow([this](bool ok) {
+        HBTMainThreadDispatcher::Post([this, ok] {
+            _answerOk = ok;
+            _answered = true;
+        });
+    });
+    co_await engine::WaitUntil([this] { return _answered; });
+    if (!_answerOk) StoreService::Current().OpenStorePage();
+    _hasReviewInfo = false;
+}
+
+}  // namespace sdk

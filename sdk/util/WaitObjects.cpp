@@ -1,0 +1,15 @@
+#include "sdk/util/WaitObjects.h"
+
+namespace sdk {
+
+const engine::WaitForSecondsRealtime& WaitObjects::WaitForOneSecond() {
+    static const engine::WaitForSecondsRealtime w(1.0f);
+    return w;
+}
+
+const engine::WaitForSecondsRealtime& WaitObjects::WaitFor45Seconds() {
+    static const engine::WaitForSecondsRealtime w(45.0f);
+    return w;
+}
+
+}  // namespace sdk

@@ -1,0 +1,190 @@
+#include <nlohmann/json.hpp>
+
+#include "LocalServer.h"
+#include "SdkTestEnv.h"
+#include "sdk/adapters/AnalyticsCollector.h"
+#include "sdk/adapters/HttpRemoteConfigSource.h"
+
+using namespace sdktest;
+using sdk::CloudServiceManager;
+
+namespace {
+
+class CloudServicesTest : public SdkTest {
+  protected:
+    CloudServiceManager& Cloud() { return CloudServiceManager::Instance(); }
+    void StartLocal() {
+        Cloud().SetService(std::make_unique<sdk::LocalAnalyticsService>(dir + "/analytics.jsonl"));
+        Cloud().Initialize(true);
+        rt.Frames(1);
+        ASSERT_TRUE(Cloud().IsInitialized());
+    }
+    void FetchFrom(const std::string& url) {
+        Cloud().SetRemoteConfigSource(std::make_unique<sdk::HttpRemoteConfigSource>(url, dir + "/rc.json"));
+    }
+};
+
+}  // namespace
+
+TEST_F(CloudServicesTest, EventsBeforeReadyArriveFirstAndInOrder) {
+    Cloud().SetService(std::make_unique<sdk::LocalAnalyticsService>(dir + "/analytics.jsonl"));
+    Cloud().LogEvent("level_start", {{"level", 1}, {"skin", "BasicSpider"}});
+    Cloud().SetUserProperty("level_max", "2.0");
+    Cloud().LogEvent("level_end", {{"level", 1}, {"method", std::monostate{}}});
+    Cloud().Initialize(false);
+    EXPECT_EQ(Cloud().QueuedEventCount(), 2u);
+    rt.Frames(1);
+    Cloud().LogEvent("after", {});
+    const auto lines = Lines(dir + "/analytics.jsonl");
+    ASSERT_EQ(lines.size(), 4u);
+    auto strip = [](const std::string& l) {
+        auto j = nlohmann::json::parse(l);
+        j.erase("t");
+        return j.dump();
+    };
+    EXPECT_EQ(strip(lines[0]),
+              R"({"kind":"analytics","name":"level_start","params":[["level",1],["skin","BasicSpider"]]})");
+    EXPECT_EQ(strip(lines[1]),
+              R"({"kind":"analytics","name":"level_end","params":[["level",1],["method",null]]})");
+    EXPECT_EQ(strip(lines[2]), R"({"kind":"property","name":"level_max","value":"2.0"})");
+    EXPECT_EQ(nlohmann::json::parse(lines[3])["name"], "after");
+}
+
+TEST_F(CloudServicesTest, CrashReportsAndTopicsAreRecorded) {
+    Cloud().LogCrashReport("queued line");
+    Cloud().SetCrashReportCustomKey("level", "4");
+    StartLocal();
+    const std::string records = ReadFile(dir + "/cloud_records.jsonl");
+    EXPECT_NE(records.find(R"({"kind":"topic","name":"all"})"), std::string::npos) << records;
+    EXPECT_NE(records.find(R"("name":"timezone_offset)"), std::string::npos);
+    EXPECT_NE(records.find(R"({"kind":"crash_log","text":"queued line"})"), std::string::npos);
+    EXPECT_NE(records.find(R"({"kind":"crash_key","key":"level","value":"4"})"), std::string::npos);
+    EXPECT_TRUE(Cloud().IsMessagingInitialized());
+}
+
+TEST_F(CloudServicesTest, DefaultsUntilFetchedThenFetchedValues) {
+    LocalServer server;
+    server.server.Get("/rc", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"hbt_interstitial_interval_in_seconds":30,"mrec_enabled":"false","extra":1.5})",
+                        "application/json");
+    });
+    server.Start();
+    FetchFrom(server.Url("/rc"));
+    StartLocal();
+    Cloud().InitializeRemoteConfig({{"seconds_sleep_show_ads", int64_t{10}}});
+    EXPECT_EQ(Cloud().GetRCLongValue("hbt_interstitial_interval_in_seconds"), 15);
+    EXPECT_TRUE(Cloud().GetRCBoolValue("mrec_enabled"));
+    std::vector<bool> told;
+    Cloud().OnRemoteConfigFetchCompleted.AddListener([&](bool ok) { told.push_back(ok); });
+    ASSERT_TRUE(PumpUntil([&] { return Cloud().IsRemoteConfigFetched(); }));
+    EXPECT_EQ(told, (std::vector<bool>{true}));
+    EXPECT_EQ(Cloud().GetRCLongValue("hbt_interstitial_interval_in_seconds"), 30);
+    EXPECT_FALSE(Cloud().GetRCBoolValue("mrec_enabled"));
+    EXPECT_DOUBLE_EQ(Cloud().GetRCDoubleValue("extra"), 1.5);
+    EXPECT_EQ(Cloud().GetRCLongValue("seconds_sleep_show_ads"), 10) << "not fetched: default";
+    EXPECT_EQ(Cloud().GetRCStringValue("hbt_latest_version"), engine::Application::version());
+}
+
+TEST_F(CloudServicesTest, AppDefaultReplacesTheSdkDefault) {
+    Cloud().InitializeRemoteConfig({{"hbt_interstitial_interval_in_seconds", int64_t{40}}});
+    EXPECT_EQ(Cloud().GetRCLongValue("hbt_interstitial_interval_in_seconds"), 40);
+}
+
+TEST_F(CloudServicesTest, FailedFetchKeepsDefaultsAndReportsTheError) {
+    LocalServer server;
+    server.server.Get("/rc", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 500;
+        res.set_content(R"({"hbt_interstitial_interval_in_seconds":99})", "application/json");
+    });
+    server.server.Get("/bad", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("[1,2]", "application/json");
+    });
+    server.Start();
+    struct Case {
+        const char* name;
+        std::string url;
+        bool online;
+    } cases[] = {{"offline", server.Url("/rc"), false},
+                 {"status 500", server.Url("/rc"), true},
+                 {"not an object", server.Url("/bad"), true}};
+    for (const Case& c : cases) {
+        CloudServiceManager::Shutdown();
+        engine::Application::SetInternetReachableOverride(c.online);
+        FetchFrom(c.url);
+        StartLocal();
+        std::vector<bool> told;
+        Cloud().OnRemoteConfigFetchCompleted.AddListener([&](bool ok) { told.push_back(ok); });
+        Cloud().InitializeRemoteConfig({});
+        ASSERT_TRUE(PumpUntil([&] { return Cloud().IsRemoteConfigFetchError(); })) << c.name;
+        EXPECT_FALSE(Cloud().IsRemoteConfigFetched()) << c.name;
+        EXPECT_EQ(told, (std::vector<bool>{false})) << c.name;
+        EXPECT_EQ(Cloud().GetRCLongValue("hbt_interstitial_interval_in_seconds"), 15) << c.name;
+    }
+}
+
+TEST_F(CloudServicesTest, FetchedValuesAreCachedForTenMinutes) {
+    LocalServer server;
+    std::atomic<int> version{1};
+    server.server.Get("/rc", [&](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"v":)" + std::to_string(version.load()) + "}", "application/json");
+    });
+    server.Start();
+    FetchFrom(server.Url("/rc"));
+    StartLocal();
+    Cloud().InitializeRemoteConfig({});
+    ASSERT_TRUE(PumpUntil([&] { return Cloud().IsRemoteConfigFetched(); }));
+    EXPECT_EQ(Cloud().GetRCLongValue("v"), 1);
+    version = 2;
+    struct Step {
+        double advance;
+        size_t requests;
+        int64_t value;
+    } steps[] = {{599, 1, 1}, {2, 2, 2}};
+    for (const Step& s : steps) {
+        AdvanceClockSeconds(s.advance);
+        int done = 0;
+        int id = Cloud().OnRemoteConfigFetchCompleted.AddListener([&](bool) { ++done; });
+        Cloud().FetchRemoteConfig();
+        ASSERT_TRUE(PumpUntil([&] { return done == 1; }));
+        Cloud().OnRemoteConfigFetchCompleted.RemoveListener(id);
+        EXPECT_EQ(server.Count("/rc"), s.requests) << s.advance;
+        EXPECT_EQ(Cloud().GetRCLongValue("v"), s.value) << s.advance;
+    }
+}
+
+TEST_F(CloudServicesTest, CollectorReceivesBatchesInOrderAndRetriesFailures) {
+    LocalServer server;
+    std::atomic<bool> failing{true};
+    std::mutex m;
+    std::vector<nlohmann::json> received;
+    server.server.Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
+        if (failing) {
+            res.status = 503;
+            return;
+        }
+        std::lock_guard lock(m);
+        for (auto& line : nlohmann::json::parse(req.body)) received.push_back(line);
+    });
+    server.Start();
+    Cloud().SetCollector(std::make_unique<sdk::AnalyticsCollector>(server.Url("/collect")));
+    StartLocal();
+    for (int i = 0; i < 25; ++i) Cloud().LogEvent("e" + std::to_string(i), {{"i", i}});
+    Cloud().SetUserProperty("total_money", "90");
+    double now = 0;
+    auto tick = [&] {
+        now += 1.0;
+        Cloud().Tick(now);
+    };
+    tick();
+    ASSERT_TRUE(PumpUntil([&] { return !Cloud().Collector()->InFlight(); }));
+    EXPECT_EQ(Cloud().Collector()->PendingCount(), 26u) << "a failed batch is kept";
+    failing = false;
+    ASSERT_TRUE(PumpUntil([&] {
+        tick();
+        std::lock_guard lock(m);
+        return received.size() == 26u;
+    }));
+    for (int i = 0; i < 25; ++i) EXPECT_EQ(received[i]["name"], "e" + std::to_string(i));
+    EXPECT_EQ(received[25]["kind"], "property");
+    EXPECT_EQ(Cloud().Collector()->PendingCount(), 0u);
+}

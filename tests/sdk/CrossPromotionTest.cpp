@@ -1,0 +1,132 @@
+#include <nlohmann/json.hpp>
+
+#include "LocalServer.h"
+#include "SdkTestEnv.h"
+#include "engine/core/GameObject.h"
+#include "sdk/adapters/LocalAttributionService.h"
+#include "sdk/config/HarbitonAppSettings.h"
+#include "sdk/crosspromotion/HBTVideoAdController.h"
+#include "sdk/crosspromotion/JsonHelper.h"
+
+using namespace sdktest;
+using sdk::CrossPromotionAdManager;
+using sdk::HBTAd;
+
+namespace {
+
+constexpr const char* ADS =
+    R"([{"id":7,"title":"Rope Run","videoUrl":"https://cdn.example/7.mp4","trackingUrl":"https://t.example/c?id=7",)"
+    R"("packageBundle":"com.maker.roperun","ctaTexts":["Play now"]}])";
+
+class CrossPromotionTest : public SdkTest {
+  protected:
+    void SetUp() override {
+        SdkTest::SetUp();
+        sdk::HarbitonAppSettingsLoader::AppSettings().AndroidAppSecret = "app-secret";
+        sdk::MMPManager::Instance().SetService(
+            std::make_unique<sdk::LocalAttributionService>(dir + "/a.jsonl"));
+        server.server.Get("/v1/cross-promotion/ads", [this](const httplib::Request&, httplib::Response& res) {
+            if (serverDown) {
+                res.status = 503;
+                return;
+            }
+            res.set_content(ADS, "application/json");
+        });
+        server.server.Post("/v1/cross-promotion/data",
+                           [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
+        server.Start();
+    }
+    CrossPromotionAdManager& Manager() {
+        CrossPromotionAdManager& m = CrossPromotionAdManager::Instance();
+        m.SetHost(server.Url());
+        m.Seed(3);
+        return m;
+    }
+    LocalServer server;
+    std::atomic<bool> serverDown{false};
+};
+
+}  // namespace
+
+TEST_F(CrossPromotionTest, ListIsFetchedWithIdentityHeadersAndCached) {
+    std::vector<int> got;
+    Manager().RequestAd([&](const HBTAd& ad) { got.push_back(ad.id); });
+    Manager().RequestAd([&](const HBTAd& ad) { got.push_back(ad.id); });
+    EXPECT_EQ(Manager().PendingCount(), 2u);
+    ASSERT_TRUE(PumpUntil([&] { return got.size() == 2; }));
+    EXPECT_EQ(got, (std::vector<int>{7, 7}));
+    EXPECT_EQ(server.Count("/v1/cross-promotion/ads"), 1u) << "one load serves every waiting request";
+    const auto req = server.Requests().at(0);
+    EXPECT_EQ(req.headers.find("p")->second, "1");
+    EXPECT_EQ(req.headers.find("pn")->second, engine::Application::identifier());
+    EXPECT_EQ(req.headers.find("secret")->second, "app-secret");
+    EXPECT_EQ(ReadFile(dir + "/cross_promotion_ads.json"), ADS);
+
+    Manager().RequestAd([&](const HBTAd& ad) { got.push_back(ad.id); });
+    EXPECT_EQ(got.size(), 3u) << "loaded ads are handed out at once";
+}
+
+TEST_F(CrossPromotionTest, UnreachableServiceFallsBackToTheCache) {
+    serverDown = true;
+    int got = 0;
+    Manager().RequestAd([&](const HBTAd&) { ++got; });
+    ASSERT_TRUE(PumpUntil([&] { return !Manager().IsLoading(); }));
+    EXPECT_EQ(got, 0) << "no cache: the request stays pending";
+    EXPECT_EQ(Manager().PendingCount(), 1u);
+
+    CrossPromotionAdManager::Shutdown();
+    std::ofstream(dir + "/cross_promotion_ads.json") << ADS;
+    std::string title;
+    Manager().RequestAd([&](const HBTAd& ad) { title = ad.title; });
+    ASSERT_TRUE(PumpUntil([&] { return !title.empty(); }));
+    EXPECT_EQ(title, "Rope Run");
+}
+
+TEST_F(CrossPromotionTest, ImpressionAndClickReportsAndTrackingAddress) {
+    Manager();
+    auto* go = engine::GameObject::Create("promo");
+    auto* video = go->AddComponent<sdk::HBTVideoAdController>();
+    video->_placement = "home screen";
+    ASSERT_TRUE(
+        PumpUntil([&] { return video->Ad().has_value() && server.Count("/v1/cross-promotion/data") == 1; }));
+    EXPECT_TRUE(video->IsPlaying());
+    EXPECT_EQ(video->Title(), "Rope Run");
+    EXPECT_EQ(video->Cta(), "Play now");
+    video->OnCtaClick();
+    ASSERT_TRUE(PumpUntil([&] { return server.Count("/v1/cross-promotion/data") == 2; }));
+
+    std::vector<nlohmann::json> reports;
+    for (auto& r : server.Requests())
+        if (r.path == "/v1/cross-promotion/data") reports.push_back(nlohmann::json::parse(r.body));
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[0]["type"], "impression");
+    EXPECT_EQ(reports[1]["type"], "click");
+    EXPECT_EQ(reports[1]["adId"], 7);
+    EXPECT_EQ(reports[1]["placement"], "home screen");
+    EXPECT_EQ(reports[1]["appVersion"], engine::Application::version());
+    EXPECT_FALSE(reports[1]["advertisingId"].get<std::string>().empty());
+    EXPECT_NE(server.Requests().back().body.find(R"({"adId":7,"type":"click","advertisingId":)"),
+              std::string::npos);
+
+    const std::string expected =
+        "https://t.example/c?id=7&adgroup=7%3B" + engine::Application::identifier() + "%3Bhome%20screen";
+    EXPECT_EQ(CrossPromotionAdManager::Instance().GetContextTrackingUrl(*video->Ad(), "home screen"),
+              expected);
+    ASSERT_FALSE(engine::Application::openedUrls().empty());
+    EXPECT_EQ(engine::Application::openedUrls().back(), expected);
+}
+
+TEST(CrossPromotionJson, ArrayRoundTripAndBadInput) {
+    std::vector<HBTAd> ads;
+    ASSERT_TRUE(sdk::JsonHelper::getJsonArray(ADS, ads));
+    ASSERT_EQ(ads.size(), 1u);
+    EXPECT_EQ(ads[0].packageBundle, "com.maker.roperun");
+    const std::string text = sdk::JsonHelper::arrayToJson(ads);
+    EXPECT_EQ(text.front(), '[');
+    EXPECT_EQ(text.back(), ']');
+    std::vector<HBTAd> back;
+    ASSERT_TRUE(sdk::JsonHelper::getJsonArray(text, back));
+    EXPECT_EQ(back[0].ctaTexts, ads[0].ctaTexts);
+    for (const char* bad : {"", "{}", "[1]", "[{\"id\":1}", "]}{\"x\":["})
+        EXPECT_FALSE(sdk::JsonHelper::getJsonArray(bad, ads)) << bad;
+}
