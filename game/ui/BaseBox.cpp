@@ -1,23 +1,46 @@
 #include "game/ui/BaseBox.h"
 
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "game/common/GameAnalytics.h"
+#include "game/ui/BaseCanvasController.h"
+#include "kit/debug/HBDebug.h"
 #include "kit/events/EventDispatcher.h"
-#include "kit/helpers/GameHelper.h"
+#include "kit/ui/UIAnimation.h"
 
 namespace game {
 
-void BaseBox::Awake() {}
+void BaseBox::Awake() {
+    // Bare templates (tests, placeholders) get the canvas and fade every screen needs.
+    _canvas = GetComponent<engine::Canvas>();
+    if (!_canvas) _canvas = gameObject()->AddComponent<engine::Canvas>();
+    _uiAnimation = GetComponent<kit::UIAnimation>();
+    if (!_uiAnimation) _uiAnimation = gameObject()->AddComponent<kit::UIAnimation>();
+    engine::GameObject* go = gameObject();
+    _uiAnimation->OnCloseFinish = [go] { go->SetActive(false); };
+}
 
 void BaseBox::OnEnable() {
     priority = false;
+    _canvas = GetComponent<engine::Canvas>();
+    if (_canvas && isSpaceCamera) {
+        _canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+        _canvas->worldCamera = engine::Camera::main();
+    }
     sortingOrder = ++MaxIndex;
+    if (_canvas) _canvas->SetSortingOrder(sortingOrder);
 }
 
 void BaseBox::OnDisable() {
     RunCloseCallbacks();
     if (_shown && s_observer) s_observer(gameObject()->name, "close");
     _shown = false;
-    if (isPopup) kit::EventDispatcherExtension::PostEvent(this, kit::EventID::PopupClose);
+    if (isPopup && kit::EventDispatcher::HasInstance())
+        kit::EventDispatcherExtension::PostEvent(this, kit::EventID::PopupClose, {});
+}
+
+bool BaseBox::IsActive() const {
+    return gameObject()->activeInHierarchy();
 }
 
 void BaseBox::Show() {
@@ -25,19 +48,18 @@ void BaseBox::Show() {
     _shown = true;
     if (s_observer) s_observer(gameObject()->name, "show");
     GameAnalytics::LogPopupAppear(popupName.empty() ? gameObject()->name : popupName);
+    if (_uiAnimation) _uiAnimation->Show();
 }
 
 void BaseBox::Close() {
-    // A screen that is not up has nothing to animate: it counts as closed at once.
-    if (!gameObject()->activeInHierarchy()) {
-        RunCloseCallbacks();
-        return;
-    }
-    StartCoroutine(Exit());
+    // An inactive screen has nothing to fade; queued callbacks wait for its next deactivation.
+    if (!IsActive() || !_uiAnimation) return;
+    _uiAnimation->Close();
 }
 
 void BaseBox::RunCloseCallbacks() {
     if (OnClose.empty()) return;
+    // Callbacks may queue new ones for the next closing, or show this screen again.
     auto callbacks = std::move(OnClose);
     OnClose.clear();
     for (auto& cb : callbacks)
@@ -59,9 +81,15 @@ BaseBox* BaseBox::SetPriority() {
     return this;
 }
 
-engine::Routine BaseBox::Exit() {
-    co_await kit::GameHelper::WaitForSeconds(closeDuration);
-    gameObject()->SetActive(false);
+void BaseBox::SendShowRequest() {
+    if (isPopup) {
+        if (BaseCanvasController* q = BaseCanvasController::Instance()) {
+            q->AddPopup(this, priority);
+            return;
+        }
+        kit::HBDebug::LogWarning("no popup queue in the scene; showing " + gameObject()->name + " at once");
+    }
+    Show();
 }
 
 }  // namespace game

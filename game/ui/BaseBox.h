@@ -6,12 +6,21 @@
 #include "engine/core/Component.h"
 #include "engine/core/Resources.h"
 
+namespace engine {
+class Canvas;
+}
+namespace kit {
+class UIAnimation;
+}
+
 namespace game {
 
-// Base of every screen and popup: shown by activating, closed by a short exit, after which the
-// object deactivates and runs the callbacks queued with Close(callback).
+// Base of every screen and popup. Show() activates the object and fades it in; Close() fades it
+// out, after which the object deactivates, runs the callbacks queued with Close(callback) /
+// OnCloseWithAction once, and (for popups) posts PopupClose. Each enable draws the screen above
+// every screen enabled before it.
 class BaseBox : public engine::Component {
-public:
+  public:
     static constexpr int BASE_INDEX_LAYER = 200;
     static inline int MaxIndex = BASE_INDEX_LAYER;
 
@@ -20,18 +29,23 @@ public:
     std::string popupName;
     bool priority = false;
     int sortingOrder = 0;
-    float closeDuration = 0.2f;
 
     virtual void Show();
     virtual void Close();
     virtual void Close(std::function<void()> callback);
     BaseBox* OnCloseWithAction(std::function<void()> callback);
     BaseBox* SetPriority();
-    bool IsActive() const { return gameObject()->activeInHierarchy(); }
+    // Popups go through the scene's popup queue; other screens show at once.
+    void SendShowRequest();
+    bool IsActive() const;
+    size_t PendingCloseCallbacks() const { return OnClose.size(); }
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+    engine::Canvas* canvas() const { return _canvas; }
+    kit::UIAnimation* uiAnimation() const { return _uiAnimation; }
 
     // Observer of every show and close (the sim trace): (screen name, "show" | "close").
     using ScreenObserver = void (*)(const std::string& name, const char* action);
@@ -47,8 +61,11 @@ public:
         return t;
     }
 
-private:
-    engine::Routine Exit();
+  protected:
+    engine::Canvas* _canvas = nullptr;
+    kit::UIAnimation* _uiAnimation = nullptr;
+
+  private:
     void RunCloseCallbacks();
     std::vector<std::function<void()>> OnClose;
     static inline ScreenObserver s_observer = nullptr;

@@ -4,7 +4,7 @@
 namespace game {
 
 class GameCanvas : public Screen<GameCanvas> {
-public:
+  public:
     static constexpr const char* RESOURCE = "GameCanvas";
     // The kill-streak announcer; the HUD draws it.
     void ShowKillStreakEffect(int killStreak) { lastKillStreak = killStreak; }

@@ -4,7 +4,7 @@
 namespace game {
 
 class HomeCanvas : public Screen<HomeCanvas> {
-public:
+  public:
     static constexpr const char* RESOURCE = "HomeCanvas";
 };
 

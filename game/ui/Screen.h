@@ -7,10 +7,10 @@ namespace game {
 // the template named `T::RESOURCE` on first use (or after it was destroyed) and returns it.
 template <typename T>
 class Screen : public BaseBox {
-public:
+  public:
     static T* Setup() { return SetupScreen<T>(instance, T::RESOURCE); }
 
-private:
+  private:
     static inline engine::Ref<T> instance;
 };
 

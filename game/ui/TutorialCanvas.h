@@ -4,7 +4,7 @@
 namespace game {
 
 class TutorialCanvas : public Screen<TutorialCanvas> {
-public:
+  public:
     static constexpr const char* RESOURCE = "TutorialCanvas";
 };
 
