@@ -14,6 +14,7 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RigidbodyPoseProvider.h"
 #include "engine/render/WindowRenderBackend.h"
 #include "game/GameSession.h"
 
@@ -27,6 +28,8 @@ int RunPlay(const std::string& dataDir) {
     }
     game::GameSession session({dataDir, 1, false, window.Width(), window.Height()});
     engine::RenderSystem render(window);
+    engine::RigidbodyPoseProvider poses;
+    render.SetPoseProvider(&poses);
     session.Runtime().AddSystem(&render);
     engine::Runtime& runtime = session.Runtime();
 

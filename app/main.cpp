@@ -13,6 +13,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RigidbodyPoseProvider.h"
 #include "game/GameSession.h"
 
 namespace {
@@ -47,6 +48,7 @@ int RunSim(const std::string& dataDir, double seconds, long frames, uint64_t see
     // Pictures come from an offscreen surface drawn only on the frames that need one.
     std::unique_ptr<engine::OffscreenRenderBackend> offscreen;
     std::unique_ptr<engine::RenderSystem> render;
+    engine::RigidbodyPoseProvider poses;
     if (!shots.empty()) {
         offscreen = std::make_unique<engine::OffscreenRenderBackend>(540, 960);
         if (!offscreen->IsOk()) {
@@ -54,6 +56,7 @@ int RunSim(const std::string& dataDir, double seconds, long frames, uint64_t see
             return 2;
         }
         render = std::make_unique<engine::RenderSystem>(*offscreen);
+        render->SetPoseProvider(&poses);
     }
     size_t nextShot = 0;
     std::unique_ptr<app::SimTrace> trace;

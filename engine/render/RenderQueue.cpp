@@ -88,10 +88,14 @@ void RenderQueue::AddBillboard(Vec3 center, float radius, int sides, float rotat
     sides = std::clamp(sides, 3, 64);
     Rgba8 col = ToRgba8(color);
     BeginPrimitive(depth, sortingOrder);
-    float a0 = rotationDeg * Mathf::Deg2Rad;
+    // Stepping a unit vector round by a fixed rotation: two trig calls per shape, not per corner.
+    float a0 = rotationDeg * Mathf::Deg2Rad, step = 2.0f * Mathf::PI / static_cast<float>(sides);
+    float dx = std::cos(a0), dy = std::sin(a0), cs = std::cos(step), sn = std::sin(step);
     for (int i = 0; i < sides; ++i) {
-        float a = a0 + 2.0f * Mathf::PI * static_cast<float>(i) / static_cast<float>(sides);
-        AddVertex({c.x + std::cos(a) * r, c.y - std::sin(a) * r}, col);
+        AddVertex({c.x + dx * r, c.y - dy * r}, col);
+        float nx = dx * cs - dy * sn;
+        dy = dx * sn + dy * cs;
+        dx = nx;
     }
     for (int i = 1; i + 1 < sides; ++i) AddTriangle(0, i, i + 1);
     EndPrimitive();

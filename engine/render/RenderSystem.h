@@ -18,6 +18,8 @@ class PoseProvider;
 // Draws the frame at the end of the runtime loop: clear to the camera's background, the world
 // through the camera (depth-sorted), world-space canvases, then the screen-space UI. While it
 // lives, UI text is measured with its backend's font and the screen size follows the backend.
+// Wiring: `RenderSystem render(backend); runtime.AddSystem(&render);` then per frame pump the
+// window's events (false = quit) and call runtime.Frame(dt).
 class RenderSystem : public RuntimeSystem {
   public:
     // An extra layer of the frame; `camera` may be null when the scene has none.

@@ -27,6 +27,8 @@ void BaseCanvasController::OnDisable() {
                                                       &BaseCanvasController::OnPopupClose);
 }
 
+BaseBox* BaseCanvasController::LatestPopupShow() const { return latestPopupShow.Get(); }
+
 void BaseCanvasController::OnPopupClose(const kit::EventParam&) {
     NextPopup();
 }

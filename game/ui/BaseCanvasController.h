@@ -16,7 +16,7 @@ class BaseCanvasController : public engine::Component {
 
     void AddPopup(BaseBox* popup, bool priority);
     size_t QueuedCount() const { return listPopupToShow.size(); }
-    BaseBox* LatestPopupShow() const { return latestPopupShow.Get(); }
+    BaseBox* LatestPopupShow() const;
 
     void Awake() override;
     void OnEnable() override;
