@@ -1,0 +1,18 @@
+#include "game/ui/popup/PopupLose.h"
+
+#include "game/controllers/GameController.h"
+#include "game/ui/UiSound.h"
+
+namespace game {
+
+void PopupLose::Show() {
+    BaseBox::Show();
+    UiSound::Play("you_lose");
+}
+
+void PopupLose::Restart() {
+    Close();
+    if (GameController* g = GameController::Instance()) g->OpenHome();
+}
+
+}  // namespace game

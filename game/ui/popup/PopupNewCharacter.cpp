@@ -1,0 +1,38 @@
+#include "game/ui/popup/PopupNewCharacter.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ui/SkinCanvasCatalog.h"
+#include "sdk/ads/BaseShowRewardedController.h"
+
+namespace game {
+
+PopupNewCharacter* PopupNewCharacter::SetCharacter(CharacterKey key) {
+    characterKey = key;
+    const SkinAsset& a = SkinCanvasCatalog::Asset(key);
+    if (engine::Image* img = previewCharacter.Get()) {
+        img->sprite = std::string("preview_") + CharacterKeyName(key);
+        img->color = a.tint;
+        img->preserveAspect = true;
+    }
+    if (engine::Text* t = textName.Get()) t->text = CharacterKeyName(key);
+    const bool free = a.totalAdsToUnlock == 0 && a.totalMoneyToUnlock == 0;
+    if (free) SkinCanvasCatalog::UnlockCharacter(key);
+    if (auto* b = btnFree.Get()) b->SetActive(free);
+    if (auto* b = btnAds.Get()) b->SetActive(!free);
+    if (auto* b = btnLoseIt.Get()) b->SetActive(!free);
+    return this;
+}
+
+void PopupNewCharacter::OnClickAds() {
+    if (auto* ad = rewardAd.Get()) ad->Show();
+}
+
+void PopupNewCharacter::OnRewardFinish(bool success) {
+    if (!success) return;
+    // One video is enough here, whatever the shop would ask.
+    SkinCanvasCatalog::UnlockCharacter(characterKey);
+    Close();
+}
+
+}  // namespace game
