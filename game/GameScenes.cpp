@@ -4,6 +4,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/EventSystem.h"
 #include "game/common/GameConstants.h"
 #include "game/common/LayerGame.h"
 #include "game/controllers/ControllerTimeScale.h"
@@ -36,6 +37,8 @@ void RegisterLevelTemplates() {
 void BuildLoadingScene() { engine::GameObject::Create("Loading")->AddComponent<LoadingBoot>(); }
 
 void BuildGameScene() {
+    // Routes the pointer to the screens; their fades switch it off while they run.
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
     camera->AddComponent<CameraFollow>();

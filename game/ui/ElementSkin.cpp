@@ -22,10 +22,12 @@ void ElementSkin::Refresh() {
     const SkinAsset& a = SkinCanvasCatalog::Asset(_key);
     const CharacterData& d = SkinCanvasCatalog::GetCharacterData(_key);
     engine::Image* img = icon.Get();
-    const std::string iconSprite = std::string("icon_") + CharacterKeyName(_key);
+    const std::string iconSprite = std::string("round_icon_") + CharacterKeyName(_key);
     auto show = [](const engine::Ref<engine::GameObject>& g, bool on) {
         if (auto* o = g.Get()) o->SetActive(on);
     };
+    const bool levelLocked = !SkinCanvasCatalog::IsUnlocked(_key) && GameData::Level() - 1 < a.levelToUnlock;
+    if (engine::Text* q = questionLabel.Get()) q->gameObject()->SetActive(levelLocked);
     if (SkinCanvasCatalog::IsUnlocked(_key)) {
         LockWithAds = false;
         if (img) {

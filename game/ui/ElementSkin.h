@@ -23,6 +23,7 @@ class ElementSkin : public engine::Component {
     engine::Color colorBlue{0.30f, 0.42f, 0.80f, 1}, colorYellow{1.0f, 0.78f, 0.18f, 1};
     engine::Color colorQuestion{0.55f, 0.58f, 0.68f, 1};
     engine::Ref<engine::Text> coutAdsToUnlock, mimimuLevelTOUnlock;
+    engine::Ref<engine::Text> questionLabel;  // the mark drawn on the question-mark picture
     engine::Ref<engine::GameObject> groupAds, groupLevelUnlock;
     engine::Ref<sdk::BaseShowRewardedController> rewardAd;
     bool LockWithAds = false;

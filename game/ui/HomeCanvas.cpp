@@ -10,6 +10,7 @@
 #include "game/common/GameData.h"
 #include "game/controllers/GameController.h"
 #include "game/ui/GameCanvas.h"
+#include "game/ui/ScreenPaint.h"
 #include "game/ui/SkinCanvas.h"
 #include "game/ui/ToolLevel.h"
 #include "kit/debug/HBDebug.h"
@@ -58,10 +59,10 @@ void HomeCanvas::Refresh() {
     if (engine::Image* img = previewLevel.Get(); img && preview >= 0) {
         img->sprite = listSpritePreviewLevel[static_cast<size_t>(preview)];
         if (static_cast<size_t>(preview) < listColorPreviewLevel.size())
-            img->color = listColorPreviewLevel[static_cast<size_t>(preview)];
+            PaintImage(img, listColorPreviewLevel[static_cast<size_t>(preview)]);
     }
     for (size_t i = 0; i < levelElements.size(); ++i)
-        if (engine::Image* m = levelElements[i].Get()) m->color = MarkerColor(start + static_cast<int>(i), row);
+        PaintImage(levelElements[i].Get(), MarkerColor(start + static_cast<int>(i), row));
     if (engine::Text* t = textLevel.Get()) t->text = "关卡 " + std::to_string(level);
 }
 

@@ -180,7 +180,7 @@ engine::GameObject* BuildTutorial(Transform* parent) {
     box->bg = bg;
 
     box->pointStart = UiKit::Element(root, "PointStart", {0, 120}, {10, 10});
-    box->pointEnd = UiKit::Element(root, "PointEnd", {0, 620}, {10, 10});
+    box->pointEnd = UiKit::Element(root, "PointEnd", {0, 470}, {10, 10});
     engine::Image* content = UiKit::Panel(root, "Content", {0, 120}, {900, 560});
     content->raycastTarget = false;
     box->tutorialContent = content->GetComponent<engine::RectTransform>();

@@ -63,6 +63,9 @@ ElementSkin* Cell(Transform* parent) {
     cell->frame = frame;
     Part(go->transform(), "Inset", {0, 0}, {CELL.x - 24, CELL.y - 24}, UiKit::PanelInset, "round_panel");
     cell->icon = Part(go->transform(), "Icon", {0, 26}, {170, 170}, {1, 1, 1, 1}, "circle");
+    cell->questionLabel = UiKit::Label(go->transform(), "Question", "?", UiKit::TextSize::Title, {0, 26}, {170, 170},
+                                       UiKit::PanelFill);
+    cell->questionLabel->fontSize = 120;
 
     engine::Image* banner = Part(go->transform(), "Banner", {0, -96}, {CELL.x - 24, 84}, {0.05f, 0.06f, 0.12f, 0.85f},
                                  "round_panel");

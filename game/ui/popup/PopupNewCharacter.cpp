@@ -2,6 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/ScreenPaint.h"
 #include "game/ui/SkinCanvasCatalog.h"
 #include "sdk/ads/BaseShowRewardedController.h"
 
@@ -11,8 +12,8 @@ PopupNewCharacter* PopupNewCharacter::SetCharacter(CharacterKey key) {
     characterKey = key;
     const SkinAsset& a = SkinCanvasCatalog::Asset(key);
     if (engine::Image* img = previewCharacter.Get()) {
-        img->sprite = std::string("preview_") + CharacterKeyName(key);
-        img->color = a.tint;
+        img->sprite = std::string("circle_preview_") + CharacterKeyName(key);
+        PaintImage(img, a.tint);
         img->preserveAspect = true;
     }
     if (engine::Text* t = textName.Get()) t->text = CharacterKeyName(key);

@@ -7,6 +7,7 @@
 #include "game/common/GameAnalytics.h"
 #include "game/common/GameData.h"
 #include "game/controllers/GameController.h"
+#include "game/ui/ScreenPaint.h"
 #include "game/ui/SkinCanvasCatalog.h"
 #include "game/ui/UiSound.h"
 #include "game/ui/popup/PopupNewCharacter.h"
@@ -36,8 +37,8 @@ void PopupWin::Show() {
     if (engine::Image* fill = fillProgress.Get()) fill->SetFillAmount(p);
     if (engine::Text* t = textProgress.Get()) t->text = std::to_string(static_cast<int>(std::lround(p * 100))) + "%";
     if (engine::Image* icon = iconCharacter.Get()) {
-        icon->sprite = std::string("icon_") + CharacterKeyName(*c);
-        icon->color = a.tint;
+        icon->sprite = std::string("circle_icon_") + CharacterKeyName(*c);
+        PaintImage(icon, a.tint);
     }
     if (p == 1)
         if (PopupNewCharacter* popup = PopupNewCharacter::Setup()) popup->SetCharacter(*c)->Show();
