@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct SimRun {
+    int status = -1;
+    std::string output;
+};
+
+SimRun Webline(const std::string& args) {
+    std::string cmd = "WEBLINE_WORLD_TIME_URL= " + std::string(WEBLINE_BINARY) + " " + args + " 2>&1";
+    SimRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+// "name:action" of every screen line, in order.
+std::vector<std::string> Screens(const std::string& tracePath) {
+    std::vector<std::string> out;
+    std::istringstream in(testing_support::ReadFile(tracePath));
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty()) continue;
+        auto j = nlohmann::json::parse(line);
+        if (j["kind"] == "screen") out.push_back(j["name"].get<std::string>() + ":" + j["action"].get<std::string>());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(SimTap, ScriptedTapsDriveTheScreensOfAFreshInstall) {
+    testing_support::TempDir dir;
+    const std::string script = dir.File("s.jsonl"), trace = dir.File("t.jsonl"), shot = dir.File("home.png");
+    testing_support::WriteFile(script,
+                               "{\"t\":1.0,\"tap\":\"TutorialCanvas/TapToStart\"}\n"
+                               "{\"t\":2.0,\"event\":\"PlayerDied\",\"param\":\"Sword\"}\n"
+                               "{\"t\":4.6,\"tap\":\"PopupLose/Restart\"}\n"
+                               "{\"t\":5.5,\"tap\":\"HomeCanvas/Skin\"}\n");
+    SimRun r = Webline("sim --data-dir " + dir.File("d") + " --seconds 6.5 --script " + script + " --trace " + trace +
+                    " --screenshot 5.2:" + shot);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::vector<std::string> expected = {"TutorialCanvas:show", "TutorialCanvas:close", "PopupLose:show",
+                                               "HomeCanvas:show",     "PopupLose:close",      "SkinCanvas:show"};
+    EXPECT_EQ(Screens(trace), expected);
+    EXPECT_GT(std::filesystem::file_size(shot), 1000u);
+    SimRun prefs = Webline("prefs --data-dir " + dir.File("d"));
+    EXPECT_NE(prefs.output.find("\"CountTutorialFinish\":1"), std::string::npos) << prefs.output;
+}
+
+TEST(SimTap, BadTapsAndEventsAreNamedWithTheirLine) {
+    testing_support::TempDir dir;
+    struct Case {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {R"({"t":0.5,"tap":"HomeCanvas/NoSuchButton"})", ":1: tap \"HomeCanvas/NoSuchButton\": no such UI element"},
+        {R"({"t":0.5,"event":"Explode"})", ":1: unknown bus event \"Explode\""},
+        {R"({"t":0.5,"event":"PlayerDied","param":[1]})", ":1: \"param\" must be"},
+    };
+    for (auto c : cases) {
+        const std::string script = dir.File("bad.jsonl");
+        testing_support::WriteFile(script, std::string(c.line) + "\n");
+        SimRun r = Webline("sim --data-dir " + dir.File("d") + " --seconds 1 --script " + script);
+        EXPECT_EQ(r.status, 2) << c.line;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
+TEST(SimTap, ATapOnAHiddenButtonWarnsAndTheRunGoesOn) {
+    testing_support::TempDir dir;
+    const std::string script = dir.File("s.jsonl"), trace = dir.File("t.jsonl");
+    testing_support::WriteFile(script, "{\"t\":1.0,\"tap\":\"TutorialCanvas/Skip\"}\n");
+    SimRun r = Webline("sim --data-dir " + dir.File("d") + " --seconds 1.5 --script " + script + " --trace " + trace);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(testing_support::ReadFile(trace).find("UI element is not active"), std::string::npos);
+}
