@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/prefabs/screens/ScreenAds.h"
 #include "game/prefabs/screens/ScreenLayouts.h"
+#include "game/prefabs/screens/SkinFigure.h"
 #include "game/prefabs/ui/UiKit.h"
 #include "game/ui/popup/PopupFail.h"
 #include "game/ui/popup/PopupLose.h"
@@ -130,9 +131,10 @@ engine::GameObject* BuildNewCharacter(Transform* parent) {
     Transform* p = panel->transform();
     engine::Image* stage = UiKit::Panel(p, "Stage", {0, 160}, {560, 560}, UiKit::PanelInset);
     stage->raycastTarget = false;
-    engine::Image* preview = UiKit::Box(stage->transform(), "Preview", {0, 0}, {380, 380}, {1, 1, 1, 1}, "circle");
+    engine::Image* preview = UiKit::Box(stage->transform(), "Preview", {0, 0}, {460, 460}, {1, 1, 1, 1}, "circle");
     preview->raycastTarget = false;
     box->previewCharacter = preview;
+    box->previewModel = &SkinFigure;
     box->textName = UiKit::Label(p, "Name", "", Size::Heading, {0, -180}, {800, 80});
 
     auto* ads = VideoButton(p, "Unlock", "UNLOCK", {0, -320});

@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/prefabs/screens/ScreenAds.h"
 #include "game/prefabs/screens/ScreenLayouts.h"
+#include "game/prefabs/screens/SkinFigure.h"
 #include "game/prefabs/ui/UiKit.h"
 #include "game/ui/ElementSkin.h"
 #include "game/ui/SkinCanvas.h"
@@ -27,33 +28,10 @@ using Icon = UiKit::IconKind;
 
 constexpr Vec2 CELL{280, 300};
 
-engine::Image* Part(Transform* parent, const char* name, Vec2 pos, Vec2 size, Color c, const char* sprite = "",
-                    float rotation = 0) {
+engine::Image* Part(Transform* parent, const char* name, Vec2 pos, Vec2 size, Color c, const char* sprite = "") {
     engine::Image* img = UiKit::Box(parent, name, pos, size, c, sprite);
     img->raycastTarget = false;
-    if (rotation != 0) img->transform()->SetLocalEulerAngles({0, 0, rotation});
     return img;
-}
-
-// The stand model: a hero figure in the skin's colours, 2.131 units tall so the stand's scale
-// makes it fill the stand.
-engine::GameObject* ShopModel(Transform* parent, CharacterKey key) {
-    const Color body = SkinCanvasCatalog::Asset(key).tint;
-    const Color dark{body.r * 0.55f, body.g * 0.55f, body.b * 0.55f, 1};
-    engine::RectTransform* root = UiKit::Element(parent, std::string("Model_") + CharacterKeyName(key), {}, {1.2f, 2.131f});
-    Transform* t = root->transform();
-    for (int side = -1; side <= 1; side += 2)
-        for (int i = 0; i < 3; ++i)
-            Part(t, "Leg", {side * 0.42f, 0.05f - 0.22f * i}, {0.62f, 0.07f}, dark, "round",
-                 side * (25.0f - 25.0f * i));
-    Part(t, "Body", {0, -0.25f}, {0.62f, 0.95f}, body, "round");
-    Part(t, "Belt", {0, -0.28f}, {0.62f, 0.08f}, dark);
-    Part(t, "Head", {0, 0.62f}, {0.62f, 0.66f}, body, "circle");
-    Part(t, "EyeL", {-0.14f, 0.66f}, {0.18f, 0.12f}, {1, 1, 1, 1}, "circle", 20);
-    Part(t, "EyeR", {0.14f, 0.66f}, {0.18f, 0.12f}, {1, 1, 1, 1}, "circle", -20);
-    Part(t, "FootL", {-0.16f, -0.86f}, {0.2f, 0.36f}, dark, "round");
-    Part(t, "FootR", {0.16f, -0.86f}, {0.2f, 0.36f}, dark, "round");
-    return root->gameObject();
 }
 
 ElementSkin* Cell(Transform* parent) {
@@ -115,7 +93,7 @@ engine::GameObject* BuildShop(Transform* parent) {
     stand->raycastTarget = false;
     Part(stand->transform(), "Floor", {0, -200}, {420, 60}, UiKit::PanelInset, "circle");
     box->characterContainer = UiKit::Element(stand->transform(), "Model", {0, 10}, {400, 440});
-    box->shopModelTemplate = &ShopModel;
+    box->shopModelTemplate = &SkinFigure;
 
     // Tabs sit in a bar; the open one rises.
     engine::RectTransform* tabBar = UiKit::Element(root, "Tabs", {0, 170}, {960, 110});

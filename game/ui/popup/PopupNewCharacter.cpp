@@ -1,6 +1,9 @@
 #include "game/ui/popup/PopupNewCharacter.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/ui/ScreenPaint.h"
 #include "game/ui/SkinCanvasCatalog.h"
@@ -13,8 +16,17 @@ PopupNewCharacter* PopupNewCharacter::SetCharacter(CharacterKey key) {
     const SkinAsset& a = SkinCanvasCatalog::Asset(key);
     if (engine::Image* img = previewCharacter.Get()) {
         img->sprite = std::string("circle_preview_") + CharacterKeyName(key);
-        PaintImage(img, a.tint);
+        PaintImage(img, {a.tint.r, a.tint.g, a.tint.b, 0.35f});
         img->preserveAspect = true;
+        if (engine::GameObject* old = model.Get()) engine::Destroy(old);
+        model.Reset();
+        if (previewModel) {
+            if (engine::GameObject* m = previewModel(img->transform(), key)) {
+                const float s = img->GetComponent<engine::RectTransform>()->sizeDelta.y * 0.9f / 2.131f;
+                m->transform()->SetLocalScale({s, s, s});
+                model = m;
+            }
+        }
     }
     if (engine::Text* t = textName.Get()) t->text = CharacterKeyName(key);
     const bool free = a.totalAdsToUnlock == 0 && a.totalMoneyToUnlock == 0;

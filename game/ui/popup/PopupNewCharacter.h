@@ -5,6 +5,7 @@
 namespace engine {
 class Image;
 class Text;
+class Transform;
 }  // namespace engine
 namespace sdk {
 class BaseShowRewardedController;
@@ -23,6 +24,9 @@ class PopupNewCharacter : public Screen<PopupNewCharacter> {
     engine::Ref<engine::Text> textName;
     engine::Ref<sdk::BaseShowRewardedController> rewardAd;  // on btnAds
     CharacterKey characterKey = CharacterKey::BasicSpider;
+    // Builds the skin's figure (2.131 units tall) over the preview picture.
+    engine::GameObject* (*previewModel)(engine::Transform* parent, CharacterKey key) = nullptr;
+    engine::Ref<engine::GameObject> model;
 
     PopupNewCharacter* SetCharacter(CharacterKey key);
     void OnClickAds();
