@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <thread>
 
@@ -20,7 +21,7 @@
 
 namespace app {
 
-int RunPlay(const std::string& dataDir) {
+int RunPlay(const std::string& dataDir, std::chrono::steady_clock::time_point launched) {
     engine::WindowRenderBackend window("Webline", 540, 960);
     if (!window.IsOk()) {
         std::fprintf(stderr, "webline play: no window could be opened (is there a display?); try `webline sim`\n");
@@ -42,6 +43,7 @@ int RunPlay(const std::string& dataDir) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    bool first = true;
     while (window.PumpEvents()) {
         engine::Screen::SetSize(window.Width(), window.Height());
         engine::Camera::SetScreenSize(window.Width(), window.Height());
@@ -49,6 +51,11 @@ int RunPlay(const std::string& dataDir) {
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         session.Frame(dt);
+        if (first && std::getenv("WEBLINE_REPORT_STARTUP")) {
+            double ms = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
+            std::fprintf(stderr, "webline: first frame %.1f ms after launch\n", ms);
+        }
+        first = false;
         // Vsync paces the hardware renderer; the software fallback is held to the target rate.
         const int fps = engine::Application::targetFrameRate();
         if (fps > 0) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/ui/BaseBox.h"
@@ -49,6 +50,15 @@ void OnScreen(const std::string& name, const char* action) {
     g_trace->Write(j.dump());
 }
 
+void OnSound(std::string_view group, int /*variation*/) {
+    if (!g_trace) return;
+    nlohmann::ordered_json j;
+    j["t"] = Now();
+    j["kind"] = "sound";
+    j["name"] = group;
+    g_trace->Write(j.dump());
+}
+
 }  // namespace
 
 SimTrace::SimTrace(const std::string& path) { file_ = std::fopen(path.c_str(), "w"); }
@@ -69,6 +79,7 @@ void SimTrace::Install() {
     g_trace = this;
     kit::EventDispatcher::SetPostObserver(&OnBusEvent);
     game::BaseBox::SetScreenObserver(&OnScreen);
+    engine::AudioManager::SetPlayObserver(&OnSound);
     sdk::CloudServiceManager::Instance().AddSentObservers(
         [](const std::string& name, const sdk::AnalyticsParams& params) {
             if (g_trace) g_trace->Write(sdk::LocalAnalyticsService::EventLine(Now(), name, params));
@@ -92,6 +103,7 @@ void SimTrace::Uninstall() {
     g_trace = nullptr;
     kit::EventDispatcher::SetPostObserver(nullptr);
     game::BaseBox::SetScreenObserver(nullptr);
+    engine::AudioManager::SetPlayObserver(nullptr);
     if (logSink_) engine::Log::RemoveSink(logSink_);
     logSink_ = 0;
 }

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -108,6 +109,7 @@ int RunPrefs(const std::string& dataDir) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const auto launched = std::chrono::steady_clock::now();
     CLI::App cli{"Webline"};
     cli.require_subcommand(0, 1);
 
@@ -137,5 +139,5 @@ int main(int argc, char** argv) {
 
     if (*sim) return RunSim(dataDir, seconds, frames, seed, scriptPath, tracePath, screenshots);
     if (*prefs) return RunPrefs(dataDir);
-    return app::RunPlay(dataDir);
+    return app::RunPlay(dataDir, launched);
 }

@@ -13,8 +13,9 @@
 #include "game/controllers/SkinController.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/camera/CameraFollow.h"
-#include "game/loading/LoadingBoot.h"
+#include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
+#include "game/prefabs/effects/EffectTemplates.h"
 
 namespace game {
 namespace {
@@ -34,8 +35,6 @@ void RegisterLevelTemplates() {
     reg("LevelsTutorial/Level", 3);
 }
 
-void BuildLoadingScene() { engine::GameObject::Create("Loading")->AddComponent<LoadingBoot>(); }
-
 void BuildGameScene() {
     // Routes the pointer to the screens; their fades switch it off while they run.
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
@@ -44,9 +43,10 @@ void BuildGameScene() {
     camera->AddComponent<CameraFollow>();
 
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
+    EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
 
-    engine::GameObject* skins = engine::GameObject::Create("SkinController");
-    skins->AddComponent<SkinController>();
+    // The loading scene hands its catalogue over; a game scene started on its own makes one.
+    if (!SkinController::Instance()) engine::GameObject::Create("SkinController")->AddComponent<SkinController>();
 
     engine::GameObject* root = engine::GameObject::Create("GameController");
     auto* levels = engine::GameObject::Create("LevelController", root->transform())->AddComponent<LevelController>();
@@ -60,6 +60,7 @@ void RegisterGame() {
     LayerGame::RegisterLayers();
     RegisterScreenTemplates();
     RegisterLevelTemplates();
+    EffectTemplates::Register();
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});
     engine::SceneManager::Register(GameConstants::SCENE_NAME_GAME_PLAY, {nullptr, &BuildGameScene});
 }

@@ -5,6 +5,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/AudioManager.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -22,6 +25,8 @@
 #include "game/common/GameData.h"
 #include "kit/helpers/WorldTimeAPI.h"
 #include "sdk/analytics/CloudServiceManager.h"
+#include "sdk/config/HarbitonSDK.h"
+#include "sdk/util/SdkClock.h"
 #include "sdk/analytics/LocalAnalyticsService.h"
 
 namespace game {
@@ -59,8 +64,20 @@ GameSession::GameSession(const Options& options) {
     sdk::CloudServiceManager::Shutdown();
     sdk::CloudServiceManager::Instance().SetService(
         std::make_unique<sdk::LocalAnalyticsService>((std::filesystem::path(dataDir_) / "analytics.jsonl").string()));
+    sdk::HarbitonSDK::InstallDefaultServices(dataDir_);
     GameAnalytics::Install();
+    // Headless runs keep the SDK's rule clock on the frame clock, so ad timings repeat.
+    if (options.headless) {
+        clockStartMs_ = sdk::SdkClock::NowUnixMillis();
+        sdk::SdkClock::SetOverride(clockStartMs_);
+    }
+    headless_ = options.headless;
     LoadServiceSettings();
+    if (options.headless)
+        engine::AudioManager::SetBackend(std::make_unique<engine::NullAudioBackend>());
+    else
+        engine::AudioManager::SetBackend(std::make_unique<engine::SdlMixerBackend>());
+    engine::AudioManager::LoadFolder(engine::Resources::ContentPath("sounds"));
 
     runtime_ = std::make_unique<engine::Runtime>();
     engine::Screen::SetSize(options.screenWidth, options.screenHeight);
@@ -76,12 +93,20 @@ GameSession::~GameSession() {
     runtime_.reset();
     input_.reset();
     engine::WebRequest::ShutdownAll();
+    engine::AudioManager::SetBackend(nullptr);
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
     GameData::ResetCache();
     sdk::CloudServiceManager::Shutdown();
+    sdk::SdkClock::SetOverride(std::nullopt);
 }
 
-void GameSession::Frame(double realDelta) { runtime_->Frame(realDelta); }
+void GameSession::Frame(double realDelta) {
+    if (headless_) {
+        clockSeconds_ += realDelta;
+        sdk::SdkClock::SetOverride(clockStartMs_ + static_cast<int64_t>(clockSeconds_ * 1000.0 + 0.5));
+    }
+    runtime_->Frame(realDelta);
+}
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,9 @@ public:
 
 private:
     std::string dataDir_;
+    bool headless_ = true;
+    int64_t clockStartMs_ = 0;
+    double clockSeconds_ = 0;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::InputSystem> input_;
 };

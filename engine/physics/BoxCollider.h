@@ -4,14 +4,14 @@
 namespace engine {
 
 class BoxCollider : public Collider {
-public:
+  public:
     Vec2 size() const { return size_; }
     void SetSize(Vec2 s);
 
-protected:
+  protected:
     void BuildShapes(const Frame& frame, ShapeSink& sink) const override;
 
-private:
+  private:
     Vec2 size_{1, 1};
 };
 

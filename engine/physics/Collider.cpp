@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -12,7 +11,7 @@
 namespace engine {
 
 Collider::~Collider() {
-    if (world_ && IsInWorld()) world_->RemoveCollider(this);
+    if (world_) world_->RemoveCollider(this);
 }
 
 void Collider::OnEnable() {
@@ -25,7 +24,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::Rebuild() {
-    if (world_ && IsInWorld()) world_->RebuildCollider(this);
+    if (world_) world_->RebuildCollider(this);
 }
 
 void Collider::SetOffset(Vec2 o) {
@@ -76,21 +75,16 @@ void Collider::AddPolygon(const Vec2* pts, int n, ShapeSink& sink) const {
         shortest = std::min(shortest, Vec2::Distance(a, b));
         v[i].Set(a.x, a.y);
     }
-    // Box2D merges points closer than half a linear slop and cannot take slivers.
-    if (std::fabs(area2) < 1e-6f || shortest < b2_linearSlop) {
-        Log::Warning("<color=yellow>Collider on \"" + name() + "\": shape too small or degenerate, skipped</color>");
-        return;
-    }
+    // Box2D merges points closer than half a linear slop and cannot take slivers. Shapes this
+    // small happen on purpose (objects scaled down to nothing), so they are left out quietly.
+    if (std::fabs(area2) < 1e-6f || shortest < b2_linearSlop) return;
     b2PolygonShape shape;
     shape.Set(v, n);
     sink.Add(shape);
 }
 
 void Collider::AddCircle(Vec2 centre, float radius, ShapeSink& sink) const {
-    if (!(radius > b2_linearSlop)) {
-        Log::Warning("<color=yellow>Collider on \"" + name() + "\": radius too small, skipped</color>");
-        return;
-    }
+    if (!(radius > b2_linearSlop)) return;
     b2CircleShape shape;
     shape.m_p.Set(centre.x, centre.y);
     shape.m_radius = radius;

@@ -18,7 +18,7 @@ class Rigidbody;
 // static body of its own when there is none. Its footprint follows the object's world position,
 // roll and x-y scale; yaw and pitch do not change it.
 class Collider : public Component {
-public:
+  public:
     Collider() = default;
     ~Collider() override;
 
@@ -42,7 +42,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     // Shapes in body space: `xf` maps the collider's local x-y space (offset included, scaled)
     // into the body's frame. Each call to `emit` adds one convex shape.
     struct Frame {
@@ -55,7 +55,7 @@ protected:
         }
     };
     class ShapeSink {
-    public:
+      public:
         virtual ~ShapeSink() = default;
         virtual void Add(const b2Shape& shape) = 0;
     };
@@ -66,7 +66,7 @@ protected:
     // Setters of shape fields call this; shapes are rebuilt at once if in the world.
     void Rebuild();
 
-private:
+  private:
     friend class PhysicsWorld;
     friend class ContactTracker;
 
@@ -80,9 +80,8 @@ private:
     b2Body* body_ = nullptr;     // the body carrying the fixtures
     b2Body* ownBody_ = nullptr;  // static body when there is no Rigidbody
     std::vector<b2Fixture*> fixtures_;
-    int builtLayer_ = 0;
-    uint32_t syncedVersion_ = 0;  // own static body: whole chain; compound: up to the body
     Vec2 builtScale_{1, 1};
+    size_t index_ = 0;  // in the world's lists
     size_t order_ = 0;  // creation order, for stable query results
 };
 

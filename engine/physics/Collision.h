@@ -19,9 +19,9 @@ struct ContactPoint {
 struct Collision {
     static constexpr int MAX_CONTACTS = 2;
 
-    Collider* collider = nullptr;      // the other collider
-    GameObject* gameObject = nullptr;  // the other collider's object
-    Rigidbody* rigidbody = nullptr;    // the other side's body, null for a static collider
+    Collider* collider = nullptr;       // the other collider
+    GameObject* gameObject = nullptr;   // the other collider's object
+    Rigidbody* rigidbody = nullptr;     // the other side's body, null for a static collider
     Collider* otherCollider = nullptr;  // the receiver's own collider in this contact
     // Velocity of the other side relative to the receiver when the contact began (zero on exit).
     Vec2 relativeVelocity;

@@ -16,22 +16,17 @@ Collider* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
-Vec2 ToVec(b2Vec2 v) { return {v.x, v.y}; }
+Vec2 ToVec(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 }  // namespace
 
 ContactTracker::ContactTracker() {
     touching_.reserve(256);
-    building_.reserve(256);
+    found_.reserve(64);
+    leaving_.reserve(16);
     notices_.reserve(128);
-    begins_.reserve(128);
-}
-
-void ContactTracker::Clear() {
-    touching_.clear();
-    building_.clear();
-    notices_.clear();
-    begins_.clear();
 }
 
 ContactTracker::Pair ContactTracker::MakePair(Collider* x, Collider* y, bool trigger) {
@@ -45,11 +40,47 @@ ContactTracker::Pair ContactTracker::MakePair(Collider* x, Collider* y, bool tri
     return p;
 }
 
+ContactTracker::Pair* ContactTracker::Find(const Pair& key) {
+    auto it = std::lower_bound(touching_.begin(), touching_.end(), key);
+    return it != touching_.end() && it->SameAs(key) ? &*it : nullptr;
+}
+
+ContactTracker::Pair& ContactTracker::Insert(const Pair& p) {
+    auto it = std::lower_bound(touching_.begin(), touching_.end(), p);
+    return *touching_.insert(it, p);
+}
+
 void ContactTracker::OnBeginContact(b2Contact* c) {
-    if (begins_.size() == begins_.capacity() && begins_.size() >= 4096) return;  // runaway guard
-    const b2Fixture* fa = c->GetFixtureA();
-    const b2Fixture* fb = c->GetFixtureB();
-    begins_.push_back({fa, fb, ToVec(fb->GetBody()->GetLinearVelocity() - fa->GetBody()->GetLinearVelocity())});
+    Collider* a = ColliderOf(c->GetFixtureA());
+    Collider* b = ColliderOf(c->GetFixtureB());
+    if (!a || !b || a == b) return;
+    const Pair key = MakePair(a, b, c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor());
+    Pair* p = Find(key);
+    if (!p) p = &Insert(key);
+    if (++p->contacts > 1 || p->kinematic) return;
+    if (p->ended) {  // its shapes were rebuilt since the last step: still touching
+        p->ended = false;
+        --endedPairs_;
+        return;
+    }
+    QueueEnter(*p, c);
+}
+
+void ContactTracker::OnEndContact(b2Contact* c, bool duringStep) {
+    Collider* a = ColliderOf(c->GetFixtureA());
+    Collider* b = ColliderOf(c->GetFixtureB());
+    if (!a || !b || a == b) return;
+    Pair* p = Find(MakePair(a, b, c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()));
+    if (!p || p->contacts == 0) return;
+    if (--p->contacts > 0 || p->kinematic) return;
+    if (duringStep) {
+        QueueExit(*p);
+        touching_.erase(touching_.begin() + (p - touching_.data()));
+    } else {
+        // A shape was removed or rebuilt by game code; decided after the next step.
+        p->ended = true;
+        ++endedPairs_;
+    }
 }
 
 void ContactTracker::AddKinematicOverlaps(b2World& world, Rigidbody* rb) {
@@ -65,9 +96,10 @@ void ContactTracker::AddKinematicOverlaps(b2World& world, Rigidbody* rb) {
             if (!f->IsSensor() && !g->IsSensor()) return true;
             Collider* cb = ColliderOf(g);
             if (!cb || cb == ca || !PhysicsWorld::LayersCollide(f, g)) return true;
-            if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(), gb->GetTransform()))
+            if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, f->GetBody()->GetTransform(),
+                               gb->GetTransform()))
                 return true;
-            self->building_.push_back(MakePair(ca, cb, true));
+            self->found_.push_back(MakePair(ca, cb, true));
             return true;
         }
     } qb;
@@ -84,44 +116,62 @@ void ContactTracker::AddKinematicOverlaps(b2World& world, Rigidbody* rb) {
 }
 
 void ContactTracker::Update(b2World& world, const std::vector<Rigidbody*>& bodies) {
-    building_.clear();
-    for (b2Contact* c = world.GetContactList(); c; c = c->GetNext()) {
-        if (!c->IsTouching() || !c->IsEnabled()) continue;
-        Collider* a = ColliderOf(c->GetFixtureA());
-        Collider* b = ColliderOf(c->GetFixtureB());
-        if (!a || !b || a == b) continue;
-        Pair p = MakePair(a, b, c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor());
-        p.contact = c;
-        building_.push_back(p);
-    }
+    found_.clear();
     for (Rigidbody* rb : bodies) AddKinematicOverlaps(world, rb);
-    std::sort(building_.begin(), building_.end());
-    building_.erase(std::unique(building_.begin(), building_.end(),
-                                [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
-                    building_.end());
+    if (found_.empty() && kinematicPairs_ == 0 && endedPairs_ == 0) return;
+    std::sort(found_.begin(), found_.end());
+    found_.erase(
+        std::unique(found_.begin(), found_.end(), [](const Pair& x, const Pair& y) { return x.SameAs(y); }),
+        found_.end());
 
-    size_t i = 0, j = 0;
-    while (i < touching_.size() || j < building_.size()) {
-        if (j == building_.size() || (i < touching_.size() && touching_[i] < building_[j])) {
-            QueueExit(touching_[i++]);
-        } else if (i == touching_.size() || building_[j] < touching_[i]) {
-            QueueEnter(building_[j++]);
-        } else {
-            if (touching_[i].trigger != building_[j].trigger) {  // became or stopped being a trigger
-                QueueExit(touching_[i]);
-                QueueEnter(building_[j]);
+    // Walk both sorted lists: mark what is still overlapping, note what is new.
+    leaving_.clear();  // reused here for the new ones
+    size_t i = 0;
+    for (const Pair& f : found_) {
+        while (i < touching_.size() && touching_[i] < f) ++i;
+        if (i < touching_.size() && touching_[i].SameAs(f))
+            touching_[i].seen = true;
+        else
+            leaving_.push_back(f);
+    }
+    bool anyDead = false;
+    for (Pair& p : touching_) {
+        if (p.seen && !p.kinematic) {
+            p.kinematic = true;
+            ++kinematicPairs_;
+        } else if (!p.seen && p.kinematic) {
+            p.kinematic = false;
+            --kinematicPairs_;
+            if (p.contacts == 0 && !p.ended) {
+                QueueExit(p);
+                p.dead = anyDead = true;
             }
-            ++i;
-            ++j;
+        }
+        p.seen = false;
+        if (p.ended && p.contacts == 0 && !p.dead) {
+            --endedPairs_;
+            p.ended = false;
+            if (!p.kinematic) {
+                // It left before the step, so its Exit goes ahead of what the step began.
+                QueueExit(p, true);
+                p.dead = anyDead = true;
+            }
+        } else if (p.ended) {
+            p.ended = false;
+            --endedPairs_;
         }
     }
-    touching_.swap(building_);
-    building_.clear();
-    for (Pair& p : touching_) p.contact = nullptr;
-    begins_.clear();
+    if (anyDead) std::erase_if(touching_, [](const Pair& p) { return p.dead; });
+    for (const Pair& f : leaving_) {
+        Pair& p = Insert(f);
+        p.kinematic = true;
+        ++kinematicPairs_;
+        QueueEnter(p, nullptr);
+    }
+    leaving_.clear();
 }
 
-void ContactTracker::QueueEnter(const Pair& p) {
+void ContactTracker::QueueEnter(const Pair& p, b2Contact* contact) {
     Notice n;
     n.kind = p.trigger ? Kind::TriggerEnter : Kind::CollisionEnter;
     n.a = p.a;
@@ -129,36 +179,31 @@ void ContactTracker::QueueEnter(const Pair& p) {
     const b2Body* ba = p.a->fixtures_.empty() ? nullptr : p.a->fixtures_.front()->GetBody();
     const b2Body* bb = p.b->fixtures_.empty() ? nullptr : p.b->fixtures_.front()->GetBody();
     if (ba && bb) n.relativeVelocity = ToVec(bb->GetLinearVelocity() - ba->GetLinearVelocity());
-    if (p.contact) {
-        const b2Fixture* fa = p.contact->GetFixtureA();
-        const bool flipped = ColliderOf(fa) != p.a;
-        for (const Begin& b : begins_) {
-            if (b.fa == fa && b.fb == p.contact->GetFixtureB()) {
-                n.relativeVelocity = flipped ? -b.relativeVelocity : b.relativeVelocity;
-                break;
-            }
-        }
-        if (!p.trigger) {
-            b2WorldManifold wm;
-            p.contact->GetWorldManifold(&wm);
-            n.count = std::min(p.contact->GetManifold()->pointCount, Collision::MAX_CONTACTS);
-            const Vec2 normal = flipped ? -ToVec(wm.normal) : ToVec(wm.normal);
-            for (int k = 0; k < n.count; ++k) {
-                n.points[k].point = ToVec(wm.points[k]);
-                n.points[k].normal = normal;
-                n.points[k].separation = wm.separations[k];
-            }
+    if (contact && !p.trigger) {
+        // Called as the contact begins, before the solver: the velocities are those of the impact.
+        const bool flipped = ColliderOf(contact->GetFixtureA()) != p.a;
+        b2WorldManifold wm;
+        contact->GetWorldManifold(&wm);
+        n.count = std::min(contact->GetManifold()->pointCount, Collision::MAX_CONTACTS);
+        const Vec2 normal = flipped ? -ToVec(wm.normal) : ToVec(wm.normal);
+        for (int k = 0; k < n.count; ++k) {
+            n.points[k].point = ToVec(wm.points[k]);
+            n.points[k].normal = normal;
+            n.points[k].separation = wm.separations[k];
         }
     }
     notices_.push_back(n);
 }
 
-void ContactTracker::QueueExit(const Pair& p) {
+void ContactTracker::QueueExit(const Pair& p, bool early) {
     Notice n;
     n.kind = p.trigger ? Kind::TriggerExit : Kind::CollisionExit;
     n.a = p.a;
     n.b = p.b;
-    notices_.push_back(n);
+    if (early)
+        notices_.insert(notices_.begin() + static_cast<std::ptrdiff_t>(early_++), n);
+    else
+        notices_.push_back(n);
 }
 
 void ContactTracker::Deliver() {
@@ -169,6 +214,7 @@ void ContactTracker::Deliver() {
         if (!notices_[i].cancelled) DeliverSide(notices_[i], false, i);
     }
     notices_.clear();
+    early_ = 0;
     delivering_ = SIZE_MAX;
 }
 
@@ -199,8 +245,8 @@ void ContactTracker::DeliverSide(const Notice& n, bool sideA, size_t index) {
     if (bodyObject && selfRef) Send(bodyObject, n, self, other, isCollision ? &col : nullptr, index);
 }
 
-void ContactTracker::Send(GameObject* go, const Notice& n, Collider* self, Collider* other, const Collision* col,
-                          size_t index) {
+void ContactTracker::Send(GameObject* go, const Notice& n, Collider* self, Collider* other,
+                          const Collision* col, size_t index) {
     Ref<GameObject> goRef = go;
     Ref<Collider> selfRef = self;
     Ref<Collider> otherRef = other;
@@ -211,10 +257,18 @@ void ContactTracker::Send(GameObject* go, const Notice& n, Collider* self, Colli
         Component* c = go->components()[k].get();
         if (!c->isActiveAndEnabled() || c->IsDestroyPending()) continue;
         switch (n.kind) {
-            case Kind::CollisionEnter: c->OnCollisionEnter(*col); break;
-            case Kind::CollisionExit: c->OnCollisionExit(*col); break;
-            case Kind::TriggerEnter: c->OnTriggerEnter(other); break;
-            case Kind::TriggerExit: c->OnTriggerExit(other); break;
+            case Kind::CollisionEnter:
+                c->OnCollisionEnter(*col);
+                break;
+            case Kind::CollisionExit:
+                c->OnCollisionExit(*col);
+                break;
+            case Kind::TriggerEnter:
+                c->OnTriggerEnter(other);
+                break;
+            case Kind::TriggerExit:
+                c->OnTriggerExit(other);
+                break;
         }
     }
 }
@@ -223,26 +277,25 @@ void ContactTracker::Remove(Collider* c) {
     // Enter notices not yet delivered are dropped along with their Exit; the one being delivered
     // stops where it is.
     const size_t from = delivering_ == SIZE_MAX ? notices_.size() : delivering_;
-    // Collect first: handlers of the Exit notices may remove more colliders.
+    // Collected first: handlers of the Exit notices may remove more colliders.
     std::vector<Pair> leaving;
-    for (size_t i = 0; i < touching_.size();) {
-        if (touching_[i].a == c || touching_[i].b == c) {
-            Pair p = touching_[i];
-            bool unannounced = false;
-            for (size_t k = from; k < notices_.size(); ++k) {
-                Notice& n = notices_[k];
-                if (n.cancelled || !(n.a == p.a && n.b == p.b)) continue;
-                if (n.kind == Kind::CollisionEnter || n.kind == Kind::TriggerEnter) {
-                    unannounced = k != delivering_;
-                    n.cancelled = true;
-                }
+    for (Pair& p : touching_) {
+        if (p.a != c && p.b != c) continue;
+        p.dead = true;
+        if (p.kinematic) --kinematicPairs_;
+        if (p.ended) --endedPairs_;
+        bool unannounced = false;
+        for (size_t k = from; k < notices_.size(); ++k) {
+            Notice& n = notices_[k];
+            if (n.cancelled || !(n.a == p.a && n.b == p.b)) continue;
+            if (n.kind == Kind::CollisionEnter || n.kind == Kind::TriggerEnter) {
+                unannounced = k != delivering_;
+                n.cancelled = true;
             }
-            if (!unannounced) leaving.push_back(p);
-            touching_.erase(touching_.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
         }
+        if (!unannounced) leaving.push_back(p);
     }
+    std::erase_if(touching_, [](const Pair& p) { return p.dead; });
     for (const Pair& p : leaving) {
         Notice n;
         n.kind = p.trigger ? Kind::TriggerExit : Kind::CollisionExit;

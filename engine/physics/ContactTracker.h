@@ -7,43 +7,52 @@
 
 class b2World;
 class b2Contact;
-class b2Fixture;
 
 namespace engine {
 
 class Collider;
+class GameObject;
 class Rigidbody;
 
 // Keeps the set of touching collider pairs and turns its changes into Enter/Exit notices.
-// After each step the set is rebuilt from the world's touching contacts plus the kinematic
-// trigger overlaps Box2D never makes contacts for (it only pairs bodies when one is dynamic):
-// every kinematic body's shapes are tested against static and kinematic shapes near them when
-// either side is a trigger. Notices are buffered and delivered after the step, so handlers may
-// create, move, disable and destroy freely; buffers are reused from step to step.
+// Pairs Box2D makes contacts for (one side dynamic) follow its begin/end events, counted per
+// pair so a collider of several shapes, or one whose shapes are rebuilt between steps, enters and
+// leaves once. Box2D never pairs a kinematic body with a static or kinematic one, so after each
+// step every kinematic body's shapes are tested against the static and kinematic shapes near it
+// when either side is a trigger. Notices are buffered and delivered after the step, so handlers
+// may create, move, disable and destroy freely; the buffers are reused from step to step.
 class ContactTracker {
-public:
+  public:
     ContactTracker();
 
-    // Records the relative velocity of a contact that began during the step.
     void OnBeginContact(b2Contact* contact);
+    void OnEndContact(b2Contact* contact, bool duringStep);
+    // After the step: kinematic overlaps, and pairs whose shapes went away between steps.
     void Update(b2World& world, const std::vector<Rigidbody*>& bodies);
     void Deliver();
     // A collider leaves the world: Exit for what it touched (at once), pending notices dropped.
     void Remove(Collider* c);
-    void Clear();
 
     size_t TouchingCount() const { return touching_.size(); }
     bool IsTouching(const Collider* a, const Collider* b) const;
 
-private:
+  private:
     struct Pair {
         uint64_t key0 = 0, key1 = 0;
         Collider* a = nullptr;  // the collider with key0
         Collider* b = nullptr;
-        b2Contact* contact = nullptr;  // only while building; null for kinematic overlaps
         bool trigger = false;
-        bool operator<(const Pair& o) const { return key0 != o.key0 ? key0 < o.key0 : key1 < o.key1; }
-        bool SameAs(const Pair& o) const { return key0 == o.key0 && key1 == o.key1; }
+        int contacts = 0;        // Box2D contacts touching
+        bool kinematic = false;  // found by the kinematic overlap test
+        bool seen = false;       // by this step's kinematic test
+        bool ended = false;      // its last contact ended outside a step
+        bool dead = false;
+        bool operator<(const Pair& o) const {
+            if (key0 != o.key0) return key0 < o.key0;
+            if (key1 != o.key1) return key1 < o.key1;
+            return trigger < o.trigger;
+        }
+        bool SameAs(const Pair& o) const { return key0 == o.key0 && key1 == o.key1 && trigger == o.trigger; }
     };
     enum class Kind : uint8_t { CollisionEnter, CollisionExit, TriggerEnter, TriggerExit };
     struct Notice {
@@ -54,24 +63,25 @@ private:
         int count = 0;
         ContactPoint points[Collision::MAX_CONTACTS];  // normals from a towards b
     };
-    struct Begin {
-        const b2Fixture* fa;
-        const b2Fixture* fb;
-        Vec2 relativeVelocity;  // of fb's body relative to fa's
-    };
 
     static Pair MakePair(Collider* x, Collider* y, bool trigger);
+    Pair* Find(const Pair& key);
+    Pair& Insert(const Pair& p);
     void AddKinematicOverlaps(b2World& world, Rigidbody* rb);
-    void QueueEnter(const Pair& p);
-    void QueueExit(const Pair& p);
+    void QueueEnter(const Pair& p, b2Contact* contact);
+    void QueueExit(const Pair& p, bool early = false);
     void DeliverSide(const Notice& n, bool sideA, size_t index);
-    void Send(GameObject* go, const Notice& n, Collider* self, Collider* other, const Collision* col, size_t index);
+    void Send(GameObject* go, const Notice& n, Collider* self, Collider* other, const Collision* col,
+              size_t index);
 
-    std::vector<Pair> touching_;
-    std::vector<Pair> building_;
+    std::vector<Pair> touching_;  // sorted
+    std::vector<Pair> found_;     // this step's kinematic overlaps
+    std::vector<Pair> leaving_;
     std::vector<Notice> notices_;
-    std::vector<Begin> begins_;
     size_t delivering_ = SIZE_MAX;  // index of the notice being delivered
+    size_t early_ = 0;              // Exit notices queued ahead of the step's own
+    int kinematicPairs_ = 0;
+    int endedPairs_ = 0;
 };
 
 }  // namespace engine

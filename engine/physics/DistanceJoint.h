@@ -6,7 +6,7 @@ namespace engine {
 // Keeps the anchors `distance` apart (auto: the distance when linked). With `maxDistanceOnly`
 // it is a rope: it only stops them getting further apart.
 class DistanceJoint : public Joint {
-public:
+  public:
     float distance = 1;
     bool autoConfigureDistance = true;
     bool maxDistanceOnly = false;
@@ -15,7 +15,7 @@ public:
 
     float currentLength() const;
 
-protected:
+  protected:
     b2Joint* Create(const Link& link) override;
 };
 

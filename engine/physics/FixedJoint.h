@@ -5,11 +5,11 @@ namespace engine {
 
 // Welds the two bodies in their relative pose when linked.
 class FixedJoint : public Joint {
-public:
+  public:
     float frequency = 0;  // 0: rigid
     float dampingRatio = 0;
 
-protected:
+  protected:
     b2Joint* Create(const Link& link) override;
 };
 

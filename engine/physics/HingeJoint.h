@@ -6,7 +6,7 @@ namespace engine {
 // A pin with optional angle limits and motor. Angles are degrees of this body's turn relative to
 // the connected one, counted from their poses when linked.
 class HingeJoint : public Joint {
-public:
+  public:
     bool useLimits = false;
     float lowerAngle = 0;
     float upperAngle = 0;
@@ -16,7 +16,7 @@ public:
 
     float jointAngle() const;  // degrees
 
-protected:
+  protected:
     b2Joint* Create(const Link& link) override;
 };
 

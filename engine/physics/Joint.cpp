@@ -43,7 +43,8 @@ bool Joint::TryCreate() {
     b2Vec2 worldB;
     if (autoConfigureConnectedAnchor) {
         worldB = worldAnchor;
-        connectedAnchor = other ? other->transform()->InverseTransformPoint(worldAnchor3).XY() : worldAnchor3.XY();
+        connectedAnchor =
+            other ? other->transform()->InverseTransformPoint(worldAnchor3).XY() : worldAnchor3.XY();
     } else if (other) {
         const Vec3 w = other->transform()->TransformPoint(Vec3(connectedAnchor));
         worldB.Set(w.x, w.y);

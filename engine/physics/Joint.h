@@ -15,7 +15,7 @@ class Rigidbody;
 // is made once both bodies exist and made again if one of them is rebuilt. Settings take effect
 // when it is next made; call Rebuild() after changing them on a live joint.
 class Joint : public Component {
-public:
+  public:
     ~Joint() override;
 
     Ref<Rigidbody> connectedBody;
@@ -31,7 +31,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     struct Link {
         b2Body* bodyA;
         b2Body* bodyB;
@@ -40,7 +40,7 @@ protected:
     };
     virtual b2Joint* Create(const Link& link) = 0;
 
-private:
+  private:
     friend class PhysicsWorld;
     bool TryCreate();
     void Destroy();

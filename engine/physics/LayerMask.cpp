@@ -41,8 +41,8 @@ int LayerMask::Register(std::string_view name, int layer) {
                 break;
             }
         if (layer < 0) {
-            Log::Error(std::string("<color=red>LayerMask::Register: no free layer for \"") + std::string(name) +
-                       "\"</color>");
+            Log::Error(std::string("<color=red>LayerMask::Register: no free layer for \"") +
+                       std::string(name) + "\"</color>");
             return -1;
         }
     }

@@ -25,22 +25,30 @@ std::array<uint32_t, 32>& Matrix() {
     return m;
 }
 
-bool ValidLayer(int l) { return l >= 0 && l < 32; }
+bool ValidLayer(int l) {
+    return l >= 0 && l < 32;
+}
 
 }  // namespace
 
-Transform* Collision::transform() const { return gameObject ? gameObject->transform() : nullptr; }
+Transform* Collision::transform() const {
+    return gameObject ? gameObject->transform() : nullptr;
+}
 
-Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
-Transform* RaycastHit::transform() const { return collider ? collider->transform() : nullptr; }
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
 
 PhysicsWorld* Physics::Install(Runtime& runtime) {
-    if (auto* w = runtime.FindSystem<PhysicsWorld>()) {
-        if (&runtime == Runtime::Get()) cached_ = w;
-        return w;
+    auto* w = runtime.FindSystem<PhysicsWorld>();
+    if (!w) w = static_cast<PhysicsWorld*>(runtime.AdoptSystem(std::make_unique<PhysicsWorld>()));
+    if (&runtime == Runtime::Get()) {
+        cached_ = w;
+        cachedRuntime_ = &runtime;
     }
-    auto* w = static_cast<PhysicsWorld*>(runtime.AdoptSystem(std::make_unique<PhysicsWorld>()));
-    if (&runtime == Runtime::Get()) cached_ = w;
     return w;
 }
 
@@ -51,9 +59,17 @@ PhysicsWorld* Physics::QueryWorld() {
 }
 
 PhysicsWorld* Physics::World() {
-    if (cached_) return cached_;
     Runtime* rt = Runtime::Get();
+    if (cached_ && cachedRuntime_ == rt) return cached_;
     return rt ? Install(*rt) : nullptr;
+}
+
+void Physics::SetGravity(Vec2 g) {
+    gravity_ = g;
+    if (cached_) {
+        cached_->world().SetGravity(b2Vec2(g.x, g.y));
+        for (b2Body* b = cached_->world().GetBodyList(); b; b = b->GetNext()) b->SetAwake(true);
+    }
 }
 
 void Physics::SyncTransforms() {
@@ -62,8 +78,8 @@ void Physics::SyncTransforms() {
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) {
-        Log::Error("<color=red>Physics::IgnoreLayerCollision: layers must be 0-31, got " + std::to_string(a) + " and " +
-                   std::to_string(b) + "</color>");
+        Log::Error("<color=red>Physics::IgnoreLayerCollision: layers must be 0-31, got " + std::to_string(a) +
+                   " and " + std::to_string(b) + "</color>");
         return;
     }
     auto& m = Matrix();
@@ -112,8 +128,8 @@ int Physics::RaycastNonAlloc(Vec2 origin, Vec2 direction, RaycastHit* results, i
     return n;
 }
 
-int Physics::RaycastAll(Vec2 origin, Vec2 direction, std::vector<RaycastHit>& results, float distance, int layerMask,
-                        QueryTriggerInteraction triggers) {
+int Physics::RaycastAll(Vec2 origin, Vec2 direction, std::vector<RaycastHit>& results, float distance,
+                        int layerMask, QueryTriggerInteraction triggers) {
     results.clear();
     PhysicsWorld* w = QueryWorld();
     if (!w) return 0;
@@ -147,12 +163,13 @@ int Physics::OverlapBoxNonAlloc(Vec2 centre, Vec2 halfExtents, float angle, Coll
     return w->OverlapShape(box, results, capacity, layerMask, HitsTriggers(triggers));
 }
 
-bool Physics::BoxCast(Vec2 centre, Vec2 halfExtents, float angle, Vec2 direction, RaycastHit& hit, float distance,
-                      int layerMask, QueryTriggerInteraction triggers) {
+bool Physics::BoxCast(Vec2 centre, Vec2 halfExtents, float angle, Vec2 direction, RaycastHit& hit,
+                      float distance, int layerMask, QueryTriggerInteraction triggers) {
     hit = {};
     PhysicsWorld* w = QueryWorld();
     if (!w) return false;
-    return w->BoxCast(centre, halfExtents, angle, direction, distance, layerMask, HitsTriggers(triggers), hit);
+    return w->BoxCast(centre, halfExtents, angle, direction, distance, layerMask, HitsTriggers(triggers),
+                      hit);
 }
 
 }  // namespace engine

@@ -20,17 +20,22 @@ enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 // query or body creates it on first use for the current runtime if nobody installed it.
 // Angles are degrees, distances metres; physics lives in the x-y plane and ignores z.
 class Physics {
-public:
+  public:
     static constexpr int DEFAULT_RAYCAST_LAYERS = ~(1 << 2);
     static constexpr int ALL_LAYERS = ~0;
     static constexpr float INFINITY_DISTANCE = std::numeric_limits<float>::infinity();
 
-    static inline Vec2 gravity{0.0f, -9.81f};
+    static Vec2 gravity() { return gravity_; }
+    static void SetGravity(Vec2 g);
     static inline bool queriesHitTriggers = true;
     static inline bool queriesStartInColliders = true;
     // Queries see bodies as of the last step; with this on, each query first takes in what game
     // code wrote to transforms since (as SyncTransforms does).
     static inline bool autoSyncTransforms = false;
+    // Interpolating bodies get their drawing pose written to their transforms every frame, so game
+    // code sees smooth motion in slow motion too. Off: transforms keep the step poses and only a
+    // drawer asking Rigidbody::InterpolatedPosition/Rotation sees the interpolated ones.
+    static inline bool interpolateTransforms = true;
 
     static PhysicsWorld* Install(Runtime& runtime);
     // The current runtime's world, created on first use; null when there is no runtime.
@@ -71,8 +76,8 @@ public:
                                      QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal) {
         return OverlapCircleNonAlloc(centre.XY(), radius, results, capacity, layerMask, triggers);
     }
-    static int OverlapBoxNonAlloc(Vec2 centre, Vec2 halfExtents, float angle, Collider** results, int capacity,
-                                  int layerMask = DEFAULT_RAYCAST_LAYERS,
+    static int OverlapBoxNonAlloc(Vec2 centre, Vec2 halfExtents, float angle, Collider** results,
+                                  int capacity, int layerMask = DEFAULT_RAYCAST_LAYERS,
                                   QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // Sweeps a box along `direction`; the first collider it would touch. A collider the box starts
@@ -82,13 +87,16 @@ public:
                         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     static bool HitsTriggers(QueryTriggerInteraction q) {
-        return q == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+        return q == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers
+                                                       : q == QueryTriggerInteraction::Collide;
     }
 
-private:
+  private:
     friend class PhysicsWorld;
     static PhysicsWorld* QueryWorld();
     static inline PhysicsWorld* cached_ = nullptr;
+    static inline Runtime* cachedRuntime_ = nullptr;
+    static inline Vec2 gravity_{0.0f, -9.81f};
 };
 
 }  // namespace engine

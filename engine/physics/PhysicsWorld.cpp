@@ -20,13 +20,15 @@ namespace {
 
 constexpr int VELOCITY_ITERATIONS = 8;
 constexpr int POSITION_ITERATIONS = 3;
-constexpr float RAY_CAP = 1.0e5f;  // Box2D needs a finite segment
 
 b2BodyType ToB2(RigidbodyType t) {
     switch (t) {
-        case RigidbodyType::Kinematic: return b2_kinematicBody;
-        case RigidbodyType::Static: return b2_staticBody;
-        default: return b2_dynamicBody;
+        case RigidbodyType::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType::Static:
+            return b2_staticBody;
+        default:
+            return b2_dynamicBody;
     }
 }
 
@@ -34,38 +36,40 @@ Collider* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
-bool PureRoll(const Quat& q) { return std::fabs(q.x) < 1e-6f && std::fabs(q.y) < 1e-6f; }
+bool PureRoll(const Quat& q) {
+    return std::fabs(q.x) < 1e-6f && std::fabs(q.y) < 1e-6f;
+}
+
+// `q` with its roll replaced by `angle` (radians); pitch and yaw stay.
+Quat WithRoll(const Quat& q, float angle) {
+    if (PureRoll(q)) return Quat(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
+    const Vec3 e = q.EulerAngles();
+    return Quat::Euler(e.x, e.y, angle * Mathf::Rad2Deg);
+}
 
 void WritePose(Transform* t, b2Vec2 p, float angle) {
-    Quat q = t->rotation();
-    Quat r;
-    if (PureRoll(q)) {
-        r = Quat(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
-    } else {
-        Vec3 e = q.EulerAngles();
-        r = Quat::Euler(e.x, e.y, angle * Mathf::Rad2Deg);
-    }
     const float z = t->position().z;
-    t->SetPositionAndRotation({p.x, p.y, z}, r);
+    t->SetPositionAndRotation({p.x, p.y, z}, WithRoll(t->rotation(), angle));
 }
 
 }  // namespace
 
 // Box2D's filter has 16 category bits; the 32-layer matrix is applied here, from the objects'
 // current layers, and a layer change refilters the collider's fixtures.
-class PhysicsWorld::Listener : public b2ContactListener, public b2DestructionListener, public b2ContactFilter {
-public:
+class PhysicsWorld::Listener : public b2ContactListener,
+                               public b2DestructionListener,
+                               public b2ContactFilter {
+  public:
     explicit Listener(PhysicsWorld& w) : w_(w) {}
     bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
         return b2ContactFilter::ShouldCollide(a, b) && PhysicsWorld::LayersCollide(a, b);
     }
-    void BeginContact(b2Contact* c) override {
-        if (w_.stepping_) w_.contacts_.OnBeginContact(c);
-    }
+    void BeginContact(b2Contact* c) override { w_.contacts_.OnBeginContact(c); }
+    void EndContact(b2Contact* c) override { w_.contacts_.OnEndContact(c, w_.stepping_); }
     void SayGoodbye(b2Joint* j) override { PhysicsWorld::ForgetJoint(j); }
     void SayGoodbye(b2Fixture*) override {}
 
-private:
+  private:
     PhysicsWorld& w_;
 };
 
@@ -74,15 +78,17 @@ void PhysicsWorld::ForgetJoint(b2Joint* j) {
 }
 
 PhysicsWorld::PhysicsWorld()
-    : world_(std::make_unique<b2World>(b2Vec2(Physics::gravity.x, Physics::gravity.y))),
+    : world_(std::make_unique<b2World>(b2Vec2(Physics::gravity().x, Physics::gravity().y))),
       listener_(std::make_unique<Listener>(*this)) {
     world_->SetContactListener(listener_.get());
     world_->SetDestructionListener(listener_.get());
     world_->SetContactFilter(listener_.get());
+    cleanGlobal_ = Transform::GlobalVersion() - 1;
     b2BodyDef def;
     ground_ = world_->CreateBody(&def);
     rigidbodies_.reserve(256);
     colliders_.reserve(1024);
+    watch_.reserve(1024);
     joints_.reserve(64);
     scratchColliders_.reserve(64);
     scratchHits_.reserve(64);
@@ -153,7 +159,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
     scratchColliders_.clear();
     rb->gameObject()->GetComponentsInChildren<Collider>(scratchColliders_, true);
     for (Collider* c : scratchColliders_) {
-        if (!c->world_ || c->rigidbody_ == rb) continue;
+        if (!IsRegistered(c) || c->rigidbody_ == rb) continue;
         if (FindBody(c) != rb) continue;
         Rigidbody* old = c->rigidbody_;
         DestroyFixtures(c);
@@ -183,19 +189,29 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
     }
 }
 
+bool PhysicsWorld::IsRegistered(const Collider* c) const {
+    return c->index_ < colliders_.size() && colliders_[c->index_] == c;
+}
+
 void PhysicsWorld::AddCollider(Collider* c) {
-    if (c->world_ == this && c->IsInWorld()) return;
+    if (IsRegistered(c)) return;
     c->world_ = this;
     c->order_ = nextOrder_++;
+    c->index_ = colliders_.size();
     colliders_.push_back(c);
+    watch_.push_back({c->gameObject(), c->transform(), 0, c->gameObject()->layer});
     AttachCollider(c);
     if (c->rigidbody_) ApplyMass(c->rigidbody_);
 }
 
 void PhysicsWorld::RemoveCollider(Collider* c) {
-    auto it = std::find(colliders_.begin(), colliders_.end(), c);
-    if (it == colliders_.end()) return;
-    colliders_.erase(it);
+    if (!IsRegistered(c)) return;
+    const size_t i = c->index_;
+    colliders_[i] = colliders_.back();
+    watch_[i] = watch_.back();
+    colliders_[i]->index_ = i;
+    colliders_.pop_back();
+    watch_.pop_back();
     Rigidbody* rb = c->rigidbody_;
     DestroyFixtures(c);
     if (rb) ApplyMass(rb);
@@ -203,7 +219,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
 }
 
 void PhysicsWorld::RebuildCollider(Collider* c) {
-    if (c->world_ != this) return;
+    if (!IsRegistered(c)) return;
     Rigidbody* old = c->rigidbody_;
     DestroyFixtures(c);
     AttachCollider(c);
@@ -219,7 +235,9 @@ void PhysicsWorld::AddJoint(Joint* j) {
     j->world_ = this;
 }
 
-void PhysicsWorld::RemoveJoint(Joint* j) { std::erase(joints_, j); }
+void PhysicsWorld::RemoveJoint(Joint* j) {
+    std::erase(joints_, j);
+}
 
 Rigidbody* PhysicsWorld::FindBody(const Collider* c) {
     for (const Transform* t = c->transform(); t; t = t->parent())
@@ -232,7 +250,7 @@ void PhysicsWorld::AttachCollider(Collider* c) {
     if (Rigidbody* rb = FindBody(c)) {
         c->rigidbody_ = rb;
         c->body_ = rb->body_;
-        c->syncedVersion_ = ChainVersion(ct, rb->transform());
+        watch_[c->index_].synced = ChainVersion(ct, rb->transform());
     } else {
         b2BodyDef def;
         const Vec2 p = ct->position().XY();
@@ -240,7 +258,7 @@ void PhysicsWorld::AttachCollider(Collider* c) {
         def.angle = RollOf(ct);
         c->ownBody_ = world_->CreateBody(&def);
         c->body_ = c->ownBody_;
-        c->syncedVersion_ = ChainVersion(ct);
+        watch_[c->index_].synced = ChainVersion(ct);
     }
     BuildFixtures(c);
 }
@@ -279,7 +297,7 @@ void PhysicsWorld::BuildFixtures(Collider* c) {
     sink.def.userData.pointer = reinterpret_cast<uintptr_t>(c);
     sink.c = c;
     sink.body = body;
-    c->builtLayer_ = c->gameObject()->layer;
+    watch_[c->index_].layer = c->gameObject()->layer;
     c->builtScale_ = scale;
     c->fixtures_.clear();
     c->BuildShapes(frame, sink);
@@ -350,7 +368,8 @@ void PhysicsWorld::SortBodies() {
         for (const Transform* p = rb->transform()->parent(); p; p = p->parent()) {
             ++d;
             if (!rb->parentBody_)
-                if (auto* up = p->gameObject()->GetComponent<Rigidbody>(); up && up->body_) rb->parentBody_ = up;
+                if (auto* up = p->gameObject()->GetComponent<Rigidbody>(); up && up->body_)
+                    rb->parentBody_ = up;
         }
         rb->depth_ = d;
     }
@@ -427,32 +446,37 @@ void PhysicsWorld::SyncPoses() {
     }
     if (orderDirty_) SortBodies();
 
-    for (size_t i = 0; i < colliders_.size(); ++i) {
+    // Positions are looked at only when something other than physics wrote a transform since.
+    const bool moved = Transform::GlobalVersion() != cleanGlobal_;
+    for (size_t i = 0; i < watch_.size(); ++i) {
+        Watch& w = watch_[i];
+        if (w.go->layer != w.layer) {
+            w.layer = w.go->layer;
+            for (b2Fixture* f : colliders_[i]->fixtures_) f->Refilter();
+        }
+        if (!moved) continue;
         Collider* c = colliders_[i];
         if (!c->body_) continue;
-        if (c->gameObject()->layer != c->builtLayer_) {
-            c->builtLayer_ = c->gameObject()->layer;
-            for (b2Fixture* f : c->fixtures_) f->Refilter();
-        }
-        Transform* ct = c->transform();
         if (c->ownBody_) {
-            const uint32_t v = ChainVersion(ct);
-            if (v == c->syncedVersion_) continue;
-            const Vec3 s = ct->lossyScale();
+            const uint32_t v = ChainVersion(w.t);
+            if (v == w.synced) continue;
+            const Vec3 s = w.t->lossyScale();
             if (!(Vec2{s.x, s.y} == c->builtScale_) || FindBody(c)) {
                 RebuildCollider(c);
             } else {
-                const Vec2 p = ct->position().XY();
-                c->ownBody_->SetTransform(b2Vec2(p.x, p.y), RollOf(ct));
-                c->syncedVersion_ = v;
+                const Vec2 p = w.t->position().XY();
+                c->ownBody_->SetTransform(b2Vec2(p.x, p.y), RollOf(w.t));
+                w.synced = v;
             }
-        } else if (c->rigidbody_ && c->gameObject() != c->rigidbody_->gameObject()) {
-            if (ChainVersion(ct, c->rigidbody_->transform()) != c->syncedVersion_) RebuildCollider(c);
+        } else if (c->rigidbody_ && w.go != c->rigidbody_->gameObject()) {
+            if (ChainVersion(w.t, c->rigidbody_->transform()) != w.synced) RebuildCollider(c);
         }
     }
+    cleanGlobal_ = Transform::GlobalVersion();
 }
 
 void PhysicsWorld::SyncToTransforms() {
+    const bool clean = Transform::GlobalVersion() == cleanGlobal_;
     for (size_t i = 0; i < rigidbodies_.size(); ++i) {
         Rigidbody* rb = rigidbodies_[i];
         b2Body* b = rb->body_;
@@ -481,248 +505,49 @@ void PhysicsWorld::SyncToTransforms() {
         rb->currAngle_ = angle;
         if (b->GetType() == b2_staticBody) continue;
         const bool moved = !(rb->prevPos_ == rb->currPos_) || rb->prevAngle_ != rb->currAngle_;
-        if (moved || (rb->parentBody_ && rb->parentBody_->written_)) {
+        if (moved || !rb->atStepPose_ || (rb->parentBody_ && rb->parentBody_->written_)) {
             WritePose(rb->transform(), p, angle);
             rb->written_ = true;
+            rb->atStepPose_ = true;
         }
     }
     for (Rigidbody* rb : rigidbodies_)
         if (rb->body_->GetType() != b2_staticBody) rb->syncedVersion_ = ChainVersion(rb->transform());
+    if (clean) cleanGlobal_ = Transform::GlobalVersion();
 }
 
 void PhysicsWorld::OnAnimate(float) {
+    if (!Physics::interpolateTransforms) return;
     const float alpha = Time::fixedAlpha();
     bool any = false;
     for (Rigidbody* rb : rigidbodies_) {
         // Only bodies nobody has moved since the step get a drawing pose.
-        rb->eligible_ = rb->body_->GetType() != b2_staticBody && ChainVersion(rb->transform()) == rb->syncedVersion_;
+        rb->eligible_ =
+            rb->body_->GetType() != b2_staticBody && ChainVersion(rb->transform()) == rb->syncedVersion_;
         any = any || (rb->eligible_ && rb->interpolation_ == RigidbodyInterpolation::Interpolate);
     }
     if (!any) return;
+    const bool clean = Transform::GlobalVersion() == cleanGlobal_;
     for (Rigidbody* rb : rigidbodies_) {
         rb->written_ = false;
         if (!rb->eligible_) continue;
         const bool parentWritten = rb->parentBody_ && rb->parentBody_->written_;
-        if (rb->interpolation_ == RigidbodyInterpolation::Interpolate &&
-            (!(rb->prevPos_ == rb->currPos_) || rb->prevAngle_ != rb->currAngle_ || parentWritten)) {
+        const bool still = rb->prevPos_ == rb->currPos_ && rb->prevAngle_ == rb->currAngle_;
+        if (rb->interpolation_ == RigidbodyInterpolation::Interpolate && (!still || parentWritten)) {
             const Vec2 p = Vec2::Lerp(rb->prevPos_, rb->currPos_, alpha);
-            WritePose(rb->transform(), b2Vec2(p.x, p.y), Mathf::LerpUnclamped(rb->prevAngle_, rb->currAngle_, alpha));
+            WritePose(rb->transform(), b2Vec2(p.x, p.y),
+                      Mathf::LerpUnclamped(rb->prevAngle_, rb->currAngle_, alpha));
             rb->written_ = true;
+            rb->atStepPose_ = still;  // the next step puts the step pose back if it does not move
         } else if (parentWritten) {
             WritePose(rb->transform(), b2Vec2(rb->currPos_.x, rb->currPos_.y), rb->currAngle_);
             rb->written_ = true;
+            rb->atStepPose_ = true;
         }
     }
     for (Rigidbody* rb : rigidbodies_)
         if (rb->eligible_) rb->syncedVersion_ = ChainVersion(rb->transform());
-}
-
-// ---- queries -----------------------------------------------------------------------------------
-
-bool PhysicsWorld::Accepts(const Collider* c, int mask, bool triggers) const {
-    if (!c || c->fixtures_.empty()) return false;
-    if (c->isTrigger_ && !triggers) return false;
-    return (static_cast<uint32_t>(mask) >> (c->gameObject()->layer & 31)) & 1u;
-}
-
-const std::vector<RaycastHit>& PhysicsWorld::CastRay(Vec2 origin, Vec2 direction, float distance, int mask,
-                                                    bool triggers, bool all) {
-    scratchHits_.clear();
-    const float len = direction.Magnitude();
-    if (!(len > 1e-6f) || !(distance >= 0)) return scratchHits_;
-    const Vec2 d = direction / len;
-    const float maxDist = std::min(distance, RAY_CAP);
-    const bool startIn = Physics::queriesStartInColliders;
-    const b2Vec2 p1(origin.x, origin.y);
-
-    if (maxDist > 0) {
-        struct Cb : b2RayCastCallback {
-            PhysicsWorld* w;
-            std::vector<RaycastHit>* hits;
-            Vec2 origin;
-            float maxDist;
-            int mask;
-            bool triggers, all, startIn;
-            float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-                Collider* c = ColliderOf(f);
-                if (!w->Accepts(c, mask, triggers)) return -1.0f;
-                // A shape of several parts must not report its own inside walls.
-                if (!startIn && c->fixtures_.size() > 1 && c->OverlapPoint(origin)) return -1.0f;
-                RaycastHit h;
-                h.point = {point.x, point.y};
-                h.normal = {normal.x, normal.y};
-                h.fraction = fraction;
-                h.distance = fraction * maxDist;
-                h.collider = c;
-                hits->push_back(h);
-                return all ? 1.0f : fraction;
-            }
-        } cb;
-        cb.w = this;
-        cb.hits = &scratchHits_;
-        cb.origin = origin;
-        cb.maxDist = maxDist;
-        cb.mask = mask;
-        cb.triggers = triggers;
-        cb.all = all;
-        cb.startIn = startIn;
-        world_->RayCast(&cb, p1, b2Vec2(origin.x + d.x * maxDist, origin.y + d.y * maxDist));
-    }
-    if (startIn) {
-        // Box2D does not report shapes that contain the ray's start.
-        struct Qb : b2QueryCallback {
-            PhysicsWorld* w;
-            std::vector<RaycastHit>* hits;
-            b2Vec2 p;
-            Vec2 d;
-            int mask;
-            bool triggers;
-            bool ReportFixture(b2Fixture* f) override {
-                Collider* c = ColliderOf(f);
-                if (!w->Accepts(c, mask, triggers) || !f->TestPoint(p)) return true;
-                RaycastHit h;
-                h.point = {p.x, p.y};
-                h.normal = -d;
-                h.collider = c;
-                hits->push_back(h);
-                return true;
-            }
-        } qb;
-        qb.w = this;
-        qb.hits = &scratchHits_;
-        qb.p = p1;
-        qb.d = d;
-        qb.mask = mask;
-        qb.triggers = triggers;
-        b2AABB box;
-        box.lowerBound = p1 - b2Vec2(1e-4f, 1e-4f);
-        box.upperBound = p1 + b2Vec2(1e-4f, 1e-4f);
-        world_->QueryAABB(&qb, box);
-    }
-    std::sort(scratchHits_.begin(), scratchHits_.end(), [](const RaycastHit& a, const RaycastHit& b) {
-        if (a.distance != b.distance) return a.distance < b.distance;
-        return a.collider->order_ < b.collider->order_;
-    });
-    // One hit per collider (the nearest), even when it is made of several shapes.
-    size_t n = 0;
-    for (size_t i = 0; i < scratchHits_.size(); ++i) {
-        bool seen = false;
-        for (size_t k = 0; k < n && !seen; ++k) seen = scratchHits_[k].collider == scratchHits_[i].collider;
-        if (!seen) scratchHits_[n++] = scratchHits_[i];
-        if (!all && n == 1) break;
-    }
-    scratchHits_.resize(n);
-    return scratchHits_;
-}
-
-int PhysicsWorld::OverlapShape(const b2Shape& shape, Collider** out, int capacity, int mask, bool triggers) {
-    scratchColliders_.clear();
-    b2Transform id;
-    id.SetIdentity();
-    b2AABB aabb;
-    shape.ComputeAABB(&aabb, id, 0);
-    struct Qb : b2QueryCallback {
-        PhysicsWorld* w;
-        const b2Shape* shape;
-        b2Transform id;
-        int mask;
-        bool triggers;
-        bool ReportFixture(b2Fixture* f) override {
-            Collider* c = ColliderOf(f);
-            if (!w->Accepts(c, mask, triggers)) return true;
-            auto& list = w->scratchColliders_;
-            if (std::find(list.begin(), list.end(), c) != list.end()) return true;
-            if (b2TestOverlap(shape, 0, f->GetShape(), 0, id, f->GetBody()->GetTransform())) list.push_back(c);
-            return true;
-        }
-    } qb;
-    qb.w = this;
-    qb.shape = &shape;
-    qb.id = id;
-    qb.mask = mask;
-    qb.triggers = triggers;
-    world_->QueryAABB(&qb, aabb);
-    std::sort(scratchColliders_.begin(), scratchColliders_.end(),
-              [](const Collider* a, const Collider* b) { return a->order_ < b->order_; });
-    const int n = std::min(capacity, static_cast<int>(scratchColliders_.size()));
-    for (int i = 0; i < n; ++i) out[i] = scratchColliders_[static_cast<size_t>(i)];
-    return n;
-}
-
-bool PhysicsWorld::BoxCast(Vec2 centre, Vec2 halfExtents, float angle, Vec2 direction, float distance, int mask,
-                           bool triggers, RaycastHit& hit) {
-    hit = {};
-    const float len = direction.Magnitude();
-    if (!(len > 1e-6f) || !(distance >= 0)) return false;
-    const Vec2 d = direction / len;
-    const float maxDist = std::min(distance, RAY_CAP);
-    b2PolygonShape box;
-    box.SetAsBox(std::max(std::fabs(halfExtents.x), 1e-3f), std::max(std::fabs(halfExtents.y), 1e-3f),
-                 b2Vec2(0, 0), angle * Mathf::Deg2Rad);
-    b2Transform xfB(b2Vec2(centre.x, centre.y), b2Rot(0));
-    const b2Vec2 translation(d.x * maxDist, d.y * maxDist);
-    b2AABB a0, a1;
-    box.ComputeAABB(&a0, xfB, 0);
-    a1.lowerBound = a0.lowerBound + translation;
-    a1.upperBound = a0.upperBound + translation;
-    b2AABB sweep;
-    sweep.Combine(a0, a1);
-
-    struct Qb : b2QueryCallback {
-        PhysicsWorld* w;
-        const b2PolygonShape* box;
-        b2Transform xfB;
-        b2Vec2 translation;
-        Vec2 centre, d;
-        float maxDist;
-        int mask;
-        bool triggers, startIn;
-        RaycastHit best;
-        bool ReportFixture(b2Fixture* f) override {
-            Collider* c = ColliderOf(f);
-            if (!w->Accepts(c, mask, triggers)) return true;
-            const b2Transform& xfA = f->GetBody()->GetTransform();
-            RaycastHit h;
-            h.collider = c;
-            if (b2TestOverlap(box, 0, f->GetShape(), 0, xfB, xfA)) {
-                if (!startIn) return true;
-                h.point = centre;
-                h.normal = -d;
-            } else {
-                b2ShapeCastInput in;
-                in.proxyA.Set(f->GetShape(), 0);
-                in.proxyB.Set(box, 0);
-                in.transformA = xfA;
-                in.transformB = xfB;
-                in.translationB = translation;
-                b2ShapeCastOutput o;
-                if (!b2ShapeCast(&o, &in)) return true;
-                Vec2 n{o.normal.x, o.normal.y};
-                if (Vec2::Dot(n, d) > 0) n = -n;
-                h.point = {o.point.x, o.point.y};
-                h.normal = n;
-                h.fraction = o.lambda;
-                h.distance = o.lambda * maxDist;
-            }
-            if (!best.collider || h.distance < best.distance ||
-                (h.distance == best.distance && c->order_ < best.collider->order_))
-                best = h;
-            return true;
-        }
-    } qb;
-    qb.w = this;
-    qb.box = &box;
-    qb.xfB = xfB;
-    qb.translation = translation;
-    qb.centre = centre;
-    qb.d = d;
-    qb.maxDist = maxDist;
-    qb.mask = mask;
-    qb.triggers = triggers;
-    qb.startIn = Physics::queriesStartInColliders;
-    world_->QueryAABB(&qb, sweep);
-    hit = qb.best;
-    return hit.collider != nullptr;
+    if (clean) cleanGlobal_ = Transform::GlobalVersion();
 }
 
 }  // namespace engine

@@ -15,6 +15,7 @@ class b2Shape;
 namespace engine {
 
 class Collider;
+class GameObject;
 class Joint;
 class Rigidbody;
 class Transform;
@@ -22,9 +23,10 @@ class Transform;
 // The Box2D world as a frame-loop system. Each fixed step: poses that game code wrote to
 // transforms go into the bodies, the world steps, dynamic and kinematic poses go back to the
 // transforms (x, y and roll; z, pitch and yaw stay), then contact and trigger notices go out.
-// Each frame, interpolated bodies get their drawing pose.
+// Each frame, interpolated bodies get their drawing pose written to their transforms while
+// Physics::interpolateTransforms is on (Rigidbody::InterpolatedPosition gives it either way).
 class PhysicsWorld : public RuntimeSystem {
-public:
+  public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
@@ -51,8 +53,8 @@ public:
     void SyncPoses();
 
     // Query back-ends for Physics. Results live in buffers reused by the next query.
-    const std::vector<RaycastHit>& CastRay(Vec2 origin, Vec2 direction, float distance, int mask, bool triggers,
-                                           bool all);
+    const std::vector<RaycastHit>& CastRay(Vec2 origin, Vec2 direction, float distance, int mask,
+                                           bool triggers, bool all);
     int OverlapShape(const b2Shape& shape, Collider** out, int capacity, int mask, bool triggers);
     bool BoxCast(Vec2 centre, Vec2 halfExtents, float angle, Vec2 direction, float distance, int mask,
                  bool triggers, RaycastHit& hit);
@@ -64,7 +66,7 @@ public:
     // The nearest Rigidbody up from the collider that has a body.
     static Rigidbody* FindBody(const Collider* c);
 
-private:
+  private:
     void SyncFromTransforms(float dt);
     void SyncToTransforms();
     void SortBodies();
@@ -75,13 +77,24 @@ private:
     void DestroyFixtures(Collider* c);
     void EnsureJoints();
     bool Accepts(const Collider* c, int mask, bool triggers) const;
+    bool IsRegistered(const Collider* c) const;
 
     class Listener;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     b2Body* ground_ = nullptr;
     std::vector<Rigidbody*> rigidbodies_;  // parents before children after each sync
+    // Colliders, and beside them what the per-step scan reads, packed so that scan does not chase
+    // pointers from one object to the next.
+    struct Watch {
+        GameObject* go;
+        Transform* t;
+        uint32_t synced;  // own static body: whole chain; compound: up to the body
+        int layer;
+    };
     std::vector<Collider*> colliders_;
+    std::vector<Watch> watch_;
+    uint32_t cleanGlobal_ = 0;  // transform count when only physics had written since the last sync
     std::vector<Joint*> joints_;
     std::vector<Collider*> scratchColliders_;
     std::vector<RaycastHit> scratchHits_;

@@ -25,7 +25,8 @@ bool IsConvex(const std::vector<Vec2>& p, float winding) {
 }
 
 bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
-    const float d1 = Vec2::Cross(b - a, p - a), d2 = Vec2::Cross(c - b, p - b), d3 = Vec2::Cross(a - c, p - c);
+    const float d1 = Vec2::Cross(b - a, p - a), d2 = Vec2::Cross(c - b, p - b),
+                d3 = Vec2::Cross(a - c, p - c);
     return d1 >= 0 && d2 >= 0 && d3 >= 0;
 }
 
@@ -65,7 +66,8 @@ void PolygonCollider::BuildShapes(const Frame& frame, ShapeSink& sink) const {
     while (idx.size() > 3 && guard-- > 0) {
         bool clipped = false;
         for (size_t i = 0; i < idx.size(); ++i) {
-            const size_t ip = idx[(i + idx.size() - 1) % idx.size()], ic = idx[i], in = idx[(i + 1) % idx.size()];
+            const size_t ip = idx[(i + idx.size() - 1) % idx.size()], ic = idx[i],
+                         in = idx[(i + 1) % idx.size()];
             const Vec2 a = poly[ip], b = poly[ic], c = poly[in];
             if (Vec2::Cross(b - a, c - b) <= 0) continue;  // reflex corner
             bool empty = true;

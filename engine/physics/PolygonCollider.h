@@ -8,14 +8,14 @@ namespace engine {
 // A simple polygon (either winding). Convex outlines of up to 8 points make one shape; others are
 // split into triangles when built.
 class PolygonCollider : public Collider {
-public:
+  public:
     const std::vector<Vec2>& points() const { return points_; }
     void SetPoints(std::vector<Vec2> pts);
 
-protected:
+  protected:
     void BuildShapes(const Frame& frame, ShapeSink& sink) const override;
 
-private:
+  private:
     std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
 };
 

@@ -13,7 +13,9 @@
 namespace engine {
 namespace {
 
-b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
+b2Vec2 B(Vec2 v) {
+    return {v.x, v.y};
+}
 
 }  // namespace
 
@@ -54,8 +56,9 @@ void Rigidbody::SetBodyType(RigidbodyType t) {
     if (type_ == t) return;
     type_ = t;
     if (!body_) return;
-    body_->SetType(t == RigidbodyType::Kinematic ? b2_kinematicBody
-                                                 : (t == RigidbodyType::Static ? b2_staticBody : b2_dynamicBody));
+    body_->SetType(t == RigidbodyType::Kinematic
+                       ? b2_kinematicBody
+                       : (t == RigidbodyType::Static ? b2_staticBody : b2_dynamicBody));
     if (t != RigidbodyType::Dynamic) {
         // Kinematic bodies here go where MovePosition or the transform puts them; they do not coast.
         body_->SetLinearVelocity(b2Vec2(0, 0));
@@ -102,7 +105,9 @@ void Rigidbody::SetConstraints(uint32_t c) {
     ApplySettings();
 }
 
-void Rigidbody::SetInterpolation(RigidbodyInterpolation i) { interpolation_ = i; }
+void Rigidbody::SetInterpolation(RigidbodyInterpolation i) {
+    interpolation_ = i;
+}
 
 void Rigidbody::SetBullet(bool on) {
     bullet_ = on;
@@ -123,7 +128,9 @@ void Rigidbody::SetVelocity(Vec2 v) {
     body_->SetAwake(true);
 }
 
-float Rigidbody::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * Mathf::Rad2Deg : 0.0f; }
+float Rigidbody::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * Mathf::Rad2Deg : 0.0f;
+}
 
 void Rigidbody::SetAngularVelocity(float degPerSecond) {
     if (!Ready("SetAngularVelocity") || type_ == RigidbodyType::Static) return;
@@ -137,7 +144,9 @@ Vec2 Rigidbody::position() const {
     return {p.x, p.y};
 }
 
-float Rigidbody::rotation() const { return body_ ? body_->GetAngle() * Mathf::Rad2Deg : 0.0f; }
+float Rigidbody::rotation() const {
+    return body_ ? body_->GetAngle() * Mathf::Rad2Deg : 0.0f;
+}
 
 Vec2 Rigidbody::worldCenterOfMass() const {
     if (!body_) return position();
@@ -160,10 +169,18 @@ void Rigidbody::MoveRotation(float deg) {
 void Rigidbody::AddForce(Vec2 force, ForceMode mode) {
     if (!Ready("AddForce") || type_ != RigidbodyType::Dynamic) return;
     switch (mode) {
-        case ForceMode::Force: body_->ApplyForceToCenter(B(force), true); break;
-        case ForceMode::Acceleration: body_->ApplyForceToCenter(B(force * body_->GetMass()), true); break;
-        case ForceMode::Impulse: body_->ApplyLinearImpulseToCenter(B(force), true); break;
-        case ForceMode::VelocityChange: body_->ApplyLinearImpulseToCenter(B(force * body_->GetMass()), true); break;
+        case ForceMode::Force:
+            body_->ApplyForceToCenter(B(force), true);
+            break;
+        case ForceMode::Acceleration:
+            body_->ApplyForceToCenter(B(force * body_->GetMass()), true);
+            break;
+        case ForceMode::Impulse:
+            body_->ApplyLinearImpulseToCenter(B(force), true);
+            break;
+        case ForceMode::VelocityChange:
+            body_->ApplyLinearImpulseToCenter(B(force * body_->GetMass()), true);
+            break;
     }
 }
 
@@ -171,10 +188,18 @@ void Rigidbody::AddForceAtPosition(Vec2 force, Vec2 position, ForceMode mode) {
     if (!Ready("AddForceAtPosition") || type_ != RigidbodyType::Dynamic) return;
     const float m = body_->GetMass();
     switch (mode) {
-        case ForceMode::Force: body_->ApplyForce(B(force), B(position), true); break;
-        case ForceMode::Acceleration: body_->ApplyForce(B(force * m), B(position), true); break;
-        case ForceMode::Impulse: body_->ApplyLinearImpulse(B(force), B(position), true); break;
-        case ForceMode::VelocityChange: body_->ApplyLinearImpulse(B(force * m), B(position), true); break;
+        case ForceMode::Force:
+            body_->ApplyForce(B(force), B(position), true);
+            break;
+        case ForceMode::Acceleration:
+            body_->ApplyForce(B(force * m), B(position), true);
+            break;
+        case ForceMode::Impulse:
+            body_->ApplyLinearImpulse(B(force), B(position), true);
+            break;
+        case ForceMode::VelocityChange:
+            body_->ApplyLinearImpulse(B(force * m), B(position), true);
+            break;
     }
 }
 
@@ -182,14 +207,23 @@ void Rigidbody::AddTorque(float torque, ForceMode mode) {
     if (!Ready("AddTorque") || type_ != RigidbodyType::Dynamic) return;
     const float i = body_->GetInertia();
     switch (mode) {
-        case ForceMode::Force: body_->ApplyTorque(torque, true); break;
-        case ForceMode::Acceleration: body_->ApplyTorque(torque * i, true); break;
-        case ForceMode::Impulse: body_->ApplyAngularImpulse(torque, true); break;
-        case ForceMode::VelocityChange: body_->ApplyAngularImpulse(torque * i, true); break;
+        case ForceMode::Force:
+            body_->ApplyTorque(torque, true);
+            break;
+        case ForceMode::Acceleration:
+            body_->ApplyTorque(torque * i, true);
+            break;
+        case ForceMode::Impulse:
+            body_->ApplyAngularImpulse(torque, true);
+            break;
+        case ForceMode::VelocityChange:
+            body_->ApplyAngularImpulse(torque * i, true);
+            break;
     }
 }
 
-void Rigidbody::AddExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier, ForceMode mode) {
+void Rigidbody::AddExplosionForce(float force, Vec3 centre, float radius, float upwardsModifier,
+                                  ForceMode mode) {
     if (!Ready("AddExplosionForce") || type_ != RigidbodyType::Dynamic) return;
     const Vec2 com = worldCenterOfMass();
     const Vec2 c = centre.XY();
@@ -209,14 +243,23 @@ void Rigidbody::Sleep() {
     if (body_) body_->SetAwake(false);
 }
 
-bool Rigidbody::IsSleeping() const { return body_ && !body_->IsAwake(); }
+bool Rigidbody::IsSleeping() const {
+    return body_ && !body_->IsAwake();
+}
+
+bool Rigidbody::MovedSinceStep() const {
+    // Game code placed it since the last step: that placement is where it is drawn.
+    return !body_ || PhysicsWorld::ChainVersion(transform()) != syncedVersion_;
+}
 
 Vec2 Rigidbody::InterpolatedPosition() const {
+    if (MovedSinceStep()) return transform()->position().XY();
     if (interpolation_ != RigidbodyInterpolation::Interpolate) return currPos_;
     return Vec2::Lerp(prevPos_, currPos_, Time::fixedAlpha());
 }
 
 float Rigidbody::InterpolatedRotation() const {
+    if (MovedSinceStep()) return PhysicsWorld::RollOf(transform()) * Mathf::Rad2Deg;
     const float a = interpolation_ == RigidbodyInterpolation::Interpolate
                         ? Mathf::LerpUnclamped(prevAngle_, currAngle_, Time::fixedAlpha())
                         : currAngle_;

@@ -29,7 +29,7 @@ inline constexpr uint32_t FreezeAll = FreezePosition | FreezeRotation;
 // the body to be enabled in the hierarchy (they are dropped with a warning otherwise).
 // Rotation here is the roll about z, in degrees; angular velocity is in degrees per second.
 class Rigidbody : public Component {
-public:
+  public:
     Rigidbody() = default;
     ~Rigidbody() override;
 
@@ -82,7 +82,8 @@ public:
     bool IsSleeping() const;
 
     // The pose for drawing: between the last two steps at the frame's fixed-step fraction when
-    // interpolation is on, the last step's pose otherwise.
+    // interpolation is on, the last step's pose otherwise, and the transform's own pose when game
+    // code has placed the object since the step.
     Vec2 InterpolatedPosition() const;
     float InterpolatedRotation() const;
 
@@ -91,9 +92,10 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     friend class PhysicsWorld;
     void ApplySettings();
+    bool MovedSinceStep() const;
     bool Ready(const char* what) const;
 
     b2Body* body_ = nullptr;
@@ -119,6 +121,7 @@ private:
     int depth_ = 0;
     Rigidbody* parentBody_ = nullptr;  // nearest body up the hierarchy, refreshed on re-sort
     bool written_ = false;
+    bool atStepPose_ = true;  // false while the transform shows an interpolated pose
     bool eligible_ = false;
 };
 

@@ -11,6 +11,8 @@ public:
     CharacterKey GetCurrentCharacter() const;
     // The current skin's key name, also when no catalogue exists yet.
     static const char* CurrentSkinName();
+    // True when the skin was already owned; either way it becomes the current skin.
+    bool UnlockCharacter(CharacterKey key);
 
     void Awake() override { s_instance = this; }
     void OnDestroy() override {

@@ -10,6 +10,10 @@
 namespace kit {
 
 void WorldTimeAPI::Awake() {
+    // Until the service answers, the device clock stands in: a date of year 1 would be stored as
+    // the last open date by anything that asks during start-up.
+    _currentDateTime = DateTime::Now();
+    offsetTime = engine::Time::realtimeSinceStartup();
     if (!s_instance) {
         s_instance = this;
         engine::DontDestroyOnLoad(gameObject());

@@ -65,22 +65,22 @@ bool HarbitonAppSettings::ParseAdSettings(const std::string& json) {
     }
     // The member names are the endpoint's reply format.
     const nlohmann::json empty = nlohmann::json::object();
-    const nlohmann::json& admob = j.contains("admob") && j["admob"].is_object() ? j["admob"] : empty;
-    const nlohmann::json& yandex = j.contains("yandex") && j["yandex"].is_object() ? j["yandex"] : empty;
+    const nlohmann::json& second = j.contains("admob") && j["admob"].is_object() ? j["admob"] : empty;
+    const nlohmann::json& third = j.contains("yandex") && j["yandex"].is_object() ? j["yandex"] : empty;
     auto text = [](const nlohmann::json& o, const char* k) {
         auto it = o.find(k);
         return it != o.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
-    dynamicAppOpenId = text(admob, "appOpen");
-    dynamicBannerId = text(admob, "banner");
-    dynamicInterstitialId = text(admob, "interstitial");
-    dynamicRewardedId = text(admob, "rewarded");
-    dynamicRewardedInterstitialId = text(admob, "rewardedInterstitial");
-    dynamicMrecId = text(admob, "mrec");
-    dynamicNativeOverlayId = text(admob, "nativeOverlay");
-    dynamicNativeIds = HarbitonAppSettingUtils::ParseAdUnitDictionary(admob.value("nativeAd", empty));
-    dynamicImmersiveIds = HarbitonAppSettingUtils::ParseAdUnitDictionary(admob.value("immersiveAd", empty));
-    dynamicThirdSourceAppOpenId = text(yandex, "appOpen");
+    dynamicAppOpenId = text(second, "appOpen");
+    dynamicBannerId = text(second, "banner");
+    dynamicInterstitialId = text(second, "interstitial");
+    dynamicRewardedId = text(second, "rewarded");
+    dynamicRewardedInterstitialId = text(second, "rewardedInterstitial");
+    dynamicMrecId = text(second, "mrec");
+    dynamicNativeOverlayId = text(second, "nativeOverlay");
+    dynamicNativeIds = HarbitonAppSettingUtils::ParseAdUnitDictionary(second.value("nativeAd", empty));
+    dynamicImmersiveIds = HarbitonAppSettingUtils::ParseAdUnitDictionary(second.value("immersiveAd", empty));
+    dynamicThirdSourceAppOpenId = text(third, "appOpen");
     return true;
 }
 

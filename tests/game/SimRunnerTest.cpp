@@ -50,8 +50,8 @@ const nlohmann::json* Find(const std::vector<nlohmann::json>& lines, const std::
 TEST(SimRunner, FreshStoreStartsTutorialOneAndAScriptedPlayIsTracedAndStored) {
     testing_support::TempDir dir;
     const std::string script = dir.File("script.jsonl"), trace = dir.File("trace.jsonl");
-    testing_support::WriteFile(script, "{\"t\":1.0,\"call\":\"PlayGame\"}\n");
-    RunResult r = Webline("sim --data-dir " + dir.File("data") + " --seconds 3 --script " + script + " --trace " + trace);
+    testing_support::WriteFile(script, "{\"t\":4.0,\"call\":\"PlayGame\"}\n");
+    RunResult r = Webline("sim --data-dir " + dir.File("data") + " --seconds 5 --script " + script + " --trace " + trace);
     ASSERT_EQ(r.status, 0) << r.output;
 
     auto lines = Lines(trace);
@@ -61,7 +61,7 @@ TEST(SimRunner, FreshStoreStartsTutorialOneAndAScriptedPlayIsTracedAndStored) {
     const auto* play = Find(lines, "event", "PlayGame");
     ASSERT_NE(play, nullptr);
     EXPECT_TRUE((*play)["param"].is_null());
-    EXPECT_DOUBLE_EQ((*play)["t"].get<double>(), 1.0);
+    EXPECT_DOUBLE_EQ((*play)["t"].get<double>(), 4.0);
     const auto* start = Find(lines, "analytics", "level_start");
     ASSERT_NE(start, nullptr);
     EXPECT_EQ((*start)["params"], nlohmann::json::parse(R"([["level",1],["skin","BasicSpider"]])"));

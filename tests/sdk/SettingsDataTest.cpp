@@ -69,7 +69,7 @@ TEST_F(SettingsDataTest, UnreadableStoredDatesReadAsNever) {
 
 TEST_F(SettingsDataTest, XorTwiceRestoresTheText) {
     const std::pair<std::string, std::string> cases[] = {
-        {"{\"admob\":{\"banner\":\"ca-app-pub-1\"}}", "k3y"},
+        {"{\"admob\":{\"banner\":\"unit-1\"}}", "k3y"},
         {"关卡 12 — ünïcode", "码"},
         {"abc", "a"},  // XOR to zero characters
         {"", "code"},
@@ -108,11 +108,11 @@ TEST_F(SettingsDataTest, DynamicIdsOverrideAuthoredOnesUnlessEmpty) {
 
 TEST_F(SettingsDataTest, MalformedSettingsFileNamesTheField) {
     std::vector<std::string> errors;
+    const std::string path = WriteSettings(R"({"androidAppSecret": 42, "primary": []})");
     int sink = engine::Log::AddSink([&](engine::LogLevel l, std::string_view m) {
-        if (l == engine::LogLevel::Error) errors.emplace_back(m);
+        if (l == engine::LogLevel::Error && m.find(path) != std::string_view::npos) errors.emplace_back(m);
     });
     HarbitonAppSettings s;
-    const std::string path = WriteSettings(R"({"androidAppSecret": 42, "primary": []})");
     EXPECT_FALSE(s.LoadFromFile(path));
     engine::Log::RemoveSink(sink);
     ASSERT_EQ(errors.size(), 2u);

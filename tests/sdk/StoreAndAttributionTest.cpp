@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "LocalServer.h"
 #include "SdkTestEnv.h"
 #include "engine/core/GameObject.h"
@@ -191,4 +193,31 @@ TEST_F(StoreAndAttributionTest, AttributionDeviceIdBecomesTheAnalyticsUserId) {
     sdk::MMPManager::Instance().Initialize();  // the id arrives from another thread
     ASSERT_TRUE(PumpUntil([&] { return !userId.empty(); }));
     EXPECT_EQ(userId, "device-1");
+}
+
+TEST(DefaultServices, AnalyticsAndAttributionShareTheLocalLog) {
+    const std::string dir =
+        (std::filesystem::temp_directory_path() / ("webline-sdk-defaults-" + std::to_string(::getpid())))
+            .string();
+    std::filesystem::create_directories(dir);
+    engine::Application::SetDataPath(dir);
+    engine::PlayerPrefs::Open(dir);
+    sdk::CloudServiceManager::Shutdown();
+    sdk::MMPManager::Shutdown();
+    sdk::HarbitonAppSettingsLoader::LoadFrom("");
+    sdk::HarbitonAppSettingsLoader::AppSettings().attributionEventTokens["banner_click"] = "tok-banner";
+    sdk::HarbitonSDK::InstallDefaultServices(dir);
+    testing_support::TestRuntime rt;
+    sdk::CloudServiceManager::Instance().Initialize(false);
+    rt.Frames(1);
+    sdk::BuiltinAnalytics::LogBannerClick();
+    sdk::MMPManager::Instance().LogMediationRevenue("net", "unit", "home", 0.5);
+    std::ifstream in(dir + "/analytics.jsonl");
+    std::vector<std::string> kinds;
+    for (std::string line; std::getline(in, line);) kinds.push_back(nlohmann::json::parse(line)["kind"]);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"analytics", "attribution", "attribution_revenue"}));
+    sdk::CloudServiceManager::Shutdown();
+    sdk::MMPManager::Shutdown();
+    engine::PlayerPrefs::Close();
+    std::filesystem::remove_all(dir);
 }

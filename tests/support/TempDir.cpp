@@ -31,3 +31,8 @@ void WriteFile(const std::string& path, const std::string& text) {
 }
 
 }  // namespace testing_support
+
+namespace {
+// Tests talk to 127.0.0.1 only, also when a test program is run by hand: no world-time service.
+const int g_noPublicServices = setenv("WEBLINE_WORLD_TIME_URL", "", 0);
+}  // namespace

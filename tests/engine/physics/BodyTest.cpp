@@ -4,6 +4,7 @@
 
 #include "PhysicsFixture.h"
 #include "engine/physics/DistanceJoint.h"
+#include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PolygonCollider.h"
 
@@ -136,8 +137,26 @@ TEST_F(PhysicsTest, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
         lastX = x;
     }
     EXPECT_GT(between, 30);
+
+    // With transform writes off, transforms keep the step pose and only the drawing pose moves.
+    Physics::interpolateTransforms = false;
+    t.Frames(15, 1.0 / 60.0);  // at least one step (one per 12 frames at this time scale)
+    const float k = static_cast<float>(Time::fixedStepCount());
+    EXPECT_NEAR(go->transform()->position().x, 0.2f * k, 1e-4f);
+    const float drawn = rb->InterpolatedPosition().x;
+    EXPECT_LE(drawn, 0.2f * k + 1e-5f);
+    EXPECT_GE(drawn, 0.2f * (k - 1) - 1e-5f);
+    Physics::interpolateTransforms = true;
     // The body itself is not held back by the drawing pose.
     EXPECT_NEAR(rb->position().x, 10.0f * static_cast<float>(Time::fixedStepCount()) * 0.02f, 1e-3f);
+
+    // Once it stops, the transform ends at the body's pose, not at the last drawing pose.
+    rb->SetVelocity({});
+    t.Frames(30, 1.0 / 60.0);
+    EXPECT_FLOAT_EQ(go->transform()->position().x, rb->position().x);
+    // Placed by game code between steps: drawn where it was put.
+    go->transform()->SetPosition({-3, 1, 0});
+    EXPECT_FLOAT_EQ(rb->InterpolatedPosition().x, -3.0f);
     Time::SetTimeScale(1);
 }
 
@@ -168,7 +187,7 @@ TEST_F(PhysicsTest, HingeLimitsAndRopeLength) {
     EXPECT_NEAR(rope->distance, 3.0f, 1e-4f);
     Steps(100);
     EXPECT_NEAR(weight->transform()->position().y, 5.0f, 0.05f);  // hangs at full length
-    weight->GetComponent<Rigidbody>()->SetVelocity({0, 20});  // slack rope: free to go up
+    weight->GetComponent<Rigidbody>()->SetVelocity({0, 20});      // slack rope: free to go up
     Steps(5);
     EXPECT_GT(weight->transform()->position().y, 6.0f);
 
@@ -178,6 +197,31 @@ TEST_F(PhysicsTest, HingeLimitsAndRopeLength) {
     anchor->GetComponent<Rigidbody>()->SetEnabled(true);
     Steps(1);
     EXPECT_TRUE(hinge->IsLinked());
+}
+
+TEST_F(PhysicsTest, FixedJointKeepsTheRelativePoseAndGravityCanChange) {
+    auto* a = Box("A", {0, 5}, {1, 0.2f}, Body::Dynamic);
+    auto* b = Box("B", {1, 5.5f}, {0.2f, 0.2f}, Body::Dynamic);
+    auto* weld = b->AddComponent<FixedJoint>();
+    weld->connectedBody = a->GetComponent<Rigidbody>();
+    weld->Rebuild();
+    a->GetComponent<Rigidbody>()->SetAngularVelocity(200);
+    Steps(30);
+    const Vec3 local = a->transform()->InverseTransformPoint(b->transform()->position());
+    EXPECT_NEAR(local.x, 1.0f, 0.02f);
+    EXPECT_NEAR(local.y, 0.5f, 0.02f);
+    EXPECT_NEAR(Mathf::DeltaAngle(a->transform()->eulerAngles().z, b->transform()->eulerAngles().z), 0.0f,
+                1.0f);
+
+    Physics::SetGravity({0, 0});
+    a->GetComponent<Rigidbody>()->SetVelocity({});
+    b->GetComponent<Rigidbody>()->SetVelocity({});
+    a->GetComponent<Rigidbody>()->SetAngularVelocity(0);
+    b->GetComponent<Rigidbody>()->SetAngularVelocity(0);
+    const float y = a->transform()->position().y;
+    Steps(10);
+    EXPECT_NEAR(a->transform()->position().y, y, 1e-3f);
+    Physics::SetGravity({0, -9.81f});
 }
 
 namespace {
@@ -202,7 +246,8 @@ uint64_t RunScene(int steps) {
     std::vector<Rigidbody*> bodies;
     for (int i = 0; i < 25; ++i) {
         auto* go = GameObject::Create("B" + std::to_string(i));
-        go->transform()->SetPosition({static_cast<float>(i % 5) - 2.0f, 2.0f + static_cast<float>(i / 5) * 1.1f});
+        go->transform()->SetPosition(
+            {static_cast<float>(i % 5) - 2.0f, 2.0f + static_cast<float>(i / 5) * 1.1f});
         go->transform()->SetEulerAngles({0, 0, static_cast<float>(i) * 7.0f});
         auto* rb = go->AddComponent<Rigidbody>();
         if (i % 2)

@@ -94,7 +94,8 @@ TEST_F(PhysicsTest, HandlerDestroyingTheOtherObjectIsSafe) {
     auto* killer = ground->AddComponent<DestroyOther>();
     std::vector<Ref<GameObject>> balls;
     for (int i = 0; i < 3; ++i) {
-        auto* b = Box("Ball" + std::to_string(i), {static_cast<float>(i) * 2 - 2, 1.0f}, {0.5f, 0.5f}, Body::Dynamic);
+        auto* b = Box("Ball" + std::to_string(i), {static_cast<float>(i) * 2 - 2, 1.0f}, {0.5f, 0.5f},
+                      Body::Dynamic);
         b->AddComponent<Recorder>();
         balls.emplace_back(b);
     }

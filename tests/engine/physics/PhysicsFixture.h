@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
@@ -25,7 +26,9 @@ struct Recorder : engine::Component {
         log.push_back("CollisionEnter:" + c.gameObject->name);
         last = c;
     }
-    void OnCollisionExit(const engine::Collision& c) override { log.push_back("CollisionExit:" + c.gameObject->name); }
+    void OnCollisionExit(const engine::Collision& c) override {
+        log.push_back("CollisionExit:" + c.gameObject->name);
+    }
     void OnTriggerEnter(engine::Collider* c) override { log.push_back("TriggerEnter:" + c->name()); }
     void OnTriggerExit(engine::Collider* c) override { log.push_back("TriggerExit:" + c->name()); }
     int Count(const std::string& entry) const {
@@ -38,7 +41,7 @@ struct Recorder : engine::Component {
 enum class Body { None, Static, Kinematic, Dynamic };
 
 class PhysicsTest : public ::testing::Test {
-protected:
+  protected:
     testing_support::TestRuntime t;
     engine::PhysicsWorld* world = nullptr;
 

@@ -40,8 +40,8 @@ TEST_F(PhysicsTest, RaycastHonoursDistanceMaskTriggersAndStartInside) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit));
     EXPECT_EQ(hit.collider->gameObject(), near);
-    ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit, Physics::INFINITY_DISTANCE, Physics::DEFAULT_RAYCAST_LAYERS,
-                                 QueryTriggerInteraction::Ignore));
+    ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit, Physics::INFINITY_DISTANCE,
+                                 Physics::DEFAULT_RAYCAST_LAYERS, QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->gameObject(), mid);
     ASSERT_TRUE(Physics::Raycast({0, 0}, {1, 0}, hit, 100, ~(1 << enemy), QueryTriggerInteraction::Ignore));
     EXPECT_EQ(hit.collider->gameObject(), far);

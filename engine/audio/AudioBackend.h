@@ -1,0 +1,17 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// Where clips are decoded and mixed. Clip ids are the backend's own, 0 and up.
+class AudioBackend {
+  public:
+    virtual ~AudioBackend() = default;
+    virtual const char* Name() const = 0;
+    // -1 (with a logged reason) when the file cannot be used.
+    virtual int Load(const std::string& path) = 0;
+    // volume 0..1; pitch 1 = as recorded.
+    virtual void Play(int clip, float volume, float pitch) = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,124 @@
+#include "engine/audio/AudioManager.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+std::unique_ptr<AudioBackend> s_backend;
+std::map<std::string, AudioManager::Group, std::less<>> s_groups;
+AudioManager::PlayObserver s_observer = nullptr;
+bool s_loaded = false;
+uint64_t s_rng = 0x9E3779B97F4A7C15ull;  // own stream: sound never shifts the game's randomness
+
+int PickVariation(AudioManager::Group& g) {
+    const int n = static_cast<int>(g.clips.size());
+    if (n == 1) return 0;
+    s_rng ^= s_rng << 13;
+    s_rng ^= s_rng >> 7;
+    s_rng ^= s_rng << 17;
+    if (g.last < 0) return static_cast<int>(s_rng % static_cast<uint64_t>(n));
+    const int v = static_cast<int>(s_rng % static_cast<uint64_t>(n - 1));
+    return v >= g.last ? v + 1 : v;  // never the one just played
+}
+}  // namespace
+
+void AudioManager::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    s_groups.clear();
+    s_loaded = false;
+    s_backend = std::move(backend);
+}
+
+AudioBackend* AudioManager::Backend() {
+    if (!s_backend) s_backend = std::make_unique<NullAudioBackend>();
+    return s_backend.get();
+}
+
+int AudioManager::LoadFolder(const std::string& root) {
+    std::error_code ec;
+    if (!fs::is_directory(root, ec)) {
+        Log::Error("<color=red>Audio: no sound folder at " + root + "</color>");
+        s_loaded = true;
+        return 0;
+    }
+    std::vector<fs::path> groups;
+    for (const auto& e : fs::directory_iterator(root, ec))
+        if (e.is_directory(ec)) groups.push_back(e.path());
+    std::sort(groups.begin(), groups.end());
+    int loaded = 0;
+    for (const auto& dir : groups) {
+        std::vector<std::string> clips;
+        for (const auto& e : fs::directory_iterator(dir, ec))
+            if (e.is_regular_file(ec) && e.path().extension() == ".wav") clips.push_back(e.path().string());
+        std::sort(clips.begin(), clips.end());
+        if (clips.empty()) {
+            Log::Warning("WARNING: Audio: sound group folder " + dir.string() + " has no .wav files");
+            continue;
+        }
+        loaded += AddGroup(dir.filename().string(), clips) ? 1 : 0;
+    }
+    s_loaded = true;
+    return loaded;
+}
+
+bool AudioManager::AddGroup(const std::string& name, const std::vector<std::string>& clipPaths, float volume,
+                            float pitch) {
+    Group g;
+    g.volume = volume;
+    g.pitch = pitch;
+    for (const auto& path : clipPaths)
+        if (const int id = Backend()->Load(path); id >= 0) g.clips.push_back(id);
+    if (g.clips.empty()) return false;
+    s_groups[name] = std::move(g);
+    return true;
+}
+
+bool AudioManager::HasGroup(std::string_view name) {
+    return s_groups.find(name) != s_groups.end();
+}
+
+const AudioManager::Group* AudioManager::FindGroup(std::string_view name) {
+    auto it = s_groups.find(name);
+    return it == s_groups.end() ? nullptr : &it->second;
+}
+
+size_t AudioManager::GroupCount() {
+    return s_groups.size();
+}
+
+bool AudioManager::IsLoaded() {
+    return s_loaded;
+}
+
+bool AudioManager::PlaySound(std::string_view group, float volumePercent, float pitch) {
+    auto it = s_groups.find(group);
+    if (it == s_groups.end()) return false;
+    Group& g = it->second;
+    const int v = PickVariation(g);
+    g.last = v;
+    Backend()->Play(g.clips[static_cast<size_t>(v)], g.volume * volumePercent / 100.0f,
+                    pitch < 0 ? g.pitch : pitch);
+    if (s_observer) s_observer(it->first, v);
+    return true;
+}
+
+void AudioManager::SetPlayObserver(PlayObserver observer) {
+    s_observer = observer;
+}
+
+void AudioManager::Clear() {
+    s_groups.clear();
+    s_loaded = false;
+}
+
+}  // namespace engine

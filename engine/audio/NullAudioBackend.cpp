@@ -1,0 +1,31 @@
+#include "engine/audio/NullAudioBackend.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+int NullAudioBackend::Load(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        Log::Error("<color=red>Audio: cannot open " + path + "</color>");
+        return -1;
+    }
+    char header[12] = {};
+    const size_t n = std::fread(header, 1, sizeof(header), f);
+    std::fclose(f);
+    if (n < sizeof(header) || std::memcmp(header, "RIFF", 4) != 0 ||
+        std::memcmp(header + 8, "WAVE", 4) != 0) {
+        Log::Error("<color=red>Audio: " + path + " is not a WAV file</color>");
+        return -1;
+    }
+    return clips_++;
+}
+
+void NullAudioBackend::Play(int clip, float /*volume*/, float /*pitch*/) {
+    if (clip >= 0 && clip < clips_) ++plays_;
+}
+
+}  // namespace engine

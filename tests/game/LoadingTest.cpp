@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/SceneManager.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "game/GameSession.h"
+#include "game/common/GameData.h"
+#include "game/controllers/GameController.h"
+#include "game/loading/Loading.h"
+#include "support/TempDir.h"
+
+using game::GameData;
+
+namespace {
+
+// One launch of the whole game on `dir`, run for `seconds` of the 60 Hz sim clock.
+void Launch(const std::string& dir, double seconds, const std::function<void()>& check) {
+    game::GameSession session({dir, 1, true});
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) session.Frame(1.0 / 60.0);
+    check();
+}
+
+}  // namespace
+
+TEST(LoadingScreen, FirstLaunchGiftsThenLaterLaunchesCountThemselves) {
+    testing_support::TempDir dir;
+    Launch(dir.path(), 3.2, [] {
+        EXPECT_EQ(GameData::CountAppOpen(), 1);
+        EXPECT_EQ(GameData::CountOpenInOneDay(), 1);
+        EXPECT_EQ(GameData::Money(), 100);
+        EXPECT_EQ(GameData::TotalBoosterSpeed(), 2);
+        EXPECT_EQ(GameData::CurrentCharacter(), "BasicSpider");
+        EXPECT_TRUE(GameData::CharacterDatas()[game::CharacterKey::BasicSpider].unlocked);
+        EXPECT_NE(game::GameController::Instance(), nullptr) << "the first launch hands over within 3 s, no app-open ad";
+        EXPECT_GT(GameData::LastOpenDate().Year(), 2000) << "a real date, not the minimum";
+    });
+    Launch(dir.path(), 0.1, [] {
+        EXPECT_EQ(GameData::CountAppOpen(), 2);
+        EXPECT_EQ(GameData::CountOpenInOneDay(), 2) << "same calendar day";
+        EXPECT_EQ(GameData::Money(), 100) << "gifts only once";
+    });
+    engine::PlayerPrefs::Open(dir.path());
+    GameData::SetLastOpenDate(GameData::LastOpenDate().AddDays(-1));
+    engine::PlayerPrefs::Close();
+    Launch(dir.path(), 0.1, [] { EXPECT_EQ(GameData::CountOpenInOneDay(), 1) << "first launch of a new day"; });
+}
+
+TEST(LoadingScreen, PercentNeverShowsMoreThanAHundred) {
+    struct Case {
+        float fraction;
+        const char* text;
+    } cases[] = {{0, "0%"}, {0.374f, "37%"}, {0.999f, "100%"}, {1.0f, "100%"}, {1.3f, "100%"}, {-0.2f, "0%"}};
+    for (auto c : cases) EXPECT_EQ(game::Loading::PercentText(c.fraction), c.text) << c.fraction;
+}
