@@ -16,6 +16,7 @@
 #include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
 #include "game/prefabs/effects/EffectTemplates.h"
+#include "game/ui/CanvasController.h"
 
 namespace game {
 namespace {
@@ -44,6 +45,8 @@ void BuildGameScene() {
 
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
     EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
+
+    engine::GameObject::Create("CanvasController")->AddComponent<CanvasController>();
 
     // The loading scene hands its catalogue over; a game scene started on its own makes one.
     if (!SkinController::Instance()) engine::GameObject::Create("SkinController")->AddComponent<SkinController>();

@@ -1,8 +1,10 @@
 #include "game/ui/ElementSkin.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ads/AdPopups.h"
+#include "game/ui/popup/PopupText.h"
 #include "game/common/GameData.h"
 #include "game/ui/SkinCanvas.h"
 #include "game/ui/SkinCanvasCatalog.h"
@@ -19,20 +21,22 @@ void ElementSkin::Init(CharacterKey key) {
 
 void ElementSkin::Refresh() {
     if (!_hasData) return;
-    const SkinAsset& a = SkinCanvasCatalog::Asset(_key);
+    const CharacterAsset& a = SkinCanvasCatalog::Asset(_key);
     const CharacterData& d = SkinCanvasCatalog::GetCharacterData(_key);
     engine::Image* img = icon.Get();
-    const std::string iconSprite = std::string("round_icon_") + CharacterKeyName(_key);
+    const std::string iconSprite = "round_" + a.icon;
+    const engine::Color backdrop{a.look.body.r, a.look.body.g, a.look.body.b, 0.25f};
     auto show = [](const engine::Ref<engine::GameObject>& g, bool on) {
         if (auto* o = g.Get()) o->SetActive(on);
     };
     const bool levelLocked = !SkinCanvasCatalog::IsUnlocked(_key) && GameData::Level() - 1 < a.levelToUnlock;
     if (engine::Text* q = questionLabel.Get()) q->gameObject()->SetActive(levelLocked);
+    ShowLook(!levelLocked);
     if (SkinCanvasCatalog::IsUnlocked(_key)) {
         LockWithAds = false;
         if (img) {
             img->sprite = iconSprite;
-            img->color = a.tint;
+            img->color = backdrop;
         }
         if (auto* b = banner.Get()) b->gameObject()->SetActive(false);
     } else if (GameData::Level() - 1 < a.levelToUnlock) {
@@ -49,7 +53,7 @@ void ElementSkin::Refresh() {
         LockWithAds = true;
         if (img) {
             img->sprite = iconSprite;
-            img->color = a.tint;
+            img->color = backdrop;
         }
         if (auto* b = banner.Get()) b->gameObject()->SetActive(true);
         show(groupLevelUnlock, false);
@@ -58,6 +62,18 @@ void ElementSkin::Refresh() {
             t->text = std::to_string(d.countAdsWatched) + "/" + std::to_string(a.totalAdsToUnlock);
     }
     SetFrame(SkinCanvasCatalog::CurrentCharacter() == _key);
+}
+
+void ElementSkin::ShowLook(bool on) {
+    if (_look.Get() && _lookKey != _key) {
+        engine::Destroy(_look.Get());
+        _look.Reset();
+    }
+    if (on && !_look.Get() && iconLook && icon) {
+        _look = iconLook(icon->transform(), _key);
+        _lookKey = _key;
+    }
+    if (engine::GameObject* l = _look.Get()) l->SetActive(on);
 }
 
 void ElementSkin::SetFrame(bool isSelected) {
@@ -71,12 +87,12 @@ void ElementSkin::SetFrame(bool isSelected) {
 
 void ElementSkin::OnClick() {
     if (!_hasData || SkinCanvasCatalog::CurrentCharacter() == _key) return;
-    const SkinAsset& a = SkinCanvasCatalog::Asset(_key);
+    const CharacterAsset& a = SkinCanvasCatalog::Asset(_key);
     if (SkinCanvasCatalog::IsUnlocked(_key)) {
         SkinCanvasCatalog::ChangeCurrentCharacter(_key);
         Refresh();
     } else if (a.rarity == Rarity::Epic || GameData::Level() < a.levelToUnlock) {
-        AdPopups::Current().ShowText(SkinCanvas::MORE_LEVELS);
+        if (PopupText* notice = PopupText::Setup()) notice->SetText(SkinCanvas::MORE_LEVELS)->Show();
     } else if (auto* ad = rewardAd.Get()) {
         ad->Show();
     }

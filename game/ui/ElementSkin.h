@@ -8,6 +8,7 @@
 namespace engine {
 class Image;
 class Text;
+class Transform;
 }  // namespace engine
 namespace sdk {
 class BaseShowRewardedController;
@@ -27,6 +28,8 @@ class ElementSkin : public engine::Component {
     engine::Ref<engine::GameObject> groupAds, groupLevelUnlock;
     engine::Ref<sdk::BaseShowRewardedController> rewardAd;
     bool LockWithAds = false;
+    // Draws the skin's shop icon from its look over `icon` (hidden while the question mark shows).
+    engine::GameObject* (*iconLook)(engine::Transform* parent, CharacterKey key) = nullptr;
 
     static constexpr float FLASH_STEP = 0.1f;
 
@@ -43,6 +46,9 @@ class ElementSkin : public engine::Component {
     engine::Routine FlashThenRefresh();
     CharacterKey _key = CharacterKey::BasicSpider;
     bool _hasData = false;
+    void ShowLook(bool on);
+    engine::Ref<engine::GameObject> _look;
+    CharacterKey _lookKey = CharacterKey::BasicSpider;
 };
 
 }  // namespace game

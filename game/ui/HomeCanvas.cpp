@@ -13,7 +13,7 @@
 #include "game/ui/ScreenPaint.h"
 #include "game/ui/SkinCanvas.h"
 #include "game/ui/ToolLevel.h"
-#include "kit/debug/HBDebug.h"
+#include "game/ui/popup/PopupSetting.h"
 
 namespace game {
 
@@ -84,10 +84,7 @@ void HomeCanvas::PlayGame() {
 }
 
 void HomeCanvas::OpenSetting() {
-    if (openSetting)
-        openSetting();
-    else
-        kit::HBDebug::LogWarning("no settings popup in this build");
+    if (PopupSetting* p = PopupSetting::Setup()) p->Show();
 }
 
 void HomeCanvas::OpenSkin() {

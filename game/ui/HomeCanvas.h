@@ -36,9 +36,6 @@ class HomeCanvas : public Screen<HomeCanvas> {
     void OpenSetting();
     void OpenSkin();
 
-    // Where the settings popup comes from until the home screen can reach it itself.
-    static inline std::function<void()> openSetting;
-
     // The progress row's maths: the level the row is drawn for, the first level of its group,
     // the preview entry and a marker's colour.
     static int RowLevel(int level);

@@ -9,16 +9,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/ads/AdPopups.h"
 #include "game/common/GameAnalytics.h"
 #include "game/common/GameData.h"
 #include "game/ui/ElementSkin.h"
+#include "game/ui/popup/PopupText.h"
 #include "kit/helpers/GameHelper.h"
 
 namespace game {
 
 namespace {
 size_t Index(Rarity r) { return static_cast<size_t>(r); }
+void Notice(const char* text) {
+    if (PopupText* p = PopupText::Setup()) p->SetText(text)->Show();
+}
 }  // namespace
 
 int SkinCanvas::RandomUnlockPrice() { return 250 * GameData::CountUnlockRandomWithMoney() + 250; }
@@ -86,11 +89,11 @@ engine::Routine SkinCanvas::FillIn() {
 
 void SkinCanvas::SetElementSelected(ElementSkin* element) {
     if (!element) return;
-    if (ElementSkin* old = elementSelected.Get()) {
-        if (old->characterKey() == element->characterKey() && old->HasData()) return;
-        if (old != element) old->SetFrame(false);
-    }
+    if (ElementSkin* old = elementSelected.Get(); old && old != element) old->SetFrame(false);
     elementSelected = element;
+    // Cells are reused across tabs, so the selected cell may show another skin by now: the stand
+    // is compared with the model it holds.
+    if (character.Get() && _standKey == element->characterKey()) return;
     if (engine::GameObject* model = character.Get()) engine::Destroy(model);
     character.Reset();
     engine::RectTransform* stand = characterContainer.Get();
@@ -99,6 +102,7 @@ void SkinCanvas::SetElementSelected(ElementSkin* element) {
     if (!model) return;
     model->transform()->SetLocalScale({scaleCharacter, scaleCharacter, scaleCharacter});
     character = model;
+    _standKey = element->characterKey();
 }
 
 bool SkinCanvas::UnlockRandom() {
@@ -108,7 +112,7 @@ bool SkinCanvas::UnlockRandom() {
         if (cell && cell->LockWithAds && cell->gameObject()->activeInHierarchy()) candidates.push_back(cell);
     }
     if (candidates.empty()) {
-        AdPopups::Current().ShowText(MORE_LEVELS);
+        Notice(MORE_LEVELS);
         return false;
     }
     ElementSkin* pick = candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
@@ -124,7 +128,7 @@ void SkinCanvas::UnlockRandomWithAd(bool success) {
 void SkinCanvas::UnlockRandomWithMoney() {
     const int price = RandomUnlockPrice();
     if (GameData::Money() < price) {
-        AdPopups::Current().ShowText(NOT_ENOUGH_MONEY);
+        Notice(NOT_ENOUGH_MONEY);
         return;
     }
     if (!UnlockRandom()) return;

@@ -63,6 +63,7 @@ class SkinCanvas : public Screen<SkinCanvas> {
     bool UnlockRandom();
     engine::Routine FillIn();
     engine::RoutineHandle _fill;
+    CharacterKey _standKey = CharacterKey::BasicSpider;
 };
 
 }  // namespace game

@@ -24,8 +24,9 @@ engine::Image* Part(Transform* parent, const char* name, Vec2 pos, Vec2 size, Co
 }  // namespace
 
 engine::GameObject* SkinFigure(engine::Transform* parent, CharacterKey key) {
-    const Color body = SkinCanvasCatalog::Asset(key).tint;
-    const Color dark{body.r * 0.55f, body.g * 0.55f, body.b * 0.55f, 1};
+    const CharacterAsset::Look& look = SkinCanvasCatalog::Asset(key).look;
+    const Color body = look.body;
+    const Color dark = look.accent;
     engine::RectTransform* root = UiKit::Element(parent, std::string("Model_") + CharacterKeyName(key), {}, {1.2f, 2.131f});
     Transform* t = root->transform();
     for (int side = -1; side <= 1; side += 2)
@@ -35,8 +36,8 @@ engine::GameObject* SkinFigure(engine::Transform* parent, CharacterKey key) {
     Part(t, "Body", {0, -0.25f}, {0.62f, 0.95f}, body, "round");
     Part(t, "Belt", {0, -0.28f}, {0.62f, 0.08f}, dark);
     Part(t, "Head", {0, 0.62f}, {0.62f, 0.66f}, body, "circle");
-    Part(t, "EyeL", {-0.14f, 0.66f}, {0.18f, 0.12f}, {1, 1, 1, 1}, "circle", 20);
-    Part(t, "EyeR", {0.14f, 0.66f}, {0.18f, 0.12f}, {1, 1, 1, 1}, "circle", -20);
+    Part(t, "EyeL", {-0.14f, 0.66f}, {0.18f, 0.12f}, look.eyes, "circle", 20);
+    Part(t, "EyeR", {0.14f, 0.66f}, {0.18f, 0.12f}, look.eyes, "circle", -20);
     Part(t, "FootL", {-0.16f, -0.86f}, {0.2f, 0.36f}, dark, "round");
     Part(t, "FootR", {0.16f, -0.86f}, {0.2f, 0.36f}, dark, "round");
     return root->gameObject();

@@ -34,6 +34,10 @@ engine::Image* Part(Transform* parent, const char* name, Vec2 pos, Vec2 size, Co
     return img;
 }
 
+engine::GameObject* CellIcon(Transform* parent, CharacterKey key) {
+    return UiKit::SkinIcon(parent, SkinCanvasCatalog::Asset(key), {0, 0}, 150)->gameObject();
+}
+
 ElementSkin* Cell(Transform* parent) {
     engine::Image* frame = UiKit::Box(parent, "Cell", {}, CELL, {0.30f, 0.42f, 0.80f, 1}, "round_frame_blue");
     engine::GameObject* go = frame->gameObject();
@@ -44,6 +48,7 @@ ElementSkin* Cell(Transform* parent) {
     cell->questionLabel = UiKit::Label(go->transform(), "Question", "?", UiKit::TextSize::Title, {0, 26}, {170, 170},
                                        UiKit::PanelFill);
     cell->questionLabel->fontSize = 120;
+    cell->iconLook = &CellIcon;
 
     engine::Image* banner = Part(go->transform(), "Banner", {0, -96}, {CELL.x - 24, 84}, {0.05f, 0.06f, 0.12f, 0.85f},
                                  "round_panel");

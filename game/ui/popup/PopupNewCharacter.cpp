@@ -13,10 +13,10 @@ namespace game {
 
 PopupNewCharacter* PopupNewCharacter::SetCharacter(CharacterKey key) {
     characterKey = key;
-    const SkinAsset& a = SkinCanvasCatalog::Asset(key);
+    const CharacterAsset& a = SkinCanvasCatalog::Asset(key);
     if (engine::Image* img = previewCharacter.Get()) {
-        img->sprite = std::string("circle_preview_") + CharacterKeyName(key);
-        PaintImage(img, {a.tint.r, a.tint.g, a.tint.b, 0.35f});
+        img->sprite = "circle_" + a.preview;
+        PaintImage(img, {a.look.body.r, a.look.body.g, a.look.body.b, 0.35f});
         img->preserveAspect = true;
         if (engine::GameObject* old = model.Get()) engine::Destroy(old);
         model.Reset();

@@ -11,6 +11,7 @@
 #include "game/ui/SkinCanvasCatalog.h"
 #include "game/ui/UiSound.h"
 #include "game/ui/popup/PopupNewCharacter.h"
+#include "game/ui/popup/PopupRate.h"
 #include "sdk/ads/BaseShowRewardedController.h"
 
 namespace game {
@@ -32,13 +33,13 @@ void PopupWin::Show() {
         return;
     }
     if (auto* g = groupProgress.Get()) g->SetActive(true);
-    const SkinAsset& a = SkinCanvasCatalog::Asset(*c);
+    const CharacterAsset& a = SkinCanvasCatalog::Asset(*c);
     const float p = Progress(gamePlayData.level, a.levelToShow, a.levelToUnlock);
     if (engine::Image* fill = fillProgress.Get()) fill->SetFillAmount(p);
     if (engine::Text* t = textProgress.Get()) t->text = std::to_string(static_cast<int>(std::lround(p * 100))) + "%";
     if (engine::Image* icon = iconCharacter.Get()) {
-        icon->sprite = std::string("circle_icon_") + CharacterKeyName(*c);
-        PaintImage(icon, a.tint);
+        icon->sprite = "circle_" + a.icon;
+        PaintImage(icon, a.look.body);
     }
     if (p == 1)
         if (PopupNewCharacter* popup = PopupNewCharacter::Setup()) popup->SetCharacter(*c)->Show();
@@ -53,11 +54,15 @@ void PopupWin::BackToHome() {
             g->LoadLevelTutorial();
             return;
         }
-        if (!GameData::Rate() && g->GetGamePlayData().level == 3 && openRate &&
-            openRate([] {
-                if (GameController* gc = GameController::Instance()) gc->OpenHome();
-            }))
-            return;
+        if (!GameData::Rate() && g->GetGamePlayData().level == 3) {
+            if (PopupRate* rate = PopupRate::Setup()) {
+                rate->OnCloseWithAction([] {
+                    if (GameController* gc = GameController::Instance()) gc->OpenHome();
+                });
+                rate->Show();
+                return;
+            }
+        }
         g->OpenHome();
     });
 }

@@ -31,10 +31,6 @@ class PopupWin : public Screen<PopupWin> {
     engine::Ref<sdk::BaseShowRewardedController> rewardAd;
     GamePlayData gamePlayData;
 
-    // Opens the rating popup with `then` run once it has closed; false when there is none, and
-    // home opens at once. Installed by whoever builds the rating popup.
-    static inline std::function<bool(std::function<void()> then)> openRate;
-
     PopupWin* SetData(const GamePlayData& data) {
         gamePlayData = data;
         return this;

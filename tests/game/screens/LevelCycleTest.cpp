@@ -53,12 +53,15 @@ TEST_F(LevelCycle, FreshInstallAlternatesTutorialsAndLevels) {
         Seconds(1.5);
         ASSERT_TRUE(Up("PopupWin"));
         EXPECT_EQ(TextOf("PopupWin/Level"), "关卡 " + std::to_string(n));
+        if (Up("PopupNewCharacter")) Tap("PopupNewCharacter/Free");  // the first skins are free
         Tap("PopupWin/NoThanks");
         EXPECT_EQ(GameData::Money(), 90 * n);
         Seconds(0.3);
         EXPECT_FALSE(Up("PopupWin"));
-        // Only the first win of level 3 would ask for a rating; no rating popup is installed here.
     }
+    ASSERT_TRUE(Up("PopupRate")) << "the first win of level 3 asks for a rating";
+    Tap("PopupRate/Close");
+    Seconds(0.3);
     EXPECT_EQ(GameData::CountTutorialFinish(), 3);
     EXPECT_TRUE(Up("HomeCanvas")) << "after tutorial 3 and level 3 the home screen opens";
     EXPECT_EQ(G().gamePlayData.level, 4);
@@ -174,27 +177,20 @@ TEST_F(LevelCycle, DecliningTheReviveGoesHomeAndAUsedReviveHidesItsButton) {
 TEST_F(LevelCycle, FirstWinOfLevelThreeAsksForARatingThenGoesHome) {
     level = 3;
     tutorialsDone = 3;
-    std::function<void()> afterRate;
-    int asked = 0;
-    game::PopupWin::openRate = [&](std::function<void()> then) {
-        ++asked;
-        afterRate = std::move(then);
-        return true;
-    };
     StartGameScene();
     PlayFromHome();
     KillAll();
     Seconds(1.5);
     Tap("PopupWin/NoThanks");
     Seconds(0.3);
-    EXPECT_EQ(asked, 1);
+    ASSERT_TRUE(Up("PopupRate"));
     EXPECT_FALSE(Up("HomeCanvas")) << "home waits for the rating popup";
-    ASSERT_TRUE(afterRate);
-    afterRate();
+    Tap("PopupRate/Close");
+    Seconds(0.3);
     EXPECT_TRUE(Up("HomeCanvas"));
+    EXPECT_TRUE(GameData::Rate());
 
     // Once rated, a later win of level 3 goes straight home.
-    GameData::SetRate(true);
     GameData::SetLevel(3);
     G().OpenHome();
     PlayFromHome();
@@ -202,7 +198,7 @@ TEST_F(LevelCycle, FirstWinOfLevelThreeAsksForARatingThenGoesHome) {
     Seconds(1.5);
     Tap("PopupWin/NoThanks");
     Seconds(0.3);
-    EXPECT_EQ(asked, 1);
+    EXPECT_FALSE(Up("PopupRate"));
     EXPECT_TRUE(Up("HomeCanvas"));
 }
 

@@ -99,7 +99,6 @@ void ScreenFlow::TearDown() {
     game::UiSound::Install(nullptr, nullptr);
     game::AdPopups::SetCurrent(nullptr);
     game::ScreenAds::Reset();
-    game::PopupWin::openRate = nullptr;
     rt->runtime.RemoveSystem(&input);
     GameFixture::TearDown();
 }
@@ -141,6 +140,12 @@ int ScreenFlow::Posted(kit::EventID id) const {
 bool ScreenFlow::Up(const char* screen) const {
     engine::GameObject* go = engine::UiPath::Find(screen);
     return go && go->activeInHierarchy();
+}
+
+std::string ScreenFlow::Notice() const {
+    engine::GameObject* go = engine::UiPath::Find("PopupText");
+    if (!go || !go->activeInHierarchy()) return "<no notice>";
+    return TextOf("PopupText/Message");
 }
 
 std::string ScreenFlow::TextOf(const std::string& path) const {

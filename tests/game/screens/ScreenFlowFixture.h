@@ -44,6 +44,7 @@ class ScreenFlow : public testing_support::GameFixture {
     int Posted(kit::EventID id) const;
     bool Up(const char* screen) const;
     std::string TextOf(const std::string& path) const;
+    std::string Notice() const;  // the text notice on screen
     game::GameController& G();
 
     int level = 1;

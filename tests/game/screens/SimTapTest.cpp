@@ -44,16 +44,17 @@ std::vector<std::string> Screens(const std::string& tracePath) {
 
 }  // namespace
 
+// The loading screen takes about three seconds; the scripts start after it.
 TEST(SimTap, ScriptedTapsDriveTheScreensOfAFreshInstall) {
     testing_support::TempDir dir;
     const std::string script = dir.File("s.jsonl"), trace = dir.File("t.jsonl"), shot = dir.File("home.png");
     testing_support::WriteFile(script,
-                               "{\"t\":1.0,\"tap\":\"TutorialCanvas/TapToStart\"}\n"
-                               "{\"t\":2.0,\"event\":\"PlayerDied\",\"param\":\"Sword\"}\n"
-                               "{\"t\":4.6,\"tap\":\"PopupLose/Restart\"}\n"
-                               "{\"t\":5.5,\"tap\":\"HomeCanvas/Skin\"}\n");
-    SimRun r = Webline("sim --data-dir " + dir.File("d") + " --seconds 6.5 --script " + script + " --trace " + trace +
-                    " --screenshot 5.2:" + shot);
+                               "{\"t\":4.0,\"tap\":\"TutorialCanvas/TapToStart\"}\n"
+                               "{\"t\":5.0,\"event\":\"PlayerDied\",\"param\":\"Sword\"}\n"
+                               "{\"t\":7.6,\"tap\":\"PopupLose/Restart\"}\n"
+                               "{\"t\":8.5,\"tap\":\"HomeCanvas/Skin\"}\n");
+    SimRun r = Webline("sim --data-dir " + dir.File("d") + " --seconds 9.5 --script " + script + " --trace " + trace +
+                    " --screenshot 8.2:" + shot);
     ASSERT_EQ(r.status, 0) << r.output;
     const std::vector<std::string> expected = {"TutorialCanvas:show", "TutorialCanvas:close", "PopupLose:show",
                                                "HomeCanvas:show",     "PopupLose:close",      "SkinCanvas:show"};
@@ -85,8 +86,8 @@ TEST(SimTap, BadTapsAndEventsAreNamedWithTheirLine) {
 TEST(SimTap, ATapOnAHiddenButtonWarnsAndTheRunGoesOn) {
     testing_support::TempDir dir;
     const std::string script = dir.File("s.jsonl"), trace = dir.File("t.jsonl");
-    testing_support::WriteFile(script, "{\"t\":1.0,\"tap\":\"TutorialCanvas/Skip\"}\n");
-    SimRun r = Webline("sim --data-dir " + dir.File("d") + " --seconds 1.5 --script " + script + " --trace " + trace);
+    testing_support::WriteFile(script, "{\"t\":4.0,\"tap\":\"TutorialCanvas/Skip\"}\n");
+    SimRun r = Webline("sim --data-dir " + dir.File("d") + " --seconds 4.5 --script " + script + " --trace " + trace);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(testing_support::ReadFile(trace).find("UI element is not active"), std::string::npos);
 }

@@ -48,7 +48,7 @@ class Shop : public screens_test::ScreenFlow {
 }  // namespace
 
 TEST_F(Shop, RandomUnlockCostsTwoFiftyFiveHundredSevenFiftyThenNotEnoughMoney) {
-    level = 20;
+    level = 40;  // SpiderGirl and Panda, the common video skins, both past their levels
     tutorialsDone = 3;
     money = 2000;
     OpenShop();
@@ -61,45 +61,50 @@ TEST_F(Shop, RandomUnlockCostsTwoFiftyFiveHundredSevenFiftyThenNotEnoughMoney) {
         EXPECT_EQ(GameData::Money(), left);
         ASSERT_NE(LastEvent("spend_virtual_currency"), nullptr);
         EXPECT_EQ(testing_support::ParamString(*LastEvent("spend_virtual_currency"), "value"), std::to_string(price));
+        Seconds(0.7);
     }
     EXPECT_EQ(TextOf("SkinCanvas/Price"), "1000");
     EXPECT_EQ(GameData::CountUnlockRandomWithMoney(), 3);
-    EXPECT_EQ(CreditsIn({CharacterKey::SpiderPig, CharacterKey::Scorpion}), 3)
+    EXPECT_EQ(CreditsIn({CharacterKey::SpiderGirl, CharacterKey::Panda}), 3)
         << "each purchase credits one video-locked skin of the open tab";
 
     Tap("SkinCanvas/RandomMoney");  // 500 left, 1000 asked
-    EXPECT_EQ(Ads().notices.back(), "Not enough money");
+    EXPECT_EQ(Notice(), "Not enough money");
     EXPECT_EQ(GameData::Money(), 500);
     EXPECT_EQ(GameData::CountUnlockRandomWithMoney(), 3);
 }
 
 TEST_F(Shop, RandomUnlockOnlyCreditsTheOpenTabAndTakesNothingWithoutCandidates) {
-    level = 20;
+    level = 60;
     tutorialsDone = 3;
     money = 5000;
     OpenShop();
     // Every video skin of the first tab already collected: nothing to credit there.
-    for (auto k : {CharacterKey::SpiderPig, CharacterKey::Scorpion}) SkinCanvasCatalog::GetCharacterData(k).countAdsWatched = 9;
+    for (auto k : {CharacterKey::SpiderGirl, CharacterKey::Panda}) SkinCanvasCatalog::GetCharacterData(k).countAdsWatched = 9;
     SkinCanvas::Setup()->ShowTab(game::Rarity::Common);
     Seconds(2.0);
     Tap("SkinCanvas/RandomMoney");
-    EXPECT_EQ(Ads().notices.back(), SkinCanvas::MORE_LEVELS);
+    EXPECT_EQ(Notice(), SkinCanvas::MORE_LEVELS);
     EXPECT_EQ(GameData::Money(), 5000);
     EXPECT_EQ(CountEvents("spend_virtual_currency"), 0);
+    Seconds(2.1);  // the notice closes itself
 
     Tap("SkinCanvas/TabEpic");
     Seconds(2.0);
     Ads().nextRewarded = true;
     Tap("SkinCanvas/RandomAd");
-    EXPECT_EQ(CreditsIn({CharacterKey::Kunglao, CharacterKey::Rainbow}), 1)
+    EXPECT_EQ(CreditsIn({CharacterKey::Deadpood, CharacterKey::Kunglao, CharacterKey::MasterYi}), 1)
         << "an epic video skin can still be credited by a random unlock";
+    EXPECT_EQ(CreditsIn({CharacterKey::SpiderGirl, CharacterKey::Panda}), 18) << "the other tab is left alone";
     EXPECT_EQ(GameData::Money(), 5000) << "the video path costs nothing";
 }
 
 TEST_F(Shop, SkinNeedingThreeVideosCountsUpAndBecomesOwnedAndCurrentAtTheThird) {
-    level = 20;
+    level = 20;  // Scorpion (rare, three videos) has its levels behind it
     tutorialsDone = 3;
     OpenShop();
+    Tap("SkinCanvas/TabRare");
+    Seconds(2.0);
     game::ElementSkin* cell = CellOf(CharacterKey::Scorpion);
     ASSERT_NE(cell, nullptr);
     EXPECT_TRUE(cell->LockWithAds);
@@ -111,21 +116,18 @@ TEST_F(Shop, SkinNeedingThreeVideosCountsUpAndBecomesOwnedAndCurrentAtTheThird) 
         EXPECT_EQ(cell->coutAdsToUnlock->text, shown);
         EXPECT_FALSE(SkinCanvasCatalog::IsUnlocked(CharacterKey::Scorpion));
     }
-    const int changes = [&] {
-        int n = 0;
-        for (auto e : Ads().posts) n += e == EventID::ChangeCharacter;
-        return n;
-    }();
+    const int changes = Posted(EventID::ChangeCharacter);
     TapObject(cell->gameObject());
     Seconds(0.7);
     EXPECT_TRUE(SkinCanvasCatalog::IsUnlocked(CharacterKey::Scorpion));
     EXPECT_EQ(GameData::CurrentCharacter(), "Scorpion");
+    EXPECT_EQ(SkinCanvasCatalog::CurrentCharacter(), CharacterKey::Scorpion);
     EXPECT_EQ(Posted(EventID::ChangeCharacter), changes + 1);
     EXPECT_FALSE(cell->LockWithAds);
     EXPECT_FALSE(cell->banner->gameObject()->activeSelf());
     EXPECT_EQ(SkinCanvas::Setup()->elementSelected.Get(), cell) << "the yellow frame moves to it";
     EXPECT_EQ(Ads().rewardedShows.size(), 3u);
-    EXPECT_NE(SkinCanvas::Setup()->character.Get(), nullptr);
+    ASSERT_NE(SkinCanvas::Setup()->character.Get(), nullptr);
     EXPECT_EQ(SkinCanvas::Setup()->character->name, "Model_Scorpion");
     // Owned by its count: the stored record keeps the three videos.
     EXPECT_NE(GameData::JsonCharacterDatas().find("\"Scorpion\":{\"unlocked\":false,\"countAdsWatched\":3}"),
@@ -134,7 +136,7 @@ TEST_F(Shop, SkinNeedingThreeVideosCountsUpAndBecomesOwnedAndCurrentAtTheThird) 
 }
 
 TEST_F(Shop, CellClicksFollowOwnershipRarityAndLevel) {
-    level = 6;  // Spider2099 (levels up to 5) owned; SpiderNoir still level-locked
+    level = 6;  // BasicSpider and Spider2099 owned by level; SpiderNoir (up to 8) still locked
     tutorialsDone = 3;
     OpenShop();
     game::ElementSkin* basic = CellOf(CharacterKey::BasicSpider);
@@ -154,19 +156,21 @@ TEST_F(Shop, CellClicksFollowOwnershipRarityAndLevel) {
     EXPECT_EQ(basic->frame->sprite, basic->frameBlue);
     EXPECT_EQ(SkinCanvas::Setup()->character->name, "Model_Spider2099");
 
-    EXPECT_EQ(noir->mimimuLevelTOUnlock->text, "关卡 10");
+    EXPECT_EQ(noir->mimimuLevelTOUnlock->text, "关卡 8");
     EXPECT_EQ(noir->icon->sprite, noir->questionMark);
     TapObject(noir->gameObject());
-    EXPECT_EQ(Ads().notices.back(), SkinCanvas::MORE_LEVELS);
+    EXPECT_EQ(Notice(), SkinCanvas::MORE_LEVELS);
     EXPECT_TRUE(Ads().rewardedShows.empty());
+    Seconds(2.1);
 
+    GameData::SetLevel(60);  // Deadpood (epic, videos) past its levels
     Tap("SkinCanvas/TabEpic");
     Seconds(2.0);
-    game::ElementSkin* kunglao = CellOf(CharacterKey::Kunglao);
-    ASSERT_NE(kunglao, nullptr);
-    EXPECT_TRUE(kunglao->LockWithAds);
-    TapObject(kunglao->gameObject());
-    EXPECT_EQ(Ads().notices.back(), SkinCanvas::MORE_LEVELS) << "epic skins never offer a video from their cell";
+    game::ElementSkin* deadpood = CellOf(CharacterKey::Deadpood);
+    ASSERT_NE(deadpood, nullptr);
+    EXPECT_TRUE(deadpood->LockWithAds);
+    TapObject(deadpood->gameObject());
+    EXPECT_EQ(Notice(), SkinCanvas::MORE_LEVELS) << "epic skins never offer a video from their cell";
     EXPECT_TRUE(Ads().rewardedShows.empty());
 }
 
@@ -175,8 +179,12 @@ TEST_F(Shop, WinPopupShowsSkinProgressAndOpensTheNewSkinAtTheEndOfItsRange) {
         int won;
         bool group;
         const char* percent;
-        bool newSkin;
-    } cases[] = {{2, true, "40%", false}, {5, true, "100%", true}, {8, true, "60%", false}, {61, false, "", false}};
+        bool newSkin, free;
+    } cases[] = {{3, true, "33%", false, false},
+                 {4, true, "67%", false, false},
+                 {5, true, "100%", true, true},
+                 {11, true, "100%", true, false},
+                 {61, false, "", false, false}};
     for (auto c : cases) {
         TearDown();
         SetUp();
@@ -193,9 +201,11 @@ TEST_F(Shop, WinPopupShowsSkinProgressAndOpensTheNewSkinAtTheEndOfItsRange) {
         }
         EXPECT_EQ(Up("PopupNewCharacter"), c.newSkin) << c.won;
         if (c.newSkin) {
-            EXPECT_TRUE(Up("PopupNewCharacter/Free")) << "a skin with no price is given at once";
-            EXPECT_FALSE(Up("PopupNewCharacter/Unlock"));
-            EXPECT_EQ(GameData::CurrentCharacter(), "Spider2099");
+            EXPECT_EQ(Up("PopupNewCharacter/Free"), c.free) << c.won;
+            EXPECT_EQ(Up("PopupNewCharacter/Unlock"), !c.free) << c.won;
+        }
+        if (c.newSkin && c.free) {
+            EXPECT_EQ(GameData::CurrentCharacter(), "Spider2099") << "a skin with no price is given at once";
         }
         engine::PlayerPrefs::DeleteAll();
     }
@@ -207,19 +217,19 @@ TEST_F(Shop, NewSkinPopupUnlocksWithOneVideoWhateverTheShopAsks) {
     level = 20;
     tutorialsDone = 3;
     StartGameScene();
-    auto* popup = game::PopupNewCharacter::Setup()->SetCharacter(CharacterKey::Rainbow);
+    auto* popup = game::PopupNewCharacter::Setup()->SetCharacter(CharacterKey::Megaman);  // six videos in the shop
     popup->Show();
     EXPECT_TRUE(Up("PopupNewCharacter/Unlock"));
     EXPECT_TRUE(Up("PopupNewCharacter/LoseIt"));
     EXPECT_FALSE(Up("PopupNewCharacter/Free"));
     Ads().nextRewarded = false;
     Tap("PopupNewCharacter/Unlock");
-    EXPECT_FALSE(SkinCanvasCatalog::IsUnlocked(CharacterKey::Rainbow));
+    EXPECT_FALSE(SkinCanvasCatalog::IsUnlocked(CharacterKey::Megaman));
     EXPECT_TRUE(Up("PopupNewCharacter"));
     Ads().nextRewarded = true;
     Tap("PopupNewCharacter/Unlock");
-    EXPECT_TRUE(SkinCanvasCatalog::IsUnlocked(CharacterKey::Rainbow));
-    EXPECT_EQ(GameData::CurrentCharacter(), "Rainbow");
+    EXPECT_TRUE(SkinCanvasCatalog::IsUnlocked(CharacterKey::Megaman));
+    EXPECT_EQ(GameData::CurrentCharacter(), "Megaman");
     Seconds(0.3);
     EXPECT_FALSE(Up("PopupNewCharacter"));
 }
