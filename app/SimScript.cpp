@@ -5,13 +5,13 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Runtime.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiPath.h"
-#include "kit/events/EventDispatcher.h"
 #include "game/controllers/GameController.h"
+#include "kit/events/EventDispatcher.h"
 
 namespace app {
 namespace {
@@ -98,7 +98,8 @@ bool SimScript::Load(const std::string& path, std::string& error) {
             a.kind = ScriptAction::Kind::Event;
             a.verb = *ev;
             for (int id = 1; id <= static_cast<int>(kit::EventID::UseBoosterSpeed); ++id)
-                if (*ev == kit::EventName(static_cast<kit::EventID>(id))) a.event = static_cast<kit::EventID>(id);
+                if (*ev == kit::EventName(static_cast<kit::EventID>(id)))
+                    a.event = static_cast<kit::EventID>(id);
             if (a.event == kit::EventID::None) {
                 error = where() + "unknown bus event \"" + *ev + "\" for \"event\"";
                 return false;
@@ -126,7 +127,8 @@ bool SimScript::Load(const std::string& path, std::string& error) {
             a.kind = ScriptAction::Kind::App;
             a.verb = *ap;
         } else {
-            error = where() + "unknown action (expected \"pointer\", \"call\", \"tap\", \"event\" or \"app\")";
+            error =
+                where() + "unknown action (expected \"pointer\", \"call\", \"tap\", \"event\" or \"app\")";
             return false;
         }
         actions_.push_back(std::move(a));
@@ -183,8 +185,9 @@ bool SimScript::ApplyTap(const ScriptAction& a, std::string& error) {
         case R::Ok:
             // A screen mid-fade takes no touch: the press goes nowhere, as it would for a player.
             if (!uiListens)
-                engine::Log::Warning("<color=yellow>WARNING: " + where() + "tap \"" + a.verb +
-                                     "\": the UI is not taking touches right now (a screen is animating)</color>");
+                engine::Log::Warning(
+                    "<color=yellow>WARNING: " + where() + "tap \"" + a.verb +
+                    "\": the UI is not taking touches right now (a screen is animating)</color>");
             return true;
         case R::Inactive:
         case R::Covered:

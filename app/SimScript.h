@@ -37,7 +37,7 @@ struct ScriptAction {
 };
 
 class SimScript {
-public:
+  public:
     // False with `error` naming the file and line of the first bad line.
     bool Load(const std::string& path, std::string& error);
     // Applies every action due by `now`; false with `error` when one cannot be carried out.
@@ -46,7 +46,7 @@ public:
 
     static const std::vector<std::string>& CallNames();
 
-private:
+  private:
     bool Apply(const ScriptAction& a, std::string& error);
     bool ApplyTap(const ScriptAction& a, std::string& error);
     std::vector<ScriptAction> actions_;

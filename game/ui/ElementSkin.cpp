@@ -4,10 +4,10 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ui/popup/PopupText.h"
 #include "game/common/GameData.h"
 #include "game/ui/SkinCanvas.h"
 #include "game/ui/SkinCanvasCatalog.h"
+#include "game/ui/popup/PopupText.h"
 #include "kit/helpers/GameHelper.h"
 #include "sdk/ads/BaseShowRewardedController.h"
 

@@ -20,7 +20,8 @@ namespace game {
 class ElementSkin : public engine::Component {
   public:
     engine::Ref<engine::Image> icon, frame, banner;
-    std::string questionMark = "question_mark", frameBlue = "round_frame_blue", frameYellow = "round_frame_yellow";
+    std::string questionMark = "question_mark", frameBlue = "round_frame_blue",
+                frameYellow = "round_frame_yellow";
     engine::Color colorBlue{0.30f, 0.42f, 0.80f, 1}, colorYellow{1.0f, 0.78f, 0.18f, 1};
     engine::Color colorQuestion{0.55f, 0.58f, 0.68f, 1};
     engine::Ref<engine::Text> coutAdsToUnlock, mimimuLevelTOUnlock;

@@ -38,7 +38,8 @@ void GameCanvas::OnEnable() {
 void GameCanvas::OnDisable() {
     BaseBox::OnDisable();
     if (kit::EventDispatcher::HasInstance())
-        kit::EventDispatcherExtension::RemoveListener(this, kit::EventID::EnemyDead, &GameCanvas::OnEnemyDead);
+        kit::EventDispatcherExtension::RemoveListener(this, kit::EventID::EnemyDead,
+                                                      &GameCanvas::OnEnemyDead);
     if (auto* b = bannerInGame.Get()) b->SetEnabled(false);
 }
 
@@ -52,7 +53,8 @@ void GameCanvas::TintMarkers() {
     HorizontalUI* row = uiEnemy.Get();
     if (!row) return;
     for (auto& ref : row->listElement)
-        if (engine::Image* m = ref.Get()) m->color = m->sprite == row->darkSprite ? MARKER_DARK : MARKER_LIGHT;
+        if (engine::Image* m = ref.Get())
+            m->color = m->sprite == row->darkSprite ? MARKER_DARK : MARKER_LIGHT;
 }
 
 void GameCanvas::BackHome() {
@@ -67,29 +69,47 @@ void GameCanvas::OnClickBoosterSpeed() {
 
 const char* GameCanvas::KillStreakSound(int killStreak) {
     switch (killStreak) {
-        case 1: return "first_blood";
-        case 2: return "double_kill";
-        case 3: return "triple_kill";
-        case 4: return "ultra_kill";
-        case 5: return "unstoppable";
-        case 6: return "rampage";
-        case 7: return "monster_kill";
-        case 8: return "wicked_sick";
-        default: return "godlike";
+        case 1:
+            return "first_blood";
+        case 2:
+            return "double_kill";
+        case 3:
+            return "triple_kill";
+        case 4:
+            return "ultra_kill";
+        case 5:
+            return "unstoppable";
+        case 6:
+            return "rampage";
+        case 7:
+            return "monster_kill";
+        case 8:
+            return "wicked_sick";
+        default:
+            return "godlike";
     }
 }
 
 const char* GameCanvas::KillStreakTitle(int killStreak) {
     switch (killStreak) {
-        case 1: return "FIRST BLOOD";
-        case 2: return "DOUBLE KILL";
-        case 3: return "TRIPLE KILL";
-        case 4: return "ULTRA KILL";
-        case 5: return "UNSTOPPABLE";
-        case 6: return "RAMPAGE";
-        case 7: return "MONSTER KILL";
-        case 8: return "WICKED SICK";
-        default: return "GODLIKE";
+        case 1:
+            return "FIRST BLOOD";
+        case 2:
+            return "DOUBLE KILL";
+        case 3:
+            return "TRIPLE KILL";
+        case 4:
+            return "ULTRA KILL";
+        case 5:
+            return "UNSTOPPABLE";
+        case 6:
+            return "RAMPAGE";
+        case 7:
+            return "MONSTER KILL";
+        case 8:
+            return "WICKED SICK";
+        default:
+            return "GODLIKE";
     }
 }
 
@@ -106,8 +126,8 @@ void GameCanvas::ShowKillStreakEffect(int killStreak) {
         label->text = KillStreakTitle(killStreak);
         label->color.a = 1;
         engine::Tweens::Kill(label);
-        engine::Tweens::Fade(label, [label] { return label->color; }, [label](engine::Color c) { label->color = c; },
-                             0, 0.4f)
+        engine::Tweens::Fade(
+            label, [label] { return label->color; }, [label](engine::Color c) { label->color = c; }, 0, 0.4f)
             .SetDelay(0.8f);
     }
     UiSound::Play(KillStreakSound(killStreak));

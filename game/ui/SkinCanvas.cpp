@@ -18,17 +18,22 @@
 namespace game {
 
 namespace {
-size_t Index(Rarity r) { return static_cast<size_t>(r); }
+size_t Index(Rarity r) {
+    return static_cast<size_t>(r);
+}
 void Notice(const char* text) {
     if (PopupText* p = PopupText::Setup()) p->SetText(text)->Show();
 }
 }  // namespace
 
-int SkinCanvas::RandomUnlockPrice() { return 250 * GameData::CountUnlockRandomWithMoney() + 250; }
+int SkinCanvas::RandomUnlockPrice() {
+    return 250 * GameData::CountUnlockRandomWithMoney() + 250;
+}
 
 void SkinCanvas::Awake() {
     BaseBox::Awake();
-    if (engine::RectTransform* stand = characterContainer.Get()) scaleCharacter = stand->rect().height / 2.131f;
+    if (engine::RectTransform* stand = characterContainer.Get())
+        scaleCharacter = stand->rect().height / 2.131f;
 }
 
 void SkinCanvas::Show() {
@@ -115,7 +120,8 @@ bool SkinCanvas::UnlockRandom() {
         Notice(MORE_LEVELS);
         return false;
     }
-    ElementSkin* pick = candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
+    ElementSkin* pick =
+        candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
     engine::Log::Info(std::string("unlock random: ") + CharacterKeyName(pick->characterKey()));
     pick->AddAd();
     return true;

@@ -20,17 +20,29 @@ std::vector<CharacterKey> SkinCanvasCatalog::KeysOfRarity(Rarity rarity) {
     return keys;
 }
 
-const CharacterAsset& SkinCanvasCatalog::Asset(CharacterKey key) { return *GetCharacterData(key).asset; }
+const CharacterAsset& SkinCanvasCatalog::Asset(CharacterKey key) {
+    return *GetCharacterData(key).asset;
+}
 
-CharacterData& SkinCanvasCatalog::GetCharacterData(CharacterKey key) { return *Catalogue().GetCharacterData(key); }
+CharacterData& SkinCanvasCatalog::GetCharacterData(CharacterKey key) {
+    return *Catalogue().GetCharacterData(key);
+}
 
-bool SkinCanvasCatalog::IsUnlocked(CharacterKey key) { return GetCharacterData(key).IsUnlocked(); }
+bool SkinCanvasCatalog::IsUnlocked(CharacterKey key) {
+    return GetCharacterData(key).IsUnlocked();
+}
 
-CharacterKey SkinCanvasCatalog::CurrentCharacter() { return Catalogue().GetCurrentCharacterKey(); }
+CharacterKey SkinCanvasCatalog::CurrentCharacter() {
+    return Catalogue().GetCurrentCharacterKey();
+}
 
-void SkinCanvasCatalog::ChangeCurrentCharacter(CharacterKey key) { Catalogue().ChangeCurrentCharacter(key); }
+void SkinCanvasCatalog::ChangeCurrentCharacter(CharacterKey key) {
+    Catalogue().ChangeCurrentCharacter(key);
+}
 
-bool SkinCanvasCatalog::UnlockCharacter(CharacterKey key) { return Catalogue().UnlockCharacter(key); }
+bool SkinCanvasCatalog::UnlockCharacter(CharacterKey key) {
+    return Catalogue().UnlockCharacter(key);
+}
 
 std::optional<CharacterKey> SkinCanvasCatalog::GetCharacterOpenAtLevel(int level) {
     CharacterData* d = Catalogue().GetCharacterOpenAtLevel(level);

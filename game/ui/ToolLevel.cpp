@@ -8,10 +8,16 @@
 
 namespace game {
 
-void ToolLevel::OnEnable() { ShowLevel(); }
+void ToolLevel::OnEnable() {
+    ShowLevel();
+}
 
-void ToolLevel::TangLevel() { Step(1); }
-void ToolLevel::GiamLevel() { Step(-1); }
+void ToolLevel::TangLevel() {
+    Step(1);
+}
+void ToolLevel::GiamLevel() {
+    Step(-1);
+}
 
 void ToolLevel::Step(int delta) {
     GameData::SetLevel(GameData::Level() + delta);

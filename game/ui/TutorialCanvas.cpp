@@ -30,7 +30,8 @@ void TutorialCanvas::Show() {
     const int t = GameData::CountTutorialFinish();
     videoClip = At(videoTutorial, t) ? *At(videoTutorial, t) : std::string();
     if (engine::Text* v = videoLabel.Get()) v->text = videoClip;
-    if (engine::Text* d = description.Get()) d->text = At(tutorialText, t) ? *At(tutorialText, t) : std::string();
+    if (engine::Text* d = description.Get())
+        d->text = At(tutorialText, t) ? *At(tutorialText, t) : std::string();
     isSkip = false;
     if (auto* skip = skipButton.Get()) skip->SetActive(false);
 }
@@ -41,7 +42,8 @@ void TutorialCanvas::PlayGame() {
     if (engine::RectTransform* content = tutorialContent.Get(); content && pointEnd) {
         engine::Tweens::AnchorPos(
             content, [content] { return content->anchoredPosition; },
-            [content](engine::Vec2 p) { content->anchoredPosition = p; }, pointEnd->anchoredPosition, MOVE_DURATION);
+            [content](engine::Vec2 p) { content->anchoredPosition = p; }, pointEnd->anchoredPosition,
+            MOVE_DURATION);
     }
     if (engine::Image* b = bg.Get()) {
         engine::Tweens::ColorTo(

@@ -47,7 +47,8 @@ void CoinCounter(Transform* parent, Vec2 anchor, Vec2 pos) {
     pill->raycastTarget = false;
     Anchor(pill, anchor);
     UiKit::Icon(pill->transform(), "CoinIcon", Icon::Coin, {-100, 0}, 64);
-    engine::Text* label = UiKit::Label(pill->transform(), "Value", "0", Size::Body, {36, 0}, {190, 80}, UiKit::Accent);
+    engine::Text* label =
+        UiKit::Label(pill->transform(), "Value", "0", Size::Body, {36, 0}, {190, 80}, UiKit::Accent);
     label->gameObject()->AddComponent<UpdateResource>();
 }
 
@@ -62,13 +63,15 @@ engine::GameObject* BuildHome(Transform* parent) {
     Transform* root = box->transform();
 
     CoinCounter(root, TOP_LEFT, {190, -100});
-    auto* setting = UiKit::Button(root, "Setting", "", Style::Secondary, {-100, -100}, UiKit::SmallButtonSize);
+    auto* setting =
+        UiKit::Button(root, "Setting", "", Style::Secondary, {-100, -100}, UiKit::SmallButtonSize);
     Anchor(setting, TOP_RIGHT);
     setting->GetComponent<GButton>()->isShowCanvas = true;
     UiKit::Icon(setting->transform(), "Icon", Icon::Gear, {}, 72);
     setting->onClick.AddListener([box] { box->OpenSetting(); });
 
-    engine::Text* title = UiKit::Label(root, "Title", "WEBLINE", Size::Title, {0, -300}, {900, 140}, UiKit::Accent);
+    engine::Text* title =
+        UiKit::Label(root, "Title", "WEBLINE", Size::Title, {0, -300}, {900, 140}, UiKit::Accent);
     title->fontSize = 120;
     Anchor(title, TOP);
     box->textLevel = UiKit::Label(root, "Level", "关卡 1", Size::Heading, {0, 520}, {800, 90});
@@ -79,14 +82,17 @@ engine::GameObject* BuildHome(Transform* parent) {
     box->previewLevel = preview;
     box->listSpritePreviewLevel = {"round_preview_city", "round_preview_docks", "round_preview_lab",
                                    "round_preview_tower", "round_preview_night"};
-    box->listColorPreviewLevel = {{0.20f, 0.30f, 0.55f, 1}, {0.16f, 0.42f, 0.48f, 1}, {0.36f, 0.26f, 0.52f, 1},
-                                  {0.50f, 0.30f, 0.24f, 1}, {0.14f, 0.18f, 0.36f, 1}};
-    UiKit::Label(preview->transform(), "Caption", "NEXT LEVELS", Size::Small, {0, 150}, {700, 60}, UiKit::TextMuted);
+    box->listColorPreviewLevel = {{0.20f, 0.30f, 0.55f, 1},
+                                  {0.16f, 0.42f, 0.48f, 1},
+                                  {0.36f, 0.26f, 0.52f, 1},
+                                  {0.50f, 0.30f, 0.24f, 1},
+                                  {0.14f, 0.18f, 0.36f, 1}};
+    UiKit::Label(preview->transform(), "Caption", "NEXT LEVELS", Size::Small, {0, 150}, {700, 60},
+                 UiKit::TextMuted);
     UiKit::Box(preview->transform(), "Track", {0, -20}, {640, 12}, UiKit::PanelInset)->raycastTarget = false;
     for (int i = 0; i < 5; ++i) {
-        engine::Image* m =
-            UiKit::Box(preview->transform(), "Marker" + std::to_string(i), {-320.0f + 160.0f * i, -20}, {84, 84},
-                       {1, 1, 1, 1}, "circle");
+        engine::Image* m = UiKit::Box(preview->transform(), "Marker" + std::to_string(i),
+                                      {-320.0f + 160.0f * i, -20}, {84, 84}, {1, 1, 1, 1}, "circle");
         m->raycastTarget = false;
         box->levelElements.emplace_back(m);
     }
@@ -102,7 +108,8 @@ engine::GameObject* BuildHome(Transform* parent) {
     engine::Image* panel = UiKit::Panel(root, "ToolLevel", {0, -160}, {600, 160}, UiKit::PanelInset);
     auto* tool = panel->gameObject()->AddComponent<ToolLevel>();
     tool->textLevel = UiKit::Label(panel->transform(), "Value", "1", Size::Heading, {}, {200, 100});
-    auto* down = UiKit::Button(panel->transform(), "Down", "-", Style::Danger, {-220, 0}, UiKit::SmallButtonSize);
+    auto* down =
+        UiKit::Button(panel->transform(), "Down", "-", Style::Danger, {-220, 0}, UiKit::SmallButtonSize);
     down->onClick.AddListener([tool] { tool->GiamLevel(); });
     auto* up = UiKit::Button(panel->transform(), "Up", "+", Style::Primary, {220, 0}, UiKit::SmallButtonSize);
     up->onClick.AddListener([tool] { tool->TangLevel(); });
@@ -143,7 +150,8 @@ engine::GameObject* BuildHud(Transform* parent) {
     booster->onClick.AddListener([box] { box->OnClickBoosterSpeed(); });
     box->boosterSpeed = booster->gameObject();
 
-    engine::Text* streak = UiKit::Label(root, "KillStreak", "", Size::Title, {0, 380}, {1000, 140}, UiKit::Accent);
+    engine::Text* streak =
+        UiKit::Label(root, "KillStreak", "", Size::Title, {0, 380}, {1000, 140}, UiKit::Accent);
     streak->fontSize = 96;
     streak->color.a = 0;  // shown by each kill, then fades
     box->killStreakLabel = streak;
@@ -162,7 +170,8 @@ engine::GameObject* BuildHud(Transform* parent) {
     fx->startColorMax = {1, 1, 1, 1};
     fx->colorOverLifeEnd = {1, 1, 1, 0};
     using G = engine::ParticleSystem::Glyph;
-    fx->rowGlyphs = {G::Circle, G::Diamond, G::Triangle, G::Square, G::Star, G::Star, G::Streak, G::Streak, G::Star};
+    fx->rowGlyphs = {G::Circle, G::Diamond, G::Triangle, G::Square, G::Star,
+                     G::Star,   G::Streak,  G::Streak,   G::Star};
     box->killStreakEffect = fx;
 
     auto* banner = box->gameObject()->AddComponent<ShowHideBannerController>();
@@ -184,11 +193,14 @@ engine::GameObject* BuildTutorial(Transform* parent) {
     engine::Image* content = UiKit::Panel(root, "Content", {0, 120}, {900, 560});
     content->raycastTarget = false;
     box->tutorialContent = content->GetComponent<engine::RectTransform>();
-    engine::Image* video = UiKit::Panel(content->transform(), "Video", {0, 60}, {820, 360}, UiKit::PanelInset);
+    engine::Image* video =
+        UiKit::Panel(content->transform(), "Video", {0, 60}, {820, 360}, UiKit::PanelInset);
     video->raycastTarget = false;
     UiKit::Icon(video->transform(), "Icon", Icon::Video, {0, 30}, 120, UiKit::TextMuted);
-    box->videoLabel = UiKit::Label(video->transform(), "Clip", "", Size::Tiny, {0, -120}, {760, 50}, UiKit::TextMuted);
-    box->description = UiKit::Label(content->transform(), "Description", "", Size::Body, {0, -200}, {840, 120});
+    box->videoLabel =
+        UiKit::Label(video->transform(), "Clip", "", Size::Tiny, {0, -120}, {760, 50}, UiKit::TextMuted);
+    box->description =
+        UiKit::Label(content->transform(), "Description", "", Size::Body, {0, -200}, {840, 120});
     box->tutorialText = {"Hold to slow time and aim the web", "Release to fire the web and fly along it",
                          "Fly into every enemy to clear the level"};
     box->videoTutorial = {"tutorial_aim", "tutorial_fly", "tutorial_strike"};

@@ -30,7 +30,8 @@ kit::ButtonMaster* VideoButton(Transform* parent, const std::string& name, const
                                Vec2 size = {560, 150}) {
     auto* b = UiKit::Button(parent, name, "", Style::Video, pos, size);
     UiKit::Icon(b->transform(), "Icon", Icon::Video, {-size.x / 2 + 80, 0}, 72);
-    UiKit::Label(b->transform(), "Label", label, Size::Body, {40, 0}, {size.x - 160, size.y})->raycastTarget = false;
+    UiKit::Label(b->transform(), "Label", label, Size::Body, {40, 0}, {size.x - 160, size.y})->raycastTarget =
+        false;
     return b;
 }
 
@@ -57,11 +58,14 @@ engine::GameObject* BuildWin(Transform* parent) {
 
     engine::RectTransform* group = UiKit::Element(p, "SkinProgress", {0, -110}, {780, 170});
     box->groupProgress = group->gameObject();
-    engine::Image* icon = UiKit::Box(group->transform(), "Icon", {-310, 0}, {140, 140}, {1, 1, 1, 1}, "circle");
+    engine::Image* icon =
+        UiKit::Box(group->transform(), "Icon", {-310, 0}, {140, 140}, {1, 1, 1, 1}, "circle");
     icon->raycastTarget = false;
     box->iconCharacter = icon;
-    UiKit::Label(group->transform(), "Caption", "NEXT SKIN", Size::Tiny, {80, 50}, {560, 50}, UiKit::TextMuted);
-    UiKit::Box(group->transform(), "Track", {80, -20}, {560, 56}, UiKit::PanelInset, "round")->raycastTarget = false;
+    UiKit::Label(group->transform(), "Caption", "NEXT SKIN", Size::Tiny, {80, 50}, {560, 50},
+                 UiKit::TextMuted);
+    UiKit::Box(group->transform(), "Track", {80, -20}, {560, 56}, UiKit::PanelInset, "round")->raycastTarget =
+        false;
     engine::Image* fill = UiKit::Box(group->transform(), "Fill", {80, -20}, {560, 56}, UiKit::Primary);
     fill->raycastTarget = false;
     fill->type = engine::ImageType::Filled;
@@ -131,7 +135,8 @@ engine::GameObject* BuildNewCharacter(Transform* parent) {
     Transform* p = panel->transform();
     engine::Image* stage = UiKit::Panel(p, "Stage", {0, 160}, {560, 560}, UiKit::PanelInset);
     stage->raycastTarget = false;
-    engine::Image* preview = UiKit::Box(stage->transform(), "Preview", {0, 0}, {460, 460}, {1, 1, 1, 1}, "circle");
+    engine::Image* preview =
+        UiKit::Box(stage->transform(), "Preview", {0, 0}, {460, 460}, {1, 1, 1, 1}, "circle");
     preview->raycastTarget = false;
     box->previewCharacter = preview;
     box->previewModel = &SkinFigure;

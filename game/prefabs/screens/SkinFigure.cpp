@@ -13,8 +13,8 @@ using engine::Color;
 using engine::Transform;
 using engine::Vec2;
 
-engine::Image* Part(Transform* parent, const char* name, Vec2 pos, Vec2 size, Color c, const char* sprite = "",
-                    float rotation = 0) {
+engine::Image* Part(Transform* parent, const char* name, Vec2 pos, Vec2 size, Color c,
+                    const char* sprite = "", float rotation = 0) {
     engine::Image* img = UiKit::Box(parent, name, pos, size, c, sprite);
     img->raycastTarget = false;
     if (rotation != 0) img->transform()->SetLocalEulerAngles({0, 0, rotation});
@@ -27,7 +27,8 @@ engine::GameObject* SkinFigure(engine::Transform* parent, CharacterKey key) {
     const CharacterAsset::Look& look = SkinCanvasCatalog::Asset(key).look;
     const Color body = look.body;
     const Color dark = look.accent;
-    engine::RectTransform* root = UiKit::Element(parent, std::string("Model_") + CharacterKeyName(key), {}, {1.2f, 2.131f});
+    engine::RectTransform* root =
+        UiKit::Element(parent, std::string("Model_") + CharacterKeyName(key), {}, {1.2f, 2.131f});
     Transform* t = root->transform();
     for (int side = -1; side <= 1; side += 2)
         for (int i = 0; i < 3; ++i)

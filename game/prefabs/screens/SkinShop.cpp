@@ -28,7 +28,8 @@ using Icon = UiKit::IconKind;
 
 constexpr Vec2 CELL{280, 300};
 
-engine::Image* Part(Transform* parent, const char* name, Vec2 pos, Vec2 size, Color c, const char* sprite = "") {
+engine::Image* Part(Transform* parent, const char* name, Vec2 pos, Vec2 size, Color c,
+                    const char* sprite = "") {
     engine::Image* img = UiKit::Box(parent, name, pos, size, c, sprite);
     img->raycastTarget = false;
     return img;
@@ -45,13 +46,13 @@ ElementSkin* Cell(Transform* parent) {
     cell->frame = frame;
     Part(go->transform(), "Inset", {0, 0}, {CELL.x - 24, CELL.y - 24}, UiKit::PanelInset, "round_panel");
     cell->icon = Part(go->transform(), "Icon", {0, 26}, {170, 170}, {1, 1, 1, 1}, "circle");
-    cell->questionLabel = UiKit::Label(go->transform(), "Question", "?", UiKit::TextSize::Title, {0, 26}, {170, 170},
-                                       UiKit::PanelFill);
+    cell->questionLabel = UiKit::Label(go->transform(), "Question", "?", UiKit::TextSize::Title, {0, 26},
+                                       {170, 170}, UiKit::PanelFill);
     cell->questionLabel->fontSize = 120;
     cell->iconLook = &CellIcon;
 
-    engine::Image* banner = Part(go->transform(), "Banner", {0, -96}, {CELL.x - 24, 84}, {0.05f, 0.06f, 0.12f, 0.85f},
-                                 "round_panel");
+    engine::Image* banner = Part(go->transform(), "Banner", {0, -96}, {CELL.x - 24, 84},
+                                 {0.05f, 0.06f, 0.12f, 0.85f}, "round_panel");
     cell->banner = banner;
     engine::RectTransform* ads = UiKit::Element(banner->transform(), "Ads", {}, {CELL.x - 24, 84});
     UiKit::Icon(ads->transform(), "Icon", Icon::Video, {-70, 0}, 52);
@@ -78,17 +79,19 @@ engine::GameObject* BuildShop(Transform* parent) {
     bg->color = {0.07f, 0.09f, 0.16f, 1};
 
     auto* back = UiKit::Button(root, "Back", "", Style::Secondary, {100, -100}, UiKit::SmallButtonSize);
-    back->GetComponent<engine::RectTransform>()->anchorMin = back->GetComponent<engine::RectTransform>()->anchorMax =
-        {0, 1};
+    back->GetComponent<engine::RectTransform>()->anchorMin =
+        back->GetComponent<engine::RectTransform>()->anchorMax = {0, 1};
     UiKit::Icon(back->transform(), "Icon", Icon::Home, {}, 72);
     back->onClick.AddListener([box] { box->Close(); });
-    engine::Text* title = UiKit::Label(root, "Title", "SKINS", Size::Title, {0, -100}, {500, 110}, UiKit::Accent);
-    title->GetComponent<engine::RectTransform>()->anchorMin = title->GetComponent<engine::RectTransform>()->anchorMax =
-        {0.5f, 1};
-    engine::Image* coins = UiKit::Box(root, "Coins", {-190, -100}, {300, 96}, UiKit::PanelFill, "round_panel");
+    engine::Text* title =
+        UiKit::Label(root, "Title", "SKINS", Size::Title, {0, -100}, {500, 110}, UiKit::Accent);
+    title->GetComponent<engine::RectTransform>()->anchorMin =
+        title->GetComponent<engine::RectTransform>()->anchorMax = {0.5f, 1};
+    engine::Image* coins =
+        UiKit::Box(root, "Coins", {-190, -100}, {300, 96}, UiKit::PanelFill, "round_panel");
     coins->raycastTarget = false;
-    coins->GetComponent<engine::RectTransform>()->anchorMin = coins->GetComponent<engine::RectTransform>()->anchorMax =
-        {1, 1};
+    coins->GetComponent<engine::RectTransform>()->anchorMin =
+        coins->GetComponent<engine::RectTransform>()->anchorMax = {1, 1};
     UiKit::Icon(coins->transform(), "CoinIcon", Icon::Coin, {-100, 0}, 64);
     UiKit::Label(coins->transform(), "Value", "0", Size::Body, {36, 0}, {190, 80}, UiKit::Accent)
         ->gameObject()
@@ -105,9 +108,9 @@ engine::GameObject* BuildShop(Transform* parent) {
     const char* names[] = {"Common", "Rare", "Epic"};
     const Color tints[] = {UiKit::Secondary, UiKit::Video, UiKit::Accent};
     for (size_t i = 0; i < 3; ++i) {
-        engine::Image* tab = UiKit::Box(tabBar->transform(), std::string("Tab") + names[i],
-                                        {-320.0f + 320.0f * static_cast<float>(i), 24}, {300, 110}, tints[i],
-                                        "round_tab");
+        engine::Image* tab =
+            UiKit::Box(tabBar->transform(), std::string("Tab") + names[i],
+                       {-320.0f + 320.0f * static_cast<float>(i), 24}, {300, 110}, tints[i], "round_tab");
         auto* rt = tab->GetComponent<engine::RectTransform>();
         rt->anchorMin = rt->anchorMax = {0.5f, 0};
         UiKit::Label(tab->transform(), "Label", names[i], Size::Small, {}, {280, 100})->raycastTarget = false;
@@ -137,13 +140,15 @@ engine::GameObject* BuildShop(Transform* parent) {
     box->elementTemplate = &Cell;
 
     auto* money = UiKit::Button(root, "RandomMoney", "", Style::Primary, {-250, -770}, {460, 150});
-    UiKit::Label(money->transform(), "Caption", "RANDOM", Size::Tiny, {0, 36}, {400, 50})->raycastTarget = false;
+    UiKit::Label(money->transform(), "Caption", "RANDOM", Size::Tiny, {0, 36}, {400, 50})->raycastTarget =
+        false;
     UiKit::Icon(money->transform(), "Coin", Icon::Coin, {-60, -22}, 54);
     box->textUnlockRandomWithMoney =
         UiKit::Label(money->transform(), "Price", "250", Size::Body, {40, -22}, {200, 70}, UiKit::Accent);
     money->onClick.AddListener([box] { box->UnlockRandomWithMoney(); });
     auto* video = UiKit::Button(root, "RandomAd", "", Style::Video, {250, -770}, {460, 150});
-    UiKit::Label(video->transform(), "Caption", "RANDOM", Size::Tiny, {0, 36}, {400, 50})->raycastTarget = false;
+    UiKit::Label(video->transform(), "Caption", "RANDOM", Size::Tiny, {0, 36}, {400, 50})->raycastTarget =
+        false;
     UiKit::Icon(video->transform(), "Icon", Icon::Video, {0, -22}, 64);
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(video->gameObject(), "unlock_random")) {
         ad->_onRewardedAdsClosed.AddListener([box](bool ok) { box->UnlockRandomWithAd(ok); });
@@ -155,6 +160,8 @@ engine::GameObject* BuildShop(Transform* parent) {
 
 }  // namespace
 
-void RegisterSkinShop() { engine::Resources::Register(SkinCanvas::RESOURCE, &BuildShop); }
+void RegisterSkinShop() {
+    engine::Resources::Register(SkinCanvas::RESOURCE, &BuildShop);
+}
 
 }  // namespace game

@@ -23,8 +23,8 @@ class PopupFail : public Screen<PopupFail> {
 
     engine::Ref<engine::Text> textLevel;
     engine::Ref<engine::GameObject> btnRevive;
-    engine::Ref<sdk::BaseShowRewardedController> rewardAd;  // on btnRevive
-    engine::Ref<engine::GameObject> progress;  // parent of the markers
+    engine::Ref<sdk::BaseShowRewardedController> rewardAd;                   // on btnRevive
+    engine::Ref<engine::GameObject> progress;                                // parent of the markers
     engine::Image* (*elementProgress)(engine::Transform* parent) = nullptr;  // builds one marker
     std::string enemyLive = "circle_enemy_live", enemyDied = "circle_enemy_died";
     std::vector<engine::Ref<engine::Image>> listElement;

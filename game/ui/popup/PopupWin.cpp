@@ -36,7 +36,8 @@ void PopupWin::Show() {
     const CharacterAsset& a = SkinCanvasCatalog::Asset(*c);
     const float p = Progress(gamePlayData.level, a.levelToShow, a.levelToUnlock);
     if (engine::Image* fill = fillProgress.Get()) fill->SetFillAmount(p);
-    if (engine::Text* t = textProgress.Get()) t->text = std::to_string(static_cast<int>(std::lround(p * 100))) + "%";
+    if (engine::Text* t = textProgress.Get())
+        t->text = std::to_string(static_cast<int>(std::lround(p * 100))) + "%";
     if (engine::Image* icon = iconCharacter.Get()) {
         icon->sprite = "circle_" + a.icon;
         PaintImage(icon, a.look.body);

@@ -3,13 +3,13 @@
 #include "ScreenFlowFixture.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/common/GameData.h"
 #include "game/controllers/GameController.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/HomeCanvas.h"
 #include "game/ui/ToolLevel.h"
 #include "game/ui/TutorialCanvas.h"
-#include "engine/ui/RectTransform.h"
 #include "game/ui/widgets/HorizontalUI.h"
 
 using game::GameData;
@@ -57,7 +57,8 @@ TEST_F(Screens, HomeProgressRowFollowsTheGroupOfFiveLevels) {
         EXPECT_EQ(home->previewLevel->color, home->listColorPreviewLevel[static_cast<size_t>(c.preview)])
             << "the fade keeps the group's colour";
         ASSERT_EQ(home->levelElements.size(), c.markers.size());
-        for (size_t i = 0; i < c.markers.size(); ++i) EXPECT_EQ(home->levelElements[i]->color, c.markers[i]) << i;
+        for (size_t i = 0; i < c.markers.size(); ++i)
+            EXPECT_EQ(home->levelElements[i]->color, c.markers[i]) << i;
         EXPECT_FALSE(Up("HomeCanvas/ToolLevel")) << "the developer panel is hidden";
         engine::PlayerPrefs::DeleteAll();
     }
@@ -82,7 +83,8 @@ TEST_F(Screens, HudShowsLevelMarkersAndTheBoosterFromLevelFive) {
     Post(EventID::EnemyDead);
     EXPECT_EQ(row->listElement[0]->sprite, row->darkSprite);
     EXPECT_EQ(row->listElement[1]->sprite, row->lightSprite);
-    EXPECT_NE(row->listElement[0]->color, row->listElement[1]->color) << "dark and light differ on screen too";
+    EXPECT_NE(row->listElement[0]->color, row->listElement[1]->color)
+        << "dark and light differ on screen too";
 
     Tap("GameCanvas/Booster");
     EXPECT_TRUE(G().IsBoosterRunning());
@@ -95,7 +97,7 @@ TEST_F(Screens, KillStreakPlaysItsSoundNinthAndLaterAreGodlike) {
     Seconds(0.3);
     Ads().sounds.clear();
     for (int i = 0; i < 11; ++i) Post(EventID::EnemyDead);
-    const std::vector<std::string> expected = {"first_blood", "double_kill", "triple_kill", "ultra_kill",
+    const std::vector<std::string> expected = {"first_blood", "double_kill", "triple_kill",  "ultra_kill",
                                                "unstoppable", "rampage",     "monster_kill", "wicked_sick",
                                                "godlike",     "godlike",     "godlike"};
     EXPECT_EQ(Ads().sounds, expected);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ScreenFlowFixture.h"
-#include "game/common/GameData.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "game/common/GameData.h"
 #include "game/controllers/GameController.h"
 #include "game/ui/TutorialCanvas.h"
 #include "game/ui/popup/PopupFail.h"

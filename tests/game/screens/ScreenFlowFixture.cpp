@@ -53,12 +53,18 @@ class RecordingNotices : public game::AdPopups {
 };
 RecordingNotices g_notices;
 
-sdk::BaseShowRewardedController* MakeRewarded(engine::GameObject* go) { return go->AddComponent<ScriptedRewarded>(); }
+sdk::BaseShowRewardedController* MakeRewarded(engine::GameObject* go) {
+    return go->AddComponent<ScriptedRewarded>();
+}
 game::ShowInterstitialController* MakeInterstitial(engine::GameObject* go) {
     return go->AddComponent<ScriptedInterstitial>();
 }
-void RecordSound(const char* name) { g_ads.sounds.emplace_back(name); }
-void RecordPost(kit::EventID id, const kit::EventParam&) { g_ads.posts.push_back(id); }
+void RecordSound(const char* name) {
+    g_ads.sounds.emplace_back(name);
+}
+void RecordPost(kit::EventID id, const kit::EventParam&) {
+    g_ads.posts.push_back(id);
+}
 
 void RegisterLevels(int enemies) {
     auto reg = [](const std::string& prefix, int count, int perLevel) {
@@ -80,7 +86,9 @@ void RegisterLevels(int enemies) {
 
 }  // namespace
 
-AdScript& Ads() { return g_ads; }
+AdScript& Ads() {
+    return g_ads;
+}
 
 void ScreenFlow::SetUp() {
     GameFixture::SetUp();
@@ -124,7 +132,9 @@ void ScreenFlow::TapObject(engine::GameObject* go) {
     Frames(2);
 }
 
-void ScreenFlow::Post(kit::EventID id, kit::EventParam p) { kit::EventDispatcherExtension::PostEvent(this, id, p); }
+void ScreenFlow::Post(kit::EventID id, kit::EventParam p) {
+    kit::EventDispatcherExtension::PostEvent(this, id, p);
+}
 
 void ScreenFlow::KillAll() {
     const int n = G().gamePlayData.totalEnemies;
@@ -154,6 +164,8 @@ std::string ScreenFlow::TextOf(const std::string& path) const {
     return t ? t->text : "<no label at " + path + ">";
 }
 
-game::GameController& ScreenFlow::G() { return *game::GameController::Instance(); }
+game::GameController& ScreenFlow::G() {
+    return *game::GameController::Instance();
+}
 
 }  // namespace screens_test

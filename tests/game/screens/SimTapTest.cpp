@@ -37,7 +37,8 @@ std::vector<std::string> Screens(const std::string& tracePath) {
     while (std::getline(in, line)) {
         if (line.empty()) continue;
         auto j = nlohmann::json::parse(line);
-        if (j["kind"] == "screen") out.push_back(j["name"].get<std::string>() + ":" + j["action"].get<std::string>());
+        if (j["kind"] == "screen")
+            out.push_back(j["name"].get<std::string>() + ":" + j["action"].get<std::string>());
     }
     return out;
 }
@@ -53,11 +54,12 @@ TEST(SimTap, ScriptedTapsDriveTheScreensOfAFreshInstall) {
                                "{\"t\":5.0,\"event\":\"PlayerDied\",\"param\":\"Sword\"}\n"
                                "{\"t\":7.6,\"tap\":\"PopupLose/Restart\"}\n"
                                "{\"t\":8.5,\"tap\":\"HomeCanvas/Skin\"}\n");
-    SimRun r = Webline("sim --data-dir " + dir.File("d") + " --seconds 9.5 --script " + script + " --trace " + trace +
-                    " --screenshot 8.2:" + shot);
+    SimRun r = Webline("sim --data-dir " + dir.File("d") + " --seconds 9.5 --script " + script + " --trace " +
+                       trace + " --screenshot 8.2:" + shot);
     ASSERT_EQ(r.status, 0) << r.output;
-    const std::vector<std::string> expected = {"TutorialCanvas:show", "TutorialCanvas:close", "PopupLose:show",
-                                               "HomeCanvas:show",     "PopupLose:close",      "SkinCanvas:show"};
+    const std::vector<std::string> expected = {"TutorialCanvas:show", "TutorialCanvas:close",
+                                               "PopupLose:show",      "HomeCanvas:show",
+                                               "PopupLose:close",     "SkinCanvas:show"};
     EXPECT_EQ(Screens(trace), expected);
     EXPECT_GT(std::filesystem::file_size(shot), 1000u);
     SimRun prefs = Webline("prefs --data-dir " + dir.File("d"));
@@ -70,7 +72,8 @@ TEST(SimTap, BadTapsAndEventsAreNamedWithTheirLine) {
         const char* line;
         const char* message;
     } cases[] = {
-        {R"({"t":0.5,"tap":"HomeCanvas/NoSuchButton"})", ":1: tap \"HomeCanvas/NoSuchButton\": no such UI element"},
+        {R"({"t":0.5,"tap":"HomeCanvas/NoSuchButton"})",
+         ":1: tap \"HomeCanvas/NoSuchButton\": no such UI element"},
         {R"({"t":0.5,"event":"Explode"})", ":1: unknown bus event \"Explode\""},
         {R"({"t":0.5,"event":"PlayerDied","param":[1]})", ":1: \"param\" must be"},
     };
@@ -87,7 +90,8 @@ TEST(SimTap, ATapOnAHiddenButtonWarnsAndTheRunGoesOn) {
     testing_support::TempDir dir;
     const std::string script = dir.File("s.jsonl"), trace = dir.File("t.jsonl");
     testing_support::WriteFile(script, "{\"t\":4.0,\"tap\":\"TutorialCanvas/Skip\"}\n");
-    SimRun r = Webline("sim --data-dir " + dir.File("d") + " --seconds 4.5 --script " + script + " --trace " + trace);
+    SimRun r = Webline("sim --data-dir " + dir.File("d") + " --seconds 4.5 --script " + script + " --trace " +
+                       trace);
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(testing_support::ReadFile(trace).find("UI element is not active"), std::string::npos);
 }

@@ -34,7 +34,8 @@ class Shop : public screens_test::ScreenFlow {
     }
     game::ElementSkin* CellOf(CharacterKey key) {
         for (auto& e : SkinCanvas::Setup()->listElement)
-            if (game::ElementSkin* c = e.Get(); c && c->gameObject()->activeInHierarchy() && c->characterKey() == key)
+            if (game::ElementSkin* c = e.Get();
+                c && c->gameObject()->activeInHierarchy() && c->characterKey() == key)
                 return c;
         return nullptr;
     }
@@ -60,7 +61,8 @@ TEST_F(Shop, RandomUnlockCostsTwoFiftyFiveHundredSevenFiftyThenNotEnoughMoney) {
         left -= price;
         EXPECT_EQ(GameData::Money(), left);
         ASSERT_NE(LastEvent("spend_virtual_currency"), nullptr);
-        EXPECT_EQ(testing_support::ParamString(*LastEvent("spend_virtual_currency"), "value"), std::to_string(price));
+        EXPECT_EQ(testing_support::ParamString(*LastEvent("spend_virtual_currency"), "value"),
+                  std::to_string(price));
         Seconds(0.7);
     }
     EXPECT_EQ(TextOf("SkinCanvas/Price"), "1000");
@@ -80,7 +82,8 @@ TEST_F(Shop, RandomUnlockOnlyCreditsTheOpenTabAndTakesNothingWithoutCandidates) 
     money = 5000;
     OpenShop();
     // Every video skin of the first tab already collected: nothing to credit there.
-    for (auto k : {CharacterKey::SpiderGirl, CharacterKey::Panda}) SkinCanvasCatalog::GetCharacterData(k).countAdsWatched = 9;
+    for (auto k : {CharacterKey::SpiderGirl, CharacterKey::Panda})
+        SkinCanvasCatalog::GetCharacterData(k).countAdsWatched = 9;
     SkinCanvas::Setup()->ShowTab(game::Rarity::Common);
     Seconds(2.0);
     Tap("SkinCanvas/RandomMoney");
@@ -95,7 +98,8 @@ TEST_F(Shop, RandomUnlockOnlyCreditsTheOpenTabAndTakesNothingWithoutCandidates) 
     Tap("SkinCanvas/RandomAd");
     EXPECT_EQ(CreditsIn({CharacterKey::Deadpood, CharacterKey::Kunglao, CharacterKey::MasterYi}), 1)
         << "an epic video skin can still be credited by a random unlock";
-    EXPECT_EQ(CreditsIn({CharacterKey::SpiderGirl, CharacterKey::Panda}), 18) << "the other tab is left alone";
+    EXPECT_EQ(CreditsIn({CharacterKey::SpiderGirl, CharacterKey::Panda}), 18)
+        << "the other tab is left alone";
     EXPECT_EQ(GameData::Money(), 5000) << "the video path costs nothing";
 }
 
@@ -209,7 +213,8 @@ TEST_F(Shop, WinPopupShowsSkinProgressAndOpensTheNewSkinAtTheEndOfItsRange) {
         }
         engine::PlayerPrefs::DeleteAll();
     }
-    EXPECT_FLOAT_EQ(game::PopupWin::Progress(10, 10, 15), 1.0f) << "the first level of a range counts as full";
+    EXPECT_FLOAT_EQ(game::PopupWin::Progress(10, 10, 15), 1.0f)
+        << "the first level of a range counts as full";
     EXPECT_FLOAT_EQ(game::PopupWin::Progress(7, 7, 7), 1.0f) << "a one-level range does not divide by zero";
 }
 
@@ -217,7 +222,8 @@ TEST_F(Shop, NewSkinPopupUnlocksWithOneVideoWhateverTheShopAsks) {
     level = 20;
     tutorialsDone = 3;
     StartGameScene();
-    auto* popup = game::PopupNewCharacter::Setup()->SetCharacter(CharacterKey::Megaman);  // six videos in the shop
+    auto* popup =
+        game::PopupNewCharacter::Setup()->SetCharacter(CharacterKey::Megaman);  // six videos in the shop
     popup->Show();
     EXPECT_TRUE(Up("PopupNewCharacter/Unlock"));
     EXPECT_TRUE(Up("PopupNewCharacter/LoseIt"));
