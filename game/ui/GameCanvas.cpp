@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/GameData.h"
+#include "game/common/GameSound.h"
 #include "game/controllers/GameController.h"
 #include "game/ui/UiSound.h"
 #include "game/ui/widgets/HorizontalUI.h"
@@ -70,23 +71,23 @@ void GameCanvas::OnClickBoosterSpeed() {
 const char* GameCanvas::KillStreakSound(int killStreak) {
     switch (killStreak) {
         case 1:
-            return "first_blood";
+            return GameSound::FirstBlood;
         case 2:
-            return "double_kill";
+            return GameSound::DoubleKill;
         case 3:
-            return "triple_kill";
+            return GameSound::TripleKill;
         case 4:
-            return "ultra_kill";
+            return GameSound::UltraKill;
         case 5:
-            return "unstoppable";
+            return GameSound::Unstoppable;
         case 6:
-            return "rampage";
+            return GameSound::Rampage;
         case 7:
-            return "monster_kill";
+            return GameSound::MonsterKill;
         case 8:
-            return "wicked_sick";
+            return GameSound::WickedSick;
         default:
-            return "godlike";
+            return GameSound::Godlike;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "game/ui/popup/PopupLose.h"
 
+#include "game/common/GameSound.h"
 #include "game/controllers/GameController.h"
 #include "game/ui/UiSound.h"
 
@@ -7,7 +8,7 @@ namespace game {
 
 void PopupLose::Show() {
     BaseBox::Show();
-    UiSound::Play("you_lose");
+    UiSound::Play(GameSound::YouLose);
 }
 
 void PopupLose::Restart() {

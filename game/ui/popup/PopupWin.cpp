@@ -6,6 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/GameAnalytics.h"
 #include "game/common/GameData.h"
+#include "game/common/GameSound.h"
 #include "game/controllers/GameController.h"
 #include "game/ui/ScreenPaint.h"
 #include "game/ui/SkinCanvasCatalog.h"
@@ -25,7 +26,7 @@ float PopupWin::Progress(int level, int levelToShow, int levelToUnlock) {
 
 void PopupWin::Show() {
     BaseBox::Show();
-    UiSound::Play("win");
+    UiSound::Play(GameSound::Win);
     if (engine::Text* t = textLevel.Get()) t->text = "关卡 " + std::to_string(gamePlayData.level);
     std::optional<CharacterKey> c = SkinCanvasCatalog::GetCharacterOpenAtLevel(gamePlayData.level);
     if (!c) {

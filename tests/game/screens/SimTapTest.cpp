@@ -95,3 +95,33 @@ TEST(SimTap, ATapOnAHiddenButtonWarnsAndTheRunGoesOn) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(testing_support::ReadFile(trace).find("UI element is not active"), std::string::npos);
 }
+
+// The sim's own ad network plays a rewarded video to its end (15 s) before it reports the reward.
+TEST(SimTap, ARewardedVideoOnTheSimulatedNetworkRevivesAndPaysFourHundredFifty) {
+    testing_support::TempDir dir;
+    const std::string revive = dir.File("revive.jsonl"), win = dir.File("win.jsonl"),
+                      trace = dir.File("t.jsonl");
+    const std::string start =
+        "{\"t\":4.0,\"tap\":\"TutorialCanvas/TapToStart\"}\n{\"t\":5.0,\"tap\":\"TutorialCanvas/Skip\"}\n";
+    testing_support::WriteFile(revive, start +
+                                           "{\"t\":6.0,\"event\":\"PlayerDied\",\"param\":\"Sword\"}\n"
+                                           "{\"t\":8.5,\"tap\":\"PopupFail/Revive\"}\n");
+    SimRun r = Webline("sim --data-dir " + dir.File("d1") + " --seconds 26 --script " + revive + " --trace " +
+                       trace);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string t = testing_support::ReadFile(trace);
+    EXPECT_NE(t.find("\"PlayerRevive\""), std::string::npos);
+    const std::vector<std::string> screens = Screens(trace);
+    ASSERT_GE(screens.size(), 2u);
+    EXPECT_EQ(screens[screens.size() - 2], "GameCanvas:show") << "the level resumes with its HUD";
+
+    // Level 1's win opens its (free) skin over the win popup; the video pays 450 over the first 100.
+    testing_support::WriteFile(win, start +
+                                        "{\"t\":6.0,\"call\":\"ShowPopupWin\"}\n"
+                                        "{\"t\":6.5,\"tap\":\"PopupNewCharacter/Free\"}\n"
+                                        "{\"t\":7.0,\"tap\":\"PopupWin/Reward\"}\n");
+    r = Webline("sim --data-dir " + dir.File("d2") + " --seconds 24 --script " + win);
+    ASSERT_EQ(r.status, 0) << r.output;
+    SimRun prefs = Webline("prefs --data-dir " + dir.File("d2"));
+    EXPECT_NE(prefs.output.find("\"Resource_Money\":550"), std::string::npos) << prefs.output;
+}
