@@ -4,7 +4,8 @@
 #include "game/common/CharacterData.h"
 #include "game/common/GameConstants.h"
 #include "game/common/GameData.h"
-#include "game/ui/UiSound.h"
+#include "game/common/GameSound.h"
+#include "game/controllers/AudioController.h"
 #include "kit/debug/HBDebug.h"
 #include "kit/events/EventDispatcher.h"
 
@@ -76,7 +77,8 @@ bool SkinController::UnlockCharacter(CharacterKey key) {
     if (r->IsUnlocked()) return true;
     r->UnlockCharacter();
     GameData::SaveCharacterDatas();
-    if (GameScreen::Name != ScreenName::Loading && UiSound::IsReady()) UiSound::Play(UiSound::UnlockSkin);
+    if (GameScreen::Name != ScreenName::Loading && AudioController::IsLoaded())
+        AudioController::PlaySound(GameSound::UnlockSkin);
     return false;
 }
 

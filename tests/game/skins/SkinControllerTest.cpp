@@ -8,6 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
+#include "engine/audio/AudioManager.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Resources.h"
 #include "engine/render/BoxRenderer.h"
 #include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -20,7 +23,6 @@
 #include "game/controllers/SkinController.h"
 #include "game/gameplay/common/GraySkin.h"
 #include "game/prefabs/ui/UiKit.h"
-#include "game/ui/UiSound.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/GameFixture.h"
 
@@ -31,12 +33,14 @@ using game::GameData;
 using game::SkinController;
 
 std::vector<std::string>* g_sounds = nullptr;
-void RecordSound(const char* name) {
-    g_sounds->push_back(name);
+void RecordSound(std::string_view name, int) {
+    g_sounds->emplace_back(name);
 }
-bool g_ready = true;
-bool Ready() {
-    return g_ready;
+
+void LoadSounds() {
+    engine::AudioManager::SetBackend(std::make_unique<engine::NullAudioBackend>());
+    engine::AudioManager::LoadFolder(engine::Resources::ContentPath("sounds"));
+    engine::AudioManager::SetPlayObserver(&RecordSound);
 }
 
 class Skins : public testing_support::GameFixture {
@@ -44,11 +48,11 @@ class Skins : public testing_support::GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         g_sounds = &sounds;
-        g_ready = true;
-        game::UiSound::Install(&RecordSound, &Ready);
+        LoadSounds();
     }
     void TearDown() override {
-        game::UiSound::Install(nullptr, nullptr);
+        engine::AudioManager::SetPlayObserver(nullptr);
+        engine::AudioManager::SetBackend(nullptr);
         GameFixture::TearDown();
         game::GameScreen::Name = game::ScreenName::Loading;
     }
@@ -112,10 +116,10 @@ TEST_F(Skins, UnlockMakesCurrentSavesAndSoundsOnlyInTheGameScene) {
     EXPECT_TRUE(s->UnlockCharacter(CharacterKey::Batman)) << "already unlocked";
     EXPECT_EQ(sounds.size(), 1u) << "and no sound for it";
 
-    g_ready = false;
+    engine::AudioManager::Clear();
     EXPECT_FALSE(s->UnlockCharacter(CharacterKey::Matrix));
-    EXPECT_EQ(sounds.size(), 1u) << "sounds not ready";
-    g_ready = true;
+    EXPECT_EQ(sounds.size(), 1u) << "sounds not loaded";
+    LoadSounds();
 
     game::GameScreen::Name = game::ScreenName::Loading;
     EXPECT_FALSE(s->UnlockCharacter(CharacterKey::Panda));

@@ -184,6 +184,14 @@ TEST_F(ScreenFramework, NoButtonReactsWhileAnyScreenAnimates) {
     EXPECT_TRUE(events->enabled());
 }
 
+TEST_F(ScreenFramework, ACloseCallbackDuringTeardownBringsNothingBack) {
+    FwScreen* s = FwScreen::Setup();
+    s->Show();
+    s->OnCloseWithAction([] { FwPopupA::Setup()->Show(); });
+    rt.reset();  // the scene goes away with the screen still up
+    EXPECT_TRUE(engine::Canvas::ActiveCanvases().empty());
+}
+
 class PopupQueue : public ScreenFramework {
   protected:
     void SetUp() override {

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "UiTestWorld.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -25,8 +28,14 @@ namespace {
 using game::UiKit;
 
 std::vector<std::string>* g_sounds = nullptr;
-void RecordSound(const char* name) {
-    g_sounds->push_back(name);
+void RecordSound(std::string_view name, int) {
+    g_sounds->emplace_back(name);
+}
+
+void LoadSounds() {
+    engine::AudioManager::SetBackend(std::make_unique<engine::NullAudioBackend>());
+    engine::AudioManager::LoadFolder(engine::Resources::ContentPath("sounds"));
+    engine::AudioManager::SetPlayObserver(&RecordSound);
 }
 
 class Widgets : public uitest_game::UiGameFixture {
@@ -34,11 +43,12 @@ class Widgets : public uitest_game::UiGameFixture {
     void SetUp() override {
         UiGameFixture::SetUp();
         g_sounds = &sounds;
-        game::UiSound::Install(&RecordSound, nullptr);
+        LoadSounds();
         canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>()->transform();
     }
     void TearDown() override {
-        game::UiSound::Install(nullptr, nullptr);
+        engine::AudioManager::SetPlayObserver(nullptr);
+        engine::AudioManager::SetBackend(nullptr);
         g_sounds = nullptr;
         UiGameFixture::TearDown();
     }
@@ -76,6 +86,22 @@ TEST_F(Widgets, ButtonShrinksOnPressGrowsOnReleaseWithSoundAndClickReport) {
     Up(b->gameObject());  // mid-press: jumps to the pressed scale, then grows back
     EXPECT_NEAR(b->transform()->localScale().x, 0.8f, 0.02f);
     EXPECT_EQ(sounds.back(), "click_button");
+
+    game::GameData::SetSoundOn(false);  // the settings switch: silent from the next press on
+    const size_t before = sounds.size();
+    Down(b->gameObject());
+    Up(b->gameObject());
+    EXPECT_EQ(sounds.size(), before);
+}
+
+TEST_F(Widgets, ScreenSoundsReachTheAudioControllerUnlessAPlayerIsInstalled) {
+    EXPECT_TRUE(game::UiSound::IsReady());
+    game::UiSound::Play("win");
+    EXPECT_EQ(sounds, std::vector<std::string>{"win"});
+    game::UiSound::Install([](const char*) {}, nullptr);
+    game::UiSound::Play("win");
+    game::UiSound::Install(nullptr, nullptr);
+    EXPECT_EQ(sounds.size(), 1u);
 }
 
 TEST_F(Widgets, SwitchSetsAtOnceOrSlidesAndBlocksASecondClick) {
