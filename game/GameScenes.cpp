@@ -16,6 +16,7 @@
 #include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
 #include "game/prefabs/effects/EffectTemplates.h"
+#include "game/prefabs/hero/HeroTemplate.h"
 #include "game/ui/CanvasController.h"
 
 namespace game {
@@ -47,6 +48,7 @@ void BuildGameScene() {
     EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
 
     engine::GameObject::Create("CanvasController")->AddComponent<CanvasController>();
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
     // The loading scene hands its catalogue over; a game scene started on its own makes one.
     if (!SkinController::Instance()) engine::GameObject::Create("SkinController")->AddComponent<SkinController>();
@@ -62,6 +64,7 @@ void BuildGameScene() {
 void RegisterGame() {
     LayerGame::RegisterLayers();
     RegisterScreenTemplates();
+    HeroTemplate::Register();
     RegisterLevelTemplates();
     EffectTemplates::Register();
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});
