@@ -24,6 +24,8 @@ namespace game {
 namespace {
 
 void BuildGameScene() {
+    // Routes the pointer to the screens; their fades switch it off while they run.
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
     camera->AddComponent<engine::Camera>();
