@@ -50,7 +50,7 @@ TEST_F(LevelCycle, FreshInstallAlternatesTutorialsAndLevels) {
 
         KillAll();
         EXPECT_EQ(GameData::Level(), n + 1);
-        Seconds(1.5);
+        Seconds(3.0);  // HUD exit, settle, then the 1 s zoom on the hero
         ASSERT_TRUE(Up("PopupWin"));
         EXPECT_EQ(TextOf("PopupWin/Level"), "关卡 " + std::to_string(n));
         if (Up("PopupNewCharacter")) Tap("PopupNewCharacter/Free");  // the first skins are free
@@ -74,7 +74,7 @@ TEST_F(LevelCycle, WinPaysNinetyOrFourHundredFiftyAfterAFinishedVideo) {
     StartGameScene();
     PlayFromHome();
     KillAll();
-    Seconds(1.5);
+    Seconds(3.0);  // HUD exit, settle, then the 1 s zoom on the hero
     ASSERT_TRUE(Up("PopupWin"));
 
     Ads().nextRewarded = false;  // skipped video: nothing paid, popup stays
@@ -180,7 +180,7 @@ TEST_F(LevelCycle, FirstWinOfLevelThreeAsksForARatingThenGoesHome) {
     StartGameScene();
     PlayFromHome();
     KillAll();
-    Seconds(1.5);
+    Seconds(3.0);  // HUD exit, settle, then the 1 s zoom on the hero
     Tap("PopupWin/NoThanks");
     Seconds(0.3);
     ASSERT_TRUE(Up("PopupRate"));
@@ -195,7 +195,7 @@ TEST_F(LevelCycle, FirstWinOfLevelThreeAsksForARatingThenGoesHome) {
     G().OpenHome();
     PlayFromHome();
     KillAll();
-    Seconds(1.5);
+    Seconds(3.0);  // HUD exit, settle, then the 1 s zoom on the hero
     Tap("PopupWin/NoThanks");
     Seconds(0.3);
     EXPECT_FALSE(Up("PopupRate"));

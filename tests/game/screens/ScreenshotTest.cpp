@@ -67,7 +67,7 @@ TEST_F(Screenshots, EveryScreenDrawsAtPhoneSize) {
     Tap("PopupFail/Revive");
     Seconds(0.3);
     Post(EventID::EnemyDead);  // the last one: level 5 is won and its skin range ends
-    Seconds(1.6);
+    Seconds(3.0);
     Shot("popup_win_new_skin");
     Tap("PopupNewCharacter/Free");
     Seconds(0.3);
