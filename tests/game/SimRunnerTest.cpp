@@ -115,5 +115,5 @@ TEST(SimRunner, OnlyLaterLaunchesOfferTheAppOpenAd) {
     RunResult prefs = Webline("prefs --data-dir " + data);
     auto stored = nlohmann::json::parse(prefs.output.substr(prefs.output.find('{')));
     EXPECT_EQ(stored["CountOpenInOneDay"], 2);
-    EXPECT_EQ(stored["JsonCharacterDatas"], R"({"BasicSpider":{"unlocked":true,"countAdsWatched":0})");
+    EXPECT_EQ(stored["JsonCharacterDatas"].get<std::string>(), R"({"BasicSpider":{"unlocked":true,"countAdsWatched":0}})");
 }
