@@ -14,6 +14,7 @@
 #include "game/common/Method.h"
 #include "game/common/Tag.h"
 #include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/common/RagdollController.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/player/AnimPlayerController.h"
 #include "game/gameplay/player/GrappleRope.h"
@@ -101,7 +102,7 @@ TEST_F(HeroTest, TurnsTowardsTheFlightAndMirrors) {
 
 TEST_F(HeroTest, LandingNextToAWallKeepsTheBodyClearOfIt) {
     BuildLevel(true);
-    SpawnHero({8, 9.5f, 0});
+    SpawnHero({7.75f, 9.5f, 0});
     hero->currentPlaneDirection = PlaneDirection::Down;
     Drag({60, -300});  // into the floor a little before the right wall
     ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
@@ -368,6 +369,29 @@ TEST_F(HeroTest, ShootingAgainAfterTheHookedObjectIsGoneWorks) {
     ASSERT_TRUE(RunUntil([&] { return !hero->IsMove(); }, 2));
     EXPECT_EQ(hero->currentPlaneDirection, PlaneDirection::Left);
     EXPECT_NEAR(hero->transform()->position().x, 9.5f, 0.02f);
+}
+
+}  // namespace
+}  // namespace hero_test
+
+namespace hero_test {
+namespace {
+
+TEST_F(HeroTest, TheSkeletonTravelsWithTheHeroAndFallsApartAtDeath) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    Drag({-300, 0});
+    ASSERT_TRUE(RunUntil([&] { return hero->currentPlaneDirection == PlaneDirection::Right; }, 2));
+    engine::Transform* hips = hero->transform()->Find("Model/Armature/Hips");
+    ASSERT_NE(hips, nullptr);
+    EXPECT_LT(Vec3::Distance(hips->position(), hero->transform()->position()), 0.3f);
+    hero->SetMaxHealth(10, 10);
+    hero->healthController->TakeDamage({}, {1, 0, 0}, 10, game::Method::Sword);
+    ASSERT_TRUE(hero->ragdollController->IsActive());
+    EXPECT_FALSE(hero->ragdollController->ragdollRigidbodies.empty());
+    const float y0 = hips->position().y;
+    t.Seconds(0.5);
+    EXPECT_LT(hips->position().y, y0 - 0.3f);  // the limp body drops under gravity
 }
 
 }  // namespace
