@@ -58,6 +58,7 @@ class ObjectsTest : public testing_support::GameFixture {
         gc = engine::GameObject::Create("GameController")->AddComponent<game::GameController>();
         gc->SetEnabled(false);  // holds the play record only; no level flow
         level = engine::GameObject::Create("Level")->AddComponent<game::LevelData>();
+        level->SetEnabled(false);  // a root for loose objects only; no hero of its own
         gc->gamePlayData.levelData = level;
         rt->Frames(1);
     }
