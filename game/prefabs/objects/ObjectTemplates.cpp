@@ -38,6 +38,7 @@
 #include "game/gameplay/objects/WoodBridge.h"
 #include "game/gameplay/objects/WoodenBox.h"
 #include "game/gameplay/objects/WoodenCrate.h"
+#include "game/levels/LevelBuilder.h"
 
 namespace game {
 
@@ -62,42 +63,50 @@ const json& Settings() {
     return *s_settings;
 }
 
-// One section of the settings; a wrong type is reported with the file and field and the default kept.
+// One section of the settings, with the placed object's level overrides taking precedence; a wrong
+// type is reported with the file and field and the default kept.
 struct Section {
     const json* j;
+    const json* over;
     std::string name;
 
     static Section Of(const char* name) {
         const json& s = Settings();
         auto it = s.find(name);
         static const json empty = json::object();
-        return {it != s.end() && it->is_object() ? &*it : &empty, name};
+        const json& o = LevelBuilder::CurrentOverrides();
+        return {it != s.end() && it->is_object() ? &*it : &empty, o.is_object() ? &o : &empty, name};
+    }
+    const json* Find(const char* key) const {
+        if (auto it = over->find(key); it != over->end()) return &*it;
+        if (auto it = j->find(key); it != j->end()) return &*it;
+        return nullptr;
     }
     void Bad(const char* key, const char* want) const {
         engine::Log::Warning(std::string("<color=yellow>") + ObjectTemplates::SETTINGS + ": " + name + "." +
                              key + ": expected " + want + "</color>");
     }
     float F(const char* key, float def) const {
-        auto it = j->find(key);
-        if (it == j->end()) return def;
-        if (!it->is_number()) return Bad(key, "a number"), def;
-        return it->get<float>();
+        const json* v = Find(key);
+        if (!v) return def;
+        if (!v->is_number()) return Bad(key, "a number"), def;
+        return v->get<float>();
     }
     int I(const char* key, int def) const {
-        auto it = j->find(key);
-        if (it == j->end()) return def;
-        if (!it->is_number_integer()) return Bad(key, "a whole number"), def;
-        return it->get<int>();
+        const json* v = Find(key);
+        if (!v) return def;
+        if (!v->is_number_integer()) return Bad(key, "a whole number"), def;
+        return v->get<int>();
     }
     bool B(const char* key, bool def) const {
-        auto it = j->find(key);
-        if (it == j->end()) return def;
-        if (!it->is_boolean()) return Bad(key, "true or false"), def;
-        return it->get<bool>();
+        const json* v = Find(key);
+        if (!v) return def;
+        if (!v->is_boolean()) return Bad(key, "true or false"), def;
+        return v->get<bool>();
     }
     Vec3 V(const char* key, Vec3 def) const {
-        auto it = j->find(key);
-        return it == j->end() ? def : V(*it, key, def);
+        const json* v = Find(key);
+        return v ? V(*v, key, def) : def;
     }
     Vec3 V(const json& v, const char* key, Vec3 def) const {
         if (!v.is_array() || v.size() < 2 || v.size() > 3) return Bad(key, "[x, y] or [x, y, z]"), def;
@@ -110,22 +119,21 @@ struct Section {
         return {v.x, v.y};
     }
     uint32_t Rgb(const char* key, uint32_t def) const {
-        auto it = j->find(key);
-        if (it == j->end()) return def;
-        if (!it->is_string() || it->get<std::string>().size() != 7 || (*it).get<std::string>()[0] != '#')
-            return Bad(key, "a colour \"#rrggbb\""), def;
-        const std::string s = it->get<std::string>();
-        uint32_t v = 0;
+        const json* v = Find(key);
+        if (!v) return def;
+        const std::string text = v->is_string() ? v->get<std::string>() : std::string();
+        if (text.size() != 7 || text[0] != '#') return Bad(key, "a colour \"#rrggbb\""), def;
+        uint32_t rgb = 0;
         for (size_t i = 1; i < 7; ++i) {
-            const char c = s[i];
+            const char c = text[i];
             const int d = c >= '0' && c <= '9'   ? c - '0'
                           : c >= 'a' && c <= 'f' ? c - 'a' + 10
                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
                                                  : -1;
             if (d < 0) return Bad(key, "a colour \"#rrggbb\""), def;
-            v = v * 16 + static_cast<uint32_t>(d);
+            rgb = rgb * 16 + static_cast<uint32_t>(d);
         }
-        return v;
+        return rgb;
     }
 };
 
@@ -511,8 +519,9 @@ GameObject* BuildMovingPlatform(Transform* parent) {
     move->acceleration = s.F("acceleration", 1.2f);
     move->distanceBeginsToDecelerate = s.F("distanceBeginsToDecelerate", 0.5f);
     // Nodes: [x, y, delay] relative to the template's origin.
-    auto nodes = s.j->find("nodes");
-    if (nodes != s.j->end() && nodes->is_array()) {
+    const json* nodes = s.Find("nodes");
+    if (nodes && !nodes->is_array()) s.Bad("nodes", "a list of [x, y, delay]");
+    if (nodes && nodes->is_array()) {
         for (size_t i = 0; i < nodes->size(); ++i) {
             const std::string key = "nodes[" + std::to_string(i) + "]";
             const Vec3 n = s.V((*nodes)[i], key.c_str(), {0, 0, 0});

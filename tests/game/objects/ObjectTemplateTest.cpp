@@ -1,3 +1,4 @@
+#include <nlohmann/json.hpp>
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -12,6 +13,7 @@
 #include "game/gameplay/objects/WoodBridge.h"
 #include "game/gameplay/objects/WoodenBox.h"
 #include "game/gameplay/objects/WoodenCrate.h"
+#include "game/levels/LevelBuilder.h"
 #include "game/objects/ObjectsFixture.h"
 #include "game/prefabs/objects/ObjectTemplates.h"
 
@@ -83,6 +85,35 @@ TEST_F(ObjectTemplateTest, TheTemplatedSwitchOpensItsDoor) {
     EXPECT_TRUE(door->isOpen);
     EXPECT_EQ(door->rightDoor->transform()->localScale().z, 0);
     EXPECT_FALSE(door->leftDoor->col->enabled());
+}
+
+}  // namespace
+}  // namespace objects_test
+
+namespace objects_test {
+namespace {
+
+TEST_F(ObjectTemplateTest, ALevelsOverridesTakePrecedenceOverTheSettings) {
+    game::LevelFile file;
+    file.source = "test";
+    file.objects.push_back({game::ObjectTemplates::WoodBridge,
+                            {0, 5, 0},
+                            {},
+                            std::make_shared<const nlohmann::json>(nlohmann::json{{"count", 4}})});
+    file.objects.push_back({game::ObjectTemplates::MovingPlatform,
+                            {0, 0, 0},
+                            {},
+                            std::make_shared<const nlohmann::json>(
+                                nlohmann::json{{"nodes", {{1, 2, 0.5}, {3, 2, 0}, {5, 2, 0}}}})});
+    GameObject* root = game::LevelBuilder::Build(file, "TestLevel", nullptr);
+    ASSERT_NE(root, nullptr);
+    std::vector<game::WoodBridge*> planks;
+    root->GetComponentsInChildren(planks);
+    EXPECT_EQ(planks.size(), 4u);
+    auto* move = root->GetComponentInChildren<game::PingPongMove>();
+    ASSERT_NE(move, nullptr);
+    ASSERT_EQ(move->listNodeData.size(), 3u);
+    EXPECT_EQ(move->listNodeData[0].delay, 0.5f);
 }
 
 }  // namespace
