@@ -15,6 +15,7 @@
 #include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
 #include "game/prefabs/effects/EffectTemplates.h"
+#include "game/prefabs/hero/HeroTemplate.h"
 
 namespace game {
 namespace {
@@ -56,6 +57,7 @@ void BuildGameScene() {
 void RegisterGame() {
     LayerGame::RegisterLayers();
     RegisterScreenTemplates();
+    HeroTemplate::Register();
     RegisterLevelTemplates();
     EffectTemplates::Register();
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});

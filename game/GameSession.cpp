@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
@@ -84,14 +85,19 @@ GameSession::GameSession(const Options& options) {
     engine::Camera::SetScreenSize(options.screenWidth, options.screenHeight);
     input_ = std::make_unique<engine::InputSystem>();
     runtime_->AddSystem(input_.get());
+    // Animators advance (and fire their clip events) only through this system.
+    animation_ = std::make_unique<engine::AnimationSystem>();
+    runtime_->AddSystem(animation_.get());
     RegisterGame();
     engine::SceneManager::LoadScene(GameConstants::SCENE_NAME_LOADING);
 }
 
 GameSession::~GameSession() {
     runtime_->RemoveSystem(input_.get());
+    runtime_->RemoveSystem(animation_.get());
     runtime_.reset();
     input_.reset();
+    animation_.reset();
     engine::WebRequest::ShutdownAll();
     engine::AudioManager::SetBackend(nullptr);
     engine::PlayerPrefs::Save();

@@ -6,6 +6,7 @@
 namespace engine {
 class Runtime;
 class InputSystem;
+class AnimationSystem;
 }  // namespace engine
 
 namespace game {
@@ -37,6 +38,7 @@ private:
     double clockSeconds_ = 0;
     std::unique_ptr<engine::Runtime> runtime_;
     std::unique_ptr<engine::InputSystem> input_;
+    std::unique_ptr<engine::AnimationSystem> animation_;
 };
 
 }  // namespace game

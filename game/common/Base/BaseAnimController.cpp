@@ -4,16 +4,19 @@
 
 namespace game {
 
-void BaseAnimController::CrossFade(std::string_view anim, float speed, float normalizedTransitionDuration, int layer,
-                                   float normalizedTimeOffset, float normalizedTransitionTime) {
+void BaseAnimController::CrossFade(std::string_view anim, float speed, float normalizedTransitionDuration,
+                                   int layer, float normalizedTimeOffset, float normalizedTransitionTime) {
     if (anim == currentAnim || !enabled() || isPause) return;
     if (!_animator) return;
-    _animator->CrossFade(anim, normalizedTransitionDuration, layer, normalizedTimeOffset, normalizedTransitionTime);
+    _animator->CrossFade(anim, normalizedTransitionDuration, layer, normalizedTimeOffset,
+                         normalizedTransitionTime);
     currentAnim.assign(anim);
     _animator->speed = speed;
 }
 
-void BaseAnimController::CrossFadeDefault() { CrossFade(AnimDefault, 1, 0.1f, 0, 0, 0); }
+void BaseAnimController::CrossFadeDefault() {
+    CrossFade(AnimDefault, 1, 0.1f, 0, 0, 0);
+}
 
 void BaseAnimController::OnEnable() {
     isPause = false;

@@ -13,7 +13,7 @@ namespace game {
 // The animation layer every character uses: remembers the state last asked for, ignores a request
 // for the state already current, and drops every request while the component is disabled.
 class BaseAnimController : public engine::Component {
-public:
+  public:
     std::string AnimDefault;
     engine::Animator* _animator = nullptr;
 
@@ -27,7 +27,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-protected:
+  protected:
     bool isPause = false;
     std::string currentAnim;
 };

@@ -1,0 +1,41 @@
+#include "game/gameplay/player/AnimPlayerController.h"
+
+#include "engine/anim/Animator.h"
+#include "game/common/Animation.h"
+
+namespace game {
+
+void AnimPlayerController::Play(std::string_view anim, int layer, float normalizedTime, float speed) {
+    if (!_animator) return;
+    _animator->Play(anim, layer, normalizedTime);
+    currentAnim.assign(anim);
+    _animator->speed = speed;
+}
+
+void AnimPlayerController::OnPlayGroundIdle() {
+    CrossFade(Animation::Player::GroundIdle, 1, 0.1f, 0, 0, 0);
+}
+void AnimPlayerController::OnPlayWallIdle() {
+    CrossFade(Animation::Player::WallIdle, 1, 0.1f, 0, 0, 0);
+}
+void AnimPlayerController::OnPlayCeilingIdle() {
+    CrossFade(Animation::Player::CeilingIdle, 1, 0.1f, 0, 0, 0);
+}
+
+bool AnimPlayerController::OnMessage(std::string_view handler, std::string_view /*arg*/) {
+    if (handler == "OnPlayGroundIdle") {
+        OnPlayGroundIdle();
+        return true;
+    }
+    if (handler == "OnPlayWallIdle") {
+        OnPlayWallIdle();
+        return true;
+    }
+    if (handler == "OnPlayCeilingIdle") {
+        OnPlayCeilingIdle();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace game

@@ -1,0 +1,149 @@
+#include "game/gameplay/player/GrapplingGun.h"
+
+#include <variant>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/common/GameSound.h"
+#include "game/common/Tag.h"
+#include "game/common/VibrateUtil.h"
+#include "game/common/pool/FxSpiderWebProvider.h"
+#include "game/controllers/AudioController.h"
+#include "game/gameplay/enemy/BaseEnemy.h"
+#include "game/gameplay/miniboss/BaseMiniBoss.h"
+#include "game/gameplay/player/GrappleRope.h"
+#include "kit/events/EventDispatcher.h"
+
+namespace game {
+
+using engine::Physics;
+using engine::Vec3;
+using kit::EventDispatcherExtension;
+using kit::EventID;
+
+namespace {
+Vec3 ToVec3(engine::Vec2 v) {
+    return {v.x, v.y, 0};
+}
+}  // namespace
+
+void GrapplingGun::OnEnable() {
+    if (grappleRope)
+        _tensionedId =
+            grappleRope->OnTensioned.AddListener([this](engine::Collider* c) { OnRopeTensioned(c); });
+    EventDispatcherExtension::RegisterListener(this, EventID::UseBoosterSpeed,
+                                               &GrapplingGun::OnUseBoosterSpeed);
+}
+
+void GrapplingGun::OnDisable() {
+    if (grappleRope) grappleRope->OnTensioned.RemoveListener(_tensionedId);
+    EventDispatcherExtension::RemoveListener(this, EventID::UseBoosterSpeed,
+                                             &GrapplingGun::OnUseBoosterSpeed);
+}
+
+ShootData* GrapplingGun::Shoot(Vec3 direction, engine::Transform* gunPoint) {
+    if (!gunPoint) return nullptr;
+    const Vec3 d = direction.Magnitude() > 0.00001f ? direction.Normalized() : Vec3::Zero();
+    // A zero direction points nowhere; nothing is hit.
+    if (d.SqrMagnitude() == 0) return nullptr;
+    const Vec3 hand = gunPoint->position();
+    const engine::Vec2 origin{hand.x - 0.5f * d.x, hand.y - 0.5f * d.y};
+    engine::RaycastHit hit;
+    if (!Physics::Raycast(origin, direction.XY(), hit, MAX_DISTANCE, ~layerNotCheck)) return nullptr;
+
+    if (grappleRope) {
+        grappleRope->SetEnabled(true);
+        grappleRope->Shoot(gunPoint, ToVec3(hit.point), hit.collider);
+    }
+    shootData.normalPlane = ToVec3(hit.normal);
+    shootData.hitPosition = ToVec3(hit.point);
+    shootData.direction = direction;
+    shootData.target = hit.collider->gameObject();
+    shootData.targetStop = hit.collider->gameObject();
+    Classify(hit.collider);
+
+    const TypeObject type = shootData.typeTarget;
+    if (type == TypeObject::Box || type == TypeObject::Enemy || type == TypeObject::Heavy) {
+        engine::RaycastHit stop;
+        if (Physics::Raycast({hand.x, hand.y}, direction.XY(), stop, MAX_DISTANCE, ~layerNotPlane)) {
+            shootData.stopPosition = ToVec3(stop.point);
+            shootData.normalPlane = ToVec3(stop.normal);
+            shootData.targetStop = stop.collider->gameObject();
+        }
+    } else {
+        shootData.stopPosition = shootData.hitPosition;
+    }
+    return &shootData;
+}
+
+void GrapplingGun::Classify(engine::Collider* c) {
+    engine::GameObject* go = c->gameObject();
+    const std::string& tag = go->tag;
+    if (tag == Tag::Untagged) {
+        shootData.typeTarget = TypeObject::Default;
+    } else if (tag == Tag::Box) {
+        shootData.typeTarget = TypeObject::Box;
+    } else if (tag == Tag::Enemy) {
+        shootData.typeTarget = TypeObject::Enemy;
+        if (auto* enemy = go->GetComponent<BaseEnemy>()) HookDrop(enemy, enemy->OnDeath);
+    } else if (tag == Tag::MiniBoss) {
+        shootData.typeTarget = TypeObject::Enemy;
+        if (auto* boss = go->GetComponent<BaseMiniBoss>()) {
+            HookDrop(boss, boss->OnDeath);
+            HookDrop(boss, boss->OnGetHit);
+        }
+    } else if (tag == Tag::Switch) {
+        shootData.typeTarget = TypeObject::Switch;
+        // The switch flips at the moment of the shot, not when the line is taut.
+        go->SendMessage("Toggle");
+    } else if (tag == Tag::GroundBox) {
+        shootData.typeTarget = TypeObject::GroundBox;
+        go->SendMessage("Break");
+        AudioController::PlaySound(GameSound::RockBreak);
+    } else if (tag == Tag::Heavy || tag == Tag::Door) {
+        shootData.typeTarget = TypeObject::Heavy;
+    } else {
+        shootData.typeTarget = TypeObject::Default;
+    }
+}
+
+void GrapplingGun::HookDrop(engine::Component* owner, engine::UiEvent<>& event) {
+    // Forget hooks on objects that are gone, so repeated shots in a long level stay bounded.
+    std::erase_if(_hooks, [](const Hook& h) { return !h.owner; });
+    const int id = event.AddListener([this] { RopeDisable(false); });
+    _hooks.push_back({owner, &event, id});
+}
+
+void GrapplingGun::OnDestroy() {
+    for (Hook& h : _hooks)
+        if (h.owner) h.event->RemoveListener(h.id);
+    _hooks.clear();
+}
+
+void GrapplingGun::RopeDisable(bool isBrokenRope) {
+    if (!grappleRope) return;
+    grappleRope->SetEnabled(false);
+    if (OnRopeDisable) {
+        auto handler = std::move(OnRopeDisable);
+        OnRopeDisable = nullptr;
+        handler(isBrokenRope);
+    }
+}
+
+void GrapplingGun::OnRopeTensioned(engine::Collider* c) {
+    OnTensioned.Invoke(c);
+    if (CallBackTensioned) {
+        auto cb = std::move(CallBackTensioned);
+        CallBackTensioned = nullptr;
+        cb();
+    }
+}
+
+void GrapplingGun::OnUseBoosterSpeed(const kit::EventParam& param) {
+    if (!grappleRope) return;
+    const bool* on = std::get_if<bool>(&param);
+    grappleRope->fireSpeed = on && *on ? BOOSTER_FIRE_SPEED : AFTER_BOOSTER_FIRE_SPEED;
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Vec3.h"
+#include "engine/ui/UiEvent.h"
+#include "game/gameplay/player/ShootData.h"
+#include "kit/events/EventParam.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace game {
+
+class GrappleRope;
+
+// Turns an aim direction into a shot: casts from the hand, classifies what was hit by its tag,
+// hooks that object's reactions, finds the surface to land on and fills the shot record.
+class GrapplingGun : public engine::Component {
+  public:
+    GrappleRope* grappleRope = nullptr;
+    int layerNotCheck = 0;  // layers the aiming ray passes through
+    int layerNotPlane = 0;  // layers the landing ray (and the hero's corner probe) passes through
+
+    engine::UiEvent<engine::Collider*> OnTensioned;
+    std::function<void()> CallBackTensioned;  // one-shot: consumed by the next tension
+    std::function<void(bool)> OnRopeDisable;  // one-shot: consumed by the next line drop
+
+    static constexpr float MAX_DISTANCE = 1000;
+    static constexpr float BOOSTER_FIRE_SPEED = 100;
+    static constexpr float AFTER_BOOSTER_FIRE_SPEED = 70;
+
+    // The shot record, or null when the aiming ray hits nothing (the record is then unchanged).
+    ShootData* Shoot(engine::Vec3 direction, engine::Transform* gunPoint);
+    void RopeDisable(bool isBrokenRope);
+    ShootData& Data() { return shootData; }
+
+    // Line-drop handlers this gun has left on enemies (each shot at an enemy adds one).
+    size_t HookCount() const { return _hooks.size(); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+  private:
+    struct Hook {
+        engine::Ref<engine::Component> owner;
+        engine::UiEvent<>* event;  // valid while owner is alive
+        int id;
+    };
+    void HookDrop(engine::Component* owner, engine::UiEvent<>& event);
+    std::vector<Hook> _hooks;
+
+    void OnRopeTensioned(engine::Collider* c);
+    void OnUseBoosterSpeed(const kit::EventParam& param);
+    void Classify(engine::Collider* c);
+
+    ShootData shootData;
+    int _tensionedId = 0;
+};
+
+}  // namespace game

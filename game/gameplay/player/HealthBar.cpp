@@ -1,0 +1,126 @@
+#include "game/gameplay/player/HealthBar.h"
+
+#include <string_view>
+
+#include "engine/core/Time.h"
+#include "engine/ui/Image.h"
+#include "game/gameplay/common/HealthController.h"
+
+namespace game {
+
+using engine::Time;
+
+void HealthBar::Init() {
+    if (!healthController) return;
+    if (_subscribed.Get() != healthController) {
+        _damageId = healthController->OnTakeDamage.AddListener(
+            [this](engine::Vec3, engine::Vec3, int h, std::string_view) { OnTakeDamage(h); });
+        _healId = healthController->OnHeal.AddListener([this](int h) { OnHeal(h); });
+        _subscribed = healthController;
+    }
+    maxHealth = static_cast<float>(healthController->MaxHealth());
+    currentHealth = lastHealth = static_cast<float>(healthController->CurrentHealth());
+}
+
+void HealthBar::OnDestroy() {
+    // The controller may go first with the hero; only a live one is touched.
+    if (HealthController* h = _subscribed.Get()) {
+        h->OnTakeDamage.RemoveListener(_damageId);
+        h->OnHeal.RemoveListener(_healId);
+    }
+    _subscribed.Reset();
+}
+
+void HealthBar::SetHealthData(float max, float current) {
+    maxHealth = max;
+    currentHealth = lastHealth = current;
+}
+
+float HealthBar::FrameAlpha() const {
+    return frame ? frame->color.a : 0;
+}
+
+void HealthBar::SetAlpha(float a) {
+    for (engine::Image* img : {oldHealth, newHealth, frame})
+        if (img) img->SetAlpha(a);
+}
+
+void HealthBar::OnTakeDamage(int health) {
+    lastHealth = currentHealth;
+    currentHealth = static_cast<float>(health);
+    if (oldHealth) {
+        oldHealth->SetFillAmount(lastHealth / maxHealth);
+        oldHealth->color = {1, 0, 0, 0};
+    }
+    if (newHealth) newHealth->SetFillAmount(currentHealth / maxHealth);
+    StartCoroutine(DamageSequence());
+}
+
+void HealthBar::OnHeal(int health) {
+    lastHealth = currentHealth;
+    currentHealth = static_cast<float>(health);
+    if (newHealth) newHealth->SetFillAmount(lastHealth / maxHealth);
+    if (oldHealth) {
+        oldHealth->SetFillAmount(currentHealth / maxHealth);
+        oldHealth->color = {1, 1, 1, 0};
+    }
+    StartCoroutine(HealSequence());
+}
+
+engine::Routine HealthBar::DamageSequence() {
+    float alpha = FrameAlpha();
+    while (alpha < 1) {
+        alpha += Time::deltaTime() * fadeSpeed;
+        SetAlpha(alpha);
+        co_await engine::NextFrame{};
+    }
+    SetAlpha(1);
+    for (int i = 0; i < 3; ++i) co_await engine::NextFrame{};
+    if (oldHealth && newHealth) {
+        float p = oldHealth->fillAmount();
+        const float q = newHealth->fillAmount();
+        while (p > q) {
+            p -= Time::deltaTime() * speed;
+            oldHealth->SetFillAmount(p);
+            co_await engine::NextFrame{};
+        }
+        oldHealth->SetFillAmount(q);
+    }
+    for (int i = 0; i < 3; ++i) co_await engine::NextFrame{};
+    alpha = FrameAlpha();
+    while (alpha > 0) {
+        alpha -= Time::deltaTime() * fadeSpeed;
+        SetAlpha(alpha);
+        co_await engine::NextFrame{};
+    }
+    SetAlpha(0);
+}
+
+engine::Routine HealthBar::HealSequence() {
+    float alpha = FrameAlpha();
+    while (alpha < 1) {
+        alpha += Time::deltaTime() * fadeSpeed;
+        SetAlpha(alpha);
+        co_await engine::NextFrame{};
+    }
+    SetAlpha(1);
+    if (oldHealth && newHealth) {
+        float p = newHealth->fillAmount();
+        const float q = oldHealth->fillAmount();
+        while (q > p) {
+            p += Time::deltaTime() * speed;
+            newHealth->SetFillAmount(p);
+            co_await engine::NextFrame{};
+        }
+        newHealth->SetFillAmount(q);
+    }
+    alpha = FrameAlpha();
+    while (alpha > 0) {
+        alpha -= Time::deltaTime() * fadeSpeed;
+        SetAlpha(alpha);
+        co_await engine::NextFrame{};
+    }
+    SetAlpha(0);
+}
+
+}  // namespace game

@@ -1,0 +1,14 @@
+#include "game/gameplay/player/PlaneChecker.h"
+
+#include "engine/physics/Physics.h"
+
+namespace game {
+
+engine::Collider* PlaneChecker::GetData() {
+    const engine::Vec3 c = transform()->position() + boxOffset;
+    const engine::Vec2 half{boxSize.x * 0.5f, boxSize.y * 0.5f};
+    const int n = engine::Physics::OverlapBoxNonAlloc(c.XY(), half, 0, _buffer, 1, ~layerNotCheck);
+    return n > 0 ? _buffer[0] : nullptr;
+}
+
+}  // namespace game

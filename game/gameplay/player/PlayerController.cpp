@@ -1,0 +1,440 @@
+#include "game/gameplay/player/PlayerController.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/common/Animation.h"
+#include "game/common/GameData.h"
+#include "game/common/GameSound.h"
+#include "game/common/VibrateUtil.h"
+#include "game/common/pool/FxSpiderWebProvider.h"
+#include "game/controllers/AudioController.h"
+#include "game/controllers/ControllerTimeScale.h"
+#include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/common/RagdollController.h"
+#include "game/gameplay/player/AnimPlayerController.h"
+#include "game/gameplay/player/GrapplingGun.h"
+#include "game/gameplay/player/InputPlayer.h"
+#include "game/gameplay/player/PlaneChecker.h"
+#include "kit/events/EventDispatcher.h"
+
+namespace game {
+
+using engine::Quat;
+using engine::Time;
+using engine::Vec3;
+using P = Animation::Player;
+
+namespace {
+
+constexpr float AIM_TIME_SCALE = 0.1f;
+constexpr float PLANE_TOLERANCE = 0.0001f;
+constexpr float ROTATE_DURATION = 0.2f;
+
+const char* const animAims[PLANE_DIRECTION_COUNT] = {P::AirAnim, P::GroundAim, P::CeilingAim, P::WallAim,
+                                                     P::WallAim};
+// No idle in the air.
+const char* const animIdles[PLANE_DIRECTION_COUNT] = {nullptr, P::GroundIdle, P::CeilingIdle, P::WallIdle,
+                                                      P::WallIdle};
+
+Vec3 SafeNormal(Vec3 v) {
+    return v.Magnitude() > 0.00001f ? v.Normalized() : Vec3::Zero();
+}
+engine::Vec2 XY(Vec3 v) {
+    return {v.x, v.y};
+}
+
+}  // namespace
+
+void PlayerController::Awake() {
+    s_instance = this;
+    _rig = GetComponent<engine::Rigidbody>();
+}
+
+void PlayerController::OnDestroy() {
+    if (s_instance.Get() == this) s_instance.Reset();
+}
+
+void PlayerController::OnEnable() {
+    if (inputPlayer) {
+        _startAimId = inputPlayer->OnStartAim.AddListener([this](int a) { OnStartAim(a); });
+        _stayAimId = inputPlayer->OnStayAim.AddListener([this](int a) { OnStayAim(a); });
+        _endAimId = inputPlayer->OnEndAim.AddListener([this](int a) { OnEndAim(a); });
+    }
+    if (grapplingGun)
+        _tensionedId = grapplingGun->OnTensioned.AddListener([this](engine::Collider* c) { OnTensioned(c); });
+    if (healthController)
+        _damageId = healthController->OnTakeDamage.AddListener(
+            [this](Vec3 p, Vec3 f, int h, std::string_view e) { OnTakeDamage(p, f, h, e); });
+}
+
+void PlayerController::OnDisable() {
+    if (inputPlayer) {
+        inputPlayer->OnStartAim.RemoveListener(_startAimId);
+        inputPlayer->OnStayAim.RemoveListener(_stayAimId);
+        inputPlayer->OnEndAim.RemoveListener(_endAimId);
+    }
+    if (grapplingGun) grapplingGun->OnTensioned.RemoveListener(_tensionedId);
+    if (healthController) healthController->OnTakeDamage.RemoveListener(_damageId);
+}
+
+void PlayerController::Start() {
+    CrossFade(P::GroundIdle);
+}
+
+Vec3 PlayerController::MoveDirection() const {
+    if (!hasShot) return Vec3::Zero();
+    return SafeNormal(shootData.direction);
+}
+
+void PlayerController::SetMaxHealth(int maxHealth, int currentHealth) {
+    if (healthController) healthController->SetMaxHealth(maxHealth, currentHealth);
+}
+
+void PlayerController::CrossFade(const char* anim, float transition) {
+    if (animationController && anim) animationController->CrossFade(anim, 1, transition, 0, 0, 0);
+}
+
+void PlayerController::CrossFadeIdle() {
+    CrossFade(animIdles[Index(currentPlaneDirection)]);
+}
+
+void PlayerController::SetTimeScale(float scale) {
+    if (ControllerTimeScale* ts = ControllerTimeScale::Instance())
+        ts->SetTimeScale(scale);
+    else
+        Time::SetTimeScale(scale);
+}
+
+void PlayerController::SetTimeScaleNow(float scale) {
+    if (ControllerTimeScale* ts = ControllerTimeScale::Instance())
+        ts->SetTimeScale(scale, 0);
+    else
+        Time::SetTimeScale(scale);
+}
+
+engine::Transform* PlayerController::Hand() const {
+    return currentPlaneDirection == PlaneDirection::Up ? gunPointLeft : gunPointRight;
+}
+
+// ---- aiming
+
+void PlayerController::OnStartAim(int angle) {
+    if (isHit) return;
+    if (currentPlaneDirection != PlaneDirection::Down && animationController &&
+        animationController->CurrentAnim() == P::CeilingBounce)
+        transform()->Translate(Vec3{0, -1, 0});
+    if (isMove) {
+        isMove = false;
+        isFall = true;
+        currentPlaneDirection = PlaneDirection::None;
+    }
+    if (isShooting && grapplingGun) grapplingGun->RopeDisable(false);
+    isAim = true;
+    if (directionArrow) directionArrow->gameObject()->SetActive(true);
+    PlaceArrow(angle);
+    ShowAimPose(angle);
+    if (grapplingGun) grapplingGun->RopeDisable(false);
+    SetTimeScale(AIM_TIME_SCALE);
+}
+
+void PlayerController::OnStayAim(int angle) {
+    if (!isAim) return;
+    PlaceArrow(angle);
+    ShowAimPose(angle);
+}
+
+void PlayerController::OnEndAim(int /*angle*/) {
+    if (!isAim) return;
+    if (directionArrow) directionArrow->gameObject()->SetActive(false);
+    isAim = false;
+    requestShoot = true;
+    SetTimeScale(1);
+}
+
+void PlayerController::PlaceArrow(int angle) {
+    if (!directionArrow) return;
+    if (engine::Transform* hand = Hand()) directionArrow->SetPosition(hand->position());
+    directionArrow->SetRotation(Quat::Euler(0, 0, static_cast<float>(angle)));
+}
+
+void PlayerController::ShowAimPose(int angle) {
+    if (!animationController) return;
+    const int a = faceDirection == Direction::Left ? 360 - angle : angle;
+    animationController->Play(animAims[Index(currentPlaneDirection)], 0, static_cast<float>(a) / 360.0f, 0);
+}
+
+// ---- physics step
+
+void PlayerController::FixedUpdate() {
+    if (isHit || isFall)
+        FallUpdate();
+    else if (isMove)
+        MoveUpdate();
+    if (requestShoot) Shot();
+}
+
+void PlayerController::Shot() {
+    requestShoot = false;
+    if (!inputPlayer || !grapplingGun) return;
+    const Vec3 d = SafeNormal(inputPlayer->finger - inputPlayer->anchor);
+    ShootData* data = grapplingGun->Shoot(d, Hand());
+    if (!data) {
+        CrossFadeIdle();
+        return;
+    }
+    shootData = *data;
+    hasShot = true;
+    isShooting = true;
+    ChooseTargetPlane();
+    ComputeLandingPoint();
+    AudioController::PlaySound(GameSound::SpiderShoot);
+    VibrateUtil::VibrateLightImpact();
+}
+
+void PlayerController::ChooseTargetPlane() {
+    const Vec3 n = shootData.normalPlane;
+    if (std::fabs(n.y - 1) < PLANE_TOLERANCE)
+        targetPlaneDirection = PlaneDirection::Up;
+    else if (std::fabs(n.y + 1) < PLANE_TOLERANCE)
+        targetPlaneDirection = PlaneDirection::Down;
+    else if (std::fabs(n.x - 1) < PLANE_TOLERANCE)
+        targetPlaneDirection = PlaneDirection::Right;
+    else if (std::fabs(n.x + 1) < PLANE_TOLERANCE)
+        targetPlaneDirection = PlaneDirection::Left;
+    else
+        targetPlaneDirection = PlaneDirection::Down;  // a slanted surface hangs like a ceiling
+}
+
+Vec3 PlayerController::CornerCorrection(Corner corner, Vec3 s, PlaneDirection p) {
+    const Vec3 o = s + pointCheckCornerOffSet[Index(p)];
+    const Vec3 v = _playerConfigure.Get(corner, p);
+    const float vm = v.Magnitude();
+    const Vec3 dir = vm > 0.00001f ? v * (-1.0f / vm) : Vec3::Zero();
+    const int mask = grapplingGun ? ~grapplingGun->layerNotPlane : engine::Physics::DEFAULT_RAYCAST_LAYERS;
+    if (dir.SqrMagnitude() == 0 || !engine::Physics::Raycast(XY(o), XY(dir), hit, 1000, mask))
+        return Vec3::Zero();
+    const Vec3 h{hit.point.x, hit.point.y, o.z};
+    if ((h - o).Magnitude() < vm) return (h - o) + v;
+    return Vec3::Zero();
+}
+
+void PlayerController::ComputeLandingPoint() {
+    engine::GameObject* stop = shootData.targetStop.Get();
+    moveTarget = stop;
+    moveTargetLast = stop ? stop->transform()->position() : Vec3::Zero();
+    const Vec3 s = shootData.stopPosition;
+    const PlaneDirection p = targetPlaneDirection;
+    const Vec3 u = SafeNormal(shootData.direction);
+    Corner corner;
+    if (u.x >= 0)
+        corner = u.y >= 0 ? Corner::TopRight : Corner::BottomRight;
+    else
+        corner = u.y >= 0 ? Corner::TopLeft : Corner::BottomLeft;
+    Vec3 c = CornerCorrection(corner, s, p);
+    if (c.SqrMagnitude() < 1e-10f) {
+        if (corner == Corner::TopRight)
+            c = CornerCorrection(Corner::BottomRight, s, p);
+        else if (corner == Corner::TopLeft)
+            c = CornerCorrection(Corner::BottomLeft, s, p);
+    }
+    offsetMoveTarget = c + offSetBody[Index(p)] + s - moveTargetLast;
+}
+
+Vec3 PlayerController::LandingPoint() const {
+    const engine::GameObject* target = moveTarget.Get();
+    Vec3 p = (target ? target->transform()->position() : moveTargetLast) + offsetMoveTarget;
+    p.z = 0;
+    return p;
+}
+
+// ---- flight
+
+void PlayerController::OnTensioned(engine::Collider* /*c*/) {
+    isShooting = false;
+    isRebound = false;
+    const TypeObject type = shootData.typeTarget;
+    if (type == TypeObject::Switch || type == TypeObject::GroundBox) {
+        CrossFadeIdle();
+        if (grapplingGun) grapplingGun->RopeDisable(false);
+        return;
+    }
+    if (type != TypeObject::Box && type != TypeObject::Enemy && type != TypeObject::Heavy) {
+        FxSpiderWebProvider* pool = FxSpiderWebProvider::Instance();
+        if (engine::GameObject* web = pool ? pool->GetPooledObject() : nullptr) {
+            engine::Transform* t = web->transform();
+            t->SetPosition(shootData.hitPosition);
+            switch (targetPlaneDirection) {
+                case PlaneDirection::Up:
+                    t->SetEulerAngles({-90, -90, 0});
+                    t->Translate({0, 0.08f, 0});
+                    break;
+                case PlaneDirection::Down:
+                    t->SetEulerAngles({-90, -90, 0});
+                    t->Translate({0, -0.05f, 0});
+                    break;
+                case PlaneDirection::Right:
+                    t->SetEulerAngles({0, -90, 0});
+                    t->Translate({0.05f, 0, 0});
+                    break;
+                case PlaneDirection::Left:
+                    t->SetEulerAngles({0, -90, 0});
+                    break;
+                case PlaneDirection::None:
+                    break;
+            }
+            web->SetActive(true);
+        }
+    }
+    isFall = false;
+    const int angle = inputPlayer ? inputPlayer->Angle() : 0;
+    SetFaceDirection(angle <= 180 ? Direction::Left : Direction::Right);
+    const float dy = LandingPoint().y - transform()->position().y;
+    isMove = true;
+    if (dy > xa)
+        CrossFade(P::CeilingSwing);
+    else if (dy < -xa)
+        CrossFade(P::GroundSwing);
+    else if (type == TypeObject::Box || type == TypeObject::Enemy)
+        CrossFade(P::Attack1, 0);
+    else
+        CrossFade(P::WallSwing);
+}
+
+void PlayerController::MoveUpdate() {
+    if (!_rig) return;
+    const Vec3 target = LandingPoint();
+    const engine::Vec2 pos = _rig->position();
+    const Vec3 next =
+        Vec3::MoveTowards({pos.x, pos.y, 0}, target, static_cast<float>(pullSpeed) * Time::fixedDeltaTime);
+    _rig->MovePosition(XY(next));
+    if (!isRebound &&
+        (XY(next) - XY(target)).Magnitude() <= distanceToReboundAnimation[Index(targetPlaneDirection)]) {
+        isRebound = true;
+        switch (targetPlaneDirection) {
+            case PlaneDirection::Right:
+            case PlaneDirection::Left:
+                CrossFade(P::WallBounce);
+                break;
+            case PlaneDirection::Up:
+                CrossFade(P::GroundBounce);
+                break;
+            case PlaneDirection::Down:
+                CrossFade(P::CeilingBounce, 0.2f);
+                break;
+            case PlaneDirection::None:
+                break;
+        }
+    }
+}
+
+void PlayerController::LateUpdate() {
+    if (isHit || isFall || !isMove || !_rig) return;
+    const Vec3 target = LandingPoint();
+    if ((_rig->position() - XY(target)).Magnitude() >= offsetRebound) return;
+    isMove = false;
+    currentPlaneDirection = targetPlaneDirection;
+    if (grapplingGun) grapplingGun->RopeDisable(false);
+    transform()->SetPosition(target);
+    // The idle pose comes from the landing clip's end event.
+}
+
+// ---- falling and hits
+
+void PlayerController::FallUpdate() {
+    if (!_rig) return;
+    const float dt = Time::fixedDeltaTime;
+    if (isHit) {
+        const engine::Vec2 p = _rig->position();
+        const Vec3 step = hitForce * (hitSpeed * dt);
+        timeHit += dt * accForce;
+        const float t = engine::Mathf::Clamp01(timeHit);
+        hitForce = hitForceMax + (Vec3::Zero() - hitForceMax) * t;
+        if (hitForce.SqrMagnitude() < 1e-10f && timeHit > 0.5f) EndHit();
+        _rig->MovePosition(p + XY(step));
+        return;
+    }
+    if (bottomPlaneChecker && bottomPlaneChecker->GetData()) {
+        CrossFade(P::GroundIdle);
+        currentPlaneDirection = PlaneDirection::Up;
+        isFall = false;
+        return;
+    }
+    _rig->MovePosition(_rig->position() + engine::Vec2{0, -fallSpeed * dt});
+}
+
+void PlayerController::GetHit(Vec3 /*hitPoint*/, Vec3 force) {
+    CrossFade(P::GetHit);
+    isAim = false;
+    if (directionArrow) directionArrow->gameObject()->SetActive(false);
+    isHit = true;
+    isFall = true;
+    if (currentPlaneDirection == PlaneDirection::Down) transform()->Translate({0, -distanceToFall, 0});
+    if (healthController) healthController->SetProtected(true);
+    hitForceMax = force;
+    timeHit = 0;
+    hitForce = force;
+    if (grapplingGun) grapplingGun->RopeDisable(false);
+    isMove = false;
+    if (animationController) animationController->SetEnabled(false);
+    currentPlaneDirection = PlaneDirection::None;
+    SetTimeScaleNow(1);
+}
+
+void PlayerController::Fall() {
+    GetHit(Vec3::Zero(), Vec3::Zero());
+}
+
+void PlayerController::EndHit() {
+    if (animationController) animationController->SetEnabled(true);
+    isHit = false;
+    if (healthController) healthController->SetProtected(false);
+}
+
+void PlayerController::OnTakeDamage(Vec3 hitPoint, Vec3 force, int health, std::string_view enemy) {
+    GameData::SetCurrentHealth(health);
+    if (health >= 1)
+        GetHit(hitPoint, force);
+    else
+        Death(std::string(enemy));
+    AudioController::PlaySound(GameSound::PlayerGetHit);
+    VibrateUtil::VibrateLightImpact();
+}
+
+void PlayerController::Death(const std::string& method) {
+    if (grapplingGun) grapplingGun->RopeDisable(false);
+    isDeath = true;
+    SetTimeScaleNow(1);
+    if (animationController) animationController->SetEnabled(false);
+    SetEnabled(false);
+    if (ragdollController) ragdollController->SetRagdollActive(true);
+    kit::EventDispatcherExtension::PostEvent(this, kit::EventID::PlayerDied, kit::EventParam{method});
+}
+
+// ---- facing
+
+void PlayerController::SetFaceDirection(Direction face) {
+    faceDirection = face;
+    transform()->SetLocalScale({static_cast<float>(face), 1, 1});
+    const Quat target = Quat::Euler(0, face == Direction::Right ? 90.0f : 270.0f, 0);
+    StartCoroutine(RotateRoutine(target));
+}
+
+engine::Routine PlayerController::RotateRoutine(Quat target) {
+    co_await engine::WaitForFixedUpdate{};
+    co_await engine::WaitForFixedUpdate{};
+    const Quat start = transform()->localRotation();
+    float elapsed = 0;
+    while (elapsed < ROTATE_DURATION) {
+        transform()->SetLocalRotation(Quat::Slerp(start, target, elapsed / ROTATE_DURATION));
+        elapsed += Time::fixedDeltaTime;
+        co_await engine::WaitForFixedUpdate{};
+    }
+    transform()->SetLocalRotation(target);
+}
+
+}  // namespace game

@@ -1,0 +1,389 @@
+#include "game/prefabs/hero/HeroTemplate.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/Rig.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/JsonFile.h"
+#include "engine/render/BoxRenderer.h"
+#include "engine/render/CapsuleRenderer.h"
+#include "engine/render/CircleRenderer.h"
+#include "engine/render/ColorUtil.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/common/Animation.h"
+#include "game/common/CharacterKey.h"
+#include "game/common/LayerGame.h"
+#include "game/common/ResourcePath.h"
+#include "game/common/Tag.h"
+#include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/common/RagdollController.h"
+#include "game/gameplay/player/AnimPlayerController.h"
+#include "game/gameplay/player/Billboard.h"
+#include "game/gameplay/player/GrappleRope.h"
+#include "game/gameplay/player/GrapplingGun.h"
+#include "game/gameplay/player/HealthBar.h"
+#include "game/gameplay/player/InputPlayer.h"
+#include "game/gameplay/player/PlaneChecker.h"
+#include "game/gameplay/player/PlayerController.h"
+#include "game/gameplay/player/SpiderWeb.h"
+#include "game/gameplay/player/TrailSpeed.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec3;
+using nlohmann::json;
+
+namespace {
+
+std::shared_ptr<json> s_settings;
+
+const json& Settings() {
+    if (!s_settings) {
+        s_settings = std::make_shared<json>(json::object());
+        std::string error;
+        if (!engine::JsonFile::Read(engine::Resources::ContentPath(HeroTemplate::SETTINGS), *s_settings,
+                                    &error))
+            *s_settings = json::object();  // JsonFile has logged the reason; code defaults apply
+    }
+    return *s_settings;
+}
+
+// A section of the settings with its path, so a bad value is reported with its full field name.
+struct Node {
+    const json* j;
+    std::string path;
+    auto find(const char* key) const { return j->find(key); }
+    auto end() const { return j->end(); }
+    std::string Field(const char* key) const { return path.empty() ? key : path + "." + key; }
+};
+
+void BadField(const Node& n, const char* key, const char* problem) {
+    engine::Log::Error(std::string("<color=red>") + HeroTemplate::SETTINGS + ": " + n.Field(key) + ": " +
+                       problem + "</color>");
+}
+
+// A value at `key`, or `def` when absent or of the wrong kind (logged with the field).
+template <typename T>
+T Get(const Node& n, const char* key, T def) {
+    const auto it = n.find(key);
+    if (it == n.end()) return def;
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (it->is_string()) return it->template get<std::string>();
+    } else {
+        if (it->is_number()) return it->template get<T>();
+    }
+    BadField(n, key, "wrong type");
+    return def;
+}
+
+Vec3 GetVec(const Node& n, const char* key, Vec3 def) {
+    const auto it = n.find(key);
+    Vec3 out = def;
+    if (it != n.end() && !ReadVec3(*it, out)) {
+        BadField(n, key, "needs [x, y, z]");
+        return def;
+    }
+    return out;
+}
+
+Node Section(const Node& n, const char* key) {
+    static const json empty = json::object();
+    const auto it = n.find(key);
+    return {it != n.end() && it->is_object() ? &*it : &empty, n.Field(key)};
+}
+
+constexpr PlaneDirection SURFACES[] = {PlaneDirection::Up, PlaneDirection::Down, PlaneDirection::Right,
+                                       PlaneDirection::Left};
+
+void ReadPlaneVectors(const Node& n, const char* key, Vec3 (&out)[PLANE_DIRECTION_COUNT]) {
+    const Node m = Section(n, key);
+    for (PlaneDirection p : SURFACES) out[Index(p)] = GetVec(m, PlaneDirectionName(p), out[Index(p)]);
+}
+
+PlaneDirection ParsePlane(const std::string& s, PlaneDirection def) {
+    for (PlaneDirection p : SURFACES)
+        if (s == PlaneDirectionName(p)) return p;
+    return s == "None" ? PlaneDirection::None : def;
+}
+
+int MaskOf(const Node& layers, const char* key) {
+    int mask = 0;
+    const auto it = layers.find(key);
+    if (it == layers.end() || !it->is_array()) return mask;
+    for (const auto& name : *it) {
+        if (!name.is_string()) continue;
+        const int layer = engine::LayerMask::NameToLayer(name.get<std::string>());
+        if (layer < 0) {
+            BadField(layers, key, ("unknown layer '" + name.get<std::string>() + "'").c_str());
+            continue;
+        }
+        mask |= 1 << layer;
+    }
+    return mask;
+}
+
+GameObject* Child(const char* name, Transform* parent, Vec3 local) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(local);
+    go->layer = parent->gameObject()->layer;
+    return go;
+}
+
+void Limb(Transform* bone, float length, float radius, uint32_t rgb) {
+    auto* r = bone->gameObject()->AddComponent<engine::CapsuleRenderer>();
+    r->radius = radius;
+    r->height = length;
+    r->center = {0, -length * 0.5f + radius, 0};
+    r->SetColorRgb(rgb);
+}
+
+// A rig drawn in profile: yaw turns it, so the arm's reach lies along local z.
+engine::Rig* BuildRig(GameObject* model) {
+    Transform* root = engine::Rig::CreateBone("Armature", model->transform(), {0, 0, 0});
+    Transform* hips = engine::Rig::CreateBone("Hips", root, {0, -0.05f, 0});
+    Transform* spine = engine::Rig::CreateBone("Spine", hips, {0, 0.1f, 0});
+    Transform* head = engine::Rig::CreateBone("Head", spine, {0, 0.3f, 0.05f});
+    Transform* armL = engine::Rig::CreateBone("ArmL", spine, {-0.05f, 0.2f, 0});
+    Transform* armR = engine::Rig::CreateBone("ArmR", spine, {0.05f, 0.2f, 0});
+    Transform* legL = engine::Rig::CreateBone("LegL", hips, {-0.05f, 0, -0.05f});
+    Transform* legR = engine::Rig::CreateBone("LegR", hips, {0.05f, 0, 0.05f});
+    for (Transform* t : {root, hips, spine, head, armL, armR, legL, legR})
+        t->gameObject()->layer = model->layer;
+    auto* body = spine->gameObject()->AddComponent<engine::CapsuleRenderer>();
+    body->radius = 0.18f;
+    body->height = 0.5f;
+    body->center = {0, 0.1f, 0};
+    body->SetColorRgb(0xC8202C);
+    auto* face = head->gameObject()->AddComponent<engine::CircleRenderer>();
+    face->radius = 0.16f;
+    face->SetColorRgb(0xD42A34);
+    Limb(armL, 0.4f, 0.06f, 0x1F3C88);
+    Limb(armR, 0.4f, 0.06f, 0x1F3C88);
+    Limb(legL, 0.45f, 0.07f, 0x1F3C88);
+    Limb(legR, 0.45f, 0.07f, 0x1F3C88);
+    auto* rig = model->AddComponent<engine::Rig>();
+    rig->Bind(root);
+    return rig;
+}
+
+void BuildRope(GameObject* hero, GrapplingGun* gun, const Node& s) {
+    GameObject* ropeGo = Child("Rope", hero->transform(), {});
+    auto* line = ropeGo->AddComponent<engine::LineRenderer>();
+    const float width = Get(s, "width", 0.06f);
+    line->SetWidth(width, width);
+    const engine::Color c = engine::ColorUtil::FromHex(Get<std::string>(s, "color", "FFFFFF"));
+    line->SetColors(c, c);
+    line->sortingOrder = 1;
+    line->SetPositionCount(0);
+    auto* rope = ropeGo->AddComponent<GrappleRope>();
+    rope->rope = line;
+    rope->percision = Get(s, "percision", rope->percision);
+    rope->WaveSize = Get(s, "waveSize", rope->WaveSize);
+    rope->waveSpeed = Get(s, "waveSpeed", rope->waveSpeed);
+    rope->scaleWaveSpeed = Get(s, "scaleWaveSpeed", rope->scaleWaveSpeed);
+    rope->fireSpeed = Get(s, "fireSpeed", rope->fireSpeed);
+    rope->pullSpeed = Get(s, "pullSpeed", rope->pullSpeed);
+    rope->offsetHeadRope = Get(s, "offsetHeadRope", rope->offsetHeadRope);
+    if (const auto it = s.find("shape"); it != s.end() && it->is_array())
+        for (const auto& k : *it)
+            if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
+                rope->shapeRope.AddKey(k[0].get<float>(), k[1].get<float>());
+    rope->endRope = Child("EndRope", hero->transform(), {})->transform();
+    GameObject* head = Child("HeadRope", ropeGo->transform(), {});
+    auto* tip = head->AddComponent<engine::CircleRenderer>();
+    tip->radius = 0.08f;
+    tip->SetColor(c);
+    rope->obj = head;
+    // The line shows only once fired.
+    rope->SetEnabled(false);
+    head->SetActive(false);
+    gun->grappleRope = rope;
+}
+
+void BuildHealthBar(GameObject* hero, HealthController* health, const Node& s) {
+    GameObject* barGo = Child("HealthBar", hero->transform(), {0, 0.75f, 0});
+    barGo->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    auto* canvas = barGo->AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::RenderMode::WorldSpace;
+    Vec3 size = GetVec(s, "size", {120, 18, 0});
+    barGo->AddComponent<engine::RectTransform>()->sizeDelta = {size.x, size.y};
+    auto image = [&](const char* name, engine::Color color) {
+        GameObject* go = GameObject::Create(name, barGo->transform());
+        go->AddComponent<engine::RectTransform>()->Stretch();
+        auto* img = go->AddComponent<engine::Image>();
+        img->color = color;
+        return img;
+    };
+    // Hidden until the health changes.
+    engine::Image* frame = image("Frame", {0.1f, 0.1f, 0.1f, 0});
+    engine::Image* old = image("OldHealth", {1, 0, 0, 0});
+    engine::Image* now = image("NewHealth", {0.2f, 0.85f, 0.3f, 0});
+    old->fillMethod = engine::FillMethod::Horizontal;
+    now->fillMethod = engine::FillMethod::Horizontal;
+    auto* bar = barGo->AddComponent<HealthBar>();
+    bar->healthController = health;
+    bar->frame = frame;
+    bar->oldHealth = old;
+    bar->newHealth = now;
+    bar->speed = Get(s, "speed", bar->speed);
+    bar->fadeSpeed = Get(s, "fadeSpeed", bar->fadeSpeed);
+    auto* billboard = barGo->AddComponent<Billboard>();
+    billboard->followTransform = hero->transform();
+    billboard->offset = Get(s, "offset", billboard->offset);
+}
+
+void RegisterWebTemplate() {
+    engine::Resources::Register(ResourcePath::SpiderWeb, [](Transform* parent) {
+        GameObject* go = GameObject::Create(ResourcePath::SpiderWeb, parent);
+        auto* ps = go->AddComponent<engine::ParticleSystem>();
+        ps->looping = false;
+        ps->playOnAwake = false;
+        ps->SetColorRgb(0xF2F2F2);
+        go->AddComponent<SpiderWeb>()->particle = ps;
+        return go;
+    });
+}
+
+}  // namespace
+
+void HeroTemplate::ResetCache() {
+    s_settings.reset();
+}
+
+GameObject* HeroTemplate::Build(Transform* parent, const std::string& name) {
+    // Wiring happens before any hook runs, as when instantiated from the registry.
+    engine::Runtime* rt = engine::Runtime::Get();
+    if (rt) rt->BeginBatch();
+    GameObject* hero = BuildUnbatched(parent, name);
+    if (rt) rt->EndBatch();
+    return hero;
+}
+
+GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& name) {
+    LayerGame::RegisterLayers();
+    const Node all{&Settings(), ""};
+    const Node c = Section(all, "controller");
+    const Node body = Section(all, "body");
+    const Node layers = Section(all, "layers");
+
+    GameObject* hero = GameObject::Create(name, parent);
+    hero->tag = Tag::Player;
+    hero->layer = LayerGame::PLAYER_LAYER;
+    auto* rb = hero->AddComponent<engine::Rigidbody>();
+    rb->SetBodyType(engine::RigidbodyType::Kinematic);
+    rb->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
+    rb->SetUseGravity(false);
+    hero->AddComponent<engine::CircleCollider>()->SetRadius(Get(body, "radius", 0.45f));
+
+    GameObject* model = Child("Model", hero->transform(), {});
+    engine::Rig* rig = BuildRig(model);
+    auto* animator = model->AddComponent<engine::Animator>();
+    animator->SetRig(rig);
+    animator->SetController(engine::AnimationLibrary::Controller(ANIM_CONTROLLER));
+    auto* anim = model->AddComponent<AnimPlayerController>();
+    anim->_animator = animator;
+    anim->AnimDefault = Animation::Player::GroundIdle;
+
+    auto* health = hero->AddComponent<HealthController>();
+    auto* ragdoll = hero->AddComponent<RagdollController>();
+    ragdoll->BuildFromRig(*rig);
+    auto* input = hero->AddComponent<InputPlayer>();
+    auto* gun = hero->AddComponent<GrapplingGun>();
+    gun->layerNotCheck = MaskOf(layers, "aimIgnores");
+    gun->layerNotPlane = MaskOf(layers, "landingIgnores");
+    BuildRope(hero, gun, Section(all, "rope"));
+
+    auto* player = hero->AddComponent<PlayerController>();
+    player->inputPlayer = input;
+    player->animationController = anim;
+    player->healthController = health;
+    player->grapplingGun = gun;
+    player->ragdollController = ragdoll;
+    player->pullSpeed = Get(c, "pullSpeed", player->pullSpeed);
+    player->offsetRebound = Get(c, "offsetRebound", player->offsetRebound);
+    player->accForce = Get(c, "accForce", player->accForce);
+    player->hitSpeed = Get(c, "hitSpeed", player->hitSpeed);
+    player->distanceToFall = Get(c, "distanceToFall", player->distanceToFall);
+    player->fallSpeed = Get(c, "fallSpeed", player->fallSpeed);
+    player->xa = Get(c, "xa", player->xa);
+    player->currentPlaneDirection =
+        ParsePlane(Get<std::string>(c, "currentPlaneDirection", "None"), player->currentPlaneDirection);
+    player->faceDirection =
+        Get<std::string>(c, "faceDirection", "Right") == "Left" ? Direction::Left : Direction::Right;
+    ReadPlaneVectors(c, "offSetBody", player->offSetBody);
+    ReadPlaneVectors(c, "pointCheckCornerOffSet", player->pointCheckCornerOffSet);
+    {
+        const Node m = Section(c, "distanceToReboundAnimation");
+        for (PlaneDirection p : SURFACES)
+            player->distanceToReboundAnimation[Index(p)] =
+                Get(m, PlaneDirectionName(p), player->distanceToReboundAnimation[Index(p)]);
+    }
+    if (const auto it = all.find("playerConfigure"); it != all.end()) {
+        std::string error;
+        if (!player->_playerConfigure.FromJson(*it, std::string(SETTINGS) + ": playerConfigure", error))
+            engine::Log::Error("<color=red>" + error + "</color>");
+    }
+
+    player->gunPointLeft =
+        Child("GunPointLeft", hero->transform(), GetVec(body, "handLeft", {0, 0.15f, 0.25f}))->transform();
+    player->gunPointRight =
+        Child("GunPointRight", hero->transform(), GetVec(body, "handRight", {0, -0.05f, 0.25f}))->transform();
+    player->bodyCenter = Child("BodyCenter", hero->transform(), GetVec(body, "bodyCenter", {}))->transform();
+
+    GameObject* arrow = Child("DirectionArrow", hero->transform(), {});
+    auto* shaft = arrow->AddComponent<engine::BoxRenderer>();
+    shaft->size = {0.08f, 1.2f, 0.02f};
+    shaft->center = {0, 0.9f, 0};
+    shaft->SetColorRgb(0xFFFFFF);
+    shaft->sortingOrder = 2;
+    arrow->SetActive(false);
+    player->directionArrow = arrow->transform();
+
+    const Node probe = Section(all, "bottomProbe");
+    GameObject* bottom =
+        Child("BottomPlaneChecker", hero->transform(), GetVec(probe, "position", {0, -0.5f, 0}));
+    auto* checker = bottom->AddComponent<PlaneChecker>();
+    checker->boxOffset = GetVec(probe, "boxOffset", {});
+    checker->boxSize = GetVec(probe, "boxSize", {0.5f, 0.12f, 0.5f});
+    checker->layerNotCheck = MaskOf(layers, "probeIgnores");
+    player->bottomPlaneChecker = checker;
+
+    BuildHealthBar(hero, health, Section(all, "healthBar"));
+
+    const Node trailS = Section(all, "trail");
+    auto* trail = hero->AddComponent<engine::TrailRenderer>();
+    trail->time = Get(trailS, "time", 0.35f);
+    trail->widthMultiplier = Get(trailS, "width", 0.35f);
+    const engine::Color tc = engine::ColorUtil::FromHex(Get<std::string>(trailS, "color", "FFD23C"));
+    trail->startColor = tc;
+    trail->endColor = tc.WithAlpha(0);
+    hero->AddComponent<TrailSpeed>();
+    return hero;
+}
+
+void HeroTemplate::Register() {
+    RegisterWebTemplate();
+    // One rig for every skin for now; the catalogue asks for "Skins/<key>".
+    for (int i = 0; i <= static_cast<int>(CharacterKey::Megaman); ++i) {
+        const std::string key = CharacterKeyName(static_cast<CharacterKey>(i));
+        engine::Resources::Register("Skins/" + key, [key](Transform* parent) { return Build(parent, key); });
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Image.h"
+#include "game/common/Animation.h"
+#include "game/common/LayerGame.h"
+#include "game/common/Method.h"
+#include "game/common/Tag.h"
+#include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/enemy/BaseEnemy.h"
+#include "game/gameplay/player/AnimPlayerController.h"
+#include "game/gameplay/player/GrappleRope.h"
+#include "game/gameplay/player/GrapplingGun.h"
+#include "game/gameplay/player/HealthBar.h"
+#include "game/gameplay/player/PlaneChecker.h"
+#include "game/gameplay/player/PlayerController.h"
+#include "game/gameplay/player/Raycaster.h"
+#include "game/hero/HeroFixture.h"
+
+namespace hero_test {
+namespace {
+
+using engine::Time;
+using engine::Vec2;
+using engine::Vec3;
+using game::PlaneDirection;
+using P = game::Animation::Player;
+
+float StateTime(game::AnimPlayerController* a) {
+    return a->_animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+}
+std::string StateName(game::AnimPlayerController* a) {
+    return std::string(a->_animator->GetCurrentAnimatorStateInfo(0).name());
+}
+
+TEST_F(HeroTest, CrossFadeToTheCurrentStateRestartsNothing) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    game::AnimPlayerController* anim = hero->animationController;
+    ASSERT_EQ(anim->CurrentAnim(), P::GroundIdle);
+    Frames(20);
+    const float before = StateTime(anim);
+    ASSERT_GT(before, 0.2f);
+    anim->CrossFade(P::GroundIdle, 3, 0.1f, 0, 0, 0);
+    EXPECT_FLOAT_EQ(anim->_animator->speed, 1.0f);
+    EXPECT_GE(StateTime(anim), before);
+}
+
+TEST_F(HeroTest, CrossFadesAreLostWhileDisabledAndTheStateResumes) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    game::AnimPlayerController* anim = hero->animationController;
+    Frames(10);
+    anim->SetEnabled(false);
+    EXPECT_TRUE(anim->IsPause());
+    const float frozen = StateTime(anim);
+    anim->CrossFade(P::WallIdle, 1, 0.1f, 0, 0, 0);
+    Frames(10);
+    EXPECT_EQ(anim->CurrentAnim(), P::GroundIdle);
+    EXPECT_FLOAT_EQ(StateTime(anim), frozen);
+    anim->SetEnabled(true);
+    EXPECT_FALSE(anim->IsPause());
+    EXPECT_EQ(anim->CurrentAnim(), P::GroundIdle);
+    EXPECT_EQ(StateName(anim), P::GroundIdle);
+    EXPECT_FLOAT_EQ(StateTime(anim), frozen);  // resumed, not restarted
+}
+
+TEST_F(HeroTest, FrozenPlayHoldsThePoseUntilTheNextCrossFade) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    game::AnimPlayerController* anim = hero->animationController;
+    anim->Play(P::GroundAim, 0, 0.25f, 0);
+    Frames(30);
+    EXPECT_EQ(StateName(anim), P::GroundAim);
+    EXPECT_FLOAT_EQ(StateTime(anim), 0.25f);
+    anim->Play(P::GroundAim, 0, 0.75f, 0);  // the same state again still moves the pose
+    EXPECT_FLOAT_EQ(StateTime(anim), 0.75f);
+    anim->CrossFade(P::GroundIdle, 1, 0.1f, 0, 0, 0);
+    EXPECT_FLOAT_EQ(anim->_animator->speed, 1.0f);
+}
+
+TEST_F(HeroTest, TurnsTowardsTheFlightAndMirrors) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    Drag({-300, 0});
+    ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
+    EXPECT_EQ(hero->faceDirection, game::Direction::Left);
+    EXPECT_FLOAT_EQ(hero->transform()->localScale().x, -1.0f);
+    RunFixedSteps(14);
+    const float yaw = hero->transform()->localEulerAngles().y;
+    EXPECT_NEAR(std::fmod(yaw + 360.0f, 360.0f), 270.0f, 0.1f);
+}
+
+TEST_F(HeroTest, LandingNextToAWallKeepsTheBodyClearOfIt) {
+    BuildLevel(true);
+    SpawnHero({8, 9.5f, 0});
+    hero->currentPlaneDirection = PlaneDirection::Down;
+    Drag({60, -300});  // into the floor a little before the right wall
+    ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
+    ASSERT_TRUE(RunUntil([&] { return !hero->IsMove(); }, 2));
+    EXPECT_EQ(hero->currentPlaneDirection, PlaneDirection::Up);
+    const Vec3 p = hero->transform()->position();
+    ASSERT_GT(hero->LastShot()->stopPosition.x, 9.5f);
+    EXPECT_NEAR(p.x, 9.5f, 0.02f);
+    EXPECT_NEAR(p.y, 0.5f, 0.02f);
+}
+
+TEST_F(HeroTest, BarFadesInDrainsTheLostPartAndFadesOut) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    hero->SetMaxHealth(10, 10);
+    auto* bar = hero->GetComponentInChildren<game::HealthBar>();
+    ASSERT_NE(bar, nullptr);
+    bar->Init();
+    EXPECT_FLOAT_EQ(bar->maxHealth, 10);
+    EXPECT_FLOAT_EQ(bar->frame->color.a, 0);
+    hero->healthController->TakeDamage({}, {1, 0, 0}, 5, game::Method::Sword);
+    EXPECT_FLOAT_EQ(bar->newHealth->fillAmount(), 0.5f);
+    EXPECT_FLOAT_EQ(bar->oldHealth->fillAmount(), 1.0f);
+    EXPECT_EQ(bar->oldHealth->color.r, 1);
+    EXPECT_EQ(bar->oldHealth->color.g, 0);
+    t.Seconds(0.55);
+    EXPECT_FLOAT_EQ(bar->frame->color.a, 1);
+    EXPECT_FLOAT_EQ(bar->oldHealth->color.a, 1);
+    t.Seconds(0.7);
+    EXPECT_FLOAT_EQ(bar->oldHealth->fillAmount(), 0.5f);
+    t.Seconds(0.7);
+    EXPECT_FLOAT_EQ(bar->frame->color.a, 0);
+    EXPECT_FLOAT_EQ(bar->newHealth->color.a, 0);
+}
+
+TEST_F(HeroTest, BarGrowsToAHealInWhite) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    hero->SetMaxHealth(10, 4);
+    auto* bar = hero->GetComponentInChildren<game::HealthBar>();
+    bar->Init();
+    hero->healthController->Heal(4);
+    EXPECT_FLOAT_EQ(bar->newHealth->fillAmount(), 0.4f);
+    EXPECT_FLOAT_EQ(bar->oldHealth->fillAmount(), 0.8f);
+    EXPECT_EQ(bar->oldHealth->color.g, 1);
+    t.Seconds(1.2);
+    EXPECT_FLOAT_EQ(bar->newHealth->fillAmount(), 0.8f);
+    t.Seconds(0.6);
+    EXPECT_FLOAT_EQ(bar->frame->color.a, 0);
+}
+
+TEST_F(HeroTest, TouchDuringACeilingLandingDropsOneUnitFirst) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    Drag({0, 300});
+    ASSERT_TRUE(RunUntil([&] { return hero->animationController->CurrentAnim() == P::CeilingBounce; }, 1));
+    Time::SetTimeScale(0);  // no physics step may move the hero during the touch frame
+    Frames(1);
+    const float y0 = hero->transform()->position().y;
+    input.PointerDown(Centre());
+    Frames(1);
+    EXPECT_NEAR(hero->transform()->position().y, y0 - 1, 1e-4f);
+    EXPECT_TRUE(hero->IsFall());
+    EXPECT_FALSE(hero->IsMove());
+}
+
+TEST_F(HeroTest, HitUnderACeilingDropsThenAZeroPushEndsAfterASecond) {
+    BuildLevel(true);
+    SpawnHero({0, 9.5f, 0});
+    hero->currentPlaneDirection = PlaneDirection::Down;
+    hero->Fall();
+    EXPECT_NEAR(hero->transform()->position().y, 9.5f - 0.75f, 1e-4f);
+    EXPECT_EQ(hero->currentPlaneDirection, PlaneDirection::None);
+    RunFixedSteps(45);
+    EXPECT_TRUE(hero->IsHit());
+    RunFixedSteps(10);
+    EXPECT_FALSE(hero->IsHit());
+    EXPECT_TRUE(hero->IsFall());
+}
+
+TEST_F(HeroTest, AimPoseMirrorsWhenFacingLeftAndTheBarStaysUnmirrored) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    Drag({-300, 0});
+    ASSERT_TRUE(RunUntil([&] { return hero->currentPlaneDirection == PlaneDirection::Right; }, 2));
+    RunFixedSteps(14);
+    ASSERT_EQ(hero->faceDirection, game::Direction::Left);
+    input.PointerDown(Centre());
+    Frames(1);
+    input.PointerMove(Centre() + Vec2{-300, 0});  // angle 90
+    Frames(1);
+    EXPECT_EQ(StateName(hero->animationController), P::WallAim);
+    EXPECT_FLOAT_EQ(StateTime(hero->animationController), 0.75f);  // (360 - 90) / 360
+    auto* bar = hero->GetComponentInChildren<game::HealthBar>();
+    EXPECT_GT(bar->transform()->lossyScale().x, 0);
+    EXPECT_NEAR(bar->transform()->position().y, hero->transform()->position().y + 0.75f, 1e-4f);
+}
+
+// Answers the by-name calls the gun makes on switches and ground boxes.
+struct CallCounter : engine::Component {
+    int toggles = 0, breaks = 0;
+    bool OnMessage(std::string_view handler, std::string_view) override {
+        if (handler == "Toggle") return ++toggles, true;
+        if (handler == "Break") return ++breaks, true;
+        return false;
+    }
+};
+
+TEST_F(HeroTest, SwitchFlipsAtTheShotAndTheHeroStaysPut) {
+    BuildLevel(true);
+    engine::GameObject* sw = StaticBox("Switch", {-6, 1}, {0.4f, 0.4f});
+    sw->tag = game::Tag::Switch;
+    auto* calls = sw->AddComponent<CallCounter>();
+    SpawnHero({0, 0.5f, 0});
+    const Vec3 start = hero->transform()->position();
+    input.PointerDown(Centre());
+    Frames(1);
+    input.PointerMove(Centre() + Vec2{-300, 16});
+    Frames(1);
+    input.PointerUp(Centre() + Vec2{-300, 16});
+    Frames(1);
+    RunFixedSteps(1);
+    ASSERT_EQ(hero->LastShot()->typeTarget, game::TypeObject::Switch);
+    EXPECT_EQ(calls->toggles, 1);  // at the shot, before the line is taut
+    EXPECT_FALSE(hero->grapplingGun->grappleRope->IsTension());
+    ASSERT_TRUE(RunUntil([&] { return !hero->IsShooting(); }, 1));
+    EXPECT_FALSE(hero->IsMove());
+    EXPECT_FALSE(hero->grapplingGun->grappleRope->enabled());
+    EXPECT_EQ(hero->animationController->CurrentAnim(), P::GroundIdle);
+    Frames(10);
+    EXPECT_LT(Vec3::Distance(hero->transform()->position(), start), 1e-4f);
+}
+
+TEST_F(HeroTest, TautLinePullsAHookedBoxTowardsTheHand) {
+    BuildLevel(true);
+    engine::GameObject* box = StaticBox("Box", {-6, 0.4f}, {0.8f, 0.8f});
+    box->tag = game::Tag::Box;
+    auto* body = box->AddComponent<engine::Rigidbody>();
+    SpawnHero({0, 0.5f, 0});
+    Drag({-300, 0});
+    RunFixedSteps(1);
+    ASSERT_EQ(hero->LastShot()->typeTarget, game::TypeObject::Box);
+    ASSERT_TRUE(RunUntil([&] { return hero->grapplingGun->grappleRope->IsTension(); }, 1));
+    EXPECT_GT(body->velocity().x, 40.0f);  // towards the hero at the rope's pull speed
+}
+
+struct TestEnemy : game::BaseEnemy {
+    void SetCanAttack(bool) override {}
+    void SetWakeUp(bool) override {}
+};
+
+TEST_F(HeroTest, LineToAnEnemyLandsBehindItAndLetsGoWhenItDies) {
+    BuildLevel(true);
+    engine::GameObject* enemyGo = StaticBox("Enemy", {-5, 0.8f}, {0.8f, 1.6f});
+    enemyGo->tag = game::Tag::Enemy;
+    enemyGo->layer = game::LayerGame::ENEMY_LAYER;
+    auto* enemy = enemyGo->AddComponent<TestEnemy>();
+    SpawnHero({0, 0.5f, 0});
+    Drag({-300, 0});
+    RunFixedSteps(1);
+    ASSERT_TRUE(hero->IsShooting());
+    const game::ShootData* shot = hero->LastShot();
+    EXPECT_EQ(shot->typeTarget, game::TypeObject::Enemy);
+    EXPECT_NEAR(shot->hitPosition.x, -4.6f, 0.01f);
+    EXPECT_NEAR(shot->stopPosition.x, -10.0f, 0.01f);  // the wall behind it
+    EXPECT_EQ(enemy->OnDeath.Count(), 1);
+    ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
+    EXPECT_EQ(hero->animationController->CurrentAnim(), P::Attack1);
+
+    // A second shot at the same enemy adds a second handler; each only drops the line.
+    hero->currentPlaneDirection = PlaneDirection::Up;
+    Drag({-300, 0});
+    RunFixedSteps(1);
+    ASSERT_TRUE(hero->IsShooting());
+    EXPECT_EQ(enemy->OnDeath.Count(), 2);
+    enemy->OnDeath.Invoke();
+    EXPECT_FALSE(hero->grapplingGun->grappleRope->enabled());
+
+    engine::Destroy(hero->gameObject());
+    Frames(1);
+    EXPECT_EQ(enemy->OnDeath.Count(), 0);
+    enemy->OnDeath.Invoke();  // reaches no destroyed gun
+}
+
+TEST_F(HeroTest, ProbesReportWhatIsThere) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    EXPECT_NE(hero->bottomPlaneChecker->GetData(), nullptr);
+    hero->transform()->SetPosition({0, 3, 0});
+    Frames(1);
+    EXPECT_EQ(hero->bottomPlaneChecker->GetData(), nullptr);
+
+    engine::GameObject* a = engine::GameObject::Create("A");
+    engine::GameObject* b = engine::GameObject::Create("B");
+    a->transform()->SetPosition({-9.5f, 5, 0});  // inside nothing, next to the left wall
+    b->transform()->SetPosition({-12, 5, 0});
+    auto* ray = engine::GameObject::Create("Probe")->AddComponent<game::Raycaster>();
+    ray->startPoint = a->transform();
+    ray->endPoint = b->transform();
+    ray->OnEnable();
+    EXPECT_FLOAT_EQ(ray->Distance(), 2.5f);
+    ASSERT_NE(ray->GetData(), nullptr);
+    EXPECT_EQ(ray->Name(), "WallLeft-Untagged");
+    a->transform()->SetPosition({-10.6f, 5, 0});  // starts inside the wall: the wall is not reported
+    b->transform()->SetPosition({-10.6f, 3, 0});
+    ray->OnEnable();
+    EXPECT_EQ(ray->GetData(), nullptr);
+    EXPECT_EQ(ray->Name(), "null");
+}
+
+}  // namespace
+}  // namespace hero_test
