@@ -67,7 +67,8 @@ class NormalEnemyTest : public testing_support::GameFixture {
         hero->layer = game::LayerGame::PLAYER_LAYER;
         hero->transform()->SetPosition(at);
         auto* rb = hero->AddComponent<engine::Rigidbody>();
-        rb->SetIsKinematic(true);
+        rb->SetGravityScale(0);
+        rb->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
         hero->AddComponent<engine::CircleCollider>()->SetRadius(0.4f);
         heroHealth = hero->AddComponent<game::HealthController>();
         heroState = hero->AddComponent<HeroStandIn>();
