@@ -86,8 +86,7 @@ TEST_F(SwordTest, NoSwingWhenTheHeroLeavesWithinOneAndAHalfSecondsOrWhenTheHeroD
     EXPECT_TRUE(heroHits.empty());
 }
 
-// The hero stand-in gets no contact from a moving bullet yet; enabled once that is found.
-TEST_F(NormalEnemyTest, DISABLED_BulletsDoTenWithGunToTheHeroAndDieHarmlesslyOnWalls) {
+TEST_F(NormalEnemyTest, BulletsDoTenWithGunToTheHeroAndDieHarmlesslyOnWalls) {
     BuildHero({3, 0, 0});
     GameObject* wall = Wall({-3, 0}, {0.5f, 4});
     auto shoot = [](Vec3 from, Vec3 dir) {
@@ -99,8 +98,8 @@ TEST_F(NormalEnemyTest, DISABLED_BulletsDoTenWithGunToTheHeroAndDieHarmlesslyOnW
         bullet->direction = dir;
         return Ref<GameObject>(b);
     };
-    Ref<GameObject> toWall = shoot({0, 0, 0}, {-1, 0, 0});
-    Ref<GameObject> toHero = shoot({0, 0, 0}, {1, 0, 0});
+    Ref<GameObject> toWall = shoot({-0.5f, 0, 0}, {-1, 0, 0});
+    Ref<GameObject> toHero = shoot({0.5f, 0, 0}, {1, 0, 0});
     Step(1);
     EXPECT_FALSE(toWall);
     EXPECT_FALSE(toHero);
@@ -150,9 +149,8 @@ TEST_F(BombTest, AThrownBombExplodesForTenAtItsLandingPointAndOnlyNearTheHero) {
     EXPECT_FALSE(bomb->gameObject()->activeSelf());
 }
 
-// Same missing contact as the bullet test: the batting never happens in this fixture.
-TEST_F(BombTest, DISABLED_AFlyingHeroBatsItBackOntoItsThrower) {
-    BuildHero({2, 0.5f, 0});
+TEST_F(BombTest, AFlyingHeroBatsItBackOntoItsThrower) {
+    BuildHero({2, 2.2f, 0});  // on the top of the arc
     heroState->move = true;
     bomb->Throw({0, 0, 0}, {4, 0, 0});
     Step(3);
