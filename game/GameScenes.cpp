@@ -16,6 +16,7 @@
 #include "game/prefabs/ScreenTemplates.h"
 #include "game/prefabs/effects/EffectTemplates.h"
 #include "game/prefabs/hero/HeroTemplate.h"
+#include "game/prefabs/enemies/EnemyTemplates.h"
 
 namespace game {
 namespace {
@@ -60,6 +61,7 @@ void RegisterGame() {
     HeroTemplate::Register();
     RegisterLevelTemplates();
     EffectTemplates::Register();
+    EnemyTemplates::Register();
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});
     engine::SceneManager::Register(GameConstants::SCENE_NAME_GAME_PLAY, {nullptr, &BuildGameScene});
 }
