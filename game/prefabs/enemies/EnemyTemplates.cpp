@@ -350,12 +350,15 @@ GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, co
         e->attackArea = MakeArea(b.go, "AttackArea", areas, 4, 120);
         e->parentWeapon = b.hand->gameObject();
         e->hipBone = b.hip->gameObject();
-        GameObject* s = Part("Shield", b.go->transform(), k.At("shield").V3("position", {0.55f, 0.9f, 0}));
+        // Characters face along their local z: the shield is carried in front of the body.
+        GameObject* s = Part("Shield", b.go->transform(), k.At("shield").V3("position", {0, 0.9f, 0.55f}));
         s->tag = Tag::Untagged;
         auto* rb = s->AddComponent<engine::Rigidbody>();
         rb->SetIsKinematic(true);
         const Vec3 size = k.At("shield").V3("size", {0.2f, 1.4f, 0});
-        s->AddComponent<engine::BoxCollider>()->SetSize({size.x, size.y});
+        auto* shieldBox = s->AddComponent<engine::BoxCollider>();
+        shieldBox->SetSize({size.x, size.y});
+        shieldBox->SetIsTrigger(true);
         auto* shield = s->AddComponent<Shield>();
         shield->shieldNormalEnemy = e;
         e->shield = shield;

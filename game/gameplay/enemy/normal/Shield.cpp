@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
@@ -19,9 +20,21 @@
 namespace game {
 
 void Shield::OnCollisionEnter(const engine::Collision& collision) {
+    const engine::Vec2 p = collision.contactCount > 0 ? collision.contacts[0].point : engine::Vec2{};
+    Bounce(collision.gameObject, {p.x, p.y, 0});
+}
+
+void Shield::OnTriggerEnter(engine::Collider* other) {
+    if (!other) return;
+    // No contact points for an overlap: the hit shows where the hero's collider starts.
+    const engine::Vec3 a = transform()->position();
+    const engine::Vec3 b = other->transform()->position();
+    Bounce(other->gameObject(), {(a.x + b.x) / 2, (a.y + b.y) / 2, 0});
+}
+
+void Shield::Bounce(engine::GameObject* other, engine::Vec3 point) {
     const float now = static_cast<float>(engine::Time::realtimeSinceStartup());
     if (!(now - lastTimeHit > BOUNCE_INTERVAL)) return;
-    engine::GameObject* other = collision.gameObject;
     if (!other || !other->CompareTag(Tag::Player)) return;
 
     const engine::Vec3 up = transform()->up();
@@ -31,8 +44,7 @@ void Shield::OnCollisionEnter(const engine::Collision& collision) {
     AudioController::PlaySound(GameSound::AttackInShield);
     if (FxShieldHitProvider* pool = FxShieldHitProvider::Instance()) {
         if (engine::GameObject* fx = pool->GetPooledObject()) {
-            const engine::Vec2 p = collision.contactCount > 0 ? collision.contacts[0].point : engine::Vec2{};
-            fx->transform()->SetPosition({p.x, p.y, 0});
+            fx->transform()->SetPosition(point);
             fx->SetActive(true);
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/math/Vec3.h"
 
 namespace game {
 
@@ -19,8 +20,11 @@ class Shield : public engine::Component {
 
     void Release();
     void OnCollisionEnter(const engine::Collision& collision) override;
+    // The carried shield is kinematic like the hero, so their meeting arrives as a trigger entry.
+    void OnTriggerEnter(engine::Collider* other) override;
 
   private:
+    void Bounce(engine::GameObject* other, engine::Vec3 point);
     engine::Routine BackHit(ShieldNormalEnemy* owner);
 };
 

@@ -1,0 +1,238 @@
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "NormalEnemyFixture.h"
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/Resources.h"
+#include "game/common/Animation.h"
+#include "game/common/Method.h"
+#include "game/gameplay/enemy/normal/AxeNormalEnemy.h"
+#include "game/gameplay/enemy/normal/BulletGun.h"
+#include "game/gameplay/enemy/normal/Gun.h"
+#include "game/gameplay/enemy/normal/GunSwordNormalEnemy.h"
+#include "game/gameplay/enemy/normal/SwordNormalEnemy.h"
+#include "game/gameplay/enemy/normal/Shield.h"
+#include "game/gameplay/enemy/normal/ShieldNormalEnemy.h"
+#include "game/gameplay/objects/Axe.h"
+#include "game/gameplay/player/PlayerController.h"
+#include "game/prefabs/enemies/EnemyTemplates.h"
+
+using namespace engine;
+using namespace enemies_test;
+using nlohmann::json;
+using game::EnemyTemplates;
+
+namespace {
+
+// Enemies built from the game's templates, animated by their own clips, so strikes and throws land
+// at the clips' events.
+class TemplateEnemyTest : public NormalEnemyTest {
+  protected:
+    AnimationSystem animation;
+
+    void SetUp() override {
+        NormalEnemyTest::SetUp();
+        rt->runtime.AddSystem(&animation);
+        EnemyTemplates::ResetCache();
+        EnemyTemplates::Register();
+        Wall({0, -0.5f}, {40, 1});
+    }
+    void TearDown() override {
+        rt->runtime.RemoveSystem(&animation);
+        NormalEnemyTest::TearDown();
+    }
+    template <typename T>
+    T* Spawn(const char* kind, Vec3 at, const json& overrides = json::object()) {
+        GameObject* go = EnemyTemplates::Build(kind, nullptr, &overrides);
+        EXPECT_NE(go, nullptr);
+        go->transform()->SetPosition(at);
+        std::vector<game::Detect*> areas;
+        go->GetComponentsInChildren<game::Detect>(areas, true);
+        for (game::Detect* a : areas) a->target = hero;
+        Physics::SyncTransforms();
+        return go->GetComponent<T>();
+    }
+};
+
+TEST_F(TemplateEnemyTest, EveryKindBuildsWithItsAreasAndAuthoredValues) {
+    BuildHero({50, 1, 0});
+    for (const char* kind : EnemyTemplates::KINDS) {
+        GameObject* go = EnemyTemplates::Build(kind, nullptr, nullptr);
+        ASSERT_NE(go, nullptr) << kind;
+        auto* e = go->GetComponent<game::NormalEnemy>();
+        ASSERT_NE(e, nullptr) << kind;
+        EXPECT_TRUE(e->attackArea) << kind;
+        EXPECT_EQ(e->healthController->MaxHealth(), 1) << kind;
+        EXPECT_EQ(e->damage, 10) << kind;
+        EXPECT_TRUE(e->moveEnemy) << kind;
+        EXPECT_EQ(e->BodyDirection(), game::Direction::Right) << kind;
+        EXPECT_NEAR(go->transform()->eulerAngles().y, 90, 0.01f) << kind;
+    }
+    EXPECT_EQ(EnemyTemplates::Build("Enemies/Nothing", nullptr, nullptr), nullptr);
+
+    auto* sword = Spawn<game::SwordNormalEnemy>(EnemyTemplates::SWORD, {0, 0, 0},
+                                                {{"direction", "Left"}, {"movable", true}, {"maxHealth", 3}});
+    EXPECT_EQ(sword->BodyDirection(), game::Direction::Left);
+    EXPECT_LT(sword->attackArea->direction.x, 0);
+    EXPECT_LT(sword->detectArea->direction.x, 0);
+    EXPECT_TRUE(sword->isMovable);
+    EXPECT_EQ(sword->healthController->CurrentHealth(), 3);
+}
+
+TEST_F(TemplateEnemyTest, TheAxeFliesOnItsArcHurtsAStandingHeroAndARearmFollowsInOneAndAHalfSeconds) {
+    BuildHero({5, 0.5f, 0});
+    auto* enemy = Spawn<game::AxeNormalEnemy>(EnemyTemplates::AXE, {0, 0, 0});
+    enemy->SetWakeUp(true);
+    game::Axe* held = enemy->weapon.Get();
+    ASSERT_NE(held, nullptr);
+    float peak = -100;
+    double thrownAt = -1;
+    const double start = Time::time();
+    while (Time::time() - start < 4 && heroHits.empty()) {
+        rt->Frames(1);
+        if (thrownAt < 0 && !enemy->weapon) thrownAt = Time::time();
+        if (thrownAt > 0) peak = std::max(peak, held->transform()->position().y);
+    }
+    ASSERT_GT(thrownAt, 0);
+    EXPECT_NEAR(thrownAt - start, 1.5, 0.1);  // 1 s wait, then the throw clip's release event
+    ASSERT_EQ(heroHits.size(), 1u);
+    EXPECT_EQ(heroHits[0].cause, game::Method::Axe);
+    EXPECT_EQ(heroHits[0].health, 90);
+    EXPECT_GT(peak, 1.5f);  // it went over on its jump arc
+    EXPECT_TRUE(held->IsDeactivate);
+
+    while (!enemy->weapon && Time::time() - thrownAt < 3) rt->Frames(1);
+    ASSERT_TRUE(enemy->weapon);
+    EXPECT_NEAR(Time::time() - thrownAt, 1.5, 0.05);
+    EXPECT_LT(enemy->weapon->transform()->localScale().x, 0.2f);  // grows from nothing
+    Seconds(0.6);
+    EXPECT_NEAR(enemy->weapon->transform()->localScale().x, 1, 0.01f);
+}
+
+TEST_F(TemplateEnemyTest, AFlungHeroBatsTheAxeBackAndItKillsItsThrower) {
+    BuildHero({4, 2.5f, 0});  // on the arc
+    heroState->move = true;
+    auto* enemy = Spawn<game::AxeNormalEnemy>(EnemyTemplates::AXE, {0, 0, 0});
+    enemy->SetWakeUp(true);
+    game::Axe* held = enemy->weapon.Get();
+    Seconds(4);
+    EXPECT_TRUE(held->IsReturn());
+    EXPECT_TRUE(heroHits.empty());
+    EXPECT_TRUE(enemy->isDied);
+}
+
+TEST_F(TemplateEnemyTest, InACrateTheAxeEnemyShowsTwoSecondsInSevenAndNeverAttacksAsleep) {
+    BuildHero({4, 0.5f, 0});
+    auto* enemy = Spawn<game::AxeNormalEnemy>(EnemyTemplates::AXE, {0, 0, 0}, {{"inWoodenCrate", true}});
+    EXPECT_FALSE(enemy->collider->enabled());
+    std::vector<double> up, down;
+    const double start = Time::time();
+    std::string last;
+    while (Time::time() - start < 15) {
+        rt->Frames(1);
+        const std::string& now = enemy->animController->CurrentAnim();
+        if (now != last) {
+            if (now == game::Animation::Enemy::StandUp) up.push_back(Time::time() - start);
+            if (now == game::Animation::Enemy::SitDown) down.push_back(Time::time() - start);
+            last = now;
+        }
+    }
+    ASSERT_GE(up.size(), 2u);
+    ASSERT_GE(down.size(), 2u);
+    EXPECT_NEAR(up[0], 1, 0.05);
+    EXPECT_NEAR(down[0], 3, 0.05);
+    EXPECT_NEAR(up[1], 8, 0.05);
+    EXPECT_TRUE(enemy->weapon);  // asleep: never threw
+    EXPECT_TRUE(heroHits.empty());
+
+    // Broken out while the hero is in range: solid again and throwing at once.
+    enemy->SetWakeUp(true);
+    enemy->BreakWoodenCrate();
+    EXPECT_TRUE(enemy->collider->enabled());
+    EXPECT_FALSE(enemy->rig->isKinematic());
+    Seconds(2);
+    EXPECT_FALSE(enemy->weapon);
+}
+
+TEST_F(TemplateEnemyTest, TheShieldBouncesTheFlungHeroOncePerHalfSecondWithoutDamage) {
+    GameObject* heroGo = GameObject::Create("HeroCtl");
+    heroGo->tag = game::Tag::Player;
+    heroGo->layer = game::LayerGame::PLAYER_LAYER;
+    heroGo->transform()->SetPosition({3, 1, 0});
+    auto* rb = heroGo->AddComponent<Rigidbody>();
+    rb->SetIsKinematic(true);
+    heroGo->AddComponent<CircleCollider>()->SetRadius(0.3f);
+    auto* hc = heroGo->AddComponent<game::HealthController>();
+    auto* player = heroGo->AddComponent<game::PlayerController>();
+    player->healthController = hc;
+    hero = heroGo;
+    auto* enemy = Spawn<game::ShieldNormalEnemy>(EnemyTemplates::SHIELD, {0, 0, 0});
+    enemy->SetWakeUp(true);
+    rt->Frames(2);
+    EXPECT_EQ(enemy->animController->CurrentAnim(), game::Animation::Enemy::ShieldIdle);  // guarding
+    game::Shield* shield = enemy->shield.Get();
+    ASSERT_NE(shield, nullptr);
+    // Into the shield and back out again.
+    auto touch = [&] {
+        player->transform()->SetPosition({0.85f, 1, 0});
+        Physics::SyncTransforms();
+        rt->Frames(2, Time::fixedDeltaTime);
+        player->transform()->SetPosition({3, 1, 0});
+        Physics::SyncTransforms();
+        rt->Frames(2, Time::fixedDeltaTime);
+        hc->SetProtected(false);
+    };
+    touch();
+    const float first = shield->lastTimeHit;
+    EXPECT_GT(first, 0);
+    EXPECT_TRUE(player->IsHit());
+    EXPECT_EQ(enemy->animController->CurrentAnim(), game::Animation::Enemy::BackHit);
+    touch();  // well within half a second
+    EXPECT_FLOAT_EQ(shield->lastTimeHit, first);
+    rt->Frames(30, Time::fixedDeltaTime);
+    EXPECT_EQ(enemy->animController->CurrentAnim(), game::Animation::Enemy::ShieldIdle);
+    touch();
+    EXPECT_GT(shield->lastTimeHit, first + 0.5f);
+    EXPECT_EQ(hc->CurrentHealth(), 100);
+    EXPECT_FALSE(enemy->isDied);
+}
+
+TEST_F(TemplateEnemyTest, TheShieldEnemyDiesToATouchOnItsOpenSide) {
+    BuildHero({-3, 1, 0});
+    heroState->move = true;
+    auto* enemy = Spawn<game::ShieldNormalEnemy>(EnemyTemplates::SHIELD, {0, 0, 0});
+    enemy->SetWakeUp(true);
+    for (int i = 0; i < 40 && !enemy->isDied; ++i) {
+        const Vec3 p = hero->transform()->position();
+        hero->GetComponent<Rigidbody>()->MovePosition({p.x + 0.1f, p.y});
+        rt->Frames(1, Time::fixedDeltaTime);
+    }
+    EXPECT_TRUE(enemy->isDied);
+    EXPECT_FALSE(enemy->shield->isActivate);
+}
+
+TEST_F(TemplateEnemyTest, GunAndSwordSwitchesToTheSwordAtCloseRange) {
+    BuildHero({6, 1, 0});
+    auto* enemy = Spawn<game::GunSwordNormalEnemy>(EnemyTemplates::GUN_SWORD, {0, 0, 0});
+    enemy->SetWakeUp(true);
+    Seconds(2.5);
+    EXPECT_TRUE(enemy->IsPlayerInAreaGunAttack());
+    ASSERT_EQ(heroHits.size(), 1u);  // one shot, 1 s in
+    EXPECT_EQ(heroHits[0].cause, game::Method::Gun);
+    const size_t hitsBefore = heroHits.size();
+
+    PlaceHero({1, 1, 0});
+    rt->Frames(2);
+    EXPECT_TRUE(enemy->IsPlayerInAreaSwordAttack());
+    EXPECT_EQ(enemy->animController->CurrentAnim(), game::Animation::Enemy::Attack_1);  // at once
+    Seconds(6);
+    int swords = 0, shots = 0;
+    for (size_t i = hitsBefore; i < heroHits.size(); ++i) {
+        if (heroHits[i].cause == game::Method::Sword) ++swords;
+        if (heroHits[i].cause == game::Method::Gun) ++shots;
+    }
+    EXPECT_EQ(swords, 2);  // swings every 4 s from the moment it came close
+    EXPECT_EQ(shots, 0);   // no more shots while it stays close
+}
+
+}  // namespace
