@@ -9,11 +9,14 @@
 #include "game/gameplay/enemy/normal/AxeNormalEnemy.h"
 #include "game/gameplay/enemy/normal/BulletGun.h"
 #include "game/gameplay/enemy/normal/Gun.h"
+#include "game/gameplay/enemy/normal/BombNormalEnemy.h"
+#include "game/gameplay/enemy/normal/GunNormalEnemy.h"
 #include "game/gameplay/enemy/normal/GunSwordNormalEnemy.h"
 #include "game/gameplay/enemy/normal/SwordNormalEnemy.h"
 #include "game/gameplay/enemy/normal/Shield.h"
 #include "game/gameplay/enemy/normal/ShieldNormalEnemy.h"
 #include "game/gameplay/objects/Axe.h"
+#include "game/gameplay/objects/Bomb.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
 
@@ -233,6 +236,68 @@ TEST_F(TemplateEnemyTest, GunAndSwordSwitchesToTheSwordAtCloseRange) {
     }
     EXPECT_EQ(swords, 2);  // swings every 4 s from the moment it came close
     EXPECT_EQ(shots, 0);   // no more shots while it stays close
+}
+
+TEST_F(TemplateEnemyTest, TheGunnerShootsOneSecondInThenEveryFiveAndDropsItsGunAtDeath) {
+    BuildHero({6, 1, 0});
+    auto* enemy = Spawn<game::GunNormalEnemy>(EnemyTemplates::GUN, {0, 0, 0});
+    enemy->SetWakeUp(true);
+    const double start = Time::time();
+    Seconds(12.2);
+    ASSERT_EQ(heroHits.size(), 3u);
+    for (const Hit& h : heroHits) EXPECT_EQ(h.cause, game::Method::Gun);
+    // Fired at the shoot clip's event, then 0.6 s of flight to the hero.
+    EXPECT_NEAR(heroHits[1].at - heroHits[0].at, 5, 0.05);
+    EXPECT_NEAR(heroHits[2].at - heroHits[1].at, 5, 0.05);
+    EXPECT_LT(heroHits[0].at - start, 2);
+    EXPECT_EQ(heroHits[2].health, 70);
+
+    // A quick pass through the range fires nothing.
+    PlaceHero({30, 1, 0});
+    Seconds(6);
+    PlaceHero({6, 1, 0});
+    Seconds(0.5);
+    PlaceHero({30, 1, 0});
+    Seconds(5);
+    EXPECT_EQ(heroHits.size(), 3u);
+
+    game::Gun* gun = enemy->gun.Get();
+    enemy->healthController->TakeDamage({0, 1, 0}, {-1, 0, 0}, 5, game::Method::Player);
+    const double diedAt = Time::time();
+    EXPECT_EQ(gun->transform()->parent(), nullptr);
+    EXPECT_FALSE(gun->GetComponent<Rigidbody>()->isKinematic());
+    // 3 s and a 0.25 s shrink, in game time (the death's slow motion stretches it).
+    while (gun->gameObject()->activeSelf() && Time::time() - diedAt < 10) rt->Frames(1);
+    EXPECT_NEAR(Time::time() - diedAt, 3.25, 0.03);
+}
+
+TEST_F(TemplateEnemyTest, TheBomberLobsABombForTenAndItsHandStaysEmptyForOneAndAHalfSeconds) {
+    BuildHero({4, 0.5f, 0});
+    auto* enemy = Spawn<game::BombNormalEnemy>(EnemyTemplates::BOMB, {0, 0, 0});
+    enemy->SetWakeUp(true);
+    double thrownAt = -1;
+    const double start = Time::time();
+    while (Time::time() - start < 3 && thrownAt < 0) {
+        rt->Frames(1);
+        if (!enemy->weapon) thrownAt = Time::time();
+    }
+    ASSERT_GT(thrownAt, 0);
+    Seconds(1.4);
+    EXPECT_FALSE(enemy->weapon);
+    ASSERT_EQ(heroHits.size(), 1u);
+    EXPECT_EQ(heroHits[0].cause, game::Method::Bomb);
+    EXPECT_EQ(heroHits[0].health, 90);
+    Seconds(0.15);
+    ASSERT_TRUE(enemy->weapon);
+    Seconds(0.6);
+    EXPECT_NEAR(enemy->weapon->transform()->localScale().x, 1, 0.01f);
+
+    // Killed with a bomb in hand: it drops as a loose piece.
+    game::Bomb* held = enemy->weapon.Get();
+    enemy->healthController->TakeDamage({0, 1, 0}, {-1, 0, 0}, 5, game::Method::Player);
+    EXPECT_TRUE(held->IsDeactivate);
+    EXPECT_EQ(held->gameObject()->layer, game::LayerGame::PIECE_LAYER);
+    EXPECT_FALSE(held->rig->isKinematic());
 }
 
 }  // namespace
