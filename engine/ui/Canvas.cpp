@@ -40,6 +40,10 @@ bool Canvas::isRootCanvas() const {
     return true;
 }
 
+Canvas::~Canvas() {
+    if (listed_) std::erase(active_, this);
+}
+
 void Canvas::OnEnable() {
     if (!isRootCanvas()) return;
     if (active_.capacity() < 64) active_.reserve(64);

@@ -27,6 +27,9 @@ class Canvas : public Component {
     float constantScaleFactor = 1;
     bool raycastable = true;  // screen-space canvases take part in UI ray casts
 
+    // Leaves the live list also when destroyed without a disable (re-enabled during a teardown).
+    ~Canvas() override;
+
     int sortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order);
 

@@ -2,9 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/common/CharacterAsset.h"
+#include "kit/data/SystemData.h"
 #include "kit/debug/HBDebug.h"
 
 namespace game {
+
+bool CharacterData::IsUnlocked() const {
+    if (asset && countAdsWatched >= asset->totalAdsToUnlock &&
+        kit::SystemData::Level() > asset->levelToUnlock)
+        return true;
+    return unlocked;
+}
 
 CharacterData* CharacterDataMap::Find(CharacterKey key) {
     for (auto& e : entries_)

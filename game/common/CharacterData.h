@@ -1,7 +1,7 @@
 #pragma once
+#include <deque>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "game/common/CharacterKey.h"
 
@@ -14,11 +14,16 @@ struct CharacterData {
     bool unlocked = false;
     int countAdsWatched = 0;
     CharacterAsset* asset = nullptr;
+
+    // Unlocked explicitly, or by progress: enough videos counted and the skin's last level
+    // completed (the stored level is the next one to play).
+    bool IsUnlocked() const;
+    void UnlockCharacter() { unlocked = true; }
 };
 
 // The stored skin map, kept in the order skins were first looked up (which is the stored order).
 class CharacterDataMap {
-public:
+  public:
     CharacterData* Find(CharacterKey key);
     bool Contains(CharacterKey key) const;
     CharacterData& Add(CharacterKey key, CharacterData data);
@@ -33,8 +38,9 @@ public:
     // False with `error` set when the text is not such an object.
     static bool FromJson(const std::string& text, CharacterDataMap& out, std::string& error);
 
-private:
-    std::vector<std::pair<CharacterKey, CharacterData>> entries_;
+  private:
+    // A deque: records are shared by address with the skin catalogue, so adding must not move them.
+    std::deque<std::pair<CharacterKey, CharacterData>> entries_;
 };
 
 }  // namespace game

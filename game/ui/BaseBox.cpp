@@ -1,5 +1,6 @@
 #include "game/ui/BaseBox.h"
 
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "game/common/GameAnalytics.h"
@@ -44,6 +45,9 @@ bool BaseBox::IsActive() const {
 }
 
 void BaseBox::Show() {
+    // A close callback may ask for a screen while the scene is being torn down; a screen on its
+    // way out is not brought back.
+    if (transform()->root()->gameObject()->IsDestroyPending()) return;
     gameObject()->SetActive(true);
     _shown = true;
     if (s_observer) s_observer(gameObject()->name, "show");
@@ -52,8 +56,16 @@ void BaseBox::Show() {
 }
 
 void BaseBox::Close() {
-    // An inactive screen has nothing to fade; queued callbacks wait for its next deactivation.
-    if (!IsActive() || !_uiAnimation) return;
+    // A screen that is not up has nothing to fade: it counts as closed at once, so whoever waits
+    // for the closing goes on now instead of at some unrelated later closing.
+    if (!IsActive()) {
+        RunCloseCallbacks();
+        return;
+    }
+    if (!_uiAnimation) {
+        gameObject()->SetActive(false);
+        return;
+    }
     _uiAnimation->Close();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
+#include <string_view>
 
 namespace game {
 
-// Where the screens and the skin catalogue hand their sounds. The audio layer installs a player
-// (which applies the sound switch) and a readiness check; until then sounds are dropped.
+// Sounds asked for by screens. They go to AudioController (which applies the sound switch)
+// unless a player is installed in its place, as tests do to record them.
 class UiSound {
   public:
     static constexpr const char* ClickButton = "click_button";
@@ -16,10 +17,8 @@ class UiSound {
         s_player = player;
         s_ready = ready;
     }
-    static void Play(const char* soundName) {
-        if (s_player) s_player(soundName);
-    }
-    static bool IsReady() { return s_player && (!s_ready || s_ready()); }
+    static void Play(const char* soundName);
+    static bool IsReady();
 
   private:
     static inline Player s_player = nullptr;

@@ -119,7 +119,9 @@ TEST_F(SettingsDataTest, MalformedSettingsFileNamesTheField) {
     EXPECT_NE(errors[0].find(path), std::string::npos);
     EXPECT_NE(errors[0].find("androidAppSecret"), std::string::npos);
     EXPECT_NE(errors[1].find("primary"), std::string::npos);
-    EXPECT_EQ(errors[0].find("42"), std::string::npos) << "a secret's value is never logged";
+    // The path holds the process id, which may itself contain "42".
+    const std::string afterPath = errors[0].substr(errors[0].find(path) + path.size());
+    EXPECT_EQ(afterPath.find("42"), std::string::npos) << "a secret's value is never logged";
 }
 
 TEST_F(SettingsDataTest, ShippedSettingsFileLoads) {

@@ -21,6 +21,19 @@ Vec3 SafeNormal(Vec3 v) {
 }
 }  // namespace
 
+void GrappleRope::Awake() {
+    if (endRope) _endObject = endRope->gameObject();
+}
+
+engine::Transform* GrappleRope::EndMarker() {
+    if (!_endObject) {
+        engine::GameObject* marker = engine::GameObject::Create("EndRope", transform());
+        endRope = marker->transform();
+        _endObject = marker;
+    }
+    return endRope;
+}
+
 void GrappleRope::OnEnable() {
     if (rope) {
         rope->SetEnabled(true);
@@ -37,16 +50,16 @@ void GrappleRope::OnDisable() {
 }
 
 void GrappleRope::Shoot(engine::Transform* startPoint, Vec3 endPoint, engine::Collider* hit) {
-    if (!startPoint || !hit || !endRope) return;
+    if (!startPoint || !hit) return;
+    EndMarker();
     const Vec3 b = SafeNormal(startPoint->position() - endPoint);
     target = hit->gameObject();
     rigidbodyTarget = hit->GetComponent<engine::Rigidbody>();
     isMoveTarget = hit->CompareTag(Tag::Box) || hit->CompareTag(Tag::Enemy);
     startRope = startPoint;
     startObject = startPoint->gameObject();
-    endRope->SetParent(nullptr);
-    endRope->SetPosition(endPoint + b * offsetHeadRope);
     endRope->SetParent(hit->transform(), true);
+    endRope->SetPosition(endPoint + b * offsetHeadRope);
     collider = hit;
     isTension = false;
     moveTime = 0;
@@ -63,7 +76,7 @@ Vec3 GrappleRope::StartPos() const {
     return startObject ? startRope->position() : Vec3::Zero();
 }
 Vec3 GrappleRope::EndPos() const {
-    return endRope ? endRope->position() : Vec3::Zero();
+    return _endObject ? endRope->position() : Vec3::Zero();
 }
 
 Vec2 GrappleRope::Direction() const {
@@ -77,7 +90,8 @@ float GrappleRope::GetRopeLength() const {
 }
 
 void GrappleRope::LateUpdate() {
-    if (!startObject || !rope) return;
+    // Without its end (the object hit is gone) there is no line to draw until the next shot.
+    if (!startObject || !rope || !_endObject) return;
     moveTime += engine::Time::fixedDeltaTime;
     if (waveSize > 0) {
         DrawWave();

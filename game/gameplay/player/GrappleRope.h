@@ -39,6 +39,7 @@ class GrappleRope : public engine::Component {
     float WaveSizeNow() const { return waveSize; }
     engine::Collider* HitCollider() const;
 
+    void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
@@ -50,6 +51,11 @@ class GrappleRope : public engine::Component {
     engine::Vec3 StartPos() const;
     engine::Vec3 EndPos() const;
 
+    // The end marker rides on the object hit and dies with it (a broken box, a removed enemy);
+    // it is then made again under the rope.
+    engine::Transform* EndMarker();
+
+    engine::Ref<engine::GameObject> _endObject;
     engine::Transform* startRope = nullptr;
     engine::Ref<engine::GameObject> startObject;
     float moveTime = 0;

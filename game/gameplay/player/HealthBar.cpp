@@ -36,6 +36,11 @@ void HealthBar::SetHealthData(float max, float current) {
     currentHealth = lastHealth = current;
 }
 
+float HealthBar::Ratio(float health) const {
+    // A bar without a maximum shows nothing rather than a fill of infinity.
+    return maxHealth > 0 ? health / maxHealth : 0;
+}
+
 float HealthBar::FrameAlpha() const {
     return frame ? frame->color.a : 0;
 }
@@ -49,19 +54,19 @@ void HealthBar::OnTakeDamage(int health) {
     lastHealth = currentHealth;
     currentHealth = static_cast<float>(health);
     if (oldHealth) {
-        oldHealth->SetFillAmount(lastHealth / maxHealth);
+        oldHealth->SetFillAmount(Ratio(lastHealth));
         oldHealth->color = {1, 0, 0, 0};
     }
-    if (newHealth) newHealth->SetFillAmount(currentHealth / maxHealth);
+    if (newHealth) newHealth->SetFillAmount(Ratio(currentHealth));
     StartCoroutine(DamageSequence());
 }
 
 void HealthBar::OnHeal(int health) {
     lastHealth = currentHealth;
     currentHealth = static_cast<float>(health);
-    if (newHealth) newHealth->SetFillAmount(lastHealth / maxHealth);
+    if (newHealth) newHealth->SetFillAmount(Ratio(lastHealth));
     if (oldHealth) {
-        oldHealth->SetFillAmount(currentHealth / maxHealth);
+        oldHealth->SetFillAmount(Ratio(currentHealth));
         oldHealth->color = {1, 1, 1, 0};
     }
     StartCoroutine(HealSequence());

@@ -34,6 +34,7 @@ class HealthBar : public engine::Component {
     engine::Routine HealSequence();
     void SetAlpha(float a);
     float FrameAlpha() const;
+    float Ratio(float health) const;
 
     engine::Ref<HealthController> _subscribed;
     int _damageId = 0, _healId = 0;

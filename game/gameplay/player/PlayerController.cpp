@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/Rig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -411,7 +413,13 @@ void PlayerController::Death(const std::string& method) {
     SetTimeScaleNow(1);
     if (animationController) animationController->SetEnabled(false);
     SetEnabled(false);
-    if (ragdollController) ragdollController->SetRagdollActive(true);
+    if (ragdollController) {
+        engine::Rig* rig = animationController && animationController->_animator
+                               ? animationController->_animator->rig()
+                               : nullptr;
+        if (ragdollController->ragdollRigidbodies.empty() && rig) ragdollController->BuildFromRig(*rig);
+        ragdollController->SetRagdollActive(true);
+    }
     kit::EventDispatcherExtension::PostEvent(this, kit::EventID::PlayerDied, kit::EventParam{method});
 }
 

@@ -301,8 +301,9 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     anim->AnimDefault = Animation::Player::GroundIdle;
 
     auto* health = hero->AddComponent<HealthController>();
+    // The bone bodies are made at death: kinematic bodies on the bones would hold them in place
+    // while the hero's own body moves.
     auto* ragdoll = hero->AddComponent<RagdollController>();
-    ragdoll->BuildFromRig(*rig);
     auto* input = hero->AddComponent<InputPlayer>();
     auto* gun = hero->AddComponent<GrapplingGun>();
     gun->layerNotCheck = MaskOf(layers, "aimIgnores");
@@ -326,6 +327,10 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
         ParsePlane(Get<std::string>(c, "currentPlaneDirection", "None"), player->currentPlaneDirection);
     player->faceDirection =
         Get<std::string>(c, "faceDirection", "Right") == "Left" ? Direction::Left : Direction::Right;
+    // The rig is drawn in profile: the authored facing is a yaw (and a mirror for the left).
+    hero->transform()->SetLocalRotation(
+        engine::Quat::Euler(0, player->faceDirection == Direction::Right ? 90.0f : 270.0f, 0));
+    hero->transform()->SetLocalScale({static_cast<float>(player->faceDirection), 1, 1});
     ReadPlaneVectors(c, "offSetBody", player->offSetBody);
     ReadPlaneVectors(c, "pointCheckCornerOffSet", player->pointCheckCornerOffSet);
     {

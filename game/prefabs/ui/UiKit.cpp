@@ -5,8 +5,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/CharacterAsset.h"
 #include "game/ui/BaseBox.h"
 #include "game/ui/widgets/GButton.h"
+#include "game/ui/widgets/ToggleUI.h"
 #include "kit/ui/ButtonMaster.h"
 #include "kit/ui/UIAnimation.h"
 
@@ -105,6 +107,21 @@ kit::ButtonMaster* UiKit::Button(Transform* parent, const std::string& name, con
     return button;
 }
 
+ToggleUI* UiKit::Switch(Transform* parent, const std::string& name, Vec2 pos) {
+    constexpr Vec2 track{200, 96};
+    Image* bg = Box(parent, name, pos, track, Track, "round_switch");
+    engine::GameObject* go = bg->gameObject();
+    go->AddComponent<kit::ButtonMaster>();
+    go->AddComponent<GButton>()->btnName = name;
+    Image* knob = Box(go->transform(), "Knob", {50, 0}, {80, 80}, Primary, "circle_knob_on");
+    knob->raycastTarget = false;
+    auto* toggle = go->AddComponent<ToggleUI>();
+    toggle->imageSwitch = knob;
+    toggle->minPositionXSwitch = -50;
+    toggle->maxPositionXSwitch = 50;
+    return toggle;
+}
+
 namespace {
 
 Image* Part(Transform* icon, const char* name, Vec2 pos, Vec2 size, Color c, const char* sprite = "",
@@ -194,6 +211,31 @@ RectTransform* UiKit::Icon(Transform* parent, const std::string& name, IconKind 
             Part(t, "Walls", {0, -s * 0.18f}, {s * 0.6f, s * 0.46f}, tint);
             Part(t, "Door", {0, -s * 0.28f}, {s * 0.16f, s * 0.26f}, PanelFill);
             break;
+    }
+    return root;
+}
+
+RectTransform* UiKit::SkinIcon(Transform* parent, const CharacterAsset& asset, Vec2 pos, float s) {
+    RectTransform* root = Element(parent, asset.icon.empty() ? "SkinIcon" : asset.icon, pos, {s, s});
+    Transform* t = root->transform();
+    const CharacterAsset::Look& look = asset.look;
+    Part(t, "Head", {}, {s * 0.9f, s * 0.9f}, look.body, "circle");
+    if (look.pattern == "web") {
+        for (int i = 0; i < 4; ++i) Part(t, "Web", {}, {s * 0.86f, s * 0.02f}, look.accent, "", i * 45.0f);
+    } else if (look.pattern == "stripes" || look.pattern == "rainbow bands" || look.pattern == "chevron") {
+        Part(t, "Band", {0, s * 0.16f}, {s * 0.8f, s * 0.1f}, look.accent, "round");
+        Part(t, "Band", {0, -s * 0.22f}, {s * 0.7f, s * 0.1f}, look.accent, "round");
+    } else if (look.pattern == "plates" || look.pattern == "overalls") {
+        Part(t, "Plate", {0, -s * 0.24f}, {s * 0.5f, s * 0.22f}, look.accent, "round");
+    } else if (look.pattern == "patches") {
+        Part(t, "PatchL", {-s * 0.2f, s * 0.04f}, {s * 0.3f, s * 0.26f}, look.accent, "circle");
+        Part(t, "PatchR", {s * 0.2f, s * 0.04f}, {s * 0.3f, s * 0.26f}, look.accent, "circle");
+    }
+    Part(t, "EyeL", {-s * 0.18f, s * 0.04f}, {s * 0.2f, s * 0.13f}, look.eyes, "circle", 20);
+    Part(t, "EyeR", {s * 0.18f, s * 0.04f}, {s * 0.2f, s * 0.13f}, look.eyes, "circle", -20);
+    if (!look.accessories.empty()) {
+        // One small mark on the crown hints at what the skin wears.
+        Part(t, "Accessory", {0, s * 0.4f}, {s * 0.4f, s * 0.12f}, look.accent, "round");
     }
     return root;
 }

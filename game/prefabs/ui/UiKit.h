@@ -19,7 +19,9 @@ class ButtonMaster;
 namespace game {
 
 class BaseBox;
+class CharacterAsset;
 class GButton;
+class ToggleUI;
 
 // The one look of every screen template: type sizes, colours, spacing, rounded panels, buttons,
 // labels and procedural icons. Positions and sizes are canvas units (reference 1080×1920, y up);
@@ -44,6 +46,7 @@ class UiKit {
     static constexpr engine::Color Secondary{0.30f, 0.42f, 0.80f, 1};  // neutral actions
     static constexpr engine::Color Danger{0.88f, 0.27f, 0.30f, 1};     // close / lose
     static constexpr engine::Color Video{0.66f, 0.32f, 0.90f, 1};      // rewarded video
+    static constexpr engine::Color Track{0.06f, 0.08f, 0.15f, 1};      // switch tracks, bars
     static constexpr engine::Color Disabled{0.35f, 0.38f, 0.46f, 1};
 
     static constexpr float Spacing = 24;
@@ -105,6 +108,14 @@ class UiKit {
     // An icon drawn from primitives, centred on `pos`, fitting a `size` square.
     static engine::RectTransform* Icon(engine::Transform* parent, const std::string& name, IconKind kind,
                                        engine::Vec2 pos, float size, engine::Color tint = TextMain);
+
+    // A skin's shop icon drawn from its look: a head in the body colour, the pattern in the accent
+    // colour, eyes, and a mark for the first accessory. Its name is the asset's icon name.
+    static engine::RectTransform* SkinIcon(engine::Transform* parent, const CharacterAsset& asset,
+                                           engine::Vec2 pos, float size);
+
+    // An on/off switch: a rounded track with a button, and a knob that slides between its ends.
+    static ToggleUI* Switch(engine::Transform* parent, const std::string& name, engine::Vec2 pos);
 
   private:
     static engine::GameObject* BeginScreen(engine::Transform* parent, const char* name);

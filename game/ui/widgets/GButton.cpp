@@ -5,7 +5,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/common/GameAnalytics.h"
-#include "game/ui/UiSound.h"
+#include "game/common/GameSound.h"
+#include "game/controllers/AudioController.h"
 #include "game/ui/widgets/ButtonPreset.h"
 
 namespace game {
@@ -21,7 +22,7 @@ const ButtonPreset& GButton::Preset() const {
 void GButton::OnPointerDown(const engine::PointerEventData&) {
     StopCoroutine(_routine);
     if (gameObject()->activeInHierarchy()) _routine = StartCoroutine(AnimDown());
-    UiSound::Play(isShowCanvas ? UiSound::ClickOpen : UiSound::ClickButton);
+    AudioController::PlaySound(isShowCanvas ? GameSound::ClickOpen : GameSound::ClickButton);
 }
 
 void GButton::OnPointerUp(const engine::PointerEventData&) {

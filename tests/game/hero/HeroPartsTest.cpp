@@ -9,10 +9,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "game/common/Animation.h"
+#include "game/common/GameData.h"
 #include "game/common/LayerGame.h"
 #include "game/common/Method.h"
 #include "game/common/Tag.h"
 #include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/common/RagdollController.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/player/AnimPlayerController.h"
 #include "game/gameplay/player/GrappleRope.h"
@@ -22,6 +24,7 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/player/Raycaster.h"
 #include "game/hero/HeroFixture.h"
+#include "support/AllocationCounter.h"
 
 namespace hero_test {
 namespace {
@@ -99,7 +102,7 @@ TEST_F(HeroTest, TurnsTowardsTheFlightAndMirrors) {
 
 TEST_F(HeroTest, LandingNextToAWallKeepsTheBodyClearOfIt) {
     BuildLevel(true);
-    SpawnHero({8, 9.5f, 0});
+    SpawnHero({7.75f, 9.5f, 0});
     hero->currentPlaneDirection = PlaneDirection::Down;
     Drag({60, -300});  // into the floor a little before the right wall
     ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
@@ -308,6 +311,87 @@ TEST_F(HeroTest, ProbesReportWhatIsThere) {
     ray->OnEnable();
     EXPECT_EQ(ray->GetData(), nullptr);
     EXPECT_EQ(ray->Name(), "null");
+}
+
+}  // namespace
+}  // namespace hero_test
+
+namespace hero_test {
+namespace {
+
+// A second aim-and-fly cycle (after the first has warmed every buffer) allocates nothing.
+TEST_F(HeroTest, SteadyAimingAndFlyingAllocateNothing) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    auto cycle = [&](float dx) {
+        const Vec2 c = Centre();
+        input.PointerDown(c);
+        Frames(1);
+        for (int i = 1; i <= 20; ++i) {
+            input.PointerMove(c + Vec2{dx * static_cast<float>(i) / 20.0f, 5});
+            Frames(1);
+        }
+        input.PointerUp(c + Vec2{dx, 5});
+        Frames(1);
+        RunUntil([&] { return hero->IsMove(); }, 1);
+        RunUntil([&] { return !hero->IsMove(); }, 2);
+        Frames(40);
+    };
+    cycle(-300);
+    cycle(300);
+    // The haptics layer keeps a bounded log of requests whose buffer still grows at this point;
+    // it is the hero's own work that is measured.
+    game::GameData::SetVibrationOn(false);
+    testing_support::AllocationCounter counter;
+    cycle(-300);
+    const size_t allocations = counter.Count();
+    game::GameData::SetVibrationOn(true);
+    EXPECT_EQ(allocations, 0u);
+}
+
+}  // namespace
+}  // namespace hero_test
+
+namespace hero_test {
+namespace {
+
+TEST_F(HeroTest, ShootingAgainAfterTheHookedObjectIsGoneWorks) {
+    BuildLevel(true);
+    engine::GameObject* target = StaticBox("Post", {-5, 0.8f}, {0.8f, 1.6f});
+    SpawnHero({0, 0.5f, 0});
+    Drag({-300, 0});
+    ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
+    ASSERT_TRUE(RunUntil([&] { return !hero->IsMove(); }, 2));
+    engine::Destroy(target);  // takes the line's end marker with it
+    Frames(2);
+    Drag({300, 0});
+    ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
+    ASSERT_TRUE(RunUntil([&] { return !hero->IsMove(); }, 2));
+    EXPECT_EQ(hero->currentPlaneDirection, PlaneDirection::Left);
+    EXPECT_NEAR(hero->transform()->position().x, 9.5f, 0.02f);
+}
+
+}  // namespace
+}  // namespace hero_test
+
+namespace hero_test {
+namespace {
+
+TEST_F(HeroTest, TheSkeletonTravelsWithTheHeroAndFallsApartAtDeath) {
+    BuildLevel(true);
+    SpawnHero({0, 0.5f, 0});
+    Drag({-300, 0});
+    ASSERT_TRUE(RunUntil([&] { return hero->currentPlaneDirection == PlaneDirection::Right; }, 2));
+    engine::Transform* hips = hero->transform()->Find("Model/Armature/Hips");
+    ASSERT_NE(hips, nullptr);
+    EXPECT_LT(Vec3::Distance(hips->position(), hero->transform()->position()), 0.3f);
+    hero->SetMaxHealth(10, 10);
+    hero->healthController->TakeDamage({}, {1, 0, 0}, 10, game::Method::Sword);
+    ASSERT_TRUE(hero->ragdollController->IsActive());
+    EXPECT_FALSE(hero->ragdollController->ragdollRigidbodies.empty());
+    const float y0 = hips->position().y;
+    t.Seconds(0.5);
+    EXPECT_LT(hips->position().y, y0 - 0.3f);  // the limp body drops under gravity
 }
 
 }  // namespace

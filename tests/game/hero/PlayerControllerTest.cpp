@@ -152,38 +152,17 @@ TEST_P(HeroLandingTest, FliesAtPullSpeedAndLandsInThePoseOfTheSurface) {
     ASSERT_TRUE(RunUntil([&] { return hero->animationController->CurrentAnim() == lc.idle; }, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Surfaces, HeroLandingTest,
-                         ::testing::Values(LandingCase{"LeftWall",
-                                                       {0, 0.5f, 0},
-                                                       PlaneDirection::Up,
-                                                       {-300, 0},
-                                                       PlaneDirection::Right,
-                                                       {-9.5f, 0.65f},
-                                                       P::WallIdle},
-                                           LandingCase{"RightWall",
-                                                       {0, 0.5f, 0},
-                                                       PlaneDirection::Up,
-                                                       {300, 0},
-                                                       PlaneDirection::Left,
-                                                       {9.5f, 0.65f},
-                                                       P::WallIdle},
-                                           LandingCase{"Ceiling",
-                                                       {0, 0.5f, 0},
-                                                       PlaneDirection::Up,
-                                                       {0, 300},
-                                                       PlaneDirection::Down,
-                                                       {0, 9.5f},
-                                                       P::CeilingIdle},
-                                           LandingCase{"Floor",
-                                                       {3, 9.5f, 0},
-                                                       PlaneDirection::Down,
-                                                       {0, -300},
-                                                       PlaneDirection::Up,
-                                                       {3, 0.5f},
-                                                       P::GroundIdle}),
-                         [](const ::testing::TestParamInfo<LandingCase>& i) {
-                             return std::string(i.param.name);
-                         });
+// The hand sits a quarter unit in front of the body, so straight shots land off x = 0.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, HeroLandingTest,
+    ::testing::Values(
+        LandingCase{"LeftWall", {0, 0.5f, 0}, PlaneDirection::Up, {-300, 0}, PlaneDirection::Right, {-9.5f, 0.65f}, P::WallIdle},
+        LandingCase{"RightWall", {0, 0.5f, 0}, PlaneDirection::Up, {300, 0}, PlaneDirection::Left, {9.5f, 0.65f}, P::WallIdle},
+        LandingCase{"Ceiling", {0, 0.5f, 0}, PlaneDirection::Up, {0, 300}, PlaneDirection::Down, {0.25f, 9.5f}, P::CeilingIdle},
+        LandingCase{"Floor", {3, 9.5f, 0}, PlaneDirection::Down, {0, -300}, PlaneDirection::Up, {3.25f, 0.5f}, P::GroundIdle}),
+    [](const ::testing::TestParamInfo<LandingCase>& i) { return std::string(i.param.name); });
+// clang-format on
 
 TEST_F(HeroTest, TouchInFlightDropsIntoAFallUntilTheFloor) {
     BuildLevel(true);

@@ -122,9 +122,10 @@ TEST_F(ScreenFramework, CloseCallbacksRunOnceAndOnlyPopupsPostPopupClose) {
     EXPECT_EQ(aRuns, 1) << "callbacks belong to one deactivation";
     EXPECT_EQ(listener->popupCloses, 2);
 
-    // Close on an inactive screen keeps its callback for the next deactivation.
+    // Closing a screen that is not up completes at once; nothing is left over for a later closing
+    // (the game controller's "when the HUD has closed, …" steps rely on it).
     s->Close([&] { ++sRuns; });
-    EXPECT_EQ(sRuns, 2);
+    EXPECT_EQ(sRuns, 3);
     s->Show();
     s->Close();
     Seconds(0.5);
@@ -182,6 +183,14 @@ TEST_F(ScreenFramework, NoButtonReactsWhileAnyScreenAnimates) {
     Frames(2);
     s->gameObject()->SetActive(false);
     EXPECT_TRUE(events->enabled());
+}
+
+TEST_F(ScreenFramework, ACloseCallbackDuringTeardownBringsNothingBack) {
+    FwScreen* s = FwScreen::Setup();
+    s->Show();
+    s->OnCloseWithAction([] { FwPopupA::Setup()->Show(); });
+    rt.reset();  // the scene goes away with the screen still up
+    EXPECT_TRUE(engine::Canvas::ActiveCanvases().empty());
 }
 
 class PopupQueue : public ScreenFramework {

@@ -13,7 +13,7 @@ void UiGameFixture::SetUp() {
 }
 
 void UiGameFixture::TearDown() {
-    rt->runtime.RemoveSystem(&input);
+    if (rt) rt->runtime.RemoveSystem(&input);
     GameFixture::TearDown();
 }
 

@@ -1,0 +1,117 @@
+#include "game/prefabs/ui/PopupTemplates.h"
+
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/prefabs/ui/UiKit.h"
+#include "game/ui/popup/PopupNoInternet.h"
+#include "game/ui/popup/PopupRate.h"
+#include "game/ui/popup/PopupSetting.h"
+#include "game/ui/popup/PopupText.h"
+#include "game/ui/widgets/GButton.h"
+#include "game/ui/widgets/ToggleUI.h"
+#include "kit/ui/ButtonMaster.h"
+
+namespace game {
+namespace {
+
+using engine::Transform;
+using engine::Vec2;
+using K = UiKit;
+
+// The shared popup frame: shade, panel, title and a close cross in the corner.
+Transform* Frame(BaseBox* box, const char* title, Vec2 size) {
+    K::Dim(box->transform());
+    Transform* panel = K::Panel(box->transform(), "Panel", {0, 0}, size)->transform();
+    K::Panel(panel, "Header", {0, size.y * 0.5f - 90}, {size.x - 2 * K::Margin, 120}, K::PanelInset);
+    K::Label(panel, "Title", title, K::TextSize::Heading, {0, size.y * 0.5f - 90}, {size.x - 240, 110});
+    kit::ButtonMaster* close = K::Button(panel, "Close", "", K::ButtonStyle::Danger,
+                                         {size.x * 0.5f - 40, size.y * 0.5f - 40}, K::SmallButtonSize);
+    K::Icon(close->transform(), "Icon", K::IconKind::Close, {0, 0}, 64);
+    close->onClick.AddListener([box] { box->Close(); });
+    return panel;
+}
+
+engine::GameObject* BuildSetting(Transform* parent) {
+    auto* box = K::NewScreen<PopupSetting>(parent, PopupSetting::RESOURCE, true);
+    Transform* panel = Frame(box, "设置 Settings", {860, 900});
+    struct Row {
+        const char* name;
+        const char* label;
+        K::IconKind icon;
+        engine::Ref<ToggleUI> PopupSetting::*field;
+    };
+    const Row rows[] = {{"Sound", "Sound", K::IconKind::Sound, &PopupSetting::soundToggle},
+                        {"Music", "Music", K::IconKind::Music, &PopupSetting::musicToggle},
+                        {"Vibration", "Vibration", K::IconKind::Vibration, &PopupSetting::vibrationToggle}};
+    float y = 170;
+    for (const Row& r : rows) {
+        Transform* row = K::Panel(panel, r.name, {0, y}, {760, 150}, K::PanelInset)->transform();
+        K::Icon(row, "Icon", r.icon, {-300, 0}, 84, K::Accent);
+        K::Label(row, "Label", r.label, K::TextSize::Body, {-60, 0}, {360, 100}, K::TextMain,
+                 engine::TextAnchor::MiddleLeft);
+        box->*(r.field) = K::Switch(row, "Switch", {250, 0});
+        y -= 180;
+    }
+    kit::ButtonMaster* ok = K::Button(panel, "Ok", "OK", K::ButtonStyle::Primary, {0, -340});
+    ok->onClick.AddListener([box] { box->Close(); });
+    K::FinishScreen(box);
+    return box->gameObject();
+}
+
+engine::GameObject* BuildRate(Transform* parent) {
+    auto* box = K::NewScreen<PopupRate>(parent, PopupRate::RESOURCE, true);
+    Transform* panel = Frame(box, "Enjoying the game?", {900, 820});
+    K::Label(panel, "Message", "Tap a star to rate us", K::TextSize::Body, {0, 150}, {780, 90}, K::TextMuted);
+    Transform* stars = K::Element(panel, "Stars", {0, 0}, {800, 150})->transform();
+    for (int i = 0; i < 5; ++i) {
+        const std::string name = "Star" + std::to_string(i + 1);
+        engine::Image* star = K::Box(stars, name, {-320.0f + 160.0f * static_cast<float>(i), 0}, {136, 136},
+                                     box->starDark.tint, box->starDark.sprite.c_str());
+        star->gameObject()->AddComponent<kit::ButtonMaster>();
+        star->gameObject()->AddComponent<GButton>()->btnName = name;
+        K::Icon(star->transform(), "Shine", K::IconKind::Star, {0, 0}, 96, {1, 1, 1, 0.85f});
+    }
+    box->stars = stars->gameObject();
+    kit::ButtonMaster* submit = K::Button(panel, "Submit", "Submit", K::ButtonStyle::Primary, {0, -250});
+    submit->onClick.AddListener([box] { box->Submit(); });
+    box->btnSubmit = submit;
+    K::FinishScreen(box);
+    return box->gameObject();
+}
+
+engine::GameObject* BuildNoInternet(Transform* parent) {
+    auto* box = K::NewScreen<PopupNoInternet>(parent, PopupNoInternet::RESOURCE, true);
+    Transform* panel = Frame(box, "No connection", {860, 760});
+    K::Icon(panel, "Icon", K::IconKind::NoSignal, {0, 110}, 180, K::TextMain);
+    K::Label(panel, "Message", "No internet connection.\nPlease check your network and try again.",
+             K::TextSize::Small, {0, -60}, {760, 140}, K::TextMuted);
+    kit::ButtonMaster* ok = K::Button(panel, "Ok", "OK", K::ButtonStyle::Primary, {0, -240});
+    ok->onClick.AddListener([box] { box->Close(); });
+    K::FinishScreen(box);
+    return box->gameObject();
+}
+
+engine::GameObject* BuildText(Transform* parent) {
+    auto* box = K::NewScreen<PopupText>(parent, PopupText::RESOURCE, true);
+    engine::Image* bg = K::Box(box->transform(), "Bg", {0, 0}, {1000, 150}, {0, 0, 0, 0.4f}, "round_panel");
+    bg->raycastTarget = false;  // a notice never blocks the screen under it
+    engine::Text* label = K::Label(bg->transform(), "Message", "", K::TextSize::Body, {0, 0}, {940, 130});
+    box->bg = bg;
+    box->messageLabel = label;
+    K::FinishScreen(box);
+    return box->gameObject();
+}
+
+}  // namespace
+
+void RegisterPopupTemplates() {
+    engine::Resources::Register(PopupSetting::RESOURCE, &BuildSetting);
+    engine::Resources::Register(PopupRate::RESOURCE, &BuildRate);
+    engine::Resources::Register(PopupNoInternet::RESOURCE, &BuildNoInternet);
+    engine::Resources::Register(PopupText::RESOURCE, &BuildText);
+}
+
+}  // namespace game

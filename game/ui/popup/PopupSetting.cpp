@@ -1,0 +1,38 @@
+#include "game/ui/popup/PopupSetting.h"
+
+#include "game/common/GameData.h"
+#include "game/ui/widgets/ToggleUI.h"
+
+namespace game {
+
+void PopupSetting::Show() {
+    // The switches start from what is stored, not from how they were last left.
+    if (ToggleUI* t = soundToggle.Get()) t->SetUI(GameData::SoundOn());
+    if (ToggleUI* t = vibrationToggle.Get()) t->SetUI(GameData::VibrationOn());
+    if (ToggleUI* t = musicToggle.Get()) t->SetUI(GameData::MusicOn());
+    BaseBox::Show();
+}
+
+void PopupSetting::OnEnable() {
+    BaseBox::OnEnable();
+    if (ToggleUI* t = soundToggle.Get())
+        _soundListener = t->OnSwitch.AddListener([this](bool on) { OnOffSound(on); });
+    if (ToggleUI* t = vibrationToggle.Get())
+        _vibrationListener = t->OnSwitch.AddListener([this](bool on) { OnOffVibration(on); });
+}
+
+void PopupSetting::OnDisable() {
+    BaseBox::OnDisable();
+    if (ToggleUI* t = soundToggle.Get()) t->OnSwitch.RemoveListener(_soundListener);
+    if (ToggleUI* t = vibrationToggle.Get()) t->OnSwitch.RemoveListener(_vibrationListener);
+}
+
+void PopupSetting::OnOffSound(bool on) {
+    GameData::SetSoundOn(on);
+}
+
+void PopupSetting::OnOffVibration(bool on) {
+    GameData::SetVibrationOn(on);
+}
+
+}  // namespace game

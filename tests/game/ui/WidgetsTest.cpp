@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "UiTestWorld.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/common/GameData.h"
+#include "game/common/GamePlayData.h"
+#include "game/prefabs/ui/UiKit.h"
+#include "game/ui/UiSound.h"
+#include "game/ui/widgets/GButton.h"
+#include "game/ui/widgets/GridLayoutAuto.h"
+#include "game/ui/widgets/HorizontalUI.h"
+#include "game/ui/widgets/ToggleUI.h"
+#include "game/ui/widgets/UpdateResource.h"
+#include "kit/ui/ButtonMaster.h"
+
+namespace {
+
+using game::UiKit;
+
+std::vector<std::string>* g_sounds = nullptr;
+void RecordSound(std::string_view name, int) {
+    g_sounds->emplace_back(name);
+}
+
+void LoadSounds() {
+    engine::AudioManager::SetBackend(std::make_unique<engine::NullAudioBackend>());
+    engine::AudioManager::LoadFolder(engine::Resources::ContentPath("sounds"));
+    engine::AudioManager::SetPlayObserver(&RecordSound);
+}
+
+class Widgets : public uitest_game::UiGameFixture {
+  protected:
+    void SetUp() override {
+        UiGameFixture::SetUp();
+        g_sounds = &sounds;
+        LoadSounds();
+        canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>()->transform();
+    }
+    void TearDown() override {
+        engine::AudioManager::SetPlayObserver(nullptr);
+        engine::AudioManager::SetBackend(nullptr);
+        g_sounds = nullptr;
+        UiGameFixture::TearDown();
+    }
+    std::vector<std::string> sounds;
+    engine::Transform* canvas = nullptr;
+};
+
+TEST_F(Widgets, ButtonShrinksOnPressGrowsOnReleaseWithSoundAndClickReport) {
+    kit::ButtonMaster* b = UiKit::Button(canvas, "Play", "Play", UiKit::ButtonStyle::Primary, {0, 0});
+    auto* g = b->GetComponent<game::GButton>();
+    g->isShowCanvas = true;
+    Frames(1);
+    Down(b->gameObject());
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0], "click_open");
+    Frames(3);
+    const float mid = b->transform()->localScale().x;
+    EXPECT_LT(mid, 1.0f);
+    EXPECT_GT(mid, 0.8f);
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(b->transform()->localScale().x, 0.8f);
+    EXPECT_EQ(CountEvents("button_click"), 0) << "reported on release";
+
+    // Released away from the button: still reported, still grows back.
+    input.PointerUp({5, 5});
+    Frames(1);
+    EXPECT_EQ(CountEvents("button_click"), 1);
+    EXPECT_EQ(testing_support::ParamString(*LastEvent("button_click"), "name"), "Play");
+    Seconds(0.3);
+    EXPECT_FLOAT_EQ(b->transform()->localScale().x, 1.0f);
+
+    g->isShowCanvas = false;
+    Down(b->gameObject());
+    Frames(2);
+    Up(b->gameObject());  // mid-press: jumps to the pressed scale, then grows back
+    EXPECT_NEAR(b->transform()->localScale().x, 0.8f, 0.02f);
+    EXPECT_EQ(sounds.back(), "click_button");
+
+    game::GameData::SetSoundOn(false);  // the settings switch: silent from the next press on
+    const size_t before = sounds.size();
+    Down(b->gameObject());
+    Up(b->gameObject());
+    EXPECT_EQ(sounds.size(), before);
+}
+
+TEST_F(Widgets, ScreenSoundsReachTheAudioControllerUnlessAPlayerIsInstalled) {
+    EXPECT_TRUE(game::UiSound::IsReady());
+    game::UiSound::Play("win");
+    EXPECT_EQ(sounds, std::vector<std::string>{"win"});
+    game::UiSound::Install([](const char*) {}, nullptr);
+    game::UiSound::Play("win");
+    game::UiSound::Install(nullptr, nullptr);
+    EXPECT_EQ(sounds.size(), 1u);
+}
+
+TEST_F(Widgets, SwitchSetsAtOnceOrSlidesAndBlocksASecondClick) {
+    game::ToggleUI* t = UiKit::Switch(canvas, "Sound", {0, 0});
+    auto* knob = t->imageSwitch.Get()->GetComponent<engine::RectTransform>();
+    std::vector<bool> raised;
+    t->OnSwitch.AddListener([&](bool on) { raised.push_back(on); });
+    Frames(1);
+
+    t->SetUI(false);
+    EXPECT_FALSE(t->isOn);
+    EXPECT_EQ(knob->anchoredPosition.x, t->minPositionXSwitch);
+    EXPECT_EQ(t->imageSwitch.Get()->sprite, t->spriteOff);
+    EXPECT_TRUE(raised.empty()) << "SetUI raises nothing";
+
+    TapAt(t->gameObject());
+    ASSERT_EQ(raised, std::vector<bool>{true}) << "raised as the slide starts";
+    EXPECT_LT(knob->anchoredPosition.x, t->maxPositionXSwitch);
+    TapAt(t->gameObject());  // within 0.2 s: the button is not interactable
+    EXPECT_EQ(raised.size(), 1u);
+    Seconds(0.3);
+    EXPECT_EQ(knob->anchoredPosition.x, t->maxPositionXSwitch);
+    TapAt(t->gameObject());
+    EXPECT_EQ(raised, (std::vector<bool>{true, false}));
+
+    // SetUI cutting a slide short gives the button back.
+    t->SetUI(true);
+    TapAt(t->gameObject());
+    EXPECT_EQ(raised.size(), 3u);
+}
+
+TEST_F(Widgets, CoinCounterFollowsTheStoredTotal) {
+    struct Case {
+        int value;
+        const char* shown;
+    } cases[] = {{0, "0"}, {9999, "9999"}, {10000, "10K"}, {12999, "12K"}, {-40, "-40"}};
+    auto* label = UiKit::Label(canvas, "Coins", "", UiKit::TextSize::Body, {}, {300, 80});
+    label->gameObject()->SetActive(false);
+    auto* counter = label->gameObject()->AddComponent<game::UpdateResource>();
+    game::GameData::SetMoney(120);
+    label->gameObject()->SetActive(true);
+    EXPECT_EQ(label->text, "120") << "refreshed on enable";
+    for (const Case& c : cases) {
+        game::GameData::SetMoney(c.value);
+        EXPECT_EQ(label->text, c.shown) << c.value;
+    }
+    label->gameObject()->SetActive(false);
+    game::GameData::SetMoney(77);
+    EXPECT_EQ(label->text, "-40") << "no longer listening while hidden";
+    EXPECT_EQ(counter->resourceLimit, 9999);
+}
+
+engine::Image* Marker(engine::Transform* parent) {
+    return UiKit::Box(parent, "Marker", {}, {40, 40}, UiKit::TextMain, "circle");
+}
+
+TEST_F(Widgets, EnemyMarkersDarkenLeftToRightAndIgnoreExtraDeaths) {
+    auto* row =
+        UiKit::Element(canvas, "Markers", {}, {600, 60})->gameObject()->AddComponent<game::HorizontalUI>();
+    row->markerTemplate = &Marker;
+    game::GamePlayData data;
+    data.totalEnemies = 5;
+    data.countEnemyDied = 2;
+    row->SetUp(data);
+    ASSERT_EQ(row->listElement.size(), 5u);
+    auto sprites = [&] {
+        std::string s;
+        for (auto& m : row->listElement)
+            s += !m.Get()->gameObject()->activeSelf() ? '-' : m.Get()->sprite == row->darkSprite ? 'D' : 'L';
+        return s;
+    };
+    EXPECT_EQ(sprites(), "DDLLL");
+    row->ReduceElement();
+    EXPECT_EQ(sprites(), "DDDLL");
+    row->ReduceElement();
+    row->ReduceElement();
+    row->ReduceElement();  // one more death than enemies
+    EXPECT_EQ(sprites(), "DDDDD");
+
+    data.totalEnemies = 3;
+    data.countEnemyDied = 0;
+    row->SetUp(data);
+    EXPECT_EQ(sprites(), "LLL--") << "spare markers are hidden, none are made";
+}
+
+TEST_F(Widgets, GridSpreadsCellsOverTheReferenceWidth) {
+    int s = 0, left = 0;
+    game::GridLayoutAuto::Compute(1000, 300, s, left);
+    EXPECT_EQ(s, 16);
+    EXPECT_EQ(left, 32);
+
+    auto* ref = UiKit::Element(canvas, "Area", {}, {1000, 800});
+    auto* go = UiKit::Element(ref->transform(), "Grid", {}, {1000, 800})->gameObject();
+    auto* grid = go->AddComponent<engine::GridLayoutGroup>();
+    auto* autoGrid = go->AddComponent<game::GridLayoutAuto>();
+    autoGrid->cellSize = {300, 300};
+    autoGrid->grid = grid;
+    autoGrid->referent = ref;
+    Frames(1);
+    EXPECT_EQ(grid->spacing.x, 16);
+    EXPECT_EQ(grid->spacing.y, 16);
+    EXPECT_EQ(grid->padding.left, 32);
+}
+
+}  // namespace
