@@ -35,6 +35,7 @@
 #include "game/gameplay/enemy/normal/SwordNormalEnemy.h"
 #include "game/gameplay/objects/Axe.h"
 #include "game/gameplay/objects/Bomb.h"
+#include "game/levels/LevelBuilder.h"
 
 namespace game {
 namespace {
@@ -406,7 +407,9 @@ void EnemyTemplates::Register() {
     LayerGame::RegisterLayers();
     for (const char* kind : KINDS) {
         const std::string name = kind;
-        engine::Resources::Register(name, [name](Transform* parent) { return Build(name, parent, nullptr); });
+        // A level's placement passes its overrides while the factory runs.
+        engine::Resources::Register(
+            name, [name](Transform* parent) { return Build(name, parent, &LevelBuilder::CurrentOverrides()); });
     }
     engine::Resources::Register(AXE_WEAPON, [](Transform* parent) { return BuildAxe(parent); });
     engine::Resources::Register(BOMB_WEAPON, [](Transform* parent) { return BuildBomb(parent); });

@@ -12,7 +12,7 @@ namespace game {
 // Builds the six normal enemy kinds and their thrown and fired weapons with the authored values
 // of content/settings/enemies.json, and registers them as templates.
 //
-// A placed enemy may override: "movable" (bool), "direction" ("Right" or "Left"), "maxHealth"
+// A level's placement (its "overrides") may set: "movable" (bool), "direction" ("Right" or "Left"), "maxHealth"
 // (int), "inWoodenCrate" (bool, axe only) and "points" (array of {"position": [x, y],
 // "delay": s}), the patrol points in visiting order.
 class EnemyTemplates {
