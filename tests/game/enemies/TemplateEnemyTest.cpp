@@ -18,6 +18,10 @@
 #include "game/gameplay/objects/Axe.h"
 #include "game/gameplay/objects/Bomb.h"
 #include "game/gameplay/player/PlayerController.h"
+#include "game/gameplay/LevelData.h"
+#include "game/gameplay/enemy/normal/MoveEnemy.h"
+#include "game/levels/LevelBuilder.h"
+#include "game/levels/LevelReader.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
 
 using namespace engine;
@@ -298,6 +302,45 @@ TEST_F(TemplateEnemyTest, TheBomberLobsABombForTenAndItsHandStaysEmptyForOneAndA
     EXPECT_TRUE(held->IsDeactivate);
     EXPECT_EQ(held->gameObject()->layer, game::LayerGame::PIECE_LAYER);
     EXPECT_FALSE(held->rig->isKinematic());
+}
+
+TEST_F(TemplateEnemyTest, ALevelPlacesAPatrollingEnemyWithItsOverrides) {
+    BuildHero({50, 1, 0});
+    const char* text = R"({
+      "version": 1, "name": "Patrol", "hero": {"position": [50, 1, 0]},
+      "camera": {"minPos": [0, 0, 0], "maxPos": [0, 10, 0]},
+      "geometry": [{"type": "box", "position": [0, -2], "size": [30, 1], "tag": "Ground"}],
+      "objects": [{"template": "Enemies/SwordNormalEnemy", "position": [0, 0, 0], "rotation": [0, 270, 0],
+                   "overrides": {"movable": true, "direction": "Left",
+                                 "points": [{"position": [-2, 0], "delay": 0.2}, {"position": [2, 0]}]}}]
+    })";
+    game::LevelFile level;
+    std::string error;
+    ASSERT_TRUE(game::LevelReader::Parse(text, "patrol.json", level, error)) << error;
+    GameObject* root = game::LevelBuilder::Build(level, "Patrol", nullptr);
+    ASSERT_NE(root, nullptr);
+    auto* data = root->GetComponent<game::LevelData>();
+    ASSERT_EQ(data->enemies.size(), 1u);
+    auto* enemy = dynamic_cast<game::SwordNormalEnemy*>(data->enemies[0].Get());
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_TRUE(enemy->isMovable);
+    EXPECT_EQ(enemy->BodyDirection(), game::Direction::Left);
+    auto* move = enemy->GetComponent<game::MoveEnemy>();
+    ASSERT_EQ(move->listNodeData.size(), 2u);
+    EXPECT_TRUE(move->enabled());  // a movable enemy patrols from the start
+    int arrivals = 0, departures = 0;
+    move->OnMoveToPointEnd.AddListener([&](int) { ++arrivals; });
+    move->OnMoveToPointStart.AddListener([&](int) { ++departures; });
+    float minX = 0;
+    for (int i = 0; i < 360; ++i) {
+        rt->Frames(1);
+        minX = std::min(minX, enemy->transform()->position().x);
+    }
+    EXPECT_EQ(arrivals, 1);
+    EXPECT_EQ(departures, 1);  // the turn clip's closing event let it go on
+    EXPECT_NEAR(minX, -2, 0.02f);
+    EXPECT_EQ(enemy->BodyDirection(), game::Direction::Right);  // turned by the clip's events
+    EXPECT_GT(enemy->transform()->position().x, -1.5f);
 }
 
 }  // namespace
