@@ -74,7 +74,7 @@ void ThrownWeapon::OnContact(engine::GameObject* other, engine::Vec3 point) {
             engine::Tweens::Kill(transform());
             const engine::Vec3 pos = transform()->position();
             direction = (enemyThrowPos - pos).Magnitude() > 0.00001f ? (enemyThrowPos - pos).Normalized()
-                                                                       : engine::Vec3{};
+                                                                     : engine::Vec3{};
             const float duration = (enemyThrowPos - pos).Magnitude() / speedReturn;
             engine::Tweens::Move(transform(), enemyThrowPos, duration)
                 .SetEase(engine::Ease::Linear)
