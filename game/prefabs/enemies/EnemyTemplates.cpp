@@ -247,7 +247,8 @@ T* Wire(const Body& b, const Node& common, const Node& k) {
     e->rig = b.go->GetComponent<engine::Rigidbody>();
     e->ragdollController = b.go->GetComponent<RagdollController>();
     e->rootBone = b.go->transform()->Find("Model")->gameObject();
-    e->_animationExclamation = b.go->transform()->Find("Exclamation")->gameObject()->GetComponent<AnimationExclamation>();
+    e->_animationExclamation =
+        b.go->transform()->Find("Exclamation")->gameObject()->GetComponent<AnimationExclamation>();
     e->damage = k.Int("damage", common.Int("damage", 10));
     e->isMovable = k.Bool("isMovable", common.Bool("isMovable", false));
     return e;
@@ -307,7 +308,8 @@ void ApplyOverrides(NormalEnemy* e, MoveEnemy* move, const json* o) {
         Transform* pointsRoot = nullptr;
         for (const json& p : (*o)["points"]) {
             const Node pn{&p, "overrides.points[]"};
-            if (!pointsRoot) pointsRoot = Part("PatrolPoints", e->transform()->parent(), {0, 0, 0})->transform();
+            if (!pointsRoot)
+                pointsRoot = Part("PatrolPoints", e->transform()->parent(), {0, 0, 0})->transform();
             GameObject* point = Part("Point", pointsRoot, pn.V3("position", {0, 0, 0}));
             move->listNodeData.push_back({point, pn.Num("delay", 0)});
         }
@@ -316,7 +318,9 @@ void ApplyOverrides(NormalEnemy* e, MoveEnemy* move, const json* o) {
 
 }  // namespace
 
-void EnemyTemplates::ResetCache() { s_settings.reset(); }
+void EnemyTemplates::ResetCache() {
+    s_settings.reset();
+}
 
 GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, const json* overrides) {
     const Node common = Node{&Settings(), "common"};
@@ -408,8 +412,9 @@ void EnemyTemplates::Register() {
     for (const char* kind : KINDS) {
         const std::string name = kind;
         // A level's placement passes its overrides while the factory runs.
-        engine::Resources::Register(
-            name, [name](Transform* parent) { return Build(name, parent, &LevelBuilder::CurrentOverrides()); });
+        engine::Resources::Register(name, [name](Transform* parent) {
+            return Build(name, parent, &LevelBuilder::CurrentOverrides());
+        });
     }
     engine::Resources::Register(AXE_WEAPON, [](Transform* parent) { return BuildAxe(parent); });
     engine::Resources::Register(BOMB_WEAPON, [](Transform* parent) { return BuildBomb(parent); });

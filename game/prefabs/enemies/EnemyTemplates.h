@@ -12,9 +12,9 @@ namespace game {
 // Builds the six normal enemy kinds and their thrown and fired weapons with the authored values
 // of content/settings/enemies.json, and registers them as templates.
 //
-// A level's placement (its "overrides") may set: "movable" (bool), "direction" ("Right" or "Left"), "maxHealth"
-// (int), "inWoodenCrate" (bool, axe only) and "points" (array of {"position": [x, y],
-// "delay": s}), the patrol points in visiting order.
+// A level's placement (its "overrides") may set: "movable" (bool), "direction" ("Right" or "Left"),
+// "maxHealth" (int), "inWoodenCrate" (bool, axe only) and "points" (array of {"position": [x, y], "delay":
+// s}), the patrol points in visiting order.
 class EnemyTemplates {
   public:
     static constexpr const char* SETTINGS = "settings/enemies.json";

@@ -72,9 +72,10 @@ class NormalEnemyTest : public testing_support::GameFixture {
         hero->AddComponent<engine::CircleCollider>()->SetRadius(0.4f);
         heroHealth = hero->AddComponent<game::HealthController>();
         heroState = hero->AddComponent<HeroStandIn>();
-        heroHealth->OnTakeDamage.AddListener([this](engine::Vec3 p, engine::Vec3 f, int h, std::string_view c) {
-            heroHits.push_back({p, f, h, std::string(c), engine::Time::time()});
-        });
+        heroHealth->OnTakeDamage.AddListener(
+            [this](engine::Vec3 p, engine::Vec3 f, int h, std::string_view c) {
+                heroHits.push_back({p, f, h, std::string(c), engine::Time::time()});
+            });
     }
     void PlaceHero(engine::Vec3 at) {
         hero->transform()->SetPosition(at);

@@ -55,8 +55,8 @@ TEST_F(PatrolTest, LegsRampUpSlowDownTurnAndStartAtTheSpeedTheLastEnded) {
         EXPECT_FLOAT_EQ(enemy->transform()->position().z, 0.0f);
     }
     ASSERT_EQ(arrivals, std::vector<int>{0});
-    EXPECT_FLOAT_EQ(peak, 1.0f);                 // cruising speed reached on a 3-unit leg
-    EXPECT_NEAR(move->speed, 0.2f, 1e-4f);       // approach speed at the point
+    EXPECT_FLOAT_EQ(peak, 1.0f);            // cruising speed reached on a 3-unit leg
+    EXPECT_NEAR(move->speed, 0.2f, 1e-4f);  // approach speed at the point
     EXPECT_NEAR(enemy->transform()->position().x, 3, 0.011f);
     EXPECT_TRUE(move->isTurn);
     EXPECT_EQ(enemy->animController->CurrentAnim(), game::Animation::Enemy::Walk_Turn);

@@ -6,28 +6,28 @@
 #include "engine/core/Resources.h"
 #include "game/common/Animation.h"
 #include "game/common/Method.h"
+#include "game/gameplay/LevelData.h"
 #include "game/gameplay/enemy/normal/AxeNormalEnemy.h"
+#include "game/gameplay/enemy/normal/BombNormalEnemy.h"
 #include "game/gameplay/enemy/normal/BulletGun.h"
 #include "game/gameplay/enemy/normal/Gun.h"
-#include "game/gameplay/enemy/normal/BombNormalEnemy.h"
 #include "game/gameplay/enemy/normal/GunNormalEnemy.h"
 #include "game/gameplay/enemy/normal/GunSwordNormalEnemy.h"
-#include "game/gameplay/enemy/normal/SwordNormalEnemy.h"
+#include "game/gameplay/enemy/normal/MoveEnemy.h"
 #include "game/gameplay/enemy/normal/Shield.h"
 #include "game/gameplay/enemy/normal/ShieldNormalEnemy.h"
+#include "game/gameplay/enemy/normal/SwordNormalEnemy.h"
 #include "game/gameplay/objects/Axe.h"
 #include "game/gameplay/objects/Bomb.h"
 #include "game/gameplay/player/PlayerController.h"
-#include "game/gameplay/LevelData.h"
-#include "game/gameplay/enemy/normal/MoveEnemy.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelReader.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
 
 using namespace engine;
 using namespace enemies_test;
-using nlohmann::json;
 using game::EnemyTemplates;
+using nlohmann::json;
 
 namespace {
 

@@ -36,13 +36,17 @@ void AxeNormalEnemy::OnDisable() {
 }
 
 void AxeNormalEnemy::SubscribeAreas() {
-    Watch(attackArea.Get(), [this] { OnEnterAttack(); }, [this] { OnLeaveAttack(); });
+    Watch(
+        attackArea.Get(), [this] { OnEnterAttack(); }, [this] { OnLeaveAttack(); });
 }
 
-void AxeNormalEnemy::SetCanAttack(bool value) { SetAreaEnabled(attackArea.Get(), value); }
+void AxeNormalEnemy::SetCanAttack(bool value) {
+    SetAreaEnabled(attackArea.Get(), value);
+}
 
 void AxeNormalEnemy::OnEnterAttack() {
-    BlendAim(animIK.Get(), HeroTarget::Of(attackArea.Get()) ? HeroTarget::Of(attackArea.Get())->transform() : nullptr,
+    BlendAim(animIK.Get(),
+             HeroTarget::Of(attackArea.Get()) ? HeroTarget::Of(attackArea.Get())->transform() : nullptr,
              AIM_WEIGHT, timeSetWeightIK);
     SetMovable(false);
     isPlayerInAreaAttack = true;

@@ -75,7 +75,8 @@ engine::Routine BombNormalEnemy::Rearm() {
     co_await GameHelper::WaitForSeconds(REARM_DELAY);
     if (isDied || weaponTemplate.empty()) co_return;
     engine::Transform* hand = parentWeapon ? parentWeapon->transform() : transform();
-    engine::GameObject* go = engine::Resources::Instantiate(weaponTemplate, hand->position(), hand->rotation(), hand);
+    engine::GameObject* go =
+        engine::Resources::Instantiate(weaponTemplate, hand->position(), hand->rotation(), hand);
     if (!go) co_return;
     weapon = go->GetComponent<Bomb>();
     go->transform()->SetLocalScale({0, 0, 0});

@@ -12,7 +12,9 @@
 
 namespace game {
 
-void BulletGun::Update() { transform()->Translate(direction * (speed * engine::Time::deltaTime())); }
+void BulletGun::Update() {
+    transform()->Translate(direction * (speed * engine::Time::deltaTime()));
+}
 
 void BulletGun::OnCollisionEnter(const engine::Collision& collision) {
     const engine::Vec2 p = collision.contactCount > 0 ? collision.contacts[0].point : engine::Vec2{};

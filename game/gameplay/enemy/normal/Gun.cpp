@@ -32,7 +32,8 @@ void Gun::Fire(engine::Vec3 direction) {
 
 void Gun::Release(engine::Vec3 direction) {
     GameController* gc = GameController::Instance();
-    transform()->SetParent(gc && gc->gamePlayData.levelData ? gc->gamePlayData.levelData->transform() : nullptr);
+    transform()->SetParent(gc && gc->gamePlayData.levelData ? gc->gamePlayData.levelData->transform()
+                                                            : nullptr);
     gameObject()->layer = LayerGame::PIECE_LAYER;
     if (engine::Collider* c = GetComponent<engine::Collider>()) c->SetEnabled(true);
     if (engine::Rigidbody* r = GetComponent<engine::Rigidbody>()) {
@@ -40,7 +41,8 @@ void Gun::Release(engine::Vec3 direction) {
         r->SetUseGravity(true);
         r->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
         r->SetConstraints(0);
-        r->AddForce({direction.x * RELEASE_IMPULSE, direction.y * RELEASE_IMPULSE}, engine::ForceMode::Impulse);
+        r->AddForce({direction.x * RELEASE_IMPULSE, direction.y * RELEASE_IMPULSE},
+                    engine::ForceMode::Impulse);
     }
     engine::Ref<engine::GameObject> self = gameObject();
     engine::Tweens::Scale(transform(), 0.0f, SHRINK_DURATION)

@@ -16,7 +16,9 @@ namespace game {
 using A = Animation::Enemy;
 using kit::GameHelper;
 
-const char* GunSwordNormalEnemy::IdleAnim() const { return A::Idle_2; }
+const char* GunSwordNormalEnemy::IdleAnim() const {
+    return A::Idle_2;
+}
 
 void GunSwordNormalEnemy::OnEnable() {
     NormalEnemy::OnEnable();

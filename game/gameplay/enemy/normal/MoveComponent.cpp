@@ -8,7 +8,9 @@
 
 namespace game {
 
-engine::Transform* MoveComponent::Target() const { return target ? target->transform() : nullptr; }
+engine::Transform* MoveComponent::Target() const {
+    return target ? target->transform() : nullptr;
+}
 
 void MoveComponent::OnEnable() {
     countPointMove = static_cast<int>(listNodeData.size());

@@ -19,7 +19,7 @@ class MoveComponent : public engine::Component {
     float giaToc = 1.2f;  // acceleration, both ways
     bool tangToc = true;  // speeding up
     int countPointMove = 0;
-    int indexPoint = 0;   // grows without bound; used modulo the count
+    int indexPoint = 0;  // grows without bound; used modulo the count
     float timeFinishNode = 0;
     bool isMoveToPointEnd = false;
     float offset = 0.01f;

@@ -8,8 +8,12 @@
 
 namespace game {
 
-const char* MoveEnemy::GetAnimWalk() const { return Animation::Enemy::Walk; }
-const char* MoveEnemy::GetAnimWalkTurn() const { return Animation::Enemy::Walk_Turn; }
+const char* MoveEnemy::GetAnimWalk() const {
+    return Animation::Enemy::Walk;
+}
+const char* MoveEnemy::GetAnimWalkTurn() const {
+    return Animation::Enemy::Walk_Turn;
+}
 
 void MoveEnemy::OnEnable() {
     BaseAnimController* anim = _animController.Get();
@@ -67,7 +71,8 @@ engine::Routine MoveEnemy::RoundRotationRoutine() {
     const engine::Quat start = transform()->localRotation();
     float elapsed = 0;
     while (elapsed < durationRoundRotation) {
-        transform()->SetLocalRotation(engine::Quat::Slerp(start, targetRotation, elapsed / durationRoundRotation));
+        transform()->SetLocalRotation(
+            engine::Quat::Slerp(start, targetRotation, elapsed / durationRoundRotation));
         elapsed += engine::Time::fixedDeltaTime;
         co_await engine::WaitForFixedUpdate{};
     }

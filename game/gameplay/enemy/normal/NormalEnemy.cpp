@@ -10,7 +10,9 @@
 
 namespace game {
 
-const char* NormalEnemy::IdleAnim() const { return Animation::Enemy::Idle_1; }
+const char* NormalEnemy::IdleAnim() const {
+    return Animation::Enemy::Idle_1;
+}
 
 void NormalEnemy::OnEnable() {
     BaseNormalEnemyController::OnEnable();
@@ -69,7 +71,9 @@ void NormalEnemy::SetConeSign(Detect* area, Direction d) {
     area->direction.x = d == Direction::Right ? x : -x;
 }
 
-void NormalEnemy::StartDirectionAreas(Direction d) { SetConeSign(attackArea.Get(), d); }
+void NormalEnemy::StartDirectionAreas(Direction d) {
+    SetConeSign(attackArea.Get(), d);
+}
 
 void NormalEnemy::SetStartDirection(Direction d) {
     bodyDirection = d;

@@ -31,10 +31,13 @@ void ShieldNormalEnemy::SubscribeAreas() {
 }
 
 void ShieldNormalEnemy::BackHitStart() {
-    if (EnemyAnimController* a = animController.Get()) a->CrossFade(A::BackHit, BACK_HIT_SPEED, 0.1f, 0, 0, 0);
+    if (EnemyAnimController* a = animController.Get())
+        a->CrossFade(A::BackHit, BACK_HIT_SPEED, 0.1f, 0, 0, 0);
 }
 
-void ShieldNormalEnemy::BackHitEnd() { CrossFade(A::ShieldIdle); }
+void ShieldNormalEnemy::BackHitEnd() {
+    CrossFade(A::ShieldIdle);
+}
 
 void ShieldNormalEnemy::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) {
     if (isDied) return;

@@ -19,12 +19,17 @@ void SwordNormalEnemy::OnEnable() {
 }
 
 void SwordNormalEnemy::SubscribeAreas() {
-    Watch(feelArea.Get(), [this] { OnEnterFeel(); }, [this] { OnLeaveFeel(); });
-    Watch(detectArea.Get(), [this] { OnEnterDetect(); }, [this] { OnLeaveDetect(); });
-    Watch(attackArea.Get(), [this] { OnEnterAttack(); }, [this] { OnLeaveAttack(); });
+    Watch(
+        feelArea.Get(), [this] { OnEnterFeel(); }, [this] { OnLeaveFeel(); });
+    Watch(
+        detectArea.Get(), [this] { OnEnterDetect(); }, [this] { OnLeaveDetect(); });
+    Watch(
+        attackArea.Get(), [this] { OnEnterAttack(); }, [this] { OnLeaveAttack(); });
 }
 
-void SwordNormalEnemy::SetCanAttack(bool value) { SetAreaEnabled(feelArea.Get(), value); }
+void SwordNormalEnemy::SetCanAttack(bool value) {
+    SetAreaEnabled(feelArea.Get(), value);
+}
 
 void SwordNormalEnemy::FlipFace() {
     NormalEnemy::FlipFace();
