@@ -15,6 +15,9 @@
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/JsonFile.h"
+#include "engine/render/BoxRenderer.h"
+#include "engine/render/CapsuleRenderer.h"
+#include "engine/render/CircleRenderer.h"
 #include "game/common/Animation.h"
 #include "game/common/LayerGame.h"
 #include "game/common/Tag.h"
@@ -26,6 +29,7 @@
 #include "game/gameplay/enemy/normal/AxeNormalEnemy.h"
 #include "game/gameplay/enemy/normal/BombNormalEnemy.h"
 #include "game/gameplay/enemy/normal/BulletGun.h"
+#include "game/gameplay/enemy/normal/EnemyGraySkin.h"
 #include "game/gameplay/enemy/normal/Gun.h"
 #include "game/gameplay/enemy/normal/GunNormalEnemy.h"
 #include "game/gameplay/enemy/normal/GunSwordNormalEnemy.h"
@@ -125,6 +129,26 @@ GameObject* Part(const char* name, Transform* parent, Vec3 local) {
     return go;
 }
 
+void Limb(Transform* bone, float length, float radius, uint32_t rgb) {
+    auto* r = bone->gameObject()->AddComponent<engine::CapsuleRenderer>();
+    r->radius = radius;
+    r->height = length;
+    r->center = {0, -length * 0.5f + radius, 0};
+    r->SetColorRgb(rgb);
+}
+
+void Box(GameObject* go, Vec3 size, uint32_t rgb) {
+    auto* r = go->AddComponent<engine::BoxRenderer>();
+    r->size = size;
+    r->SetColorRgb(rgb);
+}
+
+void Ball(GameObject* go, float radius, uint32_t rgb) {
+    auto* r = go->AddComponent<engine::CircleRenderer>();
+    r->radius = radius;
+    r->SetColorRgb(rgb);
+}
+
 Detect* MakeArea(GameObject* owner, const char* name, const Node& areas, float radius, float angle) {
     const Node a = areas.At(name);
     auto* d = Part(name, owner->transform(), a.V3("position", {0, 0, 0}))->AddComponent<Detect>();
@@ -160,12 +184,16 @@ GameObject* BuildThrown(const char* name, Transform* parent, const Node& n, cons
 }
 
 GameObject* BuildAxe(Transform* parent) {
-    return BuildThrown<Axe>("Axe", parent, Node{&Settings(), "weapons"}.At("Axe"), Tag::Axe);
+    GameObject* go = BuildThrown<Axe>("Axe", parent, Node{&Settings(), "weapons"}.At("Axe"), Tag::Axe);
+    Box(Part("Handle", go->transform(), {0, 0, 0}), {0.06f, 0.5f, 0.06f}, 0x6B4A2B);
+    Box(Part("Blade", go->transform(), {0, 0.2f, 0.1f}), {0.04f, 0.2f, 0.22f}, 0xB8C0C8);
+    return go;
 }
 
 GameObject* BuildBomb(Transform* parent) {
     const Node n = Node{&Settings(), "weapons"}.At("Bomb");
     GameObject* go = BuildThrown<Bomb>("Bomb", parent, n, Tag::Untagged);
+    Ball(go, n.Num("radius", 0.25f), 0x202020);
     go->GetComponent<Bomb>()->damage = n.Int("damage", 10);
     return go;
 }
@@ -180,6 +208,7 @@ GameObject* BuildBullet(Transform* parent) {
     c->SetRadius(n.Num("radius", 0.08f));
     c->SetIsTrigger(true);
     go->AddComponent<BulletGun>()->speed = n.Num("speed", 10);
+    Ball(go, n.Num("radius", 0.08f), 0xFFD24A);
     return go;
 }
 
@@ -211,13 +240,25 @@ Body BuildBody(const std::string& kind, Transform* parent, const Node& common, c
     Transform* root = engine::Rig::CreateBone("Armature", model->transform(), {0, 0, 0});
     Transform* hips = engine::Rig::CreateBone("Hips", root, {0, 0.9f, 0});
     Transform* spine = engine::Rig::CreateBone("Spine", hips, {0, 0.3f, 0});
-    engine::Rig::CreateBone("Head", spine, {0, 0.45f, 0});
+    Transform* head = engine::Rig::CreateBone("Head", spine, {0, 0.45f, 0});
     Transform* armR = engine::Rig::CreateBone("ArmR", spine, {0, 0.3f, 0.2f});
     Transform* foreR = engine::Rig::CreateBone("ForeArmR", armR, {0, -0.25f, 0});
     Transform* hand = engine::Rig::CreateBone("HandR", foreR, {0, -0.25f, 0});
-    engine::Rig::CreateBone("ArmL", spine, {0, 0.3f, -0.2f});
-    engine::Rig::CreateBone("LegL", hips, {0, -0.45f, -0.1f});
-    engine::Rig::CreateBone("LegR", hips, {0, -0.45f, 0.1f});
+    Transform* armL = engine::Rig::CreateBone("ArmL", spine, {0, 0.3f, -0.2f});
+    Transform* legL = engine::Rig::CreateBone("LegL", hips, {0, -0.45f, -0.1f});
+    Transform* legR = engine::Rig::CreateBone("LegR", hips, {0, -0.45f, 0.1f});
+    // Drawn in profile like the hero, in the enemies' own colours.
+    auto* torso = spine->gameObject()->AddComponent<engine::CapsuleRenderer>();
+    torso->radius = 0.22f;
+    torso->height = 0.7f;
+    torso->center = {0, 0.05f, 0};
+    torso->SetColorRgb(0x3E7B3A);
+    Ball(head->gameObject(), 0.2f, 0xE0B48A);
+    Limb(armR, 0.28f, 0.07f, 0x2F5E2C);
+    Limb(foreR, 0.28f, 0.06f, 0x2F5E2C);
+    Limb(armL, 0.5f, 0.07f, 0x2F5E2C);
+    Limb(legL, 0.5f, 0.08f, 0x4A3A2A);
+    Limb(legR, 0.5f, 0.08f, 0x4A3A2A);
     // The animation layer sits on the enemy's own object, so clip events reach the kind and its patrol.
     auto* rig = go->AddComponent<engine::Rig>();
     rig->Bind(root);
@@ -232,7 +273,10 @@ Body BuildBody(const std::string& kind, Transform* parent, const Node& common, c
     auto* ragdoll = go->AddComponent<RagdollController>();
     ragdoll->BuildFromRig(*rig);
 
+    go->AddComponent<EnemyGraySkin>();
+
     GameObject* mark = Part("Exclamation", go->transform(), {0, size.y + 0.5f, 0});
+    Box(mark, {0.12f, 0.4f, 0.12f}, 0xF2C230);
     mark->AddComponent<AnimationExclamation>();
     mark->SetActive(false);
     return {go, hand, hips, rig, anim};
@@ -249,6 +293,7 @@ T* Wire(const Body& b, const Node& common, const Node& k) {
     e->rootBone = b.go->transform()->Find("Model")->gameObject();
     e->_animationExclamation =
         b.go->transform()->Find("Exclamation")->gameObject()->GetComponent<AnimationExclamation>();
+    e->graySkin = b.go->GetComponent<EnemyGraySkin>();
     e->damage = k.Int("damage", common.Int("damage", 10));
     e->isMovable = k.Bool("isMovable", common.Bool("isMovable", false));
     return e;
@@ -283,6 +328,7 @@ Gun* AddGun(const Body& b, engine::AimIK* ik) {
     auto* c = g->AddComponent<engine::BoxCollider>();
     c->SetSize({0.4f, 0.15f});
     c->SetEnabled(false);
+    Box(g, {0.08f, 0.12f, 0.45f}, 0x303438);
     auto* gun = g->AddComponent<Gun>();
     gun->headGun = Part("Muzzle", g->transform(), {0, 0, 0.3f});
     gun->bulletTemplate = EnemyTemplates::BULLET;
@@ -364,6 +410,7 @@ GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, co
         auto* shieldBox = s->AddComponent<engine::BoxCollider>();
         shieldBox->SetSize({size.x, size.y});
         shieldBox->SetIsTrigger(true);
+        Box(s, {0.1f, size.y, size.x}, 0x8C8F94);  // its width lies along the facing (local z)
         auto* shield = s->AddComponent<Shield>();
         shield->shieldNormalEnemy = e;
         e->shield = shield;

@@ -10,6 +10,7 @@
 #include "game/gameplay/enemy/normal/AxeNormalEnemy.h"
 #include "game/gameplay/enemy/normal/BombNormalEnemy.h"
 #include "game/gameplay/enemy/normal/BulletGun.h"
+#include "game/gameplay/enemy/normal/EnemyGraySkin.h"
 #include "game/gameplay/enemy/normal/Gun.h"
 #include "game/gameplay/enemy/normal/GunNormalEnemy.h"
 #include "game/gameplay/enemy/normal/GunSwordNormalEnemy.h"
@@ -268,6 +269,7 @@ TEST_F(TemplateEnemyTest, TheGunnerShootsOneSecondInThenEveryFiveAndDropsItsGunA
     game::Gun* gun = enemy->gun.Get();
     enemy->healthController->TakeDamage({0, 1, 0}, {-1, 0, 0}, 5, game::Method::Player);
     const double diedAt = Time::time();
+    EXPECT_TRUE(enemy->GetComponent<game::EnemyGraySkin>()->HasGrayMaterial());  // greyed at death
     EXPECT_EQ(gun->transform()->parent(), nullptr);
     EXPECT_FALSE(gun->GetComponent<Rigidbody>()->isKinematic());
     // 3 s and a 0.25 s shrink, in game time (the death's slow motion stretches it).
