@@ -379,6 +379,7 @@ GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, co
 
     if (kind == SWORD) {
         auto* e = Wire<SwordNormalEnemy>(b, common, k);
+        Box(Part("Sword", b.hand, {0, 0, 0.3f}), {0.04f, 0.06f, 0.7f}, 0xC8CDD2);
         e->feelArea = MakeArea(b.go, "FeelArea", areas, 6, 360);
         e->detectArea = MakeArea(b.go, "DetectArea", areas, 4, 120);
         e->attackArea = MakeArea(b.go, "AttackArea", areas, 1.6f, 120);
@@ -427,6 +428,7 @@ GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, co
     } else if (kind == GUN_SWORD) {
         auto* e = Wire<GunSwordNormalEnemy>(b, common, k);
         b.anim->AnimDefault = Animation::Enemy::Idle_2;
+        Box(Part("Sword", b.hip, {0.1f, 0, 0.2f}), {0.04f, 0.6f, 0.06f}, 0xC8CDD2);  // sheathed at the hip
         e->feelArea = MakeArea(b.go, "FeelArea", areas, 11, 360);
         e->attackArea = MakeArea(b.go, "AttackArea", areas, 9, 90);
         e->swordArea = MakeArea(b.go, "SwordArea", areas, 1.8f, 160);

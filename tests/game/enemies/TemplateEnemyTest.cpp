@@ -1,9 +1,17 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <vector>
 
 #include "NormalEnemyFixture.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OffscreenRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTypes.h"
 #include "game/common/Animation.h"
 #include "game/common/Method.h"
 #include "game/gameplay/LevelData.h"
@@ -343,6 +351,41 @@ TEST_F(TemplateEnemyTest, ALevelPlacesAPatrollingEnemyWithItsOverrides) {
     EXPECT_NEAR(minX, -2, 0.02f);
     EXPECT_EQ(enemy->BodyDirection(), game::Direction::Right);  // turned by the clip's events
     EXPECT_GT(enemy->transform()->position().x, -1.5f);
+}
+
+TEST_F(TemplateEnemyTest, EveryKindIsDrawnWithItsWeapon) {
+    BuildHero({50, 1, 0});
+    OffscreenRenderBackend be(480, 270);
+    RenderSystem system(be);
+    rt->runtime.AddSystem(&system);
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 1.5f, -12});
+    cam->AddComponent<Camera>();
+    float x = -7.5f;
+    for (const char* kind : EnemyTemplates::KINDS) {
+        EnemyTemplates::Build(kind, nullptr, nullptr)->transform()->SetPosition({x, 0, 0});
+        x += 3;
+    }
+    rt->Frames(3);
+    const char* keep = std::getenv("WEBLINE_KEEP_SHOTS");
+    const auto dir =
+        keep ? std::filesystem::path(keep)
+             : std::filesystem::temp_directory_path() / ("webline_enemies_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    system.RequestScreenshot((dir / "enemies.png").string());
+    rt->Frames(1);
+    EXPECT_EQ(system.screenshotsSaved, 1);
+    // Each body covers the middle of its column; the gaps between them show the background.
+    const Rgba8 background = be.GetPixel(240, 5);
+    for (int i = 0; i < 6; ++i) {
+        const int px = static_cast<int>(240 + (-7.5f + 3 * i) * 480 / (2 * 12 * 0.57735f * 480 / 270));
+        bool drawn = false;
+        for (int y = 100; y < 200 && !drawn; ++y) drawn = be.GetPixel(px, y) != background;
+        EXPECT_TRUE(drawn) << EnemyTemplates::KINDS[i];
+    }
+    if (!keep) std::filesystem::remove_all(dir);
+    rt->runtime.RemoveSystem(&system);
 }
 
 }  // namespace
