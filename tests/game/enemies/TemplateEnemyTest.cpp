@@ -32,6 +32,7 @@
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelReader.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
+#include "support/AllocationCounter.h"
 
 using namespace engine;
 using namespace enemies_test;
@@ -386,6 +387,34 @@ TEST_F(TemplateEnemyTest, EveryKindIsDrawnWithItsWeapon) {
     }
     if (!keep) std::filesystem::remove_all(dir);
     rt->runtime.RemoveSystem(&system);
+}
+
+TEST_F(TemplateEnemyTest, SteadyPatrolsAndSwordFightsAllocateNothing) {
+    // A hero without recording listeners: only the enemies' own work is counted.
+    hero = GameObject::Create("Hero");
+    hero->tag = game::Tag::Player;
+    hero->layer = game::LayerGame::PLAYER_LAYER;
+    hero->transform()->SetPosition({1.2f, 0.5f, 0});
+    hero->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    hero->AddComponent<CircleCollider>()->SetRadius(0.4f);
+    hero->AddComponent<game::HealthController>()->SetMaxHealth(1000000, 1000000);
+    hero->AddComponent<HeroStandIn>();
+    auto* fighter = Spawn<game::SwordNormalEnemy>(EnemyTemplates::SWORD, {0, 0, 0});
+    fighter->SetWakeUp(true);
+    const json patrol = {{"movable", true},
+                         {"points", {{{"position", {-8, 0}}, {"delay", 0.3}}, {{"position", {-3, 0}}}}}};
+    auto* walker = Spawn<game::SwordNormalEnemy>(EnemyTemplates::SWORD, {-5, 0, 0}, patrol);
+    walker->SetWakeUp(true);
+    Seconds(20);  // warm-up: every state, turn and swing has run at least once
+    size_t allocations = 0;
+    const int before = hero->GetComponent<game::HealthController>()->CurrentHealth();
+    {
+        testing_support::AllocationCounter counter;
+        Seconds(15);
+        allocations = counter.Count();
+    }
+    EXPECT_LT(hero->GetComponent<game::HealthController>()->CurrentHealth(), before);  // it kept fighting
+    EXPECT_EQ(allocations, 0u);
 }
 
 }  // namespace
