@@ -19,6 +19,7 @@
 #include "game/prefabs/effects/EffectTemplates.h"
 #include "game/prefabs/objects/ObjectTemplates.h"
 #include "game/prefabs/hero/HeroTemplate.h"
+#include "game/prefabs/enemies/EnemyTemplates.h"
 #include "game/ui/CanvasController.h"
 
 namespace game {
@@ -56,6 +57,7 @@ void RegisterGame() {
     LevelCatalog::RegisterTemplates();
     EffectTemplates::Register();
     ObjectTemplates::Register();
+    EnemyTemplates::Register();
     // Level files are read on a worker while the loading screen runs; the scene change does not
     // wait for it, so the sim's fixed clock stays independent of the worker's speed.
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, [] {

@@ -1,0 +1,139 @@
+#include "game/gameplay/enemy/normal/AxeNormalEnemy.h"
+
+#include "engine/anim/AimIK.h"
+#include "engine/core/GameObject.h"
+#include "engine/math/Quat.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tweens.h"
+#include "game/common/Animation.h"
+#include "game/gameplay/enemy/normal/HeroTarget.h"
+#include "game/gameplay/objects/Axe.h"
+#include "kit/helpers/GameHelper.h"
+
+namespace game {
+
+using A = Animation::Enemy;
+using kit::GameHelper;
+
+void AxeNormalEnemy::OnEnable() {
+    NormalEnemy::OnEnable();
+    if (engine::AimIK* ik = animIK.Get()) ik->SetEnabled(true);
+    if (!isInWoodenCrate) {
+        SetMovable(isMovable);
+    } else {
+        StopCoroutine(crateRoutine_);
+        crateRoutine_ = StartCoroutine(ActionSequenceInWoodenCrate());
+        SetMovable(false);
+        if (engine::Collider* c = collider.Get()) c->SetEnabled(false);
+    }
+}
+
+void AxeNormalEnemy::OnDisable() {
+    NormalEnemy::OnDisable();
+    if (engine::AimIK* ik = animIK.Get()) ik->SetEnabled(false);
+    StopCoroutine(crateRoutine_);
+}
+
+void AxeNormalEnemy::SubscribeAreas() {
+    Watch(
+        attackArea.Get(), [this] { OnEnterAttack(); }, [this] { OnLeaveAttack(); });
+}
+
+void AxeNormalEnemy::SetCanAttack(bool value) {
+    SetAreaEnabled(attackArea.Get(), value);
+}
+
+void AxeNormalEnemy::OnEnterAttack() {
+    BlendAim(animIK.Get(),
+             HeroTarget::Of(attackArea.Get()) ? HeroTarget::Of(attackArea.Get())->transform() : nullptr,
+             AIM_WEIGHT, timeSetWeightIK);
+    SetMovable(false);
+    isPlayerInAreaAttack = true;
+    StopCoroutine(attackRoutine_);
+    attackRoutine_ = StartCoroutine(AttackSequence());
+    CrossFade(A::Idle_Attack);
+    ShowExclamation();
+}
+
+void AxeNormalEnemy::OnLeaveAttack() {
+    BlendAim(animIK.Get(), nullptr, 0, timeSetWeightIK);
+    StopCoroutine(attackRoutine_);
+    SetMovable(true);
+    isPlayerInAreaAttack = false;
+}
+
+engine::Routine AxeNormalEnemy::AttackSequence() {
+    co_await GameHelper::WaitForSeconds(FIRST_THROW_DELAY);
+    while (true) {
+        if (isPlayerInAreaAttack) {
+            CrossFade(A::Throw);
+            co_await GameHelper::WaitForSeconds(THROW_DURATION);
+            CrossFade(A::Idle_1);
+        }
+        co_await GameHelper::WaitForSeconds(THROW_RECOVERY);
+    }
+}
+
+void AxeNormalEnemy::TakeDamage() {
+    if (!isPlayerInAreaAttack) return;
+    engine::Transform* centre = HeroTarget::BodyCenter(attackArea.Get());
+    if (!centre) return;
+    const engine::Vec3 from = hipBone ? hipBone->transform()->position() : transform()->position();
+    ThrowAxe(from, centre->position());
+}
+
+void AxeNormalEnemy::ThrowAxe(engine::Vec3 throwPos, engine::Vec3 targetPos) {
+    if (Axe* axe = weapon.Get()) {
+        axe->transform()->SetRotation(engine::Quat::Euler(0, 90, 0));
+        axe->Throw(throwPos, targetPos);
+        weapon.Reset();
+    }
+    StartCoroutine(Rearm());
+}
+
+engine::Routine AxeNormalEnemy::Rearm() {
+    co_await GameHelper::WaitForSeconds(REARM_DELAY);
+    if (isDied || weaponTemplate.empty()) co_return;
+    engine::Transform* hand = parentWeapon ? parentWeapon->transform() : nullptr;
+    if (!hand) hand = transform();
+    engine::GameObject* go =
+        engine::Resources::Instantiate(weaponTemplate, hand->position(), hand->rotation(), hand);
+    if (!go) co_return;
+    weapon = go->GetComponent<Axe>();
+    go->transform()->SetLocalScale({0, 0, 0});
+    engine::Tweens::Scale(go->transform(), 1.0f, REARM_GROW).SetEase(engine::Ease::OutBack);
+}
+
+void AxeNormalEnemy::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) {
+    if (isDied) return;
+    NormalEnemy::Death(hitPoint, direction, enemy);
+    if (Axe* axe = weapon.Get()) axe->Release(direction);
+}
+
+engine::Routine AxeNormalEnemy::ActionSequenceInWoodenCrate() {
+    while (true) {
+        co_await GameHelper::WaitForSeconds(1);
+        CrossFade(A::StandUp);
+        if (IsWakeUp) SetCanAttack(true);
+        co_await GameHelper::WaitForSeconds(2);
+        SetCanAttack(false);
+        CrossFade(A::SitDown);
+        co_await GameHelper::WaitForSeconds(4);
+    }
+}
+
+void AxeNormalEnemy::BreakWoodenCrate() {
+    isInWoodenCrate = false;
+    SetMovable(isMovable);
+    SetCanAttack(true);
+    if (engine::Rigidbody* body = rig.Get()) {
+        body->SetUseGravity(true);
+        body->SetIsKinematic(false);
+        body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    }
+    if (engine::Collider* c = collider.Get()) c->SetEnabled(true);
+    StopCoroutine(crateRoutine_);
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "game/gameplay/enemy/normal/BulletGun.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "game/common/GameSound.h"
+#include "game/common/Method.h"
+#include "game/common/Tag.h"
+#include "game/controllers/AudioController.h"
+#include "game/gameplay/common/HealthController.h"
+
+namespace game {
+
+void BulletGun::Update() {
+    transform()->Translate(direction * (speed * engine::Time::deltaTime()));
+}
+
+void BulletGun::OnCollisionEnter(const engine::Collision& collision) {
+    const engine::Vec2 p = collision.contactCount > 0 ? collision.contacts[0].point : engine::Vec2{};
+    Hit(collision.gameObject, {p.x, p.y, 0});
+}
+
+void BulletGun::OnTriggerEnter(engine::Collider* other) {
+    Hit(other ? other->gameObject() : nullptr, transform()->position());
+}
+
+void BulletGun::Hit(engine::GameObject* other, engine::Vec3 point) {
+    // Several contacts may arrive in one step; the first one counts.
+    if (spent_ || !other) return;
+    spent_ = true;
+    if (other->CompareTag(Tag::Player)) {
+        if (HealthController* health = other->GetComponentInParent<HealthController>())
+            health->TakeDamage(point, direction, DAMAGE, Method::Gun, gameObject());
+        AudioController::PlaySound(GameSound::BulletHit);
+    }
+    engine::Destroy(gameObject());
+}
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Vec3.h"
+
+namespace game {
+
+// A bullet: flies straight until its first contact; hurts the hero 10 when that is the hero.
+class BulletGun : public engine::Component {
+  public:
+    static constexpr int DAMAGE = 10;
+    engine::Vec3 direction{};
+    float speed = 10;
+
+    void Update() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnTriggerEnter(engine::Collider* other) override;
+
+  private:
+    void Hit(engine::GameObject* other, engine::Vec3 point);
+    bool spent_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,65 @@
+#include "game/gameplay/enemy/normal/Gun.h"
+
+#include "engine/anim/AimIK.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/math/Quat.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/tween/Tweens.h"
+#include "game/common/LayerGame.h"
+#include "game/controllers/GameController.h"
+#include "game/gameplay/LevelData.h"
+#include "game/gameplay/enemy/normal/BulletGun.h"
+
+namespace game {
+
+void Gun::Fire(engine::Vec3 direction) {
+    if (engine::AimIK* ik = aimIK.Get()) ik->UpdateSolver();
+    engine::Transform* muzzle = headGun ? headGun->transform() : transform();
+    engine::GameObject* go =
+        engine::Resources::Instantiate(bulletTemplate, muzzle->position(), engine::Quat::Identity());
+    if (!go) {
+        engine::Log::Error("<color=red>Gun: no bullet template \"" + bulletTemplate + "\"</color>");
+        return;
+    }
+    BulletGun* b = go->GetComponent<BulletGun>();
+    bullet = b;
+    if (direction.SqrMagnitude() > 0) go->transform()->SetRotation(engine::Quat::LookRotation(direction));
+    if (b) b->direction = direction;
+}
+
+void Gun::Release(engine::Vec3 direction) {
+    GameController* gc = GameController::Instance();
+    transform()->SetParent(gc && gc->gamePlayData.levelData ? gc->gamePlayData.levelData->transform()
+                                                            : nullptr);
+    gameObject()->layer = LayerGame::PIECE_LAYER;
+    if (engine::Collider* c = GetComponent<engine::Collider>()) c->SetEnabled(true);
+    if (engine::Rigidbody* r = GetComponent<engine::Rigidbody>()) {
+        r->SetIsKinematic(false);
+        r->SetUseGravity(true);
+        r->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
+        r->SetConstraints(0);
+        r->AddForce({direction.x * RELEASE_IMPULSE, direction.y * RELEASE_IMPULSE},
+                    engine::ForceMode::Impulse);
+    }
+    engine::Ref<engine::GameObject> self = gameObject();
+    engine::Tweens::Scale(transform(), 0.0f, SHRINK_DURATION)
+        .SetDelay(SHRINK_DELAY)
+        .SetEase(engine::Ease::InBack)
+        .OnComplete([self] {
+            if (engine::GameObject* go = self.Get()) go->SetActive(false);
+        });
+}
+
+void Gun::Drop() {
+    transform()->SetParent(nullptr);
+    if (engine::Rigidbody* r = GetComponent<engine::Rigidbody>()) {
+        r->SetIsKinematic(false);
+        r->SetUseGravity(true);
+        r->SetConstraints(0);
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,91 @@
+#include "game/gameplay/enemy/normal/NormalEnemy.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/math/Quat.h"
+#include "game/common/Animation.h"
+#include "game/gameplay/enemy/EnemyAnimController.h"
+#include "game/gameplay/enemy/normal/AimBlend.h"
+
+namespace game {
+
+const char* NormalEnemy::IdleAnim() const {
+    return Animation::Enemy::Idle_1;
+}
+
+void NormalEnemy::OnEnable() {
+    BaseNormalEnemyController::OnEnable();
+    if (EnemyAnimController* anim = animController.Get()) {
+        faceListener_ = anim->ChangeFaceDirection.AddListener([this] { FlipFace(); });
+        bodyListener_ = anim->ChangeBodyDirection.AddListener([this] { FlipBody(); });
+        strikeListener_ = anim->OnTakeDamage.AddListener([this] { TakeDamage(); });
+        listenedAnim_ = anim;
+    }
+    SubscribeAreas();
+}
+
+void NormalEnemy::OnDisable() {
+    BaseNormalEnemyController::OnDisable();
+    SetMovable(false);
+    if (EnemyAnimController* anim = listenedAnim_.Get()) {
+        anim->ChangeFaceDirection.RemoveListener(faceListener_);
+        anim->ChangeBodyDirection.RemoveListener(bodyListener_);
+        anim->OnTakeDamage.RemoveListener(strikeListener_);
+    }
+    listenedAnim_.Reset();
+    for (int i = 0; i < subCount_; ++i) {
+        if (Detect* area = subs_[i].area.Get()) {
+            area->OnTargetDetected.RemoveListener(subs_[i].enter);
+            area->OnTargetNotDetected.RemoveListener(subs_[i].leave);
+        }
+        subs_[i] = {};
+    }
+    subCount_ = 0;
+}
+
+void NormalEnemy::WatchImpl(Detect* area, int enterId, int leaveId) {
+    if (subCount_ >= 4) return;
+    subs_[subCount_++] = {area, enterId, leaveId};
+}
+
+void NormalEnemy::SetMovable(bool value) {
+    if (Patrols()) {
+        if (engine::Component* move = moveEnemy.Get()) move->SetEnabled(value);
+    } else {
+        CrossFade(IdleAnim());
+    }
+}
+
+void NormalEnemy::CrossFade(const char* anim, float transition) {
+    if (EnemyAnimController* a = animController.Get()) a->CrossFade(anim, 1, transition, 0, 0, 0);
+}
+
+void NormalEnemy::SetAreaEnabled(Detect* area, bool on) {
+    if (area) area->SetEnabled(on);
+}
+
+void NormalEnemy::SetConeSign(Detect* area, Direction d) {
+    if (!area) return;
+    const float x = std::fabs(area->direction.x);
+    area->direction.x = d == Direction::Right ? x : -x;
+}
+
+void NormalEnemy::StartDirectionAreas(Direction d) {
+    SetConeSign(attackArea.Get(), d);
+}
+
+void NormalEnemy::SetStartDirection(Direction d) {
+    bodyDirection = d;
+    faceDirection = d;
+    transform()->SetRotation(engine::Quat::Euler(0, d == Direction::Right ? 90.0f : 270.0f, 0));
+    StartDirectionAreas(d);
+}
+
+void NormalEnemy::BlendAim(engine::AimIK* ik, engine::Transform* target, float weight, float duration) {
+    StopCoroutine(ikRoutine);
+    if (!gameObject()->activeInHierarchy()) return;
+    ikRoutine = StartCoroutine(AimBlend::Run(ik, target, weight, duration));
+}
+
+}  // namespace game

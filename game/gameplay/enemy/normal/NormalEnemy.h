@@ -1,0 +1,74 @@
+#pragma once
+#include "game/gameplay/enemy/BaseNormalEnemyController.h"
+
+namespace engine {
+class AimIK;
+}
+
+namespace game {
+
+class Detect;
+
+// What the six walking kinds share on top of the base: the patrol switch, the wiring of the
+// animation layer's turn and strike events, area subscriptions that come and go with the
+// component, and the authored starting direction.
+class NormalEnemy : public BaseNormalEnemyController {
+  public:
+    // The strike event of the attack clips: the blow lands or the weapon leaves the hand.
+    virtual void TakeDamage() {}
+
+    void RightDirection() { SetStartDirection(Direction::Right); }
+    void LeftDirection() { SetStartDirection(Direction::Left); }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  protected:
+    // The idle state shown when the enemy stands instead of patrolling.
+    virtual const char* IdleAnim() const;
+    // Whether the patrol switch drives the patrol (else it only shows the idle state).
+    virtual bool Patrols() const { return isMovable; }
+    // The areas whose cone x sign follows the authored starting direction.
+    virtual void StartDirectionAreas(Direction d);
+    // Subscribes the kind's area handlers; called on enable.
+    virtual void SubscribeAreas() {}
+
+    void SetMovable(bool value);
+    void CrossFade(const char* anim, float transition = 0.1f);
+    // Subscribes `enter`/`leave` to an area until the component is disabled.
+    template <typename Enter, typename Leave>
+    void Watch(Detect* area, Enter enter, Leave leave);
+    void SetAreaEnabled(Detect* area, bool on);
+    static void SetConeSign(Detect* area, Direction d);
+    // Stops the running blend and starts a new one when the object is active.
+    void BlendAim(engine::AimIK* ik, engine::Transform* target, float weight, float duration);
+
+    engine::RoutineHandle ikRoutine;
+
+  private:
+    void SetStartDirection(Direction d);
+    void WatchImpl(Detect* area, int enterId, int leaveId);
+
+    struct Subscription {
+        engine::Ref<Detect> area;
+        int enter = 0, leave = 0;
+    };
+    Subscription subs_[4];
+    int subCount_ = 0;
+    int faceListener_ = 0, bodyListener_ = 0, strikeListener_ = 0;
+    engine::Ref<EnemyAnimController> listenedAnim_;
+};
+
+}  // namespace game
+
+#include "game/gameplay/enemy/Detect.h"
+
+namespace game {
+
+template <typename Enter, typename Leave>
+void NormalEnemy::Watch(Detect* area, Enter enter, Leave leave) {
+    if (!area) return;
+    WatchImpl(area, area->OnTargetDetected.AddListener(enter), area->OnTargetNotDetected.AddListener(leave));
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+#include "game/gameplay/enemy/normal/NormalEnemy.h"
+
+namespace game {
+
+class Shield;
+
+// Never attacks: stops and raises its shield when the hero comes near. The shield bounces the
+// flung hero; a touch on the open side hurts the enemy like any other.
+class ShieldNormalEnemy : public NormalEnemy {
+  public:
+    static constexpr float BACK_HIT_SPEED = 2;
+    static constexpr float BACK_HIT_DURATION = 0.5f;
+
+    engine::Ref<engine::GameObject> parentWeapon;
+    engine::Ref<engine::GameObject> hipBone;
+    engine::Ref<Shield> shield;
+    float timeSetWeightIK = 0.5f;
+
+    void SetCanAttack(bool value) override { SetAreaEnabled(attackArea.Get(), value); }
+    void Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) override;
+    // The block reaction, run by the shield.
+    void BackHitStart();
+    void BackHitEnd();
+    void OnEnable() override;
+
+  protected:
+    void SubscribeAreas() override;
+
+  private:
+    engine::RoutineHandle sequenceA_, sequenceB_;
+};
+
+}  // namespace game

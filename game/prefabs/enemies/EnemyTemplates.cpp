@@ -1,0 +1,473 @@
+#include "game/prefabs/enemies/EnemyTemplates.h"
+
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/AimIK.h"
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/Rig.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/math/Quat.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/JsonFile.h"
+#include "engine/render/BoxRenderer.h"
+#include "engine/render/CapsuleRenderer.h"
+#include "engine/render/CircleRenderer.h"
+#include "game/common/Animation.h"
+#include "game/common/LayerGame.h"
+#include "game/common/Tag.h"
+#include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/common/RagdollController.h"
+#include "game/gameplay/enemy/AnimationExclamation.h"
+#include "game/gameplay/enemy/Detect.h"
+#include "game/gameplay/enemy/EnemyAnimController.h"
+#include "game/gameplay/enemy/normal/AxeNormalEnemy.h"
+#include "game/gameplay/enemy/normal/BombNormalEnemy.h"
+#include "game/gameplay/enemy/normal/BulletGun.h"
+#include "game/gameplay/enemy/normal/EnemyGraySkin.h"
+#include "game/gameplay/enemy/normal/Gun.h"
+#include "game/gameplay/enemy/normal/GunNormalEnemy.h"
+#include "game/gameplay/enemy/normal/GunSwordNormalEnemy.h"
+#include "game/gameplay/enemy/normal/Shield.h"
+#include "game/gameplay/enemy/normal/ShieldEnemyMove.h"
+#include "game/gameplay/enemy/normal/ShieldNormalEnemy.h"
+#include "game/gameplay/enemy/normal/SwordNormalEnemy.h"
+#include "game/gameplay/objects/Axe.h"
+#include "game/gameplay/objects/Bomb.h"
+#include "game/levels/LevelBuilder.h"
+
+namespace game {
+namespace {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec3;
+using json = nlohmann::json;
+
+std::unique_ptr<json> s_settings;
+
+const json& Settings() {
+    if (!s_settings) {
+        s_settings = std::make_unique<json>();
+        const std::string path = engine::Resources::ContentPath(EnemyTemplates::SETTINGS);
+        if (!engine::JsonFile::Read(path, *s_settings) || !s_settings->is_object())
+            *s_settings = json::object();  // the reason is logged; code defaults apply
+    }
+    return *s_settings;
+}
+
+// Typed look-ups that name the field on a wrong type and fall back to the code default.
+struct Node {
+    const json* n;
+    std::string path;
+
+    Node At(const char* key) const {
+        static const json empty = json::object();
+        if (n && n->is_object()) {
+            auto it = n->find(key);
+            if (it != n->end()) return {&*it, path + "." + key};
+        }
+        return {&empty, path + "." + key};
+    }
+    bool Has(const char* key) const { return n && n->is_object() && n->contains(key); }
+    void Bad(const char* key, const char* want) const {
+        engine::Log::Error("<color=red>" + std::string(EnemyTemplates::SETTINGS) + ": " + path + "." + key +
+                           ": expected " + want + "</color>");
+    }
+    float Num(const char* key, float def) const {
+        if (!Has(key)) return def;
+        const json& v = (*n)[key];
+        if (!v.is_number()) {
+            Bad(key, "a number");
+            return def;
+        }
+        return v.get<float>();
+    }
+    int Int(const char* key, int def) const {
+        if (!Has(key)) return def;
+        const json& v = (*n)[key];
+        if (!v.is_number_integer()) {
+            Bad(key, "an integer");
+            return def;
+        }
+        return v.get<int>();
+    }
+    bool Bool(const char* key, bool def) const {
+        if (!Has(key)) return def;
+        const json& v = (*n)[key];
+        if (!v.is_boolean()) {
+            Bad(key, "true or false");
+            return def;
+        }
+        return v.get<bool>();
+    }
+    Vec3 V3(const char* key, Vec3 def) const {
+        if (!Has(key)) return def;
+        const json& v = (*n)[key];
+        if (!v.is_array() || v.size() < 2 || v.size() > 3 || !v[0].is_number() || !v[1].is_number() ||
+            (v.size() == 3 && !v[2].is_number())) {
+            Bad(key, "[x, y] or [x, y, z]");
+            return def;
+        }
+        return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
+    }
+};
+
+Node KindNode(const std::string& kind) {
+    const std::string name = kind.substr(kind.find('/') + 1);
+    return Node{&Settings(), "kinds"}.At(name.c_str());
+}
+
+GameObject* Part(const char* name, Transform* parent, Vec3 local) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(local);
+    return go;
+}
+
+void Limb(Transform* bone, float length, float radius, uint32_t rgb) {
+    auto* r = bone->gameObject()->AddComponent<engine::CapsuleRenderer>();
+    r->radius = radius;
+    r->height = length;
+    r->center = {0, -length * 0.5f + radius, 0};
+    r->SetColorRgb(rgb);
+}
+
+void Box(GameObject* go, Vec3 size, uint32_t rgb) {
+    auto* r = go->AddComponent<engine::BoxRenderer>();
+    r->size = size;
+    r->SetColorRgb(rgb);
+}
+
+void Ball(GameObject* go, float radius, uint32_t rgb) {
+    auto* r = go->AddComponent<engine::CircleRenderer>();
+    r->radius = radius;
+    r->SetColorRgb(rgb);
+}
+
+Detect* MakeArea(GameObject* owner, const char* name, const Node& areas, float radius, float angle) {
+    const Node a = areas.At(name);
+    auto* d = Part(name, owner->transform(), a.V3("position", {0, 0, 0}))->AddComponent<Detect>();
+    d->visionRadius = a.Num("radius", radius);
+    d->visionAngle = a.Num("angle", angle);
+    d->heightTarget = a.Num("heightTarget", 2.05f);
+    d->direction = a.V3("direction", {1, 0, 0});
+    return d;
+}
+
+// A thrown weapon: trigger circle on a kinematic body, trail, held until thrown.
+template <typename T>
+GameObject* BuildThrown(const char* name, Transform* parent, const Node& n, const char* tag) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->tag = tag;
+    auto* rb = go->AddComponent<engine::Rigidbody>();
+    rb->SetIsKinematic(true);
+    rb->SetGravityScale(0);
+    auto* c = go->AddComponent<engine::CircleCollider>();
+    c->SetRadius(n.Num("radius", 0.25f));
+    c->SetIsTrigger(true);
+    c->SetEnabled(false);
+    GameObject* trail = Part("Trail", go->transform(), {0, 0, 0});
+    trail->SetActive(false);
+    T* w = go->AddComponent<T>();
+    w->collider = c;
+    w->rig = rb;
+    w->trail = trail;
+    w->speed = n.Num("speed", 8);
+    w->speedReturn = n.Num("speedReturn", 15);
+    w->explosionRadius = n.Num("explosionRadius", 1);
+    return go;
+}
+
+GameObject* BuildAxe(Transform* parent) {
+    GameObject* go = BuildThrown<Axe>("Axe", parent, Node{&Settings(), "weapons"}.At("Axe"), Tag::Axe);
+    Box(Part("Handle", go->transform(), {0, 0, 0}), {0.06f, 0.5f, 0.06f}, 0x6B4A2B);
+    Box(Part("Blade", go->transform(), {0, 0.2f, 0.1f}), {0.04f, 0.2f, 0.22f}, 0xB8C0C8);
+    return go;
+}
+
+GameObject* BuildBomb(Transform* parent) {
+    const Node n = Node{&Settings(), "weapons"}.At("Bomb");
+    GameObject* go = BuildThrown<Bomb>("Bomb", parent, n, Tag::Untagged);
+    Ball(go, n.Num("radius", 0.25f), 0x202020);
+    go->GetComponent<Bomb>()->damage = n.Int("damage", 10);
+    return go;
+}
+
+GameObject* BuildBullet(Transform* parent) {
+    const Node n = Node{&Settings(), "weapons"}.At("Bullet");
+    GameObject* go = GameObject::Create("Bullet", parent);
+    auto* rb = go->AddComponent<engine::Rigidbody>();
+    rb->SetGravityScale(0);
+    rb->SetBullet(true);
+    auto* c = go->AddComponent<engine::CircleCollider>();
+    c->SetRadius(n.Num("radius", 0.08f));
+    c->SetIsTrigger(true);
+    go->AddComponent<BulletGun>()->speed = n.Num("speed", 10);
+    Ball(go, n.Num("radius", 0.08f), 0xFFD24A);
+    return go;
+}
+
+// Body, rig, ragdoll, animation layer, health, exclamation mark and patrol of every kind.
+struct Body {
+    GameObject* go;
+    Transform* hand;
+    Transform* hip;
+    engine::Rig* rig;
+    EnemyAnimController* anim;
+};
+
+Body BuildBody(const std::string& kind, Transform* parent, const Node& common, const Node& k) {
+    GameObject* go = GameObject::Create(kind.substr(kind.find('/') + 1), parent);
+    go->tag = Tag::Enemy;
+    go->layer = LayerGame::ENEMY_LAYER;
+    auto* rb = go->AddComponent<engine::Rigidbody>();
+    rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    const Node body = common.At("body");
+    const Vec3 size = body.V3("size", {0.8f, 1.8f, 0});
+    box->SetSize({size.x, size.y});
+    box->SetOffset({0, size.y / 2});
+    auto* health = go->AddComponent<HealthController>();
+    const int hp = k.Int("maxHealth", common.Int("maxHealth", 1));
+    health->SetMaxHealth(hp, hp);
+
+    GameObject* model = Part("Model", go->transform(), {0, 0, 0});
+    Transform* root = engine::Rig::CreateBone("Armature", model->transform(), {0, 0, 0});
+    Transform* hips = engine::Rig::CreateBone("Hips", root, {0, 0.9f, 0});
+    Transform* spine = engine::Rig::CreateBone("Spine", hips, {0, 0.3f, 0});
+    Transform* head = engine::Rig::CreateBone("Head", spine, {0, 0.45f, 0});
+    Transform* armR = engine::Rig::CreateBone("ArmR", spine, {0, 0.3f, 0.2f});
+    Transform* foreR = engine::Rig::CreateBone("ForeArmR", armR, {0, -0.25f, 0});
+    Transform* hand = engine::Rig::CreateBone("HandR", foreR, {0, -0.25f, 0});
+    Transform* armL = engine::Rig::CreateBone("ArmL", spine, {0, 0.3f, -0.2f});
+    Transform* legL = engine::Rig::CreateBone("LegL", hips, {0, -0.45f, -0.1f});
+    Transform* legR = engine::Rig::CreateBone("LegR", hips, {0, -0.45f, 0.1f});
+    // Drawn in profile like the hero, in the enemies' own colours.
+    auto* torso = spine->gameObject()->AddComponent<engine::CapsuleRenderer>();
+    torso->radius = 0.22f;
+    torso->height = 0.7f;
+    torso->center = {0, 0.05f, 0};
+    torso->SetColorRgb(0x3E7B3A);
+    Ball(head->gameObject(), 0.2f, 0xE0B48A);
+    Limb(armR, 0.28f, 0.07f, 0x2F5E2C);
+    Limb(foreR, 0.28f, 0.06f, 0x2F5E2C);
+    Limb(armL, 0.5f, 0.07f, 0x2F5E2C);
+    Limb(legL, 0.5f, 0.08f, 0x4A3A2A);
+    Limb(legR, 0.5f, 0.08f, 0x4A3A2A);
+    // The animation layer sits on the enemy's own object, so clip events reach the kind and its patrol.
+    auto* rig = go->AddComponent<engine::Rig>();
+    rig->Bind(root);
+
+    auto* animator = go->AddComponent<engine::Animator>();
+    animator->SetRig(rig);
+    animator->SetController(engine::AnimationLibrary::Controller(EnemyTemplates::ANIM_CONTROLLER));
+    auto* anim = go->AddComponent<EnemyAnimController>();
+    anim->_animator = animator;
+    anim->AnimDefault = Animation::Enemy::Idle_1;
+
+    auto* ragdoll = go->AddComponent<RagdollController>();
+    ragdoll->BuildFromRig(*rig);
+
+    go->AddComponent<EnemyGraySkin>();
+
+    GameObject* mark = Part("Exclamation", go->transform(), {0, size.y + 0.5f, 0});
+    Box(mark, {0.12f, 0.4f, 0.12f}, 0xF2C230);
+    mark->AddComponent<AnimationExclamation>();
+    mark->SetActive(false);
+    return {go, hand, hips, rig, anim};
+}
+
+template <typename T>
+T* Wire(const Body& b, const Node& common, const Node& k) {
+    T* e = b.go->AddComponent<T>();
+    e->healthController = b.go->GetComponent<HealthController>();
+    e->animController = b.anim;
+    e->collider = b.go->GetComponent<engine::BoxCollider>();
+    e->rig = b.go->GetComponent<engine::Rigidbody>();
+    e->ragdollController = b.go->GetComponent<RagdollController>();
+    e->rootBone = b.go->transform()->Find("Model")->gameObject();
+    e->_animationExclamation =
+        b.go->transform()->Find("Exclamation")->gameObject()->GetComponent<AnimationExclamation>();
+    e->graySkin = b.go->GetComponent<EnemyGraySkin>();
+    e->damage = k.Int("damage", common.Int("damage", 10));
+    e->isMovable = k.Bool("isMovable", common.Bool("isMovable", false));
+    return e;
+}
+
+template <typename Move>
+Move* AddPatrol(BaseNormalEnemyController* e, const Node& common) {
+    const Node p = common.At("patrol");
+    auto* m = e->gameObject()->AddComponent<Move>();
+    m->SetEnabled(false);  // the kind switches it on when it patrols
+    m->normalEnemy = e;
+    m->_animController = e->animController.Get();
+    m->maxSpeed = p.Num("maxSpeed", 1);
+    m->minSpeed = p.Num("minSpeed", 0.2f);
+    m->distanceBeginsToDecelerate = p.Num("distanceBeginsToDecelerate", 0.5f);
+    m->giaToc = p.Num("acceleration", 1.2f);
+    m->walkSpeed = p.Num("walkSpeed", 0.8f);
+    e->moveEnemy = m;
+    return m;
+}
+
+engine::AimIK* AddAim(const Body& b) {
+    auto* ik = b.go->AddComponent<engine::AimIK>();
+    ik->SetBones(*b.rig, "ArmR", "ForeArmR", "HandR");
+    return ik;
+}
+
+Gun* AddGun(const Body& b, engine::AimIK* ik) {
+    GameObject* g = Part("Gun", b.hand, {0, 0, 0.2f});
+    auto* rb = g->AddComponent<engine::Rigidbody>();
+    rb->SetIsKinematic(true);
+    auto* c = g->AddComponent<engine::BoxCollider>();
+    c->SetSize({0.4f, 0.15f});
+    c->SetEnabled(false);
+    Box(g, {0.08f, 0.12f, 0.45f}, 0x303438);
+    auto* gun = g->AddComponent<Gun>();
+    gun->headGun = Part("Muzzle", g->transform(), {0, 0, 0.3f});
+    gun->bulletTemplate = EnemyTemplates::BULLET;
+    gun->aimIK = ik;
+    return gun;
+}
+
+void ApplyOverrides(NormalEnemy* e, MoveEnemy* move, const json* o) {
+    if (!o || !o->is_object()) return;
+    const Node n{o, "overrides"};
+    e->isMovable = n.Bool("movable", e->isMovable);
+    if (n.Has("maxHealth")) {
+        const int hp = n.Int("maxHealth", 1);
+        e->healthController->SetMaxHealth(hp, hp);
+    }
+    if (o->contains("direction")) {
+        if ((*o)["direction"] == "Left")
+            e->LeftDirection();
+        else
+            e->RightDirection();
+    }
+    if (move && o->contains("points") && (*o)["points"].is_array()) {
+        Transform* pointsRoot = nullptr;
+        for (const json& p : (*o)["points"]) {
+            const Node pn{&p, "overrides.points[]"};
+            if (!pointsRoot)
+                pointsRoot = Part("PatrolPoints", e->transform()->parent(), {0, 0, 0})->transform();
+            GameObject* point = Part("Point", pointsRoot, pn.V3("position", {0, 0, 0}));
+            move->listNodeData.push_back({point, pn.Num("delay", 0)});
+        }
+    }
+}
+
+}  // namespace
+
+void EnemyTemplates::ResetCache() {
+    s_settings.reset();
+}
+
+GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, const json* overrides) {
+    const Node common = Node{&Settings(), "common"};
+    const Node k = KindNode(kind);
+    const Node areas = k.At("areas");
+    Body b = BuildBody(kind, parent, common, k);
+    b.go->SetActive(false);  // wired first, woken by its level
+    NormalEnemy* enemy = nullptr;
+    MoveEnemy* move = nullptr;
+
+    if (kind == SWORD) {
+        auto* e = Wire<SwordNormalEnemy>(b, common, k);
+        Box(Part("Sword", b.hand, {0, 0, 0.3f}), {0.04f, 0.06f, 0.7f}, 0xC8CDD2);
+        e->feelArea = MakeArea(b.go, "FeelArea", areas, 6, 360);
+        e->detectArea = MakeArea(b.go, "DetectArea", areas, 4, 120);
+        e->attackArea = MakeArea(b.go, "AttackArea", areas, 1.6f, 120);
+        e->detectArea->SetEnabled(false);
+        e->attackArea->SetEnabled(false);
+        enemy = e;
+    } else if (kind == AXE) {
+        auto* e = Wire<AxeNormalEnemy>(b, common, k);
+        e->attackArea = MakeArea(b.go, "AttackArea", areas, 8, 90);
+        e->parentWeapon = b.hand->gameObject();
+        e->hipBone = b.hip->gameObject();
+        e->weaponTemplate = AXE_WEAPON;
+        e->weapon = BuildAxe(b.hand)->GetComponent<Axe>();
+        e->animIK = AddAim(b);
+        e->isInWoodenCrate = overrides && overrides->is_object() && overrides->value("inWoodenCrate", false);
+        if (e->isInWoodenCrate) e->rig->SetIsKinematic(true);
+        enemy = e;
+    } else if (kind == SHIELD) {
+        auto* e = Wire<ShieldNormalEnemy>(b, common, k);
+        e->attackArea = MakeArea(b.go, "AttackArea", areas, 4, 120);
+        e->parentWeapon = b.hand->gameObject();
+        e->hipBone = b.hip->gameObject();
+        // Characters face along their local z: the shield is carried in front of the body.
+        GameObject* s = Part("Shield", b.go->transform(), k.At("shield").V3("position", {0, 0.9f, 0.55f}));
+        s->tag = Tag::Untagged;
+        auto* rb = s->AddComponent<engine::Rigidbody>();
+        rb->SetIsKinematic(true);
+        const Vec3 size = k.At("shield").V3("size", {0.2f, 1.4f, 0});
+        auto* shieldBox = s->AddComponent<engine::BoxCollider>();
+        shieldBox->SetSize({size.x, size.y});
+        shieldBox->SetIsTrigger(true);
+        Box(s, {0.1f, size.y, size.x}, 0x8C8F94);  // its width lies along the facing (local z)
+        auto* shield = s->AddComponent<Shield>();
+        shield->shieldNormalEnemy = e;
+        e->shield = shield;
+        enemy = e;
+        move = AddPatrol<ShieldEnemyMove>(e, common);
+    } else if (kind == GUN) {
+        auto* e = Wire<GunNormalEnemy>(b, common, k);
+        e->attackArea = MakeArea(b.go, "AttackArea", areas, 9, 90);
+        e->parentWeapon = b.hand->gameObject();
+        e->hipBone = b.hip->gameObject();
+        e->animIK = AddAim(b);
+        e->gun = AddGun(b, e->animIK.Get());
+        enemy = e;
+    } else if (kind == GUN_SWORD) {
+        auto* e = Wire<GunSwordNormalEnemy>(b, common, k);
+        b.anim->AnimDefault = Animation::Enemy::Idle_2;
+        Box(Part("Sword", b.hip, {0.1f, 0, 0.2f}), {0.04f, 0.6f, 0.06f}, 0xC8CDD2);  // sheathed at the hip
+        e->feelArea = MakeArea(b.go, "FeelArea", areas, 11, 360);
+        e->attackArea = MakeArea(b.go, "AttackArea", areas, 9, 90);
+        e->swordArea = MakeArea(b.go, "SwordArea", areas, 1.8f, 160);
+        e->animIKGun = AddAim(b);
+        e->gun = AddGun(b, e->animIKGun.Get());
+        enemy = e;
+    } else if (kind == BOMB) {
+        auto* e = Wire<BombNormalEnemy>(b, common, k);
+        e->attackArea = MakeArea(b.go, "AttackArea", areas, 8, 90);
+        e->parentWeapon = b.hand->gameObject();
+        e->hipBone = b.hip->gameObject();
+        e->weaponTemplate = BOMB_WEAPON;
+        e->weapon = BuildBomb(b.hand)->GetComponent<Bomb>();
+        e->animIK = AddAim(b);
+        enemy = e;
+    } else {
+        engine::Log::Error("<color=red>EnemyTemplates: unknown kind \"" + kind + "\"</color>");
+        engine::Destroy(b.go);
+        return nullptr;
+    }
+    if (!move) move = AddPatrol<MoveEnemy>(enemy, common);
+    enemy->RightDirection();
+    ApplyOverrides(enemy, move, overrides);
+    b.go->SetActive(true);
+    return b.go;
+}
+
+void EnemyTemplates::Register() {
+    LayerGame::RegisterLayers();
+    for (const char* kind : KINDS) {
+        const std::string name = kind;
+        // A level's placement passes its overrides while the factory runs.
+        engine::Resources::Register(name, [name](Transform* parent) {
+            return Build(name, parent, &LevelBuilder::CurrentOverrides());
+        });
+    }
+    engine::Resources::Register(AXE_WEAPON, [](Transform* parent) { return BuildAxe(parent); });
+    engine::Resources::Register(BOMB_WEAPON, [](Transform* parent) { return BuildBomb(parent); });
+    engine::Resources::Register(BULLET, [](Transform* parent) { return BuildBullet(parent); });
+}
+
+}  // namespace game
