@@ -15,6 +15,7 @@
 #include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
 #include "game/prefabs/effects/EffectTemplates.h"
+#include "game/prefabs/bosses/BossTemplates.h"
 #include "game/prefabs/hero/HeroTemplate.h"
 #include "game/ui/CanvasController.h"
 
@@ -63,6 +64,7 @@ void RegisterGame() {
     HeroTemplate::Register();
     RegisterLevelTemplates();
     EffectTemplates::Register();
+    BossTemplates::Register();
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});
     engine::SceneManager::Register(GameConstants::SCENE_NAME_GAME_PLAY, {nullptr, &BuildGameScene});
 }

@@ -64,7 +64,9 @@ void BombGoblin::Update() {
     transform()->SetPosition(len <= step ? t->transform()->position() : from + d * (step / len));
 }
 
-void BombGoblin::OnCollisionEnter(const engine::Collision& collision) { Touch(collision.gameObject); }
+void BombGoblin::OnCollisionEnter(const engine::Collision& collision) {
+    Touch(collision.gameObject);
+}
 
 void BombGoblin::OnTriggerEnter(engine::Collider* other) {
     if (other) Touch(other->gameObject());

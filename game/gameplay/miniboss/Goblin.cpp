@@ -96,7 +96,8 @@ engine::Routine Goblin::BlendIK(float to, engine::Transform* aim) {
     float t = 0;
     while (t < timeSetWeightIK && !isDied) {
         t += engine::Time::deltaTime();
-        if (engine::AimIK* live = animIK.Get()) live->weight = from + (to - from) * std::min(1.0f, t / timeSetWeightIK);
+        if (engine::AimIK* live = animIK.Get())
+            live->weight = from + (to - from) * std::min(1.0f, t / timeSetWeightIK);
         co_await engine::NextFrame{};
     }
     if (engine::AimIK* live = animIK.Get()) live->weight = to;

@@ -20,6 +20,16 @@
 
 namespace game {
 
+void MiniBossFight::Start() {
+    // Points authored under the boss follow its placement in the level, then must stay put while
+    // the boss moves between them.
+    for (const engine::Ref<engine::GameObject>& p : points) {
+        engine::GameObject* point = p.Get();
+        if (point && point->transform()->IsChildOf(transform()))
+            point->transform()->SetParent(transform()->parent(), true);
+    }
+}
+
 void MiniBossFight::GetHit(engine::Vec3 hitPoint, engine::Vec3 direction) {
     BaseMiniBoss::GetHit(hitPoint, direction);
     ++countHit;
@@ -36,7 +46,8 @@ void MiniBossFight::OnHealthChanged(engine::Vec3 hitPoint, engine::Vec3 hitForce
     if (!bar || !hc || hc->maxHealth <= 0) return;
     const float to = static_cast<float>(currentHealth) / static_cast<float>(hc->maxHealth);
     engine::Tweens::FillAmount(
-        bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); }, to, HP_BAR_DURATION)
+        bar, [bar] { return bar->fillAmount(); }, [bar](float v) { bar->SetFillAmount(v); }, to,
+        HP_BAR_DURATION)
         .SetEase(engine::Ease::Linear);
 }
 
@@ -57,7 +68,8 @@ void MiniBossFight::LookPlayer() {
     engine::Transform* figure = Figure();
     if (!state || !state->IsMove() || !figure) return;
     const float dx = hero->transform()->position().x - figure->position().x;
-    const bool flip = (dx > 0 && bodyDirection == Direction::Left) || (dx < 0 && bodyDirection == Direction::Right);
+    const bool flip =
+        (dx > 0 && bodyDirection == Direction::Left) || (dx < 0 && bodyDirection == Direction::Right);
     if (!flip) return;
     bodyDirection = bodyDirection == Direction::Left ? Direction::Right : Direction::Left;
     if (taskRotation.IsActive()) taskRotation.Kill();
@@ -74,7 +86,8 @@ void MiniBossFight::OnCollisionEnter(const engine::Collision& collision) {
     HealthController* hc = healthController.Get();
     if (!hc) return;
     engine::GameObject* other = collision.gameObject;
-    const engine::Vec2 c2 = collision.contactCount > 0 ? collision.contacts[0].point : other->transform()->position().XY();
+    const engine::Vec2 c2 =
+        collision.contactCount > 0 ? collision.contacts[0].point : other->transform()->position().XY();
     const engine::Vec3 contact{c2.x, c2.y, 0};
     if (other->CompareTag(Tag::Player)) {
         const HeroState* state = HeroStateOf(other);

@@ -53,6 +53,7 @@ class MiniBossFight : public BaseMiniBoss {
     void OnHealthChanged(engine::Vec3 hitPoint, engine::Vec3 hitForce, int currentHealth,
                          std::string_view enemy) override;
     void LookPlayer();
+    void Start() override;
     void Update() override { LookPlayer(); }
     void OnCollisionEnter(const engine::Collision& collision) override;
 

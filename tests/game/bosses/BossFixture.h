@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -90,9 +91,10 @@ class BossTest : public testing_support::GameFixture {
         hero->AddComponent<engine::CircleCollider>()->SetRadius(0.4f);
         heroHealth = hero->AddComponent<game::HealthController>();
         heroState = hero->AddComponent<HeroStandIn>();
-        heroHealth->OnTakeDamage.AddListener([this](engine::Vec3 p, engine::Vec3 f, int h, std::string_view c) {
-            heroHits.push_back({p, f, h, std::string(c), engine::Time::time()});
-        });
+        heroHealth->OnTakeDamage.AddListener(
+            [this](engine::Vec3 p, engine::Vec3 f, int h, std::string_view c) {
+                heroHits.push_back({p, f, h, std::string(c), engine::Time::time()});
+            });
     }
     void PlaceHero(engine::Vec3 at) {
         hero->transform()->SetPosition(at);
@@ -114,19 +116,24 @@ class BossTest : public testing_support::GameFixture {
         box->SetSize({1, 2});
         boss.health = go->AddComponent<game::HealthController>();
         boss.health->SetMaxHealth(maxHealth, maxHealth);
-        boss.health->OnTakeDamage.AddListener([this](engine::Vec3 p, engine::Vec3 f, int h, std::string_view c) {
-            boss.hits.push_back({p, f, h, std::string(c), engine::Time::time()});
-        });
+        boss.health->OnTakeDamage.AddListener(
+            [this](engine::Vec3 p, engine::Vec3 f, int h, std::string_view c) {
+                boss.hits.push_back({p, f, h, std::string(c), engine::Time::time()});
+            });
         boss.anim = go->AddComponent<game::EnemyAnimController>();
-        boss.anim->_animator = go->AddComponent<engine::Animator>();
+        auto* animator = go->AddComponent<engine::Animator>();
+        animator->SetController(engine::AnimationLibrary::Controller("miniboss"));
+        boss.anim->_animator = animator;
         boss.model = engine::GameObject::Create("Model", go->transform());
         boss.figure = engine::GameObject::Create("Figure", boss.model->transform());
         boss.canvas = engine::GameObject::Create("Canvas", go->transform());
-        boss.hpBar = engine::GameObject::Create("Hp", boss.canvas->transform())->AddComponent<engine::Image>();
+        boss.hpBar =
+            engine::GameObject::Create("Hp", boss.canvas->transform())->AddComponent<engine::Image>();
         boss.attackBar =
             engine::GameObject::Create("Attack", boss.canvas->transform())->AddComponent<engine::Image>();
         boss.attackBar->SetFillAmount(0);
-        boss.attackArea = engine::GameObject::Create("AttackArea", go->transform())->AddComponent<game::Detect>();
+        boss.attackArea =
+            engine::GameObject::Create("AttackArea", go->transform())->AddComponent<game::Detect>();
         boss.attackArea->visionRadius = areaRadius;
         boss.attackArea->visionAngle = 360;
         boss.attackArea->heightTarget = 0;

@@ -44,8 +44,10 @@ class GoblinTest : public BossTest {
         goblin->parentBomb = engine::GameObject::Create("Hand", boss.figure->transform());
         goblin->parentBomb->transform()->SetLocalPosition({0.5f, 1, 0});
         goblin->bombTemplate = BOMB;
-        goblin->bomb = engine::Resources::Instantiate(BOMB, goblin->parentBomb->transform())->GetComponent<game::BombGoblin>();
-        goblin->bomb2 = engine::Resources::Instantiate(BOMB, boss.figure->transform())->GetComponent<game::BombGoblin>();
+        goblin->bomb = engine::Resources::Instantiate(BOMB, goblin->parentBomb->transform())
+                           ->GetComponent<game::BombGoblin>();
+        goblin->bomb2 =
+            engine::Resources::Instantiate(BOMB, boss.figure->transform())->GetComponent<game::BombGoblin>();
         boss.root->SetActive(true);
         goblin->SetWakeUp(true);
         Frames(1);
@@ -55,7 +57,8 @@ class GoblinTest : public BossTest {
         if (goblin->isThrow) boss.anim->EventTakeDamage();
     }
     void Hit(Vec3 direction) {
-        boss.health->TakeDamage(boss.root->transform()->position(), direction, 10, game::Method::Player, hero);
+        boss.health->TakeDamage(boss.root->transform()->position(), direction, 10, game::Method::Player,
+                                hero);
     }
 };
 

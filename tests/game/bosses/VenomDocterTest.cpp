@@ -23,7 +23,8 @@ class VenomTest : public BossTest {
         hitArea->heightTarget = 0;
         hitArea->target = hero;
         venom->hitArea = hitArea;
-        venom->fxHit = engine::GameObject::Create("Fx", boss.root->transform())->AddComponent<engine::ParticleSystem>();
+        venom->fxHit =
+            engine::GameObject::Create("Fx", boss.root->transform())->AddComponent<engine::ParticleSystem>();
         boss.root->SetActive(true);
         venom->SetWakeUp(true);
         Frames(1);
@@ -120,8 +121,8 @@ TEST_F(DocterTest, BeamBandIsExclusiveAndReachesBehind) {
         Vec3 at;
         bool hit;
     } cases[] = {
-        {{3, 1.77f, 0}, false},  {{3, 1.76f, 0}, true},   {{3, -1.25f, 0}, false},
-        {{3, -1.24f, 0}, true},  {{-40, 0.5f, 0}, true},  {{900, 0, 0}, true},
+        {{3, 1.77f, 0}, false}, {{3, 1.76f, 0}, true},  {{3, -1.25f, 0}, false},
+        {{3, -1.24f, 0}, true}, {{-40, 0.5f, 0}, true}, {{900, 0, 0}, true},
     };
     for (const Case& c : cases) {
         PlaceHero(c.at);

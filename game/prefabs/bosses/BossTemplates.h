@@ -1,0 +1,19 @@
+#pragma once
+
+namespace game {
+
+// Templates of the three bosses and the Goblin's bomb, with their authored values read from
+// content/settings/bosses.json (code defaults stand in for a missing or bad field).
+class BossTemplates {
+  public:
+    static constexpr const char* SETTINGS = "settings/bosses.json";
+    static constexpr const char* BOMB_GOBLIN = "Bosses/BombGoblin";
+    static constexpr const char* GOBLIN = "Bosses/Goblin";
+    static constexpr const char* VENOM = "Bosses/Venom";
+    static constexpr const char* DOCTER = "Bosses/Docter";
+    static constexpr const char* ANIM_CONTROLLER = "miniboss";
+
+    static void Register();
+};
+
+}  // namespace game
