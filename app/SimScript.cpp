@@ -5,9 +5,13 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiPath.h"
 #include "game/controllers/GameController.h"
+#include "kit/events/EventDispatcher.h"
 
 namespace app {
 namespace {
@@ -90,6 +94,31 @@ bool SimScript::Load(const std::string& path, std::string& error) {
         } else if (const std::string* tp = str("tap")) {
             a.kind = ScriptAction::Kind::Tap;
             a.verb = *tp;
+        } else if (const std::string* ev = str("event")) {
+            a.kind = ScriptAction::Kind::Event;
+            a.verb = *ev;
+            for (int id = 1; id <= static_cast<int>(kit::EventID::UseBoosterSpeed); ++id)
+                if (*ev == kit::EventName(static_cast<kit::EventID>(id)))
+                    a.event = static_cast<kit::EventID>(id);
+            if (a.event == kit::EventID::None) {
+                error = where() + "unknown bus event \"" + *ev + "\" for \"event\"";
+                return false;
+            }
+            if (j.contains("param")) {
+                const auto& p = j["param"];
+                if (p.is_string())
+                    a.param = p.get<std::string>();
+                else if (p.is_boolean())
+                    a.param = p.get<bool>();
+                else if (p.is_number_integer())
+                    a.param = p.get<int>();
+                else if (p.is_number())
+                    a.param = p.get<float>();
+                else if (!p.is_null()) {
+                    error = where() + "\"param\" must be a text, a number, true/false or null";
+                    return false;
+                }
+            }
         } else if (const std::string* ap = str("app")) {
             if (*ap != "pause" && *ap != "resume") {
                 error = where() + "\"app\" must be \"pause\" or \"resume\", not \"" + *ap + "\"";
@@ -98,7 +127,8 @@ bool SimScript::Load(const std::string& path, std::string& error) {
             a.kind = ScriptAction::Kind::App;
             a.verb = *ap;
         } else {
-            error = where() + "unknown action (expected \"pointer\", \"call\", \"tap\" or \"app\")";
+            error =
+                where() + "unknown action (expected \"pointer\", \"call\", \"tap\", \"event\" or \"app\")";
             return false;
         }
         actions_.push_back(std::move(a));
@@ -137,7 +167,38 @@ bool SimScript::Apply(const ScriptAction& a, std::string& error) {
             error = where() + "no pointer input in this session";
             return false;
         case ScriptAction::Kind::Tap:
-            error = where() + "taps on UI elements are not available in this build";
+            return ApplyTap(a, error);
+        case ScriptAction::Kind::Event:
+            kit::EventDispatcherExtension::PostEvent(nullptr, a.event, a.param);
+            return true;
+    }
+    return true;
+}
+
+bool SimScript::ApplyTap(const ScriptAction& a, std::string& error) {
+    auto where = [&] { return path_ + ":" + std::to_string(a.line) + ": "; };
+    using R = engine::UiPath::TapResult;
+    const engine::EventSystem* events = engine::EventSystem::current();
+    const bool uiListens = events && events->enabled() && events->gameObject()->activeInHierarchy();
+    const R r = engine::UiPath::Tap(a.verb);
+    switch (r) {
+        case R::Ok:
+            // A screen mid-fade takes no touch: the press goes nowhere, as it would for a player.
+            if (!uiListens)
+                engine::Log::Warning(
+                    "<color=yellow>WARNING: " + where() + "tap \"" + a.verb +
+                    "\": the UI is not taking touches right now (a screen is animating)</color>");
+            return true;
+        case R::Inactive:
+        case R::Covered:
+            // The game decides what is up when; the run goes on and the trace says what happened.
+            engine::Log::Warning("<color=yellow>WARNING: " + where() + "tap \"" + a.verb +
+                                 "\": " + engine::UiPath::Describe(r) + "</color>");
+            return true;
+        case R::NotFound:
+        case R::NotOnScreen:
+        case R::NoInput:
+            error = where() + "tap \"" + a.verb + "\": " + engine::UiPath::Describe(r);
             return false;
     }
     return true;

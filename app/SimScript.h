@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "kit/events/EventID.h"
+#include "kit/events/EventParam.h"
+
 namespace app {
 
 // A sim script: JSON lines, times in real seconds since start, applied in order.
@@ -9,17 +12,32 @@ namespace app {
 //   {"t":2.0,"call":"PlayGame"}                   (a public GameController operation)
 //   {"t":3.0,"tap":"HomeCanvas/Play"}             (a named UI element)
 //   {"t":4.0,"app":"pause"}                       (or "resume")
+//   {"t":5.0,"event":"PlayerDied","param":"Sword"}  (a bus event, as gameplay would post it;
+//                                                 "param" optional: text, number or true/false)
+//
+// Tap paths are object names from a screen's root, joined by "/": the first name is the screen
+// ("HomeCanvas", "GameCanvas", "TutorialCanvas", "SkinCanvas", "PopupWin", "PopupFail",
+// "PopupLose", "PopupNewCharacter", "PopupTutorialComplete", …), the last the button's own name
+// ("Play", "Skin", "Setting", "Home", "Booster", "TapToStart", "Skip", "Reward", "NoThanks",
+// "Revive", "Restart", "Unlock", "Free", "LoseIt", "Continue", "Back", "TabCommon", "TabRare",
+// "TabEpic", "RandomMoney", "RandomAd"). Names in between may be left out: "PopupWin/NoThanks"
+// finds the button inside the popup's panel. A shop cell is "SkinCanvas/Cell" (the first one).
+// The tap presses at the element's centre on that frame and releases on the next, so whatever is
+// drawn on top of it takes the touch, and a screen in its fade takes none. A path that names
+// nothing is an error; a hidden or covered element only warns (the log line is in the trace).
 struct ScriptAction {
-    enum class Kind { Pointer, Call, Tap, App };
+    enum class Kind { Pointer, Call, Tap, App, Event };
     double t = 0;
     Kind kind = Kind::Call;
     std::string verb;  // pointer phase, operation name, element path, or pause/resume
     float x = 0, y = 0;
+    kit::EventID event = kit::EventID::None;
+    kit::EventParam param;
     int line = 0;
 };
 
 class SimScript {
-public:
+  public:
     // False with `error` naming the file and line of the first bad line.
     bool Load(const std::string& path, std::string& error);
     // Applies every action due by `now`; false with `error` when one cannot be carried out.
@@ -28,8 +46,9 @@ public:
 
     static const std::vector<std::string>& CallNames();
 
-private:
+  private:
     bool Apply(const ScriptAction& a, std::string& error);
+    bool ApplyTap(const ScriptAction& a, std::string& error);
     std::vector<ScriptAction> actions_;
     size_t next_ = 0;
     std::string path_;

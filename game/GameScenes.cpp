@@ -4,14 +4,16 @@
 
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/EventSystem.h"
 #include "game/common/GameConstants.h"
 #include "game/common/LayerGame.h"
 #include "game/controllers/ControllerTimeScale.h"
 #include "game/controllers/GameController.h"
 #include "game/controllers/LevelController.h"
 #include "game/controllers/SkinController.h"
-#include "game/gameplay/LevelData.h"
 #include "game/gameplay/camera/CameraFollow.h"
+#include "game/levels/LevelCatalog.h"
 #include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
 #include "game/prefabs/effects/EffectTemplates.h"
@@ -22,30 +24,19 @@
 namespace game {
 namespace {
 
-void RegisterLevelTemplates() {
-    auto reg = [](const std::string& prefix, int count) {
-        for (int i = 1; i <= count; ++i) {
-            std::string name = prefix + std::to_string(i);
-            engine::Resources::Register(name, [name](engine::Transform* parent) {
-                engine::GameObject* root = engine::GameObject::Create(name, parent);
-                root->AddComponent<LevelData>();
-                return root;
-            });
-        }
-    };
-    reg("Levels/Level", GameConstants::MaxLevel);
-    reg("LevelsTutorial/Level", 3);
-}
-
 void BuildGameScene() {
+    // Routes the pointer to the screens; their fades switch it off while they run.
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
+    camera->AddComponent<engine::Camera>();
     camera->AddComponent<CameraFollow>();
 
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
     EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
 
     engine::GameObject::Create("CanvasController")->AddComponent<CanvasController>();
+    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
     // The loading scene hands its catalogue over; a game scene started on its own makes one.
     if (!SkinController::Instance()) engine::GameObject::Create("SkinController")->AddComponent<SkinController>();
@@ -62,10 +53,15 @@ void RegisterGame() {
     LayerGame::RegisterLayers();
     RegisterScreenTemplates();
     HeroTemplate::Register();
-    RegisterLevelTemplates();
+    LevelCatalog::RegisterTemplates();
     EffectTemplates::Register();
     BossTemplates::Register();
-    engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, &BuildLoadingScene});
+    // Level files are read on a worker while the loading screen runs; the scene change does not
+    // wait for it, so the sim's fixed clock stays independent of the worker's speed.
+    engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, [] {
+                                       LevelCatalog::PrepareInBackground();
+                                       BuildLoadingScene();
+                                   }});
     engine::SceneManager::Register(GameConstants::SCENE_NAME_GAME_PLAY, {nullptr, &BuildGameScene});
 }
 

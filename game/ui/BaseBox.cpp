@@ -56,8 +56,16 @@ void BaseBox::Show() {
 }
 
 void BaseBox::Close() {
-    // An inactive screen has nothing to fade; queued callbacks wait for its next deactivation.
-    if (!IsActive() || !_uiAnimation) return;
+    // A screen that is not up has nothing to fade: it counts as closed at once, so whoever waits
+    // for the closing goes on now instead of at some unrelated later closing.
+    if (!IsActive()) {
+        RunCloseCallbacks();
+        return;
+    }
+    if (!_uiAnimation) {
+        gameObject()->SetActive(false);
+        return;
+    }
     _uiAnimation->Close();
 }
 

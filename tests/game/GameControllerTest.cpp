@@ -129,9 +129,10 @@ TEST_F(Flow, WinRaisesTheLevelZoomsAndShowsPopupWin) {
     EXPECT_EQ(game::GameCanvas::Setup()->lastKillStreak, 2);
     Post(EventID::EnemyDead);  // a surplus death posts nothing more
     EXPECT_EQ(Posted(EventID::EndGame, {}), 1);
-    Seconds(1.0);
-    EXPECT_FALSE(game::PopupWin::Setup()->IsActive()) << "waits for the HUD to close and the 1 s zoom";
-    Seconds(0.4);
+    Seconds(1.6);
+    EXPECT_FALSE(game::PopupWin::Setup()->IsActive())
+        << "waits for the HUD to close (0.2 s), the camera's 0.5 s settle and the 1 s zoom";
+    Seconds(0.2);
     EXPECT_TRUE(game::PopupWin::Setup()->IsActive());
     EXPECT_TRUE(game::PopupWin::Setup()->gamePlayData.pass);
 }

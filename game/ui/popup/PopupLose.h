@@ -3,9 +3,12 @@
 
 namespace game {
 
+// The level is lost for good; restart goes home on the same level.
 class PopupLose : public Screen<PopupLose> {
-public:
+  public:
     static constexpr const char* RESOURCE = "PopupLose";
+    void Show() override;
+    void Restart();
 };
 
 }  // namespace game

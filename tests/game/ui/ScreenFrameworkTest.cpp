@@ -122,9 +122,10 @@ TEST_F(ScreenFramework, CloseCallbacksRunOnceAndOnlyPopupsPostPopupClose) {
     EXPECT_EQ(aRuns, 1) << "callbacks belong to one deactivation";
     EXPECT_EQ(listener->popupCloses, 2);
 
-    // Close on an inactive screen keeps its callback for the next deactivation.
+    // Closing a screen that is not up completes at once; nothing is left over for a later closing
+    // (the game controller's "when the HUD has closed, …" steps rely on it).
     s->Close([&] { ++sRuns; });
-    EXPECT_EQ(sRuns, 2);
+    EXPECT_EQ(sRuns, 3);
     s->Show();
     s->Close();
     Seconds(0.5);

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vec2.h"
+#include "engine/math/Vec3.h"
+
+namespace game {
+
+// One level as read from content/levels/*.json (format version 1), already validated.
+struct LevelFile {
+    static constexpr int VERSION = 1;
+
+    enum class ShapeKind { Box, Polygon };
+    // Static geometry: becomes a static collider and a drawn slab.
+    struct Shape {
+        ShapeKind kind = ShapeKind::Box;
+        engine::Vec2 position;
+        float rotation = 0;                // degrees about z
+        engine::Vec2 size{1, 1};           // box only
+        std::vector<engine::Vec2> points;  // polygon only, local to position
+        std::string tag = "Ground";
+        int layer = 0;
+        uint32_t color = 0x6b6f7a;  // 0xRRGGBB, from "color" or a "palette" name
+        float depth = 2;
+    };
+    // A placed object: a template by name with the overrides its factory reads.
+    struct Object {
+        std::string templateName;
+        engine::Vec3 position;
+        engine::Vec3 rotation;                            // Euler degrees
+        std::shared_ptr<const nlohmann::json> overrides;  // always an object, possibly empty
+    };
+
+    std::string source;  // "content/levels/level12.json", for messages
+    int version = VERSION;
+    std::string name;
+    engine::Vec3 heroPosition;
+    engine::Vec3 heroRotation{0, 90, 0};
+    engine::Vec3 cameraMinPos, cameraMaxPos;
+    std::vector<Shape> geometry;
+    std::vector<Object> objects;
+};
+
+}  // namespace game

@@ -1,0 +1,286 @@
+#include "game/levels/LevelReader.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "engine/physics/LayerMask.h"
+#include "engine/platform/JsonFile.h"
+#include "game/common/LayerGame.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+struct Palette {
+    const char* name;
+    uint32_t rgb;
+};
+constexpr Palette PALETTE[] = {
+    {"ground", 0x5b5f6a}, {"wall", 0x474b56},  {"ceiling", 0x3d414c}, {"platform", 0x8a6b4a},
+    {"wood", 0x9a7245},   {"metal", 0x8d949e}, {"danger", 0xb8423a},  {"accent", 0x4fa3c7},
+};
+
+struct LayerName {
+    const char* name;
+    int layer;
+};
+// The engine's built-in layers and the game's named ones (a fixed table: files are read on a worker).
+constexpr LayerName LAYERS[] = {{"Default", engine::LayerMask::DEFAULT},
+                                {"Ignore Raycast", engine::LayerMask::IGNORE_RAYCAST},
+                                {"Player", LayerGame::PLAYER_LAYER},
+                                {"Enemy", LayerGame::ENEMY_LAYER},
+                                {"Piece", LayerGame::PIECE_LAYER}};
+
+// Collects the first error with the file and field in front.
+struct Ctx {
+    const std::string& source;
+    std::string& error;
+    bool Fail(const std::string& field, const std::string& what) {
+        error = source + ": " + field + ": " + what;
+        return false;
+    }
+};
+
+bool Finite(const json& v) {
+    return v.is_number() && std::isfinite(v.get<double>());
+}
+
+bool ReadNumber(Ctx& c, const json& v, const std::string& field, float& out) {
+    if (!Finite(v)) return c.Fail(field, "expected a number");
+    out = v.get<float>();
+    return true;
+}
+
+// [x, y] or [x, y, z]; a missing z keeps the default.
+bool ReadVec(Ctx& c, const json& v, const std::string& field, engine::Vec3& out, bool allowTwo = true) {
+    bool sizeOk = v.is_array() && (v.size() == 3 || (allowTwo && v.size() == 2));
+    if (sizeOk)
+        for (const json& e : v) sizeOk = sizeOk && Finite(e);
+    if (!sizeOk)
+        return c.Fail(field,
+                      allowTwo ? "expected an array of 2 or 3 numbers" : "expected an array of 3 numbers");
+    out.x = v[0].get<float>();
+    out.y = v[1].get<float>();
+    if (v.size() == 3) out.z = v[2].get<float>();
+    return true;
+}
+
+bool ReadVec2(Ctx& c, const json& v, const std::string& field, engine::Vec2& out) {
+    if (!v.is_array() || v.size() != 2 || !Finite(v[0]) || !Finite(v[1]))
+        return c.Fail(field, "expected an array of 2 numbers");
+    out = {v[0].get<float>(), v[1].get<float>()};
+    return true;
+}
+
+const json* Member(const json& obj, const char* key) {
+    auto it = obj.find(key);
+    return it == obj.end() ? nullptr : &*it;
+}
+
+bool ReadColor(Ctx& c, const json& shape, const std::string& field, uint32_t& rgb) {
+    if (const json* col = Member(shape, "color")) {
+        if (!col->is_string()) return c.Fail(field + ".color", "expected a colour like \"#5b5f6a\"");
+        const std::string s = col->get<std::string>();
+        if (s.size() != 7 || s[0] != '#' ||
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+            return c.Fail(field + ".color", "expected a colour like \"#5b5f6a\", got \"" + s + "\"");
+        rgb = static_cast<uint32_t>(std::stoul(s.substr(1), nullptr, 16));
+    }
+    if (const json* pal = Member(shape, "palette")) {
+        if (!pal->is_string() || !LevelReader::PaletteColor(pal->get<std::string>(), rgb))
+            return c.Fail(field + ".palette", "unknown palette name " + pal->dump());
+    }
+    return true;
+}
+
+bool ReadLayer(Ctx& c, const json& v, const std::string& field, int& layer) {
+    if (v.is_number_integer()) {
+        long n = v.get<long>();
+        if (n < 0 || n > 31) return c.Fail(field, "layer must be 0 to 31, got " + std::to_string(n));
+        layer = static_cast<int>(n);
+        return true;
+    }
+    if (v.is_string())
+        for (const LayerName& l : LAYERS)
+            if (v.get<std::string>() == l.name) {
+                layer = l.layer;
+                return true;
+            }
+    return c.Fail(field, "unknown layer " + v.dump());
+}
+
+bool ReadShape(Ctx& c, const json& v, const std::string& field, LevelFile::Shape& s) {
+    if (!v.is_object()) return c.Fail(field, "expected an object");
+    const json* type = Member(v, "type");
+    if (!type || !type->is_string()) return c.Fail(field + ".type", "expected \"box\" or \"polygon\"");
+    const std::string t = type->get<std::string>();
+    if (t == "box")
+        s.kind = LevelFile::ShapeKind::Box;
+    else if (t == "polygon")
+        s.kind = LevelFile::ShapeKind::Polygon;
+    else
+        return c.Fail(field + ".type", "unknown shape type \"" + t + "\" (expected \"box\" or \"polygon\")");
+
+    engine::Vec3 p;
+    if (const json* pos = Member(v, "position")) {
+        if (!ReadVec(c, *pos, field + ".position", p)) return false;
+    }
+    s.position = {p.x, p.y};
+    if (const json* r = Member(v, "rotation"); r && !ReadNumber(c, *r, field + ".rotation", s.rotation))
+        return false;
+    if (const json* d = Member(v, "depth")) {
+        if (!ReadNumber(c, *d, field + ".depth", s.depth)) return false;
+        if (s.depth <= 0) return c.Fail(field + ".depth", "must be positive");
+    }
+    if (s.kind == LevelFile::ShapeKind::Box) {
+        const json* size = Member(v, "size");
+        if (!size) return c.Fail(field + ".size", "missing");
+        if (!ReadVec2(c, *size, field + ".size", s.size)) return false;
+        if (s.size.x <= 0 || s.size.y <= 0)
+            return c.Fail(field + ".size", "width and height must be positive");
+    } else {
+        const json* pts = Member(v, "points");
+        if (!pts || !pts->is_array() || pts->size() < 3)
+            return c.Fail(field + ".points", "expected an array of at least 3 points");
+        s.points.resize(pts->size());
+        for (size_t i = 0; i < pts->size(); ++i)
+            if (!ReadVec2(c, (*pts)[i], field + ".points[" + std::to_string(i) + "]", s.points[i]))
+                return false;
+        double area2 = 0;
+        for (size_t i = 0, n = s.points.size(); i < n; ++i) {
+            const engine::Vec2 a = s.points[i], b = s.points[(i + 1) % n];
+            area2 += static_cast<double>(a.x) * b.y - static_cast<double>(b.x) * a.y;
+        }
+        if (std::abs(area2) < 1e-6) return c.Fail(field + ".points", "the outline encloses no area");
+    }
+    if (const json* tag = Member(v, "tag")) {
+        if (!tag->is_string() || tag->get<std::string>().empty())
+            return c.Fail(field + ".tag", "expected a tag name");
+        s.tag = tag->get<std::string>();
+    }
+    if (const json* layer = Member(v, "layer"); layer && !ReadLayer(c, *layer, field + ".layer", s.layer))
+        return false;
+    return ReadColor(c, v, field, s.color);
+}
+
+bool ReadObject(Ctx& c, const json& v, const std::string& field, LevelFile::Object& o) {
+    if (!v.is_object()) return c.Fail(field, "expected an object");
+    const json* t = Member(v, "template");
+    if (!t || !t->is_string() || t->get<std::string>().empty())
+        return c.Fail(field + ".template", "expected a template name");
+    o.templateName = t->get<std::string>();
+    const json* pos = Member(v, "position");
+    if (!pos) return c.Fail(field + ".position", "missing");
+    if (!ReadVec(c, *pos, field + ".position", o.position)) return false;
+    if (const json* r = Member(v, "rotation"); r && !ReadVec(c, *r, field + ".rotation", o.rotation, false))
+        return false;
+    if (const json* ov = Member(v, "overrides")) {
+        if (!ov->is_object()) return c.Fail(field + ".overrides", "expected an object");
+        o.overrides = std::make_shared<const json>(*ov);
+    } else {
+        o.overrides = std::make_shared<const json>(json::object());
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LevelReader::PaletteColor(std::string_view name, uint32_t& rgb) {
+    for (const Palette& p : PALETTE)
+        if (name == p.name) {
+            rgb = p.rgb;
+            return true;
+        }
+    return false;
+}
+
+bool LevelReader::ReadFile(const std::string& path, const std::string& source, LevelFile& out,
+                           std::string& error) {
+    std::string text, readError;
+    if (!engine::JsonFile::ReadText(path, text, &readError)) {
+        error = source + ": cannot be read (" + readError + ")";
+        return false;
+    }
+    return Parse(text, source, out, error);
+}
+
+bool LevelReader::Parse(std::string_view text, const std::string& source, LevelFile& out,
+                        std::string& error) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        // JsonFile names the byte where parsing stopped.
+        std::string parseError;
+        engine::JsonFile::Parse(text, source, doc, &parseError);
+        error = parseError.empty() ? source + ": not valid JSON" : parseError;
+        return false;
+    }
+    return FromJson(doc, source, out, error);
+}
+
+bool LevelReader::FromJson(const json& doc, const std::string& source, LevelFile& out, std::string& error) {
+    Ctx c{source, error};
+    out = LevelFile{};
+    out.source = source;
+    if (!doc.is_object()) return c.Fail("(root)", "expected an object");
+
+    const json* version = Member(doc, "version");
+    if (!version || !version->is_number_integer()) return c.Fail("version", "missing or not an integer");
+    if (version->get<long>() != LevelFile::VERSION)
+        return c.Fail("version", "unsupported version " + version->dump() + " (this build reads version 1)");
+    out.version = LevelFile::VERSION;
+
+    if (const json* n = Member(doc, "name")) {
+        if (!n->is_string()) return c.Fail("name", "expected a string");
+        out.name = n->get<std::string>();
+    }
+
+    const json* hero = Member(doc, "hero");
+    if (!hero || !hero->is_object()) return c.Fail("hero", "missing or not an object");
+    const json* heroPos = Member(*hero, "position");
+    if (!heroPos) return c.Fail("hero.position", "missing");
+    if (!ReadVec(c, *heroPos, "hero.position", out.heroPosition)) return false;
+    if (const json* r = Member(*hero, "rotation");
+        r && !ReadVec(c, *r, "hero.rotation", out.heroRotation, false))
+        return false;
+
+    const json* camera = Member(doc, "camera");
+    if (!camera || !camera->is_object()) return c.Fail("camera", "missing or not an object");
+    const json* minPos = Member(*camera, "minPos");
+    const json* maxPos = Member(*camera, "maxPos");
+    if (!minPos) return c.Fail("camera.minPos", "missing");
+    if (!maxPos) return c.Fail("camera.maxPos", "missing");
+    if (!ReadVec(c, *minPos, "camera.minPos", out.cameraMinPos)) return false;
+    if (!ReadVec(c, *maxPos, "camera.maxPos", out.cameraMaxPos)) return false;
+    if (out.cameraMaxPos.y < out.cameraMinPos.y) return c.Fail("camera.maxPos", "lies below camera.minPos");
+
+    if (const json* geo = Member(doc, "geometry")) {
+        if (!geo->is_array()) return c.Fail("geometry", "expected an array");
+        out.geometry.resize(geo->size());
+        for (size_t i = 0; i < geo->size(); ++i)
+            if (!ReadShape(c, (*geo)[i], "geometry[" + std::to_string(i) + "]", out.geometry[i]))
+                return false;
+    }
+    if (const json* objs = Member(doc, "objects")) {
+        if (!objs->is_array()) return c.Fail("objects", "expected an array");
+        out.objects.resize(objs->size());
+        for (size_t i = 0; i < objs->size(); ++i)
+            if (!ReadObject(c, (*objs)[i], "objects[" + std::to_string(i) + "]", out.objects[i]))
+                return false;
+    }
+    return true;
+}
+
+bool LevelReader::CheckTemplates(const LevelFile& level, TemplateExists exists, std::string& error) {
+    for (size_t i = 0; i < level.objects.size(); ++i) {
+        const std::string& t = level.objects[i].templateName;
+        if (!exists(t)) {
+            error = level.source + ": objects[" + std::to_string(i) + "].template: unknown template \"" + t +
+                    "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace game

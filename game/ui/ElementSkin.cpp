@@ -1,0 +1,132 @@
+#include "game/ui/ElementSkin.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/common/GameData.h"
+#include "game/ui/SkinCanvas.h"
+#include "game/ui/SkinCanvasCatalog.h"
+#include "game/ui/popup/PopupText.h"
+#include "kit/helpers/GameHelper.h"
+#include "sdk/ads/BaseShowRewardedController.h"
+
+namespace game {
+
+void ElementSkin::Init(CharacterKey key) {
+    _key = key;
+    _hasData = true;
+    Refresh();
+}
+
+void ElementSkin::Refresh() {
+    if (!_hasData) return;
+    const CharacterAsset& a = SkinCanvasCatalog::Asset(_key);
+    const CharacterData& d = SkinCanvasCatalog::GetCharacterData(_key);
+    engine::Image* img = icon.Get();
+    const std::string iconSprite = "round_" + a.icon;
+    const engine::Color backdrop{a.look.body.r, a.look.body.g, a.look.body.b, 0.25f};
+    auto show = [](const engine::Ref<engine::GameObject>& g, bool on) {
+        if (auto* o = g.Get()) o->SetActive(on);
+    };
+    const bool levelLocked = !SkinCanvasCatalog::IsUnlocked(_key) && GameData::Level() - 1 < a.levelToUnlock;
+    if (engine::Text* q = questionLabel.Get()) q->gameObject()->SetActive(levelLocked);
+    ShowLook(!levelLocked);
+    if (SkinCanvasCatalog::IsUnlocked(_key)) {
+        LockWithAds = false;
+        if (img) {
+            img->sprite = iconSprite;
+            img->color = backdrop;
+        }
+        if (auto* b = banner.Get()) b->gameObject()->SetActive(false);
+    } else if (GameData::Level() - 1 < a.levelToUnlock) {
+        LockWithAds = false;
+        if (img) {
+            img->sprite = questionMark;
+            img->color = colorQuestion;
+        }
+        if (auto* b = banner.Get()) b->gameObject()->SetActive(true);
+        show(groupAds, false);
+        show(groupLevelUnlock, true);
+        if (engine::Text* t = mimimuLevelTOUnlock.Get()) t->text = "关卡 " + std::to_string(a.levelToUnlock);
+    } else {
+        LockWithAds = true;
+        if (img) {
+            img->sprite = iconSprite;
+            img->color = backdrop;
+        }
+        if (auto* b = banner.Get()) b->gameObject()->SetActive(true);
+        show(groupLevelUnlock, false);
+        show(groupAds, true);
+        if (engine::Text* t = coutAdsToUnlock.Get())
+            t->text = std::to_string(d.countAdsWatched) + "/" + std::to_string(a.totalAdsToUnlock);
+    }
+    SetFrame(SkinCanvasCatalog::CurrentCharacter() == _key);
+}
+
+void ElementSkin::ShowLook(bool on) {
+    if (_look.Get() && _lookKey != _key) {
+        engine::Destroy(_look.Get());
+        _look.Reset();
+    }
+    if (on && !_look.Get() && iconLook && icon) {
+        _look = iconLook(icon->transform(), _key);
+        _lookKey = _key;
+    }
+    if (engine::GameObject* l = _look.Get()) l->SetActive(on);
+}
+
+void ElementSkin::SetFrame(bool isSelected) {
+    if (engine::Image* f = frame.Get()) {
+        f->sprite = isSelected ? frameYellow : frameBlue;
+        f->color = isSelected ? colorYellow : colorBlue;
+    }
+    if (!isSelected) return;
+    if (SkinCanvas* shop = SkinCanvas::Setup()) shop->SetElementSelected(this);
+}
+
+void ElementSkin::OnClick() {
+    if (!_hasData || SkinCanvasCatalog::CurrentCharacter() == _key) return;
+    const CharacterAsset& a = SkinCanvasCatalog::Asset(_key);
+    if (SkinCanvasCatalog::IsUnlocked(_key)) {
+        SkinCanvasCatalog::ChangeCurrentCharacter(_key);
+        Refresh();
+    } else if (a.rarity == Rarity::Epic || GameData::Level() < a.levelToUnlock) {
+        if (PopupText* notice = PopupText::Setup()) notice->SetText(SkinCanvas::MORE_LEVELS)->Show();
+    } else if (auto* ad = rewardAd.Get()) {
+        ad->Show();
+    }
+}
+
+void ElementSkin::OnRewardedClose(bool success) {
+    if (success) AddAd();
+}
+
+void ElementSkin::AddAd() {
+    CharacterData& d = SkinCanvasCatalog::GetCharacterData(_key);
+    d.countAdsWatched += 1;
+    GameData::SaveCharacterDatas();
+    if (d.countAdsWatched >= SkinCanvasCatalog::Asset(_key).totalAdsToUnlock) {
+        SkinCanvasCatalog::UnlockCharacter(_key);
+        SkinCanvasCatalog::ChangeCurrentCharacter(_key);
+    }
+    StartCoroutine(FlashThenRefresh());
+}
+
+engine::Routine ElementSkin::FlashThenRefresh() {
+    for (int i = 0; i < 3; ++i) {
+        if (engine::Image* f = frame.Get()) {
+            f->sprite = frameYellow;
+            f->color = colorYellow;
+        }
+        co_await kit::GameHelper::WaitForSeconds(FLASH_STEP);
+        if (engine::Image* f = frame.Get()) {
+            f->sprite = frameBlue;
+            f->color = colorBlue;
+        }
+        co_await kit::GameHelper::WaitForSeconds(FLASH_STEP);
+    }
+    Refresh();
+}
+
+}  // namespace game

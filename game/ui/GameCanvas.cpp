@@ -1,0 +1,137 @@
+#include "game/ui/GameCanvas.h"
+
+#include "engine/render/ParticleSystem.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/common/GameData.h"
+#include "game/common/GameSound.h"
+#include "game/controllers/GameController.h"
+#include "game/ui/UiSound.h"
+#include "game/ui/widgets/HorizontalUI.h"
+#include "kit/events/EventDispatcher.h"
+#include "sdk/ads/BaseShowHideBannerController.h"
+
+namespace game {
+
+namespace {
+constexpr engine::Color MARKER_LIGHT{1, 1, 1, 1};
+constexpr engine::Color MARKER_DARK{0.25f, 0.27f, 0.33f, 1};
+}  // namespace
+
+void GameCanvas::Show() {
+    if (GameController* g = GameController::Instance()) {
+        const GamePlayData& data = g->GetGamePlayData();
+        if (engine::Text* t = textLevel.Get()) t->text = "关卡 " + std::to_string(data.level);
+        if (HorizontalUI* row = uiEnemy.Get()) row->SetUp(data);
+        TintMarkers();
+    }
+    BaseBox::Show();
+}
+
+void GameCanvas::OnEnable() {
+    BaseBox::OnEnable();
+    kit::EventDispatcherExtension::RegisterListener(this, kit::EventID::EnemyDead, &GameCanvas::OnEnemyDead);
+    if (auto* b = bannerInGame.Get()) b->SetEnabled(true);
+    if (auto* booster = boosterSpeed.Get()) booster->SetActive(GameData::Level() > 4);
+}
+
+void GameCanvas::OnDisable() {
+    BaseBox::OnDisable();
+    if (kit::EventDispatcher::HasInstance())
+        kit::EventDispatcherExtension::RemoveListener(this, kit::EventID::EnemyDead,
+                                                      &GameCanvas::OnEnemyDead);
+    if (auto* b = bannerInGame.Get()) b->SetEnabled(false);
+}
+
+void GameCanvas::OnEnemyDead(const kit::EventParam&) {
+    if (HorizontalUI* row = uiEnemy.Get()) row->ReduceElement();
+    TintMarkers();
+}
+
+// Markers are told apart by their sprite; the colour makes the difference visible.
+void GameCanvas::TintMarkers() {
+    HorizontalUI* row = uiEnemy.Get();
+    if (!row) return;
+    for (auto& ref : row->listElement)
+        if (engine::Image* m = ref.Get())
+            m->color = m->sprite == row->darkSprite ? MARKER_DARK : MARKER_LIGHT;
+}
+
+void GameCanvas::BackHome() {
+    Close([] {
+        if (GameController* g = GameController::Instance()) g->CancelGame();
+    });
+}
+
+void GameCanvas::OnClickBoosterSpeed() {
+    if (GameController* g = GameController::Instance()) g->BoosterSpeed();
+}
+
+const char* GameCanvas::KillStreakSound(int killStreak) {
+    switch (killStreak) {
+        case 1:
+            return GameSound::FirstBlood;
+        case 2:
+            return GameSound::DoubleKill;
+        case 3:
+            return GameSound::TripleKill;
+        case 4:
+            return GameSound::UltraKill;
+        case 5:
+            return GameSound::Unstoppable;
+        case 6:
+            return GameSound::Rampage;
+        case 7:
+            return GameSound::MonsterKill;
+        case 8:
+            return GameSound::WickedSick;
+        default:
+            return GameSound::Godlike;
+    }
+}
+
+const char* GameCanvas::KillStreakTitle(int killStreak) {
+    switch (killStreak) {
+        case 1:
+            return "FIRST BLOOD";
+        case 2:
+            return "DOUBLE KILL";
+        case 3:
+            return "TRIPLE KILL";
+        case 4:
+            return "ULTRA KILL";
+        case 5:
+            return "UNSTOPPABLE";
+        case 6:
+            return "RAMPAGE";
+        case 7:
+            return "MONSTER KILL";
+        case 8:
+            return "WICKED SICK";
+        default:
+            return "GODLIKE";
+    }
+}
+
+void GameCanvas::ShowKillStreakEffect(int killStreak) {
+    lastKillStreak = killStreak;
+    if (engine::ParticleSystem* fx = killStreakEffect.Get()) {
+        fx->Clear();
+        fx->Stop(true);
+        // Streaks past the sheet draw its last row.
+        fx->row = killStreak - 1;
+        fx->Play();
+    }
+    if (engine::Text* label = killStreakLabel.Get()) {
+        label->text = KillStreakTitle(killStreak);
+        label->color.a = 1;
+        engine::Tweens::Kill(label);
+        engine::Tweens::Fade(
+            label, [label] { return label->color; }, [label](engine::Color c) { label->color = c; }, 0, 0.4f)
+            .SetDelay(0.8f);
+    }
+    UiSound::Play(KillStreakSound(killStreak));
+}
+
+}  // namespace game

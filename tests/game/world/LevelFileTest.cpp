@@ -1,0 +1,248 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "game/gameplay/LevelData.h"
+#include "game/gameplay/enemy/BaseEnemy.h"
+#include "game/levels/LevelBuilder.h"
+#include "game/levels/LevelCatalog.h"
+#include "game/levels/LevelReader.h"
+#include "support/TestRuntime.h"
+
+using game::LevelCatalog;
+using game::LevelFile;
+using game::LevelReader;
+using nlohmann::json;
+
+namespace {
+
+const char* SOURCE = "content/levels/level12.json";
+
+json ValidLevel() {
+    return json::parse(R"({
+      "version": 1,
+      "hero": {"position": [0, 0, 0], "rotation": [0, 90, 0]},
+      "camera": {"minPos": [0, 0], "maxPos": [0, 30]},
+      "geometry": [
+        {"type": "box", "position": [0, -0.5], "size": [13, 1], "tag": "Ground", "layer": "Default", "palette": "ground"},
+        {"type": "polygon", "position": [3, 0], "points": [[0, 0], [2, 0], [2, 2]], "color": "#ff8000", "layer": 3}
+      ],
+      "objects": [
+        {"template": "Test/Probe", "position": [1, 2], "overrides": {"health": 7, "patrol": [[0, 0], [4, 0]]}},
+        {"template": "Test/Probe", "position": [-1, 5, 0.5], "rotation": [0, 180, 0]}
+      ]
+    })");
+}
+
+std::string ErrorOf(const json& doc) {
+    LevelFile out;
+    std::string error;
+    EXPECT_FALSE(LevelReader::FromJson(doc, SOURCE, out, error));
+    return error;
+}
+
+// A placed object that reads its overrides in its factory, and counts as an enemy.
+struct Probe : game::BaseEnemy {
+    int health = 1;
+    bool awake = false;
+    void SetWakeUp(bool w) override { awake = w; }
+    void SetCanAttack(bool) override {}
+};
+
+void RegisterProbe() {
+    engine::Resources::Register("Test/Probe", [](engine::Transform* parent) {
+        auto* go = engine::GameObject::Create("Probe", parent);
+        auto* p = go->AddComponent<Probe>();
+        const json& o = game::LevelBuilder::CurrentOverrides();
+        p->health = o.value("health", 1);
+        return go;
+    });
+}
+
+}  // namespace
+
+TEST(LevelFiles, EveryLevelFileLoadsValidatesAndIsAClosedRoom) {
+    LevelCatalog::Clear();
+    LevelCatalog::Prepare();
+    ASSERT_EQ(LevelCatalog::TemplateNames().size(), 63u);
+    for (const std::string& name : LevelCatalog::TemplateNames()) {
+        SCOPED_TRACE(name);
+        std::string error;
+        auto level = LevelCatalog::Get(name, error);
+        ASSERT_TRUE(level) << error;
+        EXPECT_TRUE(LevelReader::CheckTemplates(*level, &engine::Resources::Exists, error)) << error;
+        const engine::Vec3 hero = level->heroPosition;
+        EXPECT_LE(level->cameraMinPos.y, hero.y);
+        EXPECT_GE(level->cameraMaxPos.y, hero.y);
+        // Closed: something below, above, left and right of the hero.
+        bool floor = false, ceiling = false, left = false, right = false;
+        for (const LevelFile::Shape& s : level->geometry) {
+            if (s.kind != game::LevelFile::ShapeKind::Box) continue;
+            const float x0 = s.position.x - s.size.x / 2, x1 = s.position.x + s.size.x / 2;
+            const float y0 = s.position.y - s.size.y / 2, y1 = s.position.y + s.size.y / 2;
+            const bool spansX = x0 <= hero.x && x1 >= hero.x, spansY = y0 <= hero.y && y1 >= hero.y;
+            floor |= spansX && y1 <= hero.y + 1e-4f;
+            ceiling |= spansX && y0 > hero.y;
+            left |= spansY && x1 < hero.x;
+            right |= spansY && x0 > hero.x;
+        }
+        EXPECT_TRUE(floor && ceiling && left && right);
+    }
+    std::string error;
+    EXPECT_FALSE(LevelCatalog::Get("Levels/Level61", error));
+    EXPECT_EQ(error, "no level file for template \"Levels/Level61\"");
+}
+
+TEST(LevelFiles, FileNamesFollowTheTemplateNames) {
+    EXPECT_EQ(LevelCatalog::FileFor("Levels/Level12"), "levels/level12.json");
+    EXPECT_EQ(LevelCatalog::FileFor("LevelsTutorial/Level3"), "levels/tutorial3.json");
+    for (const char* bad : {"Levels/Level0", "Levels/Level61", "Levels/Level012", "LevelsTutorial/Level4",
+                            "Levels/Level1x", "Levels/Level", "Other/Level1"})
+        EXPECT_EQ(LevelCatalog::FileFor(bad), "") << bad;
+}
+
+TEST(LevelFiles, ValidFileReadsEveryField) {
+    LevelFile out;
+    std::string error;
+    ASSERT_TRUE(LevelReader::FromJson(ValidLevel(), SOURCE, out, error)) << error;
+    EXPECT_EQ(out.cameraMaxPos.y, 30);
+    ASSERT_EQ(out.geometry.size(), 2u);
+    EXPECT_EQ(out.geometry[0].color, 0x5b5f6au);
+    EXPECT_EQ(out.geometry[1].kind, LevelFile::ShapeKind::Polygon);
+    EXPECT_EQ(out.geometry[1].color, 0xff8000u);
+    EXPECT_EQ(out.geometry[1].layer, 3);
+    EXPECT_EQ(out.geometry[1].tag, "Ground");
+    ASSERT_EQ(out.objects.size(), 2u);
+    EXPECT_EQ((*out.objects[0].overrides)["health"], 7);
+    EXPECT_TRUE(out.objects[1].overrides->is_object());
+    EXPECT_FLOAT_EQ(out.objects[1].position.z, 0.5f);
+}
+
+TEST(LevelFiles, BadFilesNameTheFileAndTheField) {
+    struct Case {
+        const char* pointer;  // JSON pointer to change
+        json value;           // null removes the field
+        const char* expected;
+    } cases[] = {
+        {"/version", nullptr, "version: missing or not an integer"},
+        {"/version", 2, "version: unsupported version 2 (this build reads version 1)"},
+        {"/hero", nullptr, "hero: missing or not an object"},
+        {"/hero/position", json::array({0}), "hero.position: expected an array of 2 or 3 numbers"},
+        {"/hero/rotation", json::array({0, 90}), "hero.rotation: expected an array of 3 numbers"},
+        {"/camera/maxPos", nullptr, "camera.maxPos: missing"},
+        {"/camera/maxPos", json::array({0, -5}), "camera.maxPos: lies below camera.minPos"},
+        {"/geometry", json::object(), "geometry: expected an array"},
+        {"/geometry/1/type", "circle",
+         "geometry[1].type: unknown shape type \"circle\" (expected \"box\" or \"polygon\")"},
+        {"/geometry/0/size", json::array({-1, 1}), "geometry[0].size: width and height must be positive"},
+        {"/geometry/0/size", nullptr, "geometry[0].size: missing"},
+        {"/geometry/1/points", json::array({json::array({0, 0}), json::array({1, 1})}),
+         "geometry[1].points: expected an array of at least 3 points"},
+        {"/geometry/1/points/2", json::array({1, "a"}),
+         "geometry[1].points[2]: expected an array of 2 numbers"},
+        {"/geometry/1/points", json::array({json::array({0, 0}), json::array({1, 1}), json::array({2, 2})}),
+         "geometry[1].points: the outline encloses no area"},
+        {"/geometry/1/color", "orange",
+         "geometry[1].color: expected a colour like \"#5b5f6a\", got \"orange\""},
+        {"/geometry/0/palette", "lava", "geometry[0].palette: unknown palette name \"lava\""},
+        {"/geometry/1/layer", 32, "geometry[1].layer: layer must be 0 to 31, got 32"},
+        {"/geometry/0/layer", "Water", "geometry[0].layer: unknown layer \"Water\""},
+        {"/objects/1/template", nullptr, "objects[1].template: expected a template name"},
+        {"/objects/0/position", nullptr, "objects[0].position: missing"},
+        {"/objects/0/overrides", json::array(), "objects[0].overrides: expected an object"},
+    };
+    for (const Case& c : cases) {
+        json doc = ValidLevel();
+        const json::json_pointer ptr(c.pointer);
+        if (c.value.is_null())
+            doc[ptr.parent_pointer()].erase(ptr.back());
+        else
+            doc[ptr] = c.value;
+        EXPECT_EQ(ErrorOf(doc), std::string(SOURCE) + ": " + c.expected) << c.pointer;
+    }
+    EXPECT_EQ(ErrorOf(json::array()), std::string(SOURCE) + ": (root): expected an object");
+}
+
+TEST(LevelFiles, BrokenJsonAndMissingFilesNameTheFile) {
+    LevelFile out;
+    std::string error;
+    EXPECT_FALSE(LevelReader::Parse("{\"version\": 1,", SOURCE, out, error));
+    EXPECT_EQ(error.rfind(SOURCE, 0), 0u) << error;
+    EXPECT_FALSE(
+        LevelReader::ReadFile("/nonexistent/level99.json", "content/levels/level99.json", out, error));
+    EXPECT_EQ(error.rfind("content/levels/level99.json: cannot be read", 0), 0u) << error;
+}
+
+TEST(LevelFiles, UnknownTemplateIsNamedWithItsIndex) {
+    json doc = ValidLevel();
+    doc["objects"] = json::array();
+    for (int i = 0; i < 3; ++i) doc["objects"].push_back({{"template", "Test/Probe"}, {"position", {0, 0}}});
+    doc["objects"].push_back({{"template", "Foo"}, {"position", {0, 0}}});
+    LevelFile out;
+    std::string error;
+    ASSERT_TRUE(LevelReader::FromJson(doc, SOURCE, out, error)) << error;
+    RegisterProbe();
+    EXPECT_FALSE(LevelReader::CheckTemplates(out, &engine::Resources::Exists, error));
+    EXPECT_EQ(error, "content/levels/level12.json: objects[3].template: unknown template \"Foo\"");
+
+    testing_support::TestRuntime rt;
+    EXPECT_EQ(game::LevelBuilder::Build(out, "Levels/Level12", nullptr), nullptr) << "the load fails";
+}
+
+TEST(LevelFiles, BuildPlacesGeometryHeroStartLimitsAndObjectsWithTheirOverrides) {
+    testing_support::TestRuntime rt;
+    RegisterProbe();
+    LevelFile level;
+    std::string error;
+    ASSERT_TRUE(LevelReader::FromJson(ValidLevel(), SOURCE, level, error)) << error;
+    engine::GameObject* root = game::LevelBuilder::Build(level, "Levels/Level12", nullptr);
+    ASSERT_NE(root, nullptr);
+    auto* data = root->GetComponent<game::LevelData>();
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->GetTotalEnemies(), 2);
+    auto* first = static_cast<Probe*>(data->enemies[0].Get());
+    auto* second = static_cast<Probe*>(data->enemies[1].Get());
+    EXPECT_EQ(first->health, 7);
+    EXPECT_EQ(second->health, 1) << "no overrides: the factory's default";
+    EXPECT_EQ(first->transform()->position(), (engine::Vec3{1, 2, 0}));
+    EXPECT_EQ(data->maxPos->transform()->position().y, 30);
+    EXPECT_EQ(data->player->transform()->position(), (engine::Vec3{0, 0, 0}));
+    EXPECT_TRUE(game::LevelBuilder::CurrentOverrides().empty()) << "only inside a factory";
+
+    engine::Transform* geometry = root->transform()->Find("Geometry");
+    ASSERT_NE(geometry, nullptr);
+    ASSERT_EQ(geometry->childCount(), 2);
+    EXPECT_EQ(geometry->GetChild(0)->gameObject()->tag, "Ground");
+    EXPECT_EQ(geometry->GetChild(1)->gameObject()->layer, 3);
+}
+
+TEST(LevelFiles, GeometryBecomesStaticCollidersAroundTheHeroStart) {
+    testing_support::TestRuntime rt;
+    std::string error;
+    auto level = LevelCatalog::Get("Levels/Level7", error);
+    ASSERT_TRUE(level) << error;
+    engine::GameObject* root = game::LevelBuilder::Build(*level, "Levels/Level7", nullptr);
+    ASSERT_NE(root, nullptr);
+    rt.Frames(1);
+    engine::Physics::SyncTransforms();
+    const engine::Vec2 from = level->heroPosition.XY() + engine::Vec2{0, 0.5f};
+    struct Ray {
+        engine::Vec2 dir;
+        const char* what;
+    } rays[] = {{{0, -1}, "floor"}, {{0, 1}, "ceiling"}, {{-1, 0}, "left wall"}, {{1, 0}, "right wall"}};
+    for (const Ray& r : rays) {
+        engine::RaycastHit hit;
+        ASSERT_TRUE(engine::Physics::Raycast(from, r.dir, hit, 100)) << r.what;
+        EXPECT_EQ(hit.collider->gameObject()->tag, "Ground") << r.what;
+        EXPECT_FALSE(hit.collider->attachedRigidbody()) << r.what << " is static";
+    }
+    engine::RaycastHit down;
+    engine::Physics::Raycast(from, {0, -1}, down, 100);
+    EXPECT_NEAR(down.point.y, level->heroPosition.y, 1e-3) << "the hero starts standing on the floor";
+}
