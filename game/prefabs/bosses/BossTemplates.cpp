@@ -27,6 +27,7 @@
 #include "game/gameplay/miniboss/Docter.h"
 #include "game/gameplay/miniboss/Goblin.h"
 #include "game/gameplay/miniboss/Venom.h"
+#include "game/levels/LevelBuilder.h"
 
 namespace game {
 
@@ -91,6 +92,16 @@ Vec3 VecOf(const Node& n, const char* key, Vec3 def) {
         BadField(n, key, "needs [x, y] or [x, y, z]");
         return def;
     }
+    return out;
+}
+
+// A boss's settings with the level's overrides for this placement on top (same keys).
+json Merged(const char* boss) {
+    const json& all = Settings();
+    const auto it = all.find(boss);
+    json out = it != all.end() && it->is_object() ? *it : json::object();
+    const json& overrides = LevelBuilder::CurrentOverrides();
+    if (overrides.is_object()) out.update(overrides);
     return out;
 }
 
@@ -200,7 +211,8 @@ GameObject* BuildBomb(Transform* parent) {
 }
 
 GameObject* BuildGoblin(Transform* parent) {
-    const Node n = Section({&Settings(), ""}, "goblin");
+    const json cfg = Merged("goblin");
+    const Node n{&cfg, "goblin"};
     GameObject* figure = nullptr;
     Goblin* g = BuildBoss<Goblin>("Goblin", parent, n, figure);
     g->modelGoblin = figure;
@@ -215,7 +227,8 @@ GameObject* BuildGoblin(Transform* parent) {
 }
 
 GameObject* BuildVenom(Transform* parent) {
-    const Node n = Section({&Settings(), ""}, "venom");
+    const json cfg = Merged("venom");
+    const Node n{&cfg, "venom"};
     GameObject* figure = nullptr;
     Venom* v = BuildBoss<Venom>("Venom", parent, n, figure);
     v->modelVenom = figure;
@@ -228,7 +241,8 @@ GameObject* BuildVenom(Transform* parent) {
 }
 
 GameObject* BuildDocter(Transform* parent) {
-    const Node n = Section({&Settings(), ""}, "docter");
+    const json cfg = Merged("docter");
+    const Node n{&cfg, "docter"};
     GameObject* figure = nullptr;
     Docter* d = BuildBoss<Docter>("Docter", parent, n, figure);
     d->modelVenom = figure;

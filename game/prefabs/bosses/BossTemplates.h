@@ -3,7 +3,10 @@
 namespace game {
 
 // Templates of the three bosses and the Goblin's bomb, with their authored values read from
-// content/settings/bosses.json (code defaults stand in for a missing or bad field).
+// content/settings/bosses.json (code defaults stand in for a missing or bad field). A level's
+// "overrides" for a placed boss take the same keys as its section: maxHealth, box, attackArea
+// {radius, angle}, points (offsets from the placement), and hand, hitArea {radius}, beamHeight,
+// beamStopsOn for the boss that has them.
 class BossTemplates {
   public:
     static constexpr const char* SETTINGS = "settings/bosses.json";
