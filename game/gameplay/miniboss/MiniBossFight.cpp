@@ -51,6 +51,12 @@ void MiniBossFight::OnHealthChanged(engine::Vec3 hitPoint, engine::Vec3 hitForce
         .SetEase(engine::Ease::Linear);
 }
 
+void MiniBossFight::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) {
+    if (isDied) return;
+    StopCoroutine(hitRoutine_);
+    BaseMiniBoss::Death(hitPoint, direction, enemy);
+}
+
 engine::GameObject* MiniBossFight::Hero() const {
     if (const Detect* area = attackArea.Get(); area && area->target) return area->target.Get();
     if (PlayerController* hero = PlayerController::Instance()) return hero->gameObject();

@@ -52,6 +52,8 @@ class MiniBossFight : public BaseMiniBoss {
     void GetHit(engine::Vec3 hitPoint, engine::Vec3 direction) override;
     void OnHealthChanged(engine::Vec3 hitPoint, engine::Vec3 hitForce, int currentHealth,
                          std::string_view enemy) override;
+    // Also ends a running hit reaction, so a dead boss is not carried on to its next point.
+    void Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) override;
     void LookPlayer();
     void Start() override;
     void Update() override { LookPlayer(); }

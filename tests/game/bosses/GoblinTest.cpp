@@ -191,6 +191,21 @@ TEST_F(GoblinTest, EachHitFliesTheFigureBackThenMovesTheGoblinToItsNextPoint) {
     EXPECT_NEAR(boss.root->transform()->position().x, -9, 1e-3f);
 }
 
+TEST_F(GoblinTest, DyingDuringAHitReactionEndsItWhereItIs) {
+    BuildHero({30, 0, 0});
+    Build(20);
+    Hit({1, 0, 0});
+    Seconds(0.3);
+    Hit({1, 0, 0});
+    EXPECT_TRUE(goblin->isDied);
+    const float x = boss.root->transform()->position().x;
+    Seconds(2.5);
+    EXPECT_FLOAT_EQ(boss.root->transform()->position().x, x) << "not carried on to the next point";
+    EXPECT_FALSE(boss.canvas->activeSelf());
+    EXPECT_TRUE(goblin->bomb2->body->bodyType() == engine::RigidbodyType::Dynamic)
+        << "the carried bomb is dropped";
+}
+
 TEST_F(GoblinTest, HealthBarShowsHalfOverHalfASecond) {
     BuildHero({30, 0, 0});
     Build(40);
