@@ -17,6 +17,7 @@
 #include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
 #include "game/prefabs/effects/EffectTemplates.h"
+#include "game/prefabs/bosses/BossTemplates.h"
 #include "game/prefabs/objects/ObjectTemplates.h"
 #include "game/prefabs/hero/HeroTemplate.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
@@ -58,6 +59,7 @@ void RegisterGame() {
     EffectTemplates::Register();
     ObjectTemplates::Register();
     EnemyTemplates::Register();
+    BossTemplates::Register();
     // Level files are read on a worker while the loading screen runs; the scene change does not
     // wait for it, so the sim's fixed clock stays independent of the worker's speed.
     engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, [] {

@@ -1,0 +1,275 @@
+#include "game/prefabs/bosses/BossTemplates.h"
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/anim/AimIK.h"
+#include "engine/anim/AnimationLibrary.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/JsonFile.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "game/common/LayerGame.h"
+#include "game/common/Tag.h"
+#include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/enemy/Detect.h"
+#include "game/gameplay/enemy/EnemyAnimController.h"
+#include "game/gameplay/miniboss/BombGoblin.h"
+#include "game/gameplay/miniboss/Docter.h"
+#include "game/gameplay/miniboss/Goblin.h"
+#include "game/gameplay/miniboss/Venom.h"
+#include "game/levels/LevelBuilder.h"
+
+namespace game {
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec3;
+using nlohmann::json;
+
+namespace {
+
+std::shared_ptr<json> s_settings;
+
+const json& Settings() {
+    if (!s_settings) {
+        s_settings = std::make_shared<json>(json::object());
+        if (!engine::JsonFile::Read(engine::Resources::ContentPath(BossTemplates::SETTINGS), *s_settings))
+            *s_settings = json::object();  // JsonFile has logged why; the code defaults apply
+    }
+    return *s_settings;
+}
+
+// A section with its path, so a bad value is reported by its full field name.
+struct Node {
+    const json* j;
+    std::string path;
+    std::string Field(const char* key) const { return path.empty() ? key : path + "." + key; }
+};
+
+void BadField(const Node& n, const char* key, const char* problem) {
+    engine::Log::Error(std::string("<color=red>") + BossTemplates::SETTINGS + ": " + n.Field(key) + ": " +
+                       problem + "</color>");
+}
+
+Node Section(const Node& n, const char* key) {
+    static const json empty = json::object();
+    const auto it = n.j->find(key);
+    return {it != n.j->end() && it->is_object() ? &*it : &empty, n.Field(key)};
+}
+
+float Num(const Node& n, const char* key, float def) {
+    const auto it = n.j->find(key);
+    if (it == n.j->end()) return def;
+    if (!it->is_number()) {
+        BadField(n, key, "needs a number");
+        return def;
+    }
+    return it->get<float>();
+}
+
+bool ReadVec(const json& v, Vec3& out) {
+    if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
+    for (const auto& c : v)
+        if (!c.is_number()) return false;
+    out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
+    return true;
+}
+
+Vec3 VecOf(const Node& n, const char* key, Vec3 def) {
+    const auto it = n.j->find(key);
+    Vec3 out = def;
+    if (it != n.j->end() && !ReadVec(*it, out)) {
+        BadField(n, key, "needs [x, y] or [x, y, z]");
+        return def;
+    }
+    return out;
+}
+
+// A boss's settings with the level's overrides for this placement on top (same keys).
+json Merged(const char* boss) {
+    const json& all = Settings();
+    const auto it = all.find(boss);
+    json out = it != all.end() && it->is_object() ? *it : json::object();
+    const json& overrides = LevelBuilder::CurrentOverrides();
+    if (overrides.is_object()) out.update(overrides);
+    return out;
+}
+
+GameObject* Child(const char* name, Transform* parent, Vec3 local = {}) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->transform()->SetLocalPosition(local);
+    return go;
+}
+
+engine::ParticleSystem* Particles(const char* name, Transform* parent) {
+    return Child(name, parent)->AddComponent<engine::ParticleSystem>();
+}
+
+// What the three bosses share: body, health, animation, model and figure, bars, attack area and
+// the points (authored as offsets from the boss's start).
+template <typename T>
+T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& figure) {
+    LayerGame::RegisterLayers();
+    GameObject* go = GameObject::Create(name, parent);
+    go->tag = Tag::MiniBoss;
+    go->layer = LayerGame::ENEMY_LAYER;
+    auto* rb = go->AddComponent<engine::Rigidbody>();
+    rb->SetIsKinematic(true);
+    auto* box = go->AddComponent<engine::BoxCollider>();
+    const Vec3 size = VecOf(n, "box", {1.4f, 2.4f, 0});
+    box->SetSize({size.x, size.y});
+    box->SetOffset({0, size.y / 2});
+    auto* health = go->AddComponent<HealthController>();
+    const int hp = static_cast<int>(Num(n, "maxHealth", 50));
+    health->SetMaxHealth(hp, hp);
+
+    GameObject* model = Child("Model", go->transform());
+    figure = Child("Figure", model->transform());
+    GameObject* bodyBone = Child("Body", figure->transform(), {0, size.y / 2, 0});
+    Child("Head", bodyBone->transform(), {0, size.y / 2, 0});
+    Child("Arm", bodyBone->transform(), {size.x / 2, size.y / 4, 0});
+    auto* animator = go->AddComponent<engine::Animator>();
+    animator->SetController(engine::AnimationLibrary::Controller(BossTemplates::ANIM_CONTROLLER));
+    auto* anim = go->AddComponent<EnemyAnimController>();
+    anim->_animator = animator;
+
+    GameObject* canvas = Child("Canvas", go->transform(), {0, size.y + 0.6f, 0});
+    auto* hpBar = Child("HpBar", canvas->transform())->AddComponent<engine::Image>();
+    auto* attackBar = Child("AttackBar", canvas->transform(), {0, -0.25f, 0})->AddComponent<engine::Image>();
+    attackBar->SetFillAmount(0);
+
+    const Node areaNode = Section(n, "attackArea");
+    auto* area = Child("AttackArea", go->transform(), {0, size.y / 2, 0})->AddComponent<Detect>();
+    area->visionRadius = Num(areaNode, "radius", 9);
+    area->visionAngle = Num(areaNode, "angle", 360);
+
+    T* boss = go->AddComponent<T>();
+    boss->healthController = health;
+    boss->animController = anim;
+    boss->collider = box;
+    boss->boxCollider = box;
+    boss->rig = rb;
+    boss->model = model;
+    boss->canvas = canvas;
+    boss->hpBar = hpBar;
+    boss->attackBar = attackBar;
+    boss->attackArea = area;
+    boss->rootBone = figure;
+
+    const auto pts = n.j->find("points");
+    if (pts != n.j->end() && pts->is_array()) {
+        GameObject* holder = Child("Points", go->transform());
+        for (size_t i = 0; i < pts->size(); ++i) {
+            Vec3 at;
+            if (!ReadVec((*pts)[i], at)) {
+                BadField(n, ("points[" + std::to_string(i) + "]").c_str(), "needs [x, y] or [x, y, z]");
+                continue;
+            }
+            boss->points.push_back(Child("Point", holder->transform(), at));
+        }
+    }
+    if (static_cast<int>(boss->points.size()) < hp / 10 - 1)
+        engine::Log::Warning(std::string(BossTemplates::SETTINGS) + ": " + n.Field("points") +
+                             ": fewer points than non-fatal hits; the boss stays in place after the last");
+    return boss;
+}
+
+GameObject* BuildBomb(Transform* parent) {
+    const Node n = Section({&Settings(), ""}, "bomb");
+    GameObject* go = GameObject::Create("BombGoblin", parent);
+    auto* rb = go->AddComponent<engine::Rigidbody>();
+    rb->SetIsKinematic(true);
+    rb->SetGravityScale(0);
+    auto* c = go->AddComponent<engine::CircleCollider>();
+    c->SetRadius(Num(n, "radius", 0.3f));
+    c->SetIsTrigger(true);
+    c->SetEnabled(false);
+    auto* bomb = go->AddComponent<BombGoblin>();
+    bomb->body = rb;
+    bomb->bombCollider = c;
+    bomb->speed = Num(n, "speed", 8);
+    bomb->explosionRadius = Num(n, "explosionRadius", 1);
+    bomb->damage = static_cast<int>(Num(n, "damage", 10));
+    GameObject* fx = Child("Fuse", go->transform());
+    fx->AddComponent<engine::ParticleSystem>();
+    fx->SetActive(false);
+    bomb->fx = fx;
+    GameObject* trail = Child("Trail", go->transform());
+    trail->SetActive(false);
+    bomb->trail = trail;
+    return go;
+}
+
+GameObject* BuildGoblin(Transform* parent) {
+    const json cfg = Merged("goblin");
+    const Node n{&cfg, "goblin"};
+    GameObject* figure = nullptr;
+    Goblin* g = BuildBoss<Goblin>("Goblin", parent, n, figure);
+    g->modelGoblin = figure;
+    g->modelHoverboard = Child("Hoverboard", g->model->transform());
+    GameObject* hand = Child("Hand", figure->transform(), VecOf(n, "hand", {0.6f, 1.6f, 0}));
+    g->parentBomb = hand;
+    g->bombTemplate = BossTemplates::BOMB_GOBLIN;
+    g->bomb = BuildBomb(hand->transform())->GetComponent<BombGoblin>();
+    g->bomb2 = BuildBomb(figure->transform())->GetComponent<BombGoblin>();
+    g->animIK = figure->AddComponent<engine::AimIK>();
+    return g->gameObject();
+}
+
+GameObject* BuildVenom(Transform* parent) {
+    const json cfg = Merged("venom");
+    const Node n{&cfg, "venom"};
+    GameObject* figure = nullptr;
+    Venom* v = BuildBoss<Venom>("Venom", parent, n, figure);
+    v->modelVenom = figure;
+    auto* hit = Child("HitArea", v->transform(), {0, 1, 0})->AddComponent<Detect>();
+    hit->visionRadius = Num(Section(n, "hitArea"), "radius", 3.5f);
+    hit->visionAngle = 360;
+    v->hitArea = hit;
+    v->fxHit = Particles("FxHit", v->transform());
+    return v->gameObject();
+}
+
+GameObject* BuildDocter(Transform* parent) {
+    const json cfg = Merged("docter");
+    const Node n{&cfg, "docter"};
+    GameObject* figure = nullptr;
+    Docter* d = BuildBoss<Docter>("Docter", parent, n, figure);
+    d->modelVenom = figure;
+    d->body = Child("BeamOrigin", d->model->transform(), {0, Num(n, "beamHeight", 1.2f), 0});
+    d->fxHit = Particles("FxHit", d->transform());
+    int mask = 0;
+    const auto it = n.j->find("beamStopsOn");
+    if (it != n.j->end() && it->is_array()) {
+        for (const auto& name : *it) {
+            const int layer = name.is_string() ? engine::LayerMask::NameToLayer(name.get<std::string>()) : -1;
+            if (layer < 0)
+                BadField(n, "beamStopsOn", "unknown layer name");
+            else
+                mask |= 1 << layer;
+        }
+    }
+    d->layerMask = mask != 0 ? mask : LayerGame::Default();
+    return d->gameObject();
+}
+
+}  // namespace
+
+void BossTemplates::Register() {
+    engine::Resources::Register(BOMB_GOBLIN, [](Transform* parent) { return BuildBomb(parent); });
+    engine::Resources::Register(GOBLIN, [](Transform* parent) { return BuildGoblin(parent); });
+    engine::Resources::Register(VENOM, [](Transform* parent) { return BuildVenom(parent); });
+    engine::Resources::Register(DOCTER, [](Transform* parent) { return BuildDocter(parent); });
+}
+
+}  // namespace game
