@@ -1,5 +1,7 @@
 #include "sdk/config/HarbitonAppSettingsLoader.h"
 
+#include <cstdlib>
+
 #include <memory>
 #include <mutex>
 
@@ -18,7 +20,10 @@ HarbitonAppSettings& HarbitonAppSettingsLoader::AppSettings() {
     std::lock_guard lock(g_mutex);
     if (!g_settings) {
         g_settings = std::make_unique<HarbitonAppSettings>();
-        g_settings->LoadFromFile(engine::Resources::ContentPath("settings/HarbitonAppSettings.json"));
+        // WEBLINE_SDK_SETTINGS points a run at another settings file (a local backend, a test).
+        const char* other = std::getenv("WEBLINE_SDK_SETTINGS");
+        g_settings->LoadFromFile(other && *other ? std::string(other)
+                                                 : engine::Resources::ContentPath("settings/HarbitonAppSettings.json"));
     }
     return *g_settings;
 }

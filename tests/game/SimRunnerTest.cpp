@@ -100,3 +100,20 @@ TEST(SimRunner, BadScriptLinesAreNamed) {
         EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
     }
 }
+
+TEST(SimRunner, OnlyLaterLaunchesOfferTheAppOpenAd) {
+    testing_support::TempDir dir;
+    const std::string data = dir.File("data");
+    RunResult first = Webline("sim --data-dir " + data + " --seconds 4 --trace " + dir.File("t1.jsonl"));
+    ASSERT_EQ(first.status, 0) << first.output;
+    EXPECT_EQ(Find(Lines(dir.File("t1.jsonl")), "analytics", "will_show_aoa"), nullptr);
+    EXPECT_NE(Find(Lines(dir.File("t1.jsonl")), "event", "LevelLoadDone"), nullptr) << "straight into the game";
+
+    RunResult second = Webline("sim --data-dir " + data + " --seconds 4 --trace " + dir.File("t2.jsonl"));
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_NE(Find(Lines(dir.File("t2.jsonl")), "analytics", "will_show_aoa"), nullptr);
+    RunResult prefs = Webline("prefs --data-dir " + data);
+    auto stored = nlohmann::json::parse(prefs.output.substr(prefs.output.find('{')));
+    EXPECT_EQ(stored["CountOpenInOneDay"], 2);
+    EXPECT_EQ(stored["JsonCharacterDatas"].get<std::string>(), R"({"BasicSpider":{"unlocked":true,"countAdsWatched":0}})");
+}
