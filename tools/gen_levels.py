@@ -9,6 +9,9 @@ import sys
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "levels")
 HALF_WIDTH = 5.25  # inner faces of the walls; the camera shows 11.5 units across
 WALL = 0.5
+# The hero's origin is the middle of its body, half a unit above its feet: a start at y = 0 would
+# bury the lower half in the floor.
+HERO_START_Y = 0.5
 
 
 def room(seed, height, ledges):
@@ -45,7 +48,7 @@ def level(name, seed, height, ledges):
     return {
         "version": 1,
         "name": name,
-        "hero": {"position": [0, 0, 0], "rotation": [0, 90, 0]},
+        "hero": {"position": [0, HERO_START_Y, 0], "rotation": [0, 90, 0]},
         "camera": {"minPos": [0, 0, 0], "maxPos": [0, height, 0]},
         "geometry": room(seed, height, ledges),
         "objects": [],

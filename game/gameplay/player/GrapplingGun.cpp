@@ -42,6 +42,15 @@ void GrapplingGun::OnDisable() {
                                              &GrapplingGun::OnUseBoosterSpeed);
 }
 
+bool GrapplingGun::CastSurfaceRay(engine::Vec2 origin, engine::Vec2 direction, engine::RaycastHit& hit,
+                                  int layerMask) {
+    const bool saved = Physics::queriesStartInColliders;
+    Physics::queriesStartInColliders = false;
+    const bool found = Physics::Raycast(origin, direction, hit, MAX_DISTANCE, layerMask);
+    Physics::queriesStartInColliders = saved;
+    return found;
+}
+
 ShootData* GrapplingGun::Shoot(Vec3 direction, engine::Transform* gunPoint) {
     if (!gunPoint) return nullptr;
     const Vec3 d = direction.Magnitude() > 0.00001f ? direction.Normalized() : Vec3::Zero();
@@ -50,7 +59,7 @@ ShootData* GrapplingGun::Shoot(Vec3 direction, engine::Transform* gunPoint) {
     const Vec3 hand = gunPoint->position();
     const engine::Vec2 origin{hand.x - 0.5f * d.x, hand.y - 0.5f * d.y};
     engine::RaycastHit hit;
-    if (!Physics::Raycast(origin, direction.XY(), hit, MAX_DISTANCE, ~layerNotCheck)) return nullptr;
+    if (!CastSurfaceRay(origin, direction.XY(), hit, ~layerNotCheck)) return nullptr;
 
     if (grappleRope) {
         grappleRope->SetEnabled(true);
@@ -66,7 +75,7 @@ ShootData* GrapplingGun::Shoot(Vec3 direction, engine::Transform* gunPoint) {
     const TypeObject type = shootData.typeTarget;
     if (type == TypeObject::Box || type == TypeObject::Enemy || type == TypeObject::Heavy) {
         engine::RaycastHit stop;
-        if (Physics::Raycast({hand.x, hand.y}, direction.XY(), stop, MAX_DISTANCE, ~layerNotPlane)) {
+        if (CastSurfaceRay({hand.x, hand.y}, direction.XY(), stop, ~layerNotPlane)) {
             shootData.stopPosition = ToVec3(stop.point);
             shootData.normalPlane = ToVec3(stop.normal);
             shootData.targetStop = stop.collider->gameObject();

@@ -10,7 +10,9 @@
 
 namespace engine {
 class Collider;
-}
+struct RaycastHit;
+struct Vec2;
+}  // namespace engine
 
 namespace game {
 
@@ -35,6 +37,11 @@ class GrapplingGun : public engine::Component {
     // The shot record, or null when the aiming ray hits nothing (the record is then unchanged).
     ShootData* Shoot(engine::Vec3 direction, engine::Transform* gunPoint);
     void RopeDisable(bool isBrokenRope);
+    // The hero's surface rays: a collider the ray starts inside is passed through, not reported at
+    // distance 0 (the aiming ray starts half a unit behind the hand, which can be inside the surface
+    // the hero stands on; that collider is not a target).
+    static bool CastSurfaceRay(engine::Vec2 origin, engine::Vec2 direction, engine::RaycastHit& hit,
+                               int layerMask);
     ShootData& Data() { return shootData; }
 
     // Line-drop handlers this gun has left on enemies (each shot at an enemy adds one).

@@ -208,8 +208,11 @@ void PlayerController::ChooseTargetPlane() {
         targetPlaneDirection = PlaneDirection::Right;
     else if (std::fabs(n.x + 1) < PLANE_TOLERANCE)
         targetPlaneDirection = PlaneDirection::Left;
+    else if (n.y > 0)
+        // A ramp is stood on: hanging from its upper face would put the body inside it.
+        targetPlaneDirection = PlaneDirection::Up;
     else
-        targetPlaneDirection = PlaneDirection::Down;  // a slanted surface hangs like a ceiling
+        targetPlaneDirection = PlaneDirection::Down;  // a slanted underside hangs like a ceiling
 }
 
 Vec3 PlayerController::CornerCorrection(Corner corner, Vec3 s, PlaneDirection p) {
@@ -218,7 +221,7 @@ Vec3 PlayerController::CornerCorrection(Corner corner, Vec3 s, PlaneDirection p)
     const float vm = v.Magnitude();
     const Vec3 dir = vm > 0.00001f ? v * (-1.0f / vm) : Vec3::Zero();
     const int mask = grapplingGun ? ~grapplingGun->layerNotPlane : engine::Physics::DEFAULT_RAYCAST_LAYERS;
-    if (dir.SqrMagnitude() == 0 || !engine::Physics::Raycast(XY(o), XY(dir), hit, 1000, mask))
+    if (dir.SqrMagnitude() == 0 || !GrapplingGun::CastSurfaceRay(XY(o), XY(dir), hit, mask))
         return Vec3::Zero();
     const Vec3 h{hit.point.x, hit.point.y, o.z};
     if ((h - o).Magnitude() < vm) return (h - o) + v;

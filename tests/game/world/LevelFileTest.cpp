@@ -231,7 +231,7 @@ TEST(LevelFiles, GeometryBecomesStaticCollidersAroundTheHeroStart) {
     ASSERT_NE(root, nullptr);
     rt.Frames(1);
     engine::Physics::SyncTransforms();
-    const engine::Vec2 from = level->heroPosition.XY() + engine::Vec2{0, 0.5f};
+    const engine::Vec2 from = level->heroPosition.XY();
     struct Ray {
         engine::Vec2 dir;
         const char* what;
@@ -244,5 +244,6 @@ TEST(LevelFiles, GeometryBecomesStaticCollidersAroundTheHeroStart) {
     }
     engine::RaycastHit down;
     engine::Physics::Raycast(from, {0, -1}, down, 100);
-    EXPECT_NEAR(down.point.y, level->heroPosition.y, 1e-3) << "the hero starts standing on the floor";
+    // The start is the middle of the hero's body, half a unit above its feet.
+    EXPECT_NEAR(down.point.y, level->heroPosition.y - 0.5f, 1e-3) << "the hero starts standing on the floor";
 }
