@@ -106,6 +106,9 @@ void GrappleRope::LateUpdate() {
     }
     if (isMoveTarget && isTension && target && rigidbodyTarget) {
         engine::Rigidbody* body = rigidbodyTarget.Get();
+        // A kinematic body is moved by its owner only (a kicked box flying to its enemy); a
+        // velocity would carry it off that path.
+        if (body->isKinematic()) return;
         const Vec3 hand = StartPos();
         const Vec2 to = Vec2{hand.x, hand.y} - body->position();
         const float m = to.Magnitude();

@@ -12,7 +12,11 @@
 #include "game/controllers/AudioController.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/miniboss/BaseMiniBoss.h"
+#include "game/gameplay/objects/DoorListener.h"
+#include "game/gameplay/objects/MovingObject.h"
+#include "game/gameplay/objects/WoodenBox.h"
 #include "game/gameplay/player/GrappleRope.h"
+#include "game/gameplay/player/PlayerController.h"
 #include "kit/events/EventDispatcher.h"
 
 namespace game {
@@ -93,6 +97,7 @@ void GrapplingGun::Classify(engine::Collider* c) {
         shootData.typeTarget = TypeObject::Default;
     } else if (tag == Tag::Box) {
         shootData.typeTarget = TypeObject::Box;
+        if (auto* box = go->GetComponent<WoodenBox>()) HookBox(box);
     } else if (tag == Tag::Enemy) {
         shootData.typeTarget = TypeObject::Enemy;
         if (auto* enemy = go->GetComponent<BaseEnemy>()) HookDrop(enemy, enemy->OnDeath);
@@ -110,11 +115,49 @@ void GrapplingGun::Classify(engine::Collider* c) {
         shootData.typeTarget = TypeObject::GroundBox;
         go->SendMessage("Break");
         AudioController::PlaySound(GameSound::RockBreak);
-    } else if (tag == Tag::Heavy || tag == Tag::Door) {
+    } else if (tag == Tag::Heavy) {
         shootData.typeTarget = TypeObject::Heavy;
+    } else if (tag == Tag::Door) {
+        shootData.typeTarget = TypeObject::Heavy;
+        // Not the gun's: whichever hero is playing when the door opens falls.
+        if (auto* door = go->GetComponent<DoorListener>())
+            door->OnOpen.AddListener([] {
+                if (PlayerController* hero = PlayerController::Instance()) hero->Fall();
+            });
+    } else if (tag == Tag::Movement) {
+        shootData.typeTarget = TypeObject::Default;
+        if (auto* platform = go->GetComponent<MovingObject>()) HookPlatform(platform);
     } else {
         shootData.typeTarget = TypeObject::Default;
     }
+}
+
+void GrapplingGun::HookBox(WoodenBox* box) {
+    box->SetIsPulled(true);
+    std::erase_if(_hooks, [](const Hook& h) { return !h.owner; });
+    engine::Ref<WoodenBox> ref = box;
+    const int id = box->OnBroken.AddListener([this, ref] {
+        if (ref && ref->IsPulled()) RopeDisable(false);
+    });
+    _hooks.push_back({box, &box->OnBroken, id});
+    // Replaces the handler of any earlier box: only the latest box is released by the drop.
+    OnRopeDisable = [ref](bool) {
+        if (WoodenBox* b = ref.Get()) b->SetIsPulled(false);
+    };
+}
+
+void GrapplingGun::HookPlatform(MovingObject* platform) {
+    engine::Ref<MovingObject> ref = platform;
+    engine::Transform* self = transform();
+    // Landing drops the line: the hero rides the platform until its next line is taut.
+    OnRopeDisable = [this, ref, self](bool isBrokenRope) {
+        MovingObject* p = ref.Get();
+        if (isBrokenRope || !p) return;
+        p->SetChildObject(self);
+        CallBackTensioned = [ref] {
+            if (MovingObject* q = ref.Get()) q->UnsetChildObject();
+        };
+    };
 }
 
 void GrapplingGun::HookDrop(engine::Component* owner, engine::UiEvent<>& event) {

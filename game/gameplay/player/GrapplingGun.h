@@ -17,6 +17,8 @@ struct Vec2;
 namespace game {
 
 class GrappleRope;
+class MovingObject;
+class WoodenBox;
 
 // Turns an aim direction into a shot: casts from the hand, classifies what was hit by its tag,
 // hooks that object's reactions, finds the surface to land on and fills the shot record.
@@ -58,6 +60,8 @@ class GrapplingGun : public engine::Component {
         int id;
     };
     void HookDrop(engine::Component* owner, engine::UiEvent<>& event);
+    void HookBox(WoodenBox* box);
+    void HookPlatform(MovingObject* platform);
     std::vector<Hook> _hooks;
 
     void OnRopeTensioned(engine::Collider* c);

@@ -1,0 +1,124 @@
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/common/Method.h"
+#include "game/common/Tag.h"
+#include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/enemy/normal/SwordNormalEnemy.h"
+#include "game/gameplay/objects/Door.h"
+#include "game/gameplay/objects/MovingObject.h"
+#include "game/gameplay/objects/WoodenBox.h"
+#include "game/gameplay/player/GrappleRope.h"
+#include "game/gameplay/player/GrapplingGun.h"
+#include "game/gameplay/player/PlayerController.h"
+#include "game/hero/HeroFixture.h"
+#include "game/prefabs/effects/EffectTemplates.h"
+#include "game/prefabs/enemies/EnemyTemplates.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
+
+using namespace engine;
+
+namespace {
+
+// The game's hero shooting the game's boxes, doors and platforms in the hero tests' room.
+class GunHooksTest : public hero_test::HeroTest {
+  protected:
+    void SetUp() override {
+        HeroTest::SetUp();
+        game::EffectTemplates::Register();
+        game::EffectTemplates::AddPools(GameObject::Create("Pools")->transform());
+        game::EnemyTemplates::ResetCache();
+        game::EnemyTemplates::Register();
+        game::ObjectTemplates::Register();
+        BuildLevel(true);
+        SpawnHero({0, 0.5f, 0});
+    }
+    bool Lands(double seconds = 2) {
+        return RunUntil([&] { return hero->IsMove(); }, 1) &&
+               RunUntil([&] { return !hero->IsMove(); }, seconds);
+    }
+};
+
+TEST_F(GunHooksTest, AHookedBoxIsPulledKickedIntoTheEnemyAndReleasedWhenItBreaks) {
+    auto* box = Resources::Instantiate(game::ObjectTemplates::WoodenBox, {2.5f, 0.45f, 0}, {}, nullptr)
+                    ->GetComponent<game::WoodenBox>();
+    const nlohmann::json overrides = {{"direction", "Left"}, {"movable", false}};
+    GameObject* enemy = game::EnemyTemplates::Build(game::EnemyTemplates::SWORD, nullptr, &overrides);
+    enemy->transform()->SetPosition({3.7f, 0, 0});
+    Physics::SyncTransforms();
+    std::vector<std::string> blows;
+    enemy->GetComponent<game::HealthController>()->OnTakeDamage.AddListener(
+        [&](Vec3, Vec3, int, std::string_view m) { blows.emplace_back(m); });
+
+    Drag({300, -40});
+    Frames(1);
+    ASSERT_NE(hero->LastShot(), nullptr);
+    ASSERT_EQ(hero->LastShot()->typeTarget, game::TypeObject::Box);
+    EXPECT_TRUE(box->IsPulled());
+    ASSERT_TRUE(RunUntil([&] { return box->isBroken; }, 2));
+    EXPECT_TRUE(box->isKicked);
+    ASSERT_EQ(blows.size(), 1u);
+    EXPECT_EQ(blows[0], game::Method::Box);
+    // The break dropped the line, and the drop released the box.
+    EXPECT_FALSE(hero->grapplingGun->grappleRope->enabled());
+    EXPECT_FALSE(box->IsPulled());
+}
+
+TEST_F(GunHooksTest, ADoorOpeningLaterDropsTheHeroHookedToItWhereverItIs) {
+    GameObject* root = Resources::Instantiate(game::ObjectTemplates::SwitchDoor, {5, 1.5f, 0}, {}, nullptr);
+    auto* door = root->GetComponentInChildren<game::Door>();
+    ASSERT_NE(door, nullptr);
+    Physics::SyncTransforms();
+    Drag({300, 0});
+    Frames(1);
+    ASSERT_EQ(hero->LastShot()->typeTarget, game::TypeObject::Heavy);
+    ASSERT_TRUE(Lands());
+    EXPECT_FALSE(hero->IsFall());
+    door->Open();
+    Frames(2);
+    EXPECT_TRUE(hero->IsFall());
+    EXPECT_TRUE(hero->IsHit());
+}
+
+TEST_F(GunHooksTest, TheHeroRidesAPlatformAfterLandingAndLeavesItAtTheNextTautLine) {
+    GameObject* platform = GameObject::Create("Platform");
+    platform->tag = game::Tag::Movement;
+    platform->transform()->SetPosition({0, 6, 0});
+    platform->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    platform->AddComponent<BoxCollider>()->SetSize({4, 0.4f});
+    auto* moving = platform->AddComponent<game::MovingObject>();
+    Physics::SyncTransforms();
+
+    Drag({0, 300});
+    Frames(1);
+    ASSERT_EQ(hero->LastShot()->typeTarget, game::TypeObject::Default);
+    EXPECT_EQ(hero->transform()->parent(), nullptr);  // not before the landing
+    ASSERT_TRUE(Lands());
+    Frames(1);
+    ASSERT_EQ(hero->transform()->parent(), platform->transform());
+    EXPECT_EQ(moving->childObject.Get(), hero->gameObject());
+
+    const float x0 = hero->transform()->position().x;
+    platform->transform()->SetPosition({1.5f, 6, 0});
+    Frames(2);
+    EXPECT_NEAR(hero->transform()->position().x, x0 + 1.5f, 1e-3f);
+
+    Drag({-300, 0});
+    ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
+    EXPECT_EQ(hero->transform()->parent(), nullptr);
+    EXPECT_EQ(moving->childObject.Get(), nullptr);
+    ASSERT_TRUE(Lands());
+    const float x1 = hero->transform()->position().x;
+    platform->transform()->SetPosition({-1.5f, 6, 0});
+    Frames(2);
+    EXPECT_NEAR(hero->transform()->position().x, x1, 1e-3f);
+}
+
+}  // namespace
