@@ -24,13 +24,15 @@ using kit::EventID;
 namespace {
 
 std::vector<std::pair<EventID, kit::EventParam>> g_posts;
-void RecordPost(EventID id, const kit::EventParam& p) { g_posts.emplace_back(id, p); }
+void RecordPost(EventID id, const kit::EventParam& p) {
+    g_posts.emplace_back(id, p);
+}
 
 // Normal levels in these tests hold two enemies.
 struct EnemyStandIn : engine::Component {};
 
 class Flow : public testing_support::GameFixture {
-protected:
+  protected:
     void SetUp() override {
         GameFixture::SetUp();
         g_posts.clear();
@@ -41,7 +43,8 @@ protected:
                 auto* root = engine::GameObject::Create(name, parent);
                 auto* data = root->AddComponent<game::LevelData>();
                 for (int k = 0; k < 2; ++k)
-                    data->enemies.push_back(engine::GameObject::Create("enemy", root->transform())->AddComponent<EnemyStandIn>());
+                    data->enemies.push_back(
+                        engine::GameObject::Create("enemy", root->transform())->AddComponent<EnemyStandIn>());
                 return root;
             });
         }
@@ -85,7 +88,8 @@ TEST_F(Flow, StartDecisionTable) {
         int level, finished;
         bool tutorial;
         int shownLevel;
-    } cases[] = {{1, 0, true, 1}, {3, 2, true, 3}, {4, 2, false, 4}, {2, 0, false, 2}, {2, 1, true, 2}, {9, 3, false, 9}};
+    } cases[] = {{1, 0, true, 1},  {3, 2, true, 3}, {4, 2, false, 4},
+                 {2, 0, false, 2}, {2, 1, true, 2}, {9, 3, false, 9}};
     for (auto c : cases) {
         TearDown();
         SetUp();
@@ -204,9 +208,9 @@ TEST_F(Flow, TutorialWinShowsTutorialCompleteAndKeepsTheLevel) {
     tutorialsDone = 0;
     StartGameScene();
     G().PlayGame();
-    Post(EventID::EnemyDead);  // tutorial templates here hold no enemies: count 0 never matches
-    EXPECT_FALSE(G().gamePlayData.isEndGame);
     G().gamePlayData.totalEnemies = 2;
+    Post(EventID::EnemyDead);  // the level ends at its last enemy, not its first
+    EXPECT_FALSE(G().gamePlayData.isEndGame);
     Post(EventID::EnemyDead);
     EXPECT_TRUE(G().gamePlayData.isEndGame);
     EXPECT_EQ(GameData::Level(), 1);

@@ -106,8 +106,9 @@ TEST(SimTap, ARewardedVideoOnTheSimulatedNetworkRevivesAndPaysFourHundredFifty) 
     testing_support::WriteFile(revive, start +
                                            "{\"t\":6.0,\"event\":\"PlayerDied\",\"param\":\"Sword\"}\n"
                                            "{\"t\":8.5,\"tap\":\"PopupFail/Revive\"}\n");
-    SimRun r = Webline("sim --data-dir " + dir.File("d1") + " --seconds 26 --script " + revive + " --trace " +
-                       trace);
+    // Stops soon after the revive: level 1's enemy fights the revived hero, who was never really down.
+    SimRun r = Webline("sim --data-dir " + dir.File("d1") + " --seconds 24.5 --script " + revive +
+                       " --trace " + trace);
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string t = testing_support::ReadFile(trace);
     EXPECT_NE(t.find("\"PlayerRevive\""), std::string::npos);

@@ -15,6 +15,7 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/levels/LevelCatalog.h"
 #include "game/prefabs/ScreenTemplates.h"
+#include "game/prefabs/enemies/EnemyTemplates.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/GameFixture.h"
 
@@ -199,6 +200,7 @@ TEST_F(Levels, FileLevelsLoadThroughTheGameAndAMissingHeroTemplateIsSkipped) {
     engine::Resources::Clear();
     game::RegisterScreenTemplates();
     game::LevelCatalog::RegisterTemplates();
+    game::EnemyTemplates::Register();  // the level's enemies
     StartGameScene();
     Frames(2);
     ASSERT_NE(Level(), nullptr);

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "game/common/LayerGame.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/levels/LevelBuilder.h"
@@ -97,6 +101,48 @@ TEST(LevelFiles, EveryLevelFileLoadsValidatesAndIsAClosedRoom) {
     std::string error;
     EXPECT_FALSE(LevelCatalog::Get("Levels/Level61", error));
     EXPECT_EQ(error, "no level file for template \"Levels/Level61\"");
+}
+
+// Every level has enemies from the enemy templates, each standing on the top of a floor or ledge;
+// tutorials hold one sword enemy; later levels bring more enemies and the harder kinds.
+TEST(LevelFiles, EveryLevelPlacesEnemiesOnSurfaces) {
+    LevelCatalog::Clear();
+    LevelCatalog::Prepare();
+    auto enemiesOf = [](const std::string& name) {
+        std::string error;
+        auto level = LevelCatalog::Get(name, error);
+        EXPECT_TRUE(level) << error;
+        std::vector<std::string> kinds;
+        if (!level) return kinds;
+        for (const LevelFile::Object& o : level->objects) {
+            if (o.templateName.rfind("Enemies/", 0) != 0) continue;
+            kinds.push_back(o.templateName);
+            bool onTop = false;
+            for (const LevelFile::Shape& s : level->geometry)
+                onTop |= s.kind == LevelFile::ShapeKind::Box &&
+                         std::abs(s.position.x - o.position.x) <= s.size.x / 2 &&
+                         std::abs(s.position.y + s.size.y / 2 - o.position.y) < 1e-3f;
+            EXPECT_TRUE(onTop) << name << ": " << o.templateName << " at " << o.position.x << ", "
+                               << o.position.y;
+        }
+        return kinds;
+    };
+    for (int n = 1; n <= 3; ++n) {
+        const auto kinds = enemiesOf("LevelsTutorial/Level" + std::to_string(n));
+        EXPECT_EQ(kinds, std::vector<std::string>{"Enemies/SwordNormalEnemy"}) << n;
+    }
+    std::set<std::string> early, late;
+    size_t first = 0, last = 0;
+    for (int n = 1; n <= 60; ++n) {
+        const auto kinds = enemiesOf("Levels/Level" + std::to_string(n));
+        EXPECT_FALSE(kinds.empty()) << n;
+        (n <= 10 ? early : late).insert(kinds.begin(), kinds.end());
+        if (n <= 10) first += kinds.size();
+        if (n > 50) last += kinds.size();
+    }
+    EXPECT_FALSE(early.count("Enemies/BombNormalEnemy") || early.count("Enemies/ShieldNormalEnemy"));
+    EXPECT_GT(late.size(), early.size());
+    EXPECT_GT(last, first);
 }
 
 TEST(LevelFiles, FileNamesFollowTheTemplateNames) {
@@ -238,7 +284,9 @@ TEST(LevelFiles, GeometryBecomesStaticCollidersAroundTheHeroStart) {
     } rays[] = {{{0, -1}, "floor"}, {{0, 1}, "ceiling"}, {{-1, 0}, "left wall"}, {{1, 0}, "right wall"}};
     for (const Ray& r : rays) {
         engine::RaycastHit hit;
-        ASSERT_TRUE(engine::Physics::Raycast(from, r.dir, hit, 100)) << r.what;
+        // Through the level's enemies: only the room is looked at.
+        ASSERT_TRUE(engine::Physics::Raycast(from, r.dir, hit, 100, ~(1 << game::LayerGame::ENEMY_LAYER)))
+            << r.what;
         EXPECT_EQ(hit.collider->gameObject()->tag, "Ground") << r.what;
         EXPECT_FALSE(hit.collider->attachedRigidbody()) << r.what << " is static";
     }
