@@ -39,7 +39,8 @@ std::vector<nlohmann::json> Lines(const std::string& path) {
     return out;
 }
 
-const nlohmann::json* Find(const std::vector<nlohmann::json>& lines, const std::string& kind, const std::string& name) {
+const nlohmann::json* Find(const std::vector<nlohmann::json>& lines, const std::string& kind,
+                           const std::string& name) {
     for (auto& l : lines)
         if (l["kind"] == kind && l["name"] == name) return &l;
     return nullptr;
@@ -51,7 +52,8 @@ TEST(SimRunner, FreshStoreStartsTutorialOneAndAScriptedPlayIsTracedAndStored) {
     testing_support::TempDir dir;
     const std::string script = dir.File("script.jsonl"), trace = dir.File("trace.jsonl");
     testing_support::WriteFile(script, "{\"t\":4.0,\"call\":\"PlayGame\"}\n");
-    RunResult r = Webline("sim --data-dir " + dir.File("data") + " --seconds 5 --script " + script + " --trace " + trace);
+    RunResult r = Webline("sim --data-dir " + dir.File("data") + " --seconds 5 --script " + script +
+                          " --trace " + trace);
     ASSERT_EQ(r.status, 0) << r.output;
 
     auto lines = Lines(trace);
@@ -71,7 +73,8 @@ TEST(SimRunner, FreshStoreStartsTutorialOneAndAScriptedPlayIsTracedAndStored) {
     for (auto& l : lines) EXPECT_TRUE(l.contains("t") && l.contains("kind")) << l.dump();
 
     auto local = Lines(dir.File("data/analytics.jsonl"));
-    EXPECT_NE(Find(local, "analytics", "level_start"), nullptr) << "the local analytics log has the same lines";
+    EXPECT_NE(Find(local, "analytics", "level_start"), nullptr)
+        << "the local analytics log has the same lines";
 
     RunResult prefs = Webline("prefs --data-dir " + dir.File("data"));
     ASSERT_EQ(prefs.status, 0) << prefs.output;
@@ -107,7 +110,8 @@ TEST(SimRunner, OnlyLaterLaunchesOfferTheAppOpenAd) {
     RunResult first = Webline("sim --data-dir " + data + " --seconds 4 --trace " + dir.File("t1.jsonl"));
     ASSERT_EQ(first.status, 0) << first.output;
     EXPECT_EQ(Find(Lines(dir.File("t1.jsonl")), "analytics", "will_show_aoa"), nullptr);
-    EXPECT_NE(Find(Lines(dir.File("t1.jsonl")), "event", "LevelLoadDone"), nullptr) << "straight into the game";
+    EXPECT_NE(Find(Lines(dir.File("t1.jsonl")), "event", "LevelLoadDone"), nullptr)
+        << "straight into the game";
 
     RunResult second = Webline("sim --data-dir " + data + " --seconds 4 --trace " + dir.File("t2.jsonl"));
     ASSERT_EQ(second.status, 0) << second.output;
@@ -115,5 +119,48 @@ TEST(SimRunner, OnlyLaterLaunchesOfferTheAppOpenAd) {
     RunResult prefs = Webline("prefs --data-dir " + data);
     auto stored = nlohmann::json::parse(prefs.output.substr(prefs.output.find('{')));
     EXPECT_EQ(stored["CountOpenInOneDay"], 2);
-    EXPECT_EQ(stored["JsonCharacterDatas"].get<std::string>(), R"({"BasicSpider":{"unlocked":true,"countAdsWatched":0}})");
+    EXPECT_EQ(stored["JsonCharacterDatas"].get<std::string>(),
+              R"({"BasicSpider":{"unlocked":true,"countAdsWatched":0}})");
+}
+
+// A fresh store opens tutorial 1, whose one enemy stands on the floor to the right of the hero: a
+// line dragged towards it flies the hero into it, and the last enemy down wins the level. The same
+// drag to the left kills nothing.
+TEST(SimRunner, AScriptedLineAtTheTutorialEnemyKillsItAndWinsTheLevel) {
+    testing_support::TempDir dir;
+    auto run = [&](const char* name, float toX) {
+        const std::string script = dir.File(std::string(name) + ".jsonl"),
+                          trace = dir.File(std::string(name) + ".trace.jsonl");
+        char drag[512];
+        std::snprintf(drag, sizeof drag,
+                      "{\"t\":4.0,\"call\":\"PlayGame\"}\n"
+                      "{\"t\":4.5,\"pointer\":\"down\",\"x\":0.5,\"y\":0.5}\n"
+                      "{\"t\":4.55,\"pointer\":\"move\",\"x\":%.2f,\"y\":0.5}\n"
+                      "{\"t\":4.6,\"pointer\":\"move\",\"x\":%.2f,\"y\":0.48}\n"
+                      "{\"t\":4.65,\"pointer\":\"up\",\"x\":%.2f,\"y\":0.48}\n",
+                      (0.5f + toX) / 2, toX, toX);
+        testing_support::WriteFile(script, drag);
+        RunResult r = Webline("sim --data-dir " + dir.File(std::string(name) + "-data") +
+                              " --seconds 7 --script " + script + " --trace " + trace);
+        EXPECT_EQ(r.status, 0) << r.output;
+        return Lines(trace);
+    };
+
+    const auto hit = run("at-enemy", 0.8f);
+    const auto* dead = Find(hit, "event", "EnemyDead");
+    ASSERT_NE(dead, nullptr) << "the hero flew into the enemy";
+    const auto* end = Find(hit, "event", "EndGame");
+    ASSERT_NE(end, nullptr);
+    EXPECT_GE((*end)["t"].get<double>(), (*dead)["t"].get<double>());
+    const auto* levelEnd = Find(hit, "analytics", "level_end");
+    ASSERT_NE(levelEnd, nullptr);
+    bool passed = false;
+    for (const auto& p : (*levelEnd)["params"]) passed |= p[0] == "pass" && p[1] == "True";
+    EXPECT_TRUE(passed) << levelEnd->dump();
+    EXPECT_NE(Find(hit, "screen", "PopupTutorialComplete"), nullptr);
+
+    const auto away = run("away", 0.2f);
+    EXPECT_NE(Find(away, "sound", "spider_shoot"), nullptr) << "the line was fired";
+    EXPECT_EQ(Find(away, "event", "EnemyDead"), nullptr);
+    EXPECT_EQ(Find(away, "analytics", "level_end"), nullptr);
 }
