@@ -27,22 +27,21 @@ class Venom : public MiniBossFight {
 
     void OnEnable() override;
     void OnDisable() override;
-    void Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) override;
 
   protected:
     engine::Transform* Figure() const override;
     engine::Routine HitReaction(engine::Vec3 direction) override;
 
+    void OnEnterArea() override;
+    void OnLeaveArea() override;
+
   private:
-    void OnEnterArea();
-    void OnLeaveArea();
     void OnBlastHit();
     engine::Routine AttackSequence();
 
     engine::RoutineHandle attackRoutine_;
     engine::RoutineHandle ikRoutine_;  // only ever stopped
-    int ids_[3] = {};
-    engine::Ref<Detect> listenedArea_;
+    int blastId_ = 0;
     engine::Ref<Detect> listenedHitArea_;
 };
 
