@@ -42,14 +42,7 @@ void AxeNormalEnemy::SetCanAttack(bool value) {
 }
 
 void AxeNormalEnemy::OnEnterAttack() {
-    engine::GameObject* hero = HeroTarget::Of(attackArea.Get());
-    EnterRange(
-        hero ? hero->transform() : nullptr, AIM_WEIGHT, attackRoutine_,
-        [this] {
-            return AttackCycle(this, &isPlayerInAreaAttack, A::Throw, A::Idle_1, FIRST_THROW_DELAY,
-                               THROW_DURATION, THROW_RECOVERY);
-        },
-        A::Idle_Attack);
+    EnterThrowRange(attackRoutine_, AIM_WEIGHT, FIRST_THROW_DELAY, THROW_DURATION, THROW_RECOVERY);
 }
 
 void AxeNormalEnemy::OnLeaveAttack() {

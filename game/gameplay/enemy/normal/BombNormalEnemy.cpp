@@ -22,14 +22,7 @@ void BombNormalEnemy::SubscribeAreas() {
     Watch(
         attackArea.Get(),
         [this] {
-            engine::GameObject* hero = HeroTarget::Of(attackArea.Get());
-            EnterRange(
-                hero ? hero->transform() : nullptr, AIM_WEIGHT, attackRoutine_,
-                [this] {
-                    return AttackCycle(this, &isPlayerInAreaAttack, A::Throw, A::Idle_1, FIRST_THROW_DELAY,
-                                       THROW_DURATION, THROW_RECOVERY);
-                },
-                A::Idle_Attack);
+            EnterThrowRange(attackRoutine_, AIM_WEIGHT, FIRST_THROW_DELAY, THROW_DURATION, THROW_RECOVERY);
         },
         [this] { LeaveRange(attackRoutine_); });
 }

@@ -10,6 +10,7 @@
 #include "game/common/Animation.h"
 #include "game/gameplay/enemy/EnemyAnimController.h"
 #include "game/gameplay/enemy/normal/AimBlend.h"
+#include "game/gameplay/enemy/normal/HeroTarget.h"
 #include "kit/helpers/GameHelper.h"
 
 namespace game {
@@ -92,6 +93,18 @@ void NormalEnemy::BlendAim(engine::AimIK* ik, engine::Transform* target, float w
     StopCoroutine(ikRoutine);
     if (!gameObject()->activeInHierarchy()) return;
     ikRoutine = StartCoroutine(AimBlend::Run(ik, target, weight, duration));
+}
+
+void NormalEnemy::EnterThrowRange(engine::RoutineHandle& routine, float aimWeight, float first,
+                                  float duration, float recovery) {
+    using A = Animation::Enemy;
+    engine::GameObject* hero = HeroTarget::Of(attackArea.Get());
+    EnterRange(
+        hero ? hero->transform() : nullptr, aimWeight, routine,
+        [this, first, duration, recovery] {
+            return AttackCycle(this, &isPlayerInAreaAttack, A::Throw, A::Idle_1, first, duration, recovery);
+        },
+        A::Idle_Attack);
 }
 
 void NormalEnemy::LeaveRange(engine::RoutineHandle& routine) {

@@ -57,6 +57,10 @@ class NormalEnemy : public BaseNormalEnemyController {
     template <typename Cycle>
     void EnterRange(engine::Transform* aim, float aimWeight, engine::RoutineHandle& routine, Cycle cycle,
                     const char* stance);
+    // The throwers entering range: aim at the hero and throw `first` s in, then every
+    // `duration + recovery` s.
+    void EnterThrowRange(engine::RoutineHandle& routine, float aimWeight, float first, float duration,
+                         float recovery);
     // The ranged attackers leaving range: lower the aim, stop the cycle and walk on.
     void LeaveRange(engine::RoutineHandle& routine);
     // `act` plays `first` s in, then every `duration + recovery` s while `*inRange`, each time
