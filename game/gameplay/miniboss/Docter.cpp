@@ -23,8 +23,7 @@ void Docter::OnEnterArea() {
     StopCoroutine(ikRoutine_);
     isPlayerInAreaAttack = true;
     Fade(A::Idle);
-    StopCoroutine(attackRoutine_);
-    attackRoutine_ = StartCoroutine(AttackSequence());
+    RestartAttack();
 }
 
 void Docter::OnLeaveArea() {

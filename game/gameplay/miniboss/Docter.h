@@ -37,10 +37,7 @@ class Docter : public MiniBossFight {
 
   private:
     void ShowBeam();
-    engine::Routine AttackSequence();
-
-    engine::RoutineHandle attackRoutine_;
-    engine::RoutineHandle ikRoutine_;  // only ever stopped
+    engine::Routine AttackSequence() override;
 };
 
 }  // namespace game

@@ -42,8 +42,7 @@ void Goblin::OnEnterArea() {
     isPlayerInAreaAttack = true;
     if (isAttacking) return;
     Fade(A::Idle);
-    StopCoroutine(attackRoutine_);
-    attackRoutine_ = StartCoroutine(AttackSequence());
+    RestartAttack();
 }
 
 void Goblin::OnLeaveArea() {

@@ -42,14 +42,12 @@ class Goblin : public MiniBossFight {
     void OnLeaveArea() override;
 
   private:
-    engine::Routine AttackSequence();
+    engine::Routine AttackSequence() override;
     engine::Routine EndAttack();
     engine::Routine BlendIK(float to, engine::Transform* aim);
     void StartBlend(float to, engine::Transform* aim);
 
-    engine::RoutineHandle attackRoutine_;
     engine::RoutineHandle endAttackRoutine_;
-    engine::RoutineHandle ikRoutine_;
 };
 
 }  // namespace game

@@ -62,6 +62,11 @@ void MiniBossFight::Fade(const char* clip) {
     if (EnemyAnimController* anim = animController.Get()) anim->CrossFade(clip);
 }
 
+void MiniBossFight::RestartAttack() {
+    StopCoroutine(attackRoutine_);
+    attackRoutine_ = StartCoroutine(AttackSequence());
+}
+
 void MiniBossFight::GetHit(engine::Vec3 hitPoint, engine::Vec3 direction) {
     BaseMiniBoss::GetHit(hitPoint, direction);
     ++countHit;

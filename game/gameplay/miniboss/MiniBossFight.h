@@ -84,6 +84,10 @@ class MiniBossFight : public BaseMiniBoss {
     virtual engine::Routine HitReaction(engine::Vec3 direction) = 0;
     virtual void OnEnterArea() {}
     virtual void OnLeaveArea() {}
+    // The boss's attack loop, run while the hero is in the attack area.
+    virtual engine::Routine AttackSequence() = 0;
+    // Stops a running attack loop and starts a new one.
+    void RestartAttack();
 
     void Fade(const char* clip);
     // The reaction of the jumping bosses: knocked back, then a jump to the next point; the attack
@@ -102,6 +106,8 @@ class MiniBossFight : public BaseMiniBoss {
     engine::Vec3 KnockBackTarget(engine::Vec3 direction) const;
 
     engine::RoutineHandle hitRoutine_;
+    engine::RoutineHandle attackRoutine_;
+    engine::RoutineHandle ikRoutine_;  // the Goblin's aim blend; the others only ever stop it
 
   private:
     int enterId_ = 0, leaveId_ = 0, takeDamageId_ = 0;

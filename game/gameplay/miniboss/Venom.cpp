@@ -40,8 +40,7 @@ void Venom::OnEnterArea() {
     StopCoroutine(ikRoutine_);
     isPlayerInAreaAttack = true;
     Fade(A::Idle);
-    StopCoroutine(attackRoutine_);
-    attackRoutine_ = StartCoroutine(AttackSequence());
+    RestartAttack();
 }
 
 void Venom::OnLeaveArea() {

@@ -37,10 +37,8 @@ class Venom : public MiniBossFight {
 
   private:
     void OnBlastHit();
-    engine::Routine AttackSequence();
+    engine::Routine AttackSequence() override;
 
-    engine::RoutineHandle attackRoutine_;
-    engine::RoutineHandle ikRoutine_;  // only ever stopped
     int blastId_ = 0;
     engine::Ref<Detect> listenedHitArea_;
 };
