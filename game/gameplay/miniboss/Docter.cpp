@@ -1,16 +1,12 @@
 #include "game/gameplay/miniboss/Docter.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/physics/Collider.h"
-#include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/tween/Tweens.h"
 #include "game/common/Animation.h"
 #include "game/common/Method.h"
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/enemy/Detect.h"
-#include "game/gameplay/enemy/EnemyAnimController.h"
 #include "kit/helpers/GameHelper.h"
 
 namespace game {
@@ -18,47 +14,16 @@ namespace game {
 using A = Animation::MiniBoss;
 using kit::GameHelper;
 
-namespace {
-void Fade(EnemyAnimController* anim, const char* clip) {
-    if (anim) anim->CrossFade(clip);
-}
-}  // namespace
-
 engine::Transform* Docter::Figure() const {
     engine::GameObject* f = modelVenom.Get();
     return f ? f->transform() : nullptr;
 }
 
-void Docter::OnEnable() {
-    MiniBossFight::OnEnable();
-    if (Detect* area = attackArea.Get()) {
-        enterId_ = area->OnTargetDetected.AddListener([this] { OnEnterArea(); });
-        leaveId_ = area->OnTargetNotDetected.AddListener([this] { OnLeaveArea(); });
-        listenedArea_ = area;
-    }
-    if (EnemyAnimController* anim = animController.Get()) {
-        takeDamageId_ = anim->OnTakeDamage.AddListener([this] { TakeDamage(); });
-        listenedAnim_ = anim;
-    }
-}
-
-void Docter::OnDisable() {
-    MiniBossFight::OnDisable();
-    if (Detect* area = listenedArea_.Get()) {
-        area->OnTargetDetected.RemoveListener(enterId_);
-        area->OnTargetNotDetected.RemoveListener(leaveId_);
-    }
-    if (EnemyAnimController* anim = listenedAnim_.Get()) anim->OnTakeDamage.RemoveListener(takeDamageId_);
-    listenedArea_.Reset();
-    listenedAnim_.Reset();
-}
-
 void Docter::OnEnterArea() {
     StopCoroutine(ikRoutine_);
     isPlayerInAreaAttack = true;
-    Fade(animController.Get(), A::Idle);
-    StopCoroutine(attackRoutine_);
-    attackRoutine_ = StartCoroutine(AttackSequence());
+    Fade(A::Idle);
+    RestartAttack();
 }
 
 void Docter::OnLeaveArea() {
@@ -66,18 +31,18 @@ void Docter::OnLeaveArea() {
     StopCoroutine(attackRoutine_);
     isPlayerInAreaAttack = false;
     // A beam already fired keeps its flag and its clip until the next cycle clears them.
-    if (!isAttacking) Fade(animController.Get(), A::Look);
+    if (!isAttacking) Fade(A::Look);
 }
 
 engine::Routine Docter::AttackSequence() {
     while (!isDied && isPlayerInAreaAttack) {
         while (ChargeStep()) co_await engine::NextFrame{};
         isAttacking = true;
-        Fade(animController.Get(), A::Attack);
+        Fade(A::Attack);
         ShowBeam();
         while (DrainStep()) co_await engine::NextFrame{};
         co_await GameHelper::WaitForSeconds(PAUSE);
-        Fade(animController.Get(), A::Look);
+        Fade(A::Look);
         isAttacking = false;
     }
 }
@@ -110,37 +75,7 @@ void Docter::TakeDamage() {
 }
 
 engine::Routine Docter::HitReaction(engine::Vec3 direction) {
-    isHit = true;
-    if (engine::Collider* c = collider.Get()) c->SetEnabled(false);
-    if (Detect* area = attackArea.Get()) area->SetEnabled(false);
-    Fade(animController.Get(), A::Hit);
-
-    const engine::Vec3 to = KnockBackTarget(direction);
-    if (engine::Transform* f = Figure())
-        engine::Tweens::Move(f, to, KNOCK_BACK_DURATION).SetEase(engine::Ease::OutQuart);
-    co_await GameHelper::WaitForSeconds(KNOCK_BACK_DURATION);
-    Fade(animController.Get(), A::Idle);
-    co_await GameHelper::WaitForSeconds(LOOK_PAUSE);
-
-    engine::Transform* figures[1] = {Figure()};
-    Reanchor(to, figures, 1);
-
-    Fade(animController.Get(), A::Jump);
-    const engine::WaitForSeconds travel(JumpToNextPoint());
-    co_await travel;
-
-    Fade(animController.Get(), A::Look);
-    if (engine::Collider* c = collider.Get()) c->SetEnabled(true);
-    isHit = false;
-    if (!isDied)
-        if (Detect* area = attackArea.Get()) area->SetEnabled(true);
-}
-
-void Docter::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) {
-    if (isDied) return;
-    MiniBossFight::Death(hitPoint, direction, enemy);
-    if (Detect* area = attackArea.Get()) area->SetEnabled(false);
-    if (engine::GameObject* c = canvas.Get()) c->SetActive(false);
+    return JumpHitReaction(direction);
 }
 
 }  // namespace game

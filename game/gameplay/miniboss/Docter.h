@@ -24,11 +24,7 @@ class Docter : public MiniBossFight {
     int layerMask = ~0;
     engine::Ref<engine::GameObject> body;
 
-    void OnEnable() override;
-    void OnDisable() override;
-    void Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) override;
-    // The strike moment of the attack clip.
-    void TakeDamage();
+    void TakeDamage() override;
     // Strictly inside the band around `model`'s height.
     bool InBeamBand(float heroY) const;
 
@@ -36,17 +32,12 @@ class Docter : public MiniBossFight {
     engine::Transform* Figure() const override;
     engine::Routine HitReaction(engine::Vec3 direction) override;
 
-  private:
-    void OnEnterArea();
-    void OnLeaveArea();
-    void ShowBeam();
-    engine::Routine AttackSequence();
+    void OnEnterArea() override;
+    void OnLeaveArea() override;
 
-    engine::RoutineHandle attackRoutine_;
-    engine::RoutineHandle ikRoutine_;  // only ever stopped
-    int enterId_ = 0, leaveId_ = 0, takeDamageId_ = 0;
-    engine::Ref<Detect> listenedArea_;
-    engine::Ref<EnemyAnimController> listenedAnim_;
+  private:
+    void ShowBeam();
+    engine::Routine AttackSequence() override;
 };
 
 }  // namespace game

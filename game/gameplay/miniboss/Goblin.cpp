@@ -11,7 +11,6 @@
 #include "engine/ui/Image.h"
 #include "game/common/Animation.h"
 #include "game/gameplay/enemy/Detect.h"
-#include "game/gameplay/enemy/EnemyAnimController.h"
 #include "game/gameplay/miniboss/BombGoblin.h"
 #include "kit/helpers/GameHelper.h"
 
@@ -20,12 +19,6 @@ namespace game {
 using A = Animation::MiniBoss;
 using kit::GameHelper;
 
-namespace {
-void Fade(EnemyAnimController* anim, const char* clip) {
-    if (anim) anim->CrossFade(clip);
-}
-}  // namespace
-
 engine::Transform* Goblin::Figure() const {
     engine::GameObject* f = modelGoblin.Get();
     return f ? f->transform() : nullptr;
@@ -33,27 +26,11 @@ engine::Transform* Goblin::Figure() const {
 
 void Goblin::OnEnable() {
     MiniBossFight::OnEnable();
-    if (Detect* area = attackArea.Get()) {
-        enterId_ = area->OnTargetDetected.AddListener([this] { OnEnterArea(); });
-        leaveId_ = area->OnTargetNotDetected.AddListener([this] { OnLeaveArea(); });
-        listenedArea_ = area;
-    }
-    if (EnemyAnimController* anim = animController.Get()) {
-        takeDamageId_ = anim->OnTakeDamage.AddListener([this] { TakeDamage(); });
-        listenedAnim_ = anim;
-    }
     if (engine::AimIK* ik = animIK.Get()) ik->SetEnabled(true);
 }
 
 void Goblin::OnDisable() {
     MiniBossFight::OnDisable();
-    if (Detect* area = listenedArea_.Get()) {
-        area->OnTargetDetected.RemoveListener(enterId_);
-        area->OnTargetNotDetected.RemoveListener(leaveId_);
-    }
-    if (EnemyAnimController* anim = listenedAnim_.Get()) anim->OnTakeDamage.RemoveListener(takeDamageId_);
-    listenedArea_.Reset();
-    listenedAnim_.Reset();
     if (engine::AimIK* ik = animIK.Get()) ik->SetEnabled(false);
     isAttacking = false;
     isThrow = false;
@@ -64,9 +41,8 @@ void Goblin::OnEnterArea() {
     StartBlend(AIM_WEIGHT, hero ? hero->transform() : nullptr);
     isPlayerInAreaAttack = true;
     if (isAttacking) return;
-    Fade(animController.Get(), A::Idle);
-    StopCoroutine(attackRoutine_);
-    attackRoutine_ = StartCoroutine(AttackSequence());
+    Fade(A::Idle);
+    RestartAttack();
 }
 
 void Goblin::OnLeaveArea() {
@@ -79,7 +55,7 @@ void Goblin::OnLeaveArea() {
 engine::Routine Goblin::EndAttack() {
     while (isAttacking) co_await engine::NextFrame{};
     StopCoroutine(attackRoutine_);
-    Fade(animController.Get(), A::Look);
+    Fade(A::Look);
 }
 
 void Goblin::StartBlend(float to, engine::Transform* aim) {
@@ -109,11 +85,11 @@ engine::Routine Goblin::AttackSequence() {
         isAttacking = true;
         for (int i = 0; i < 2; ++i) {
             isThrow = true;
-            Fade(animController.Get(), A::Attack);
+            Fade(A::Attack);
             while (isThrow) co_await engine::NextFrame{};
             co_await GameHelper::WaitForSeconds(THROW_PAUSE);
         }
-        Fade(animController.Get(), A::Look);
+        Fade(A::Look);
         while (DrainStep()) co_await engine::NextFrame{};
         isAttacking = false;
     }
@@ -139,7 +115,7 @@ engine::Routine Goblin::HitReaction(engine::Vec3 direction) {
     if (engine::Collider* c = collider.Get()) c->SetEnabled(false);
     isAttacking = false;
     isThrow = false;
-    Fade(animController.Get(), A::Hit);
+    Fade(A::Hit);
 
     const engine::Vec3 to = KnockBackTarget(direction);
     if (engine::GameObject* f = modelGoblin.Get())
@@ -147,7 +123,7 @@ engine::Routine Goblin::HitReaction(engine::Vec3 direction) {
     if (engine::GameObject* h = modelHoverboard.Get())
         engine::Tweens::Move(h->transform(), to, KNOCK_BACK_DURATION).SetEase(engine::Ease::Linear);
     co_await GameHelper::WaitForSeconds(KNOCK_BACK_DURATION);
-    Fade(animController.Get(), A::Look);
+    Fade(A::Look);
     co_await GameHelper::WaitForSeconds(LOOK_PAUSE);
 
     engine::Transform* figures[2] = {Figure(), modelHoverboard ? modelHoverboard->transform() : nullptr};
@@ -169,10 +145,8 @@ void Goblin::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_vi
     if (modelHoverboard) engine::Tweens::Kill(modelHoverboard->transform());
     engine::Tweens::Kill(transform());
     MiniBossFight::Death(hitPoint, direction, enemy);
-    if (Detect* area = attackArea.Get()) area->SetEnabled(false);
     if (BombGoblin* b = bomb2.Get()) b->Release(direction);
     if (BombGoblin* b = bomb.Get()) b->Release(direction);
-    if (engine::GameObject* c = canvas.Get()) c->SetActive(false);
 }
 
 }  // namespace game

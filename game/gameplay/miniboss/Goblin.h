@@ -32,26 +32,22 @@ class Goblin : public MiniBossFight {
     void OnDisable() override;
     void Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) override;
     // The release moment of the throw clip.
-    void TakeDamage();
+    void TakeDamage() override;
 
   protected:
     engine::Transform* Figure() const override;
     engine::Routine HitReaction(engine::Vec3 direction) override;
 
+    void OnEnterArea() override;
+    void OnLeaveArea() override;
+
   private:
-    void OnEnterArea();
-    void OnLeaveArea();
-    engine::Routine AttackSequence();
+    engine::Routine AttackSequence() override;
     engine::Routine EndAttack();
     engine::Routine BlendIK(float to, engine::Transform* aim);
     void StartBlend(float to, engine::Transform* aim);
 
-    engine::RoutineHandle attackRoutine_;
     engine::RoutineHandle endAttackRoutine_;
-    engine::RoutineHandle ikRoutine_;
-    int enterId_ = 0, leaveId_ = 0, takeDamageId_ = 0;
-    engine::Ref<Detect> listenedArea_;
-    engine::Ref<EnemyAnimController> listenedAnim_;
 };
 
 }  // namespace game

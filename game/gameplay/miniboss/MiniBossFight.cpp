@@ -5,10 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "game/common/Animation.h"
 #include "game/common/LayerGame.h"
 #include "game/common/Method.h"
 #include "game/common/Tag.h"
@@ -16,7 +18,9 @@
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/common/HeroState.h"
 #include "game/gameplay/enemy/Detect.h"
+#include "game/gameplay/enemy/EnemyAnimController.h"
 #include "game/gameplay/player/PlayerController.h"
+#include "kit/helpers/GameHelper.h"
 
 namespace game {
 
@@ -28,6 +32,39 @@ void MiniBossFight::Start() {
         if (point && point->transform()->IsChildOf(transform()))
             point->transform()->SetParent(transform()->parent(), true);
     }
+}
+
+void MiniBossFight::OnEnable() {
+    BaseMiniBoss::OnEnable();
+    if (Detect* area = attackArea.Get()) {
+        enterId_ = area->OnTargetDetected.AddListener([this] { OnEnterArea(); });
+        leaveId_ = area->OnTargetNotDetected.AddListener([this] { OnLeaveArea(); });
+        listenedArea_ = area;
+    }
+    if (EnemyAnimController* anim = animController.Get()) {
+        takeDamageId_ = anim->OnTakeDamage.AddListener([this] { TakeDamage(); });
+        listenedAnim_ = anim;
+    }
+}
+
+void MiniBossFight::OnDisable() {
+    BaseMiniBoss::OnDisable();
+    if (Detect* area = listenedArea_.Get()) {
+        area->OnTargetDetected.RemoveListener(enterId_);
+        area->OnTargetNotDetected.RemoveListener(leaveId_);
+    }
+    if (EnemyAnimController* anim = listenedAnim_.Get()) anim->OnTakeDamage.RemoveListener(takeDamageId_);
+    listenedArea_.Reset();
+    listenedAnim_.Reset();
+}
+
+void MiniBossFight::Fade(const char* clip) {
+    if (EnemyAnimController* anim = animController.Get()) anim->CrossFade(clip);
+}
+
+void MiniBossFight::RestartAttack() {
+    StopCoroutine(attackRoutine_);
+    attackRoutine_ = StartCoroutine(AttackSequence());
 }
 
 void MiniBossFight::GetHit(engine::Vec3 hitPoint, engine::Vec3 direction) {
@@ -55,6 +92,8 @@ void MiniBossFight::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::st
     if (isDied) return;
     StopCoroutine(hitRoutine_);
     BaseMiniBoss::Death(hitPoint, direction, enemy);
+    if (Detect* area = attackArea.Get()) area->SetEnabled(false);
+    if (engine::GameObject* c = canvas.Get()) c->SetActive(false);
 }
 
 engine::GameObject* MiniBossFight::Hero() const {
@@ -182,6 +221,34 @@ float MiniBossFight::JumpToNextPoint() {
     const float duration = (to - transform()->position()).Magnitude() / speed;
     engine::Tweens::Jump(transform(), to, JUMP_HEIGHT, 1, duration).SetEase(engine::Ease::Linear);
     return duration;
+}
+
+engine::Routine MiniBossFight::JumpHitReaction(engine::Vec3 direction) {
+    using A = Animation::MiniBoss;
+    isHit = true;
+    if (engine::Collider* c = collider.Get()) c->SetEnabled(false);
+    if (Detect* area = attackArea.Get()) area->SetEnabled(false);
+    Fade(A::Hit);
+
+    const engine::Vec3 to = KnockBackTarget(direction);
+    if (engine::Transform* f = Figure())
+        engine::Tweens::Move(f, to, KNOCK_BACK_DURATION).SetEase(engine::Ease::OutQuart);
+    co_await kit::GameHelper::WaitForSeconds(KNOCK_BACK_DURATION);
+    Fade(A::Idle);
+    co_await kit::GameHelper::WaitForSeconds(LOOK_PAUSE);
+
+    engine::Transform* figures[1] = {Figure()};
+    Reanchor(to, figures, 1);
+
+    Fade(A::Jump);
+    const engine::WaitForSeconds travel(JumpToNextPoint());
+    co_await travel;
+
+    Fade(A::Look);
+    if (engine::Collider* c = collider.Get()) c->SetEnabled(true);
+    isHit = false;
+    if (!isDied)
+        if (Detect* area = attackArea.Get()) area->SetEnabled(true);
 }
 
 }  // namespace game

@@ -17,6 +17,8 @@ class Transform;
 
 namespace game {
 
+class Detect;
+class EnemyAnimController;
 class HeroState;
 
 // The fight every boss shares: the two bars, turning toward the flying hero, touch damage, the
@@ -52,8 +54,14 @@ class MiniBossFight : public BaseMiniBoss {
     void GetHit(engine::Vec3 hitPoint, engine::Vec3 direction) override;
     void OnHealthChanged(engine::Vec3 hitPoint, engine::Vec3 hitForce, int currentHealth,
                          std::string_view enemy) override;
-    // Also ends a running hit reaction, so a dead boss is not carried on to its next point.
+    // Also ends a running hit reaction, so a dead boss is not carried on to its next point, and
+    // switches off the attack area and the bars.
     void Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) override;
+    // Listens to the attack area's entry and exit and to the attack clip's strike moment.
+    void OnEnable() override;
+    void OnDisable() override;
+    // The strike moment of the attack clip.
+    virtual void TakeDamage() {}
     void LookPlayer();
     void Start() override;
     void Update() override { LookPlayer(); }
@@ -74,6 +82,17 @@ class MiniBossFight : public BaseMiniBoss {
     // The transform the knock-back moves (`modelGoblin` or `modelVenom`).
     virtual engine::Transform* Figure() const = 0;
     virtual engine::Routine HitReaction(engine::Vec3 direction) = 0;
+    virtual void OnEnterArea() {}
+    virtual void OnLeaveArea() {}
+    // The boss's attack loop, run while the hero is in the attack area.
+    virtual engine::Routine AttackSequence() = 0;
+    // Stops a running attack loop and starts a new one.
+    void RestartAttack();
+
+    void Fade(const char* clip);
+    // The reaction of the jumping bosses: knocked back, then a jump to the next point; the attack
+    // area is off meanwhile (its leave handler stops a running attack).
+    engine::Routine JumpHitReaction(engine::Vec3 direction);
 
     // One frame of the bar's charge or drain; false once it is full (empty) or the boss died.
     // Attacks loop `while (ChargeStep()) co_await NextFrame{}`.
@@ -87,6 +106,13 @@ class MiniBossFight : public BaseMiniBoss {
     engine::Vec3 KnockBackTarget(engine::Vec3 direction) const;
 
     engine::RoutineHandle hitRoutine_;
+    engine::RoutineHandle attackRoutine_;
+    engine::RoutineHandle ikRoutine_;  // the Goblin's aim blend; the others only ever stop it
+
+  private:
+    int enterId_ = 0, leaveId_ = 0, takeDamageId_ = 0;
+    engine::Ref<Detect> listenedArea_;
+    engine::Ref<EnemyAnimController> listenedAnim_;
 };
 
 }  // namespace game

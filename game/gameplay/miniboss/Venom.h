@@ -27,22 +27,19 @@ class Venom : public MiniBossFight {
 
     void OnEnable() override;
     void OnDisable() override;
-    void Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) override;
 
   protected:
     engine::Transform* Figure() const override;
     engine::Routine HitReaction(engine::Vec3 direction) override;
 
-  private:
-    void OnEnterArea();
-    void OnLeaveArea();
-    void OnBlastHit();
-    engine::Routine AttackSequence();
+    void OnEnterArea() override;
+    void OnLeaveArea() override;
 
-    engine::RoutineHandle attackRoutine_;
-    engine::RoutineHandle ikRoutine_;  // only ever stopped
-    int ids_[3] = {};
-    engine::Ref<Detect> listenedArea_;
+  private:
+    void OnBlastHit();
+    engine::Routine AttackSequence() override;
+
+    int blastId_ = 0;
     engine::Ref<Detect> listenedHitArea_;
 };
 

@@ -24,6 +24,7 @@
 #include "game/prefabs/effects/EffectTemplates.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/GameFixture.h"
+#include "support/HeroFixture.h"
 
 namespace enemy_test {
 
@@ -50,15 +51,9 @@ struct GraySkinDouble : engine::Component {
     }
 };
 
-// A stand-in hero: a kinematic body the test moves, with the state enemies read.
-struct HeroDouble : engine::Component, game::HeroState {
-    bool death = false, move = true, fall = false;
-    engine::Vec3 moveDirection{1, 0, 0};
-    bool IsDeath() const override { return death; }
-    bool IsMove() const override { return move; }
-    bool IsFall() const override { return fall; }
-    engine::Vec3 MoveDirection() const override { return moveDirection; }
-    engine::Transform* BodyCenter() const override { return nullptr; }
+// A stand-in hero that starts out flying.
+struct HeroDouble : testing_support::HeroStandIn {
+    HeroDouble() { move = true; }
 };
 
 struct TestEnemy : game::BaseNormalEnemyController {

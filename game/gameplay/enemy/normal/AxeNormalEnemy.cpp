@@ -5,7 +5,6 @@
 #include "engine/math/Quat.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/tween/Tweens.h"
 #include "game/common/Animation.h"
 #include "game/gameplay/enemy/normal/HeroTarget.h"
 #include "game/gameplay/objects/Axe.h"
@@ -18,7 +17,6 @@ using kit::GameHelper;
 
 void AxeNormalEnemy::OnEnable() {
     NormalEnemy::OnEnable();
-    if (engine::AimIK* ik = animIK.Get()) ik->SetEnabled(true);
     if (!isInWoodenCrate) {
         SetMovable(isMovable);
     } else {
@@ -31,7 +29,6 @@ void AxeNormalEnemy::OnEnable() {
 
 void AxeNormalEnemy::OnDisable() {
     NormalEnemy::OnDisable();
-    if (engine::AimIK* ik = animIK.Get()) ik->SetEnabled(false);
     StopCoroutine(crateRoutine_);
 }
 
@@ -45,34 +42,11 @@ void AxeNormalEnemy::SetCanAttack(bool value) {
 }
 
 void AxeNormalEnemy::OnEnterAttack() {
-    BlendAim(animIK.Get(),
-             HeroTarget::Of(attackArea.Get()) ? HeroTarget::Of(attackArea.Get())->transform() : nullptr,
-             AIM_WEIGHT, timeSetWeightIK);
-    SetMovable(false);
-    isPlayerInAreaAttack = true;
-    StopCoroutine(attackRoutine_);
-    attackRoutine_ = StartCoroutine(AttackSequence());
-    CrossFade(A::Idle_Attack);
-    ShowExclamation();
+    EnterThrowRange(attackRoutine_, AIM_WEIGHT, FIRST_THROW_DELAY, THROW_DURATION, THROW_RECOVERY);
 }
 
 void AxeNormalEnemy::OnLeaveAttack() {
-    BlendAim(animIK.Get(), nullptr, 0, timeSetWeightIK);
-    StopCoroutine(attackRoutine_);
-    SetMovable(true);
-    isPlayerInAreaAttack = false;
-}
-
-engine::Routine AxeNormalEnemy::AttackSequence() {
-    co_await GameHelper::WaitForSeconds(FIRST_THROW_DELAY);
-    while (true) {
-        if (isPlayerInAreaAttack) {
-            CrossFade(A::Throw);
-            co_await GameHelper::WaitForSeconds(THROW_DURATION);
-            CrossFade(A::Idle_1);
-        }
-        co_await GameHelper::WaitForSeconds(THROW_RECOVERY);
-    }
+    LeaveRange(attackRoutine_);
 }
 
 void AxeNormalEnemy::TakeDamage() {
@@ -95,14 +69,7 @@ void AxeNormalEnemy::ThrowAxe(engine::Vec3 throwPos, engine::Vec3 targetPos) {
 engine::Routine AxeNormalEnemy::Rearm() {
     co_await GameHelper::WaitForSeconds(REARM_DELAY);
     if (isDied || weaponTemplate.empty()) co_return;
-    engine::Transform* hand = parentWeapon ? parentWeapon->transform() : nullptr;
-    if (!hand) hand = transform();
-    engine::GameObject* go =
-        engine::Resources::Instantiate(weaponTemplate, hand->position(), hand->rotation(), hand);
-    if (!go) co_return;
-    weapon = go->GetComponent<Axe>();
-    go->transform()->SetLocalScale({0, 0, 0});
-    engine::Tweens::Scale(go->transform(), 1.0f, REARM_GROW).SetEase(engine::Ease::OutBack);
+    if (engine::GameObject* go = GrowWeapon(weaponTemplate, REARM_GROW)) weapon = go->GetComponent<Axe>();
 }
 
 void AxeNormalEnemy::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) {

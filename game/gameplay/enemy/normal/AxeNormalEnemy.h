@@ -18,12 +18,8 @@ class AxeNormalEnemy : public NormalEnemy {
     static constexpr float AIM_WEIGHT = 0.5f;
 
     bool isInWoodenCrate = false;
-    engine::Ref<engine::GameObject> parentWeapon;
     std::string weaponTemplate;  // template name of the thrown axe
     engine::Ref<Axe> weapon;
-    engine::Ref<engine::GameObject> hipBone;
-    engine::Ref<engine::AimIK> animIK;
-    float timeSetWeightIK = 0.5f;
 
     void SetCanAttack(bool value) override;
     void TakeDamage() override;
@@ -42,7 +38,6 @@ class AxeNormalEnemy : public NormalEnemy {
   private:
     void OnEnterAttack();
     void OnLeaveAttack();
-    engine::Routine AttackSequence();
     engine::Routine Rearm();
 
     engine::RoutineHandle attackRoutine_;

@@ -2,9 +2,7 @@
 
 #include "engine/anim/AimIK.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "engine/math/Quat.h"
-#include "engine/tween/Tweens.h"
 #include "game/common/Animation.h"
 #include "game/gameplay/enemy/normal/HeroTarget.h"
 #include "game/gameplay/objects/Bomb.h"
@@ -17,46 +15,16 @@ using kit::GameHelper;
 
 void BombNormalEnemy::OnEnable() {
     NormalEnemy::OnEnable();
-    if (engine::AimIK* ik = animIK.Get()) ik->SetEnabled(true);
     SetMovable(isMovable);
-}
-
-void BombNormalEnemy::OnDisable() {
-    NormalEnemy::OnDisable();
-    if (engine::AimIK* ik = animIK.Get()) ik->SetEnabled(false);
 }
 
 void BombNormalEnemy::SubscribeAreas() {
     Watch(
         attackArea.Get(),
         [this] {
-            engine::GameObject* hero = HeroTarget::Of(attackArea.Get());
-            BlendAim(animIK.Get(), hero ? hero->transform() : nullptr, AIM_WEIGHT, timeSetWeightIK);
-            SetMovable(false);
-            isPlayerInAreaAttack = true;
-            StopCoroutine(attackRoutine_);
-            attackRoutine_ = StartCoroutine(AttackSequence());
-            CrossFade(A::Idle_Attack);
-            ShowExclamation();
+            EnterThrowRange(attackRoutine_, AIM_WEIGHT, FIRST_THROW_DELAY, THROW_DURATION, THROW_RECOVERY);
         },
-        [this] {
-            BlendAim(animIK.Get(), nullptr, 0, timeSetWeightIK);
-            StopCoroutine(attackRoutine_);
-            SetMovable(true);
-            isPlayerInAreaAttack = false;
-        });
-}
-
-engine::Routine BombNormalEnemy::AttackSequence() {
-    co_await GameHelper::WaitForSeconds(FIRST_THROW_DELAY);
-    while (true) {
-        if (isPlayerInAreaAttack) {
-            CrossFade(A::Throw);
-            co_await GameHelper::WaitForSeconds(THROW_DURATION);
-            CrossFade(A::Idle_1);
-        }
-        co_await GameHelper::WaitForSeconds(THROW_RECOVERY);
-    }
+        [this] { LeaveRange(attackRoutine_); });
 }
 
 void BombNormalEnemy::TakeDamage() {
@@ -74,13 +42,7 @@ void BombNormalEnemy::TakeDamage() {
 engine::Routine BombNormalEnemy::Rearm() {
     co_await GameHelper::WaitForSeconds(REARM_DELAY);
     if (isDied || weaponTemplate.empty()) co_return;
-    engine::Transform* hand = parentWeapon ? parentWeapon->transform() : transform();
-    engine::GameObject* go =
-        engine::Resources::Instantiate(weaponTemplate, hand->position(), hand->rotation(), hand);
-    if (!go) co_return;
-    weapon = go->GetComponent<Bomb>();
-    go->transform()->SetLocalScale({0, 0, 0});
-    engine::Tweens::Scale(go->transform(), 1.0f, REARM_GROW).SetEase(engine::Ease::OutBack);
+    if (engine::GameObject* go = GrowWeapon(weaponTemplate, REARM_GROW)) weapon = go->GetComponent<Bomb>();
 }
 
 void BombNormalEnemy::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) {

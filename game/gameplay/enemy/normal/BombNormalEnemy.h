@@ -17,24 +17,18 @@ class BombNormalEnemy : public NormalEnemy {
     static constexpr float REARM_GROW = 0.5f;
     static constexpr float AIM_WEIGHT = 0.5f;
 
-    engine::Ref<engine::GameObject> parentWeapon;
     std::string weaponTemplate;
     engine::Ref<Bomb> weapon;
-    engine::Ref<engine::GameObject> hipBone;
-    engine::Ref<engine::AimIK> animIK;
-    float timeSetWeightIK = 0.5f;
 
     void SetCanAttack(bool value) override { SetAreaEnabled(attackArea.Get(), value); }
     void TakeDamage() override;
     void Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) override;
     void OnEnable() override;
-    void OnDisable() override;
 
   protected:
     void SubscribeAreas() override;
 
   private:
-    engine::Routine AttackSequence();
     engine::Routine Rearm();
     engine::RoutineHandle attackRoutine_;
 };

@@ -3,7 +3,6 @@
 #include "engine/anim/AimIK.h"
 #include "engine/core/GameObject.h"
 #include "game/common/Animation.h"
-#include "game/gameplay/enemy/EnemyAnimController.h"
 #include "game/gameplay/enemy/normal/Gun.h"
 #include "game/gameplay/enemy/normal/HeroTarget.h"
 #include "kit/helpers/GameHelper.h"
@@ -15,45 +14,22 @@ using kit::GameHelper;
 
 void GunNormalEnemy::OnEnable() {
     NormalEnemy::OnEnable();
-    if (engine::AimIK* ik = animIK.Get()) ik->SetEnabled(true);
     SetMovable(isMovable);
-}
-
-void GunNormalEnemy::OnDisable() {
-    NormalEnemy::OnDisable();
-    if (engine::AimIK* ik = animIK.Get()) ik->SetEnabled(false);
 }
 
 void GunNormalEnemy::SubscribeAreas() {
     Watch(
         attackArea.Get(),
         [this] {
-            BlendAim(animIK.Get(), HeroTarget::BodyCenter(attackArea.Get()), AIM_WEIGHT, timeSetWeightIK);
-            SetMovable(false);
-            isPlayerInAreaAttack = true;
-            StopCoroutine(attackRoutine_);
-            attackRoutine_ = StartCoroutine(GunSequence(this, &isPlayerInAreaAttack));
-            CrossFade(A::ShootIdle);
-            ShowExclamation();
+            EnterRange(
+                HeroTarget::BodyCenter(attackArea.Get()), AIM_WEIGHT, attackRoutine_,
+                [this] { return GunSequence(this, &isPlayerInAreaAttack); }, A::ShootIdle);
         },
-        [this] {
-            BlendAim(animIK.Get(), nullptr, 0, timeSetWeightIK);
-            StopCoroutine(attackRoutine_);
-            SetMovable(true);
-            isPlayerInAreaAttack = false;
-        });
+        [this] { LeaveRange(attackRoutine_); });
 }
 
 engine::Routine GunNormalEnemy::GunSequence(NormalEnemy* self, const bool* inRange) {
-    co_await GameHelper::WaitForSeconds(FIRST_SHOT_DELAY);
-    while (true) {
-        if (*inRange) {
-            if (EnemyAnimController* a = self->animController.Get()) a->CrossFade(A::Shoot);
-            co_await GameHelper::WaitForSeconds(SHOT_DURATION);
-            if (EnemyAnimController* a = self->animController.Get()) a->CrossFade(A::ShootIdle);
-        }
-        co_await GameHelper::WaitForSeconds(SHOT_RECOVERY);
-    }
+    return AttackCycle(self, inRange, A::Shoot, A::ShootIdle, FIRST_SHOT_DELAY, SHOT_DURATION, SHOT_RECOVERY);
 }
 
 void GunNormalEnemy::FireAt(Gun* g, const Detect* area) {

@@ -13,17 +13,12 @@ class GunNormalEnemy : public NormalEnemy {
     static constexpr float SHOT_RECOVERY = 4;
     static constexpr float AIM_WEIGHT = 0.75f;
 
-    engine::Ref<engine::GameObject> parentWeapon;
-    engine::Ref<engine::GameObject> hipBone;
     engine::Ref<Gun> gun;
-    engine::Ref<engine::AimIK> animIK;
-    float timeSetWeightIK = 0.5f;
 
     void SetCanAttack(bool value) override { SetAreaEnabled(attackArea.Get(), value); }
     void TakeDamage() override;
     void Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) override;
     void OnEnable() override;
-    void OnDisable() override;
 
     // Fires `gun` at the hero watched by `area`.
     static void FireAt(Gun* gun, const Detect* area);

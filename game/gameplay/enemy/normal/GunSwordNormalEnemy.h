@@ -17,7 +17,6 @@ class GunSwordNormalEnemy : public NormalEnemy {
     bool isPlayerInAreaFeel = false;
     engine::Ref<engine::AimIK> animIKGun;
     engine::Ref<Gun> gun;
-    float timeSetWeightIK = 0.5f;
 
     bool IsPlayerInAreaSwordAttack() const { return isPlayerInAreaSwordAttack; }
     bool IsPlayerInAreaGunAttack() const { return isPlayerInAreaGunAttack; }

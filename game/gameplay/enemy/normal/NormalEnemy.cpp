@@ -2,11 +2,16 @@
 
 #include <cmath>
 
+#include "engine/anim/AimIK.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/math/Quat.h"
+#include "engine/tween/Tweens.h"
 #include "game/common/Animation.h"
 #include "game/gameplay/enemy/EnemyAnimController.h"
 #include "game/gameplay/enemy/normal/AimBlend.h"
+#include "game/gameplay/enemy/normal/HeroTarget.h"
+#include "kit/helpers/GameHelper.h"
 
 namespace game {
 
@@ -23,6 +28,7 @@ void NormalEnemy::OnEnable() {
         listenedAnim_ = anim;
     }
     SubscribeAreas();
+    if (engine::AimIK* ik = animIK.Get()) ik->SetEnabled(true);
 }
 
 void NormalEnemy::OnDisable() {
@@ -42,6 +48,7 @@ void NormalEnemy::OnDisable() {
         subs_[i] = {};
     }
     subCount_ = 0;
+    if (engine::AimIK* ik = animIK.Get()) ik->SetEnabled(false);
 }
 
 void NormalEnemy::WatchImpl(Detect* area, int enterId, int leaveId) {
@@ -86,6 +93,48 @@ void NormalEnemy::BlendAim(engine::AimIK* ik, engine::Transform* target, float w
     StopCoroutine(ikRoutine);
     if (!gameObject()->activeInHierarchy()) return;
     ikRoutine = StartCoroutine(AimBlend::Run(ik, target, weight, duration));
+}
+
+void NormalEnemy::EnterThrowRange(engine::RoutineHandle& routine, float aimWeight, float first,
+                                  float duration, float recovery) {
+    using A = Animation::Enemy;
+    engine::GameObject* hero = HeroTarget::Of(attackArea.Get());
+    EnterRange(
+        hero ? hero->transform() : nullptr, aimWeight, routine,
+        [this, first, duration, recovery] {
+            return AttackCycle(this, &isPlayerInAreaAttack, A::Throw, A::Idle_1, first, duration, recovery);
+        },
+        A::Idle_Attack);
+}
+
+void NormalEnemy::LeaveRange(engine::RoutineHandle& routine) {
+    BlendAim(animIK.Get(), nullptr, 0, timeSetWeightIK);
+    StopCoroutine(routine);
+    SetMovable(true);
+    isPlayerInAreaAttack = false;
+}
+
+engine::Routine NormalEnemy::AttackCycle(NormalEnemy* self, const bool* inRange, const char* act,
+                                         const char* rest, float first, float duration, float recovery) {
+    co_await kit::GameHelper::WaitForSeconds(first);
+    while (true) {
+        if (*inRange) {
+            self->CrossFade(act);
+            co_await kit::GameHelper::WaitForSeconds(duration);
+            self->CrossFade(rest);
+        }
+        co_await kit::GameHelper::WaitForSeconds(recovery);
+    }
+}
+
+engine::GameObject* NormalEnemy::GrowWeapon(const std::string& templateName, float growDuration) {
+    engine::Transform* hand = parentWeapon ? parentWeapon->transform() : transform();
+    engine::GameObject* go =
+        engine::Resources::Instantiate(templateName, hand->position(), hand->rotation(), hand);
+    if (!go) return nullptr;
+    go->transform()->SetLocalScale({0, 0, 0});
+    engine::Tweens::Scale(go->transform(), 1.0f, growDuration).SetEase(engine::Ease::OutBack);
+    return go;
 }
 
 }  // namespace game

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "game/gameplay/enemy/BaseNormalEnemyController.h"
 
 namespace engine {
@@ -14,6 +16,13 @@ class Detect;
 // component, and the authored starting direction.
 class NormalEnemy : public BaseNormalEnemyController {
   public:
+    // The slots the weapon carriers share; a kind that does not aim or hold a weapon leaves them
+    // empty. `animIK` is switched on and off with the component.
+    engine::Ref<engine::GameObject> parentWeapon;
+    engine::Ref<engine::GameObject> hipBone;
+    engine::Ref<engine::AimIK> animIK;
+    float timeSetWeightIK = 0.5f;
+
     // The strike event of the attack clips: the blow lands or the weapon leaves the hand.
     virtual void TakeDamage() {}
 
@@ -43,6 +52,25 @@ class NormalEnemy : public BaseNormalEnemyController {
     // Stops the running blend and starts a new one when the object is active.
     void BlendAim(engine::AimIK* ik, engine::Transform* target, float weight, float duration);
 
+    // The ranged attackers entering range: aim `animIK` at `aim`, stop, restart the attack cycle
+    // `cycle()` in `routine` and take the `stance`.
+    template <typename Cycle>
+    void EnterRange(engine::Transform* aim, float aimWeight, engine::RoutineHandle& routine, Cycle cycle,
+                    const char* stance);
+    // The throwers entering range: aim at the hero and throw `first` s in, then every
+    // `duration + recovery` s.
+    void EnterThrowRange(engine::RoutineHandle& routine, float aimWeight, float first, float duration,
+                         float recovery);
+    // The ranged attackers leaving range: lower the aim, stop the cycle and walk on.
+    void LeaveRange(engine::RoutineHandle& routine);
+    // `act` plays `first` s in, then every `duration + recovery` s while `*inRange`, each time
+    // followed by `rest` after `duration`.
+    static engine::Routine AttackCycle(NormalEnemy* self, const bool* inRange, const char* act,
+                                       const char* rest, float first, float duration, float recovery);
+    // A new weapon from `templateName`, grown from nothing in `parentWeapon` (else the enemy);
+    // null when the template makes nothing.
+    engine::GameObject* GrowWeapon(const std::string& templateName, float growDuration);
+
     engine::RoutineHandle ikRoutine;
 
   private:
@@ -69,6 +97,18 @@ template <typename Enter, typename Leave>
 void NormalEnemy::Watch(Detect* area, Enter enter, Leave leave) {
     if (!area) return;
     WatchImpl(area, area->OnTargetDetected.AddListener(enter), area->OnTargetNotDetected.AddListener(leave));
+}
+
+template <typename Cycle>
+void NormalEnemy::EnterRange(engine::Transform* aim, float aimWeight, engine::RoutineHandle& routine,
+                             Cycle cycle, const char* stance) {
+    BlendAim(animIK.Get(), aim, aimWeight, timeSetWeightIK);
+    SetMovable(false);
+    isPlayerInAreaAttack = true;
+    StopCoroutine(routine);
+    routine = StartCoroutine(cycle());
+    CrossFade(stance);
+    ShowExclamation();
 }
 
 }  // namespace game

@@ -12,10 +12,7 @@ class ShieldNormalEnemy : public NormalEnemy {
     static constexpr float BACK_HIT_SPEED = 2;
     static constexpr float BACK_HIT_DURATION = 0.5f;
 
-    engine::Ref<engine::GameObject> parentWeapon;
-    engine::Ref<engine::GameObject> hipBone;
     engine::Ref<Shield> shield;
-    float timeSetWeightIK = 0.5f;
 
     void SetCanAttack(bool value) override { SetAreaEnabled(attackArea.Get(), value); }
     void Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) override;
