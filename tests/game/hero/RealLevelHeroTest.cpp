@@ -26,6 +26,7 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelCatalog.h"
+#include "game/prefabs/enemies/EnemyTemplates.h"
 #include "game/prefabs/hero/HeroTemplate.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/TestRuntime.h"
@@ -55,6 +56,7 @@ class LevelRun {
         engine::Time::SetTimeScale(1);
         game::LayerGame::RegisterLayers();
         game::HeroTemplate::Register();
+        game::EnemyTemplates::Register();  // the levels' enemies
         game::LevelCatalog::Prepare();
 
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");

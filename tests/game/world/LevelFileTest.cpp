@@ -17,6 +17,7 @@
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelCatalog.h"
 #include "game/levels/LevelReader.h"
+#include "game/prefabs/enemies/EnemyTemplates.h"
 #include "support/TestRuntime.h"
 
 using game::LevelCatalog;
@@ -72,6 +73,7 @@ void RegisterProbe() {
 }  // namespace
 
 TEST(LevelFiles, EveryLevelFileLoadsValidatesAndIsAClosedRoom) {
+    game::EnemyTemplates::Register();
     LevelCatalog::Clear();
     LevelCatalog::Prepare();
     ASSERT_EQ(LevelCatalog::TemplateNames().size(), 63u);
@@ -270,6 +272,7 @@ TEST(LevelFiles, BuildPlacesGeometryHeroStartLimitsAndObjectsWithTheirOverrides)
 
 TEST(LevelFiles, GeometryBecomesStaticCollidersAroundTheHeroStart) {
     testing_support::TestRuntime rt;
+    game::EnemyTemplates::Register();
     std::string error;
     auto level = LevelCatalog::Get("Levels/Level7", error);
     ASSERT_TRUE(level) << error;
