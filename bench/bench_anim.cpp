@@ -14,21 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 
-// Counts heap allocations so the steady-state frame can be shown to make none. GCC cannot see that
-// these replacements pair malloc with free, hence the pragma.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> g_allocs{0};
-void* operator new(std::size_t n) {
-    ++g_allocs;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "bench/support/AllocCounter.h"
 
 using namespace engine;
 
@@ -82,7 +68,7 @@ void BM_AnimateCharacters(benchmark::State& state) {
     }
     system.OnAnimate(0.016f);  // binds and sizes the buffers
     long frames = 0;
-    const long before = g_allocs.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         if (frames % 30 == 0)
             for (size_t i = 0; i < animators.size(); ++i)
@@ -92,7 +78,7 @@ void BM_AnimateCharacters(benchmark::State& state) {
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocs.load() - before) / static_cast<double>(frames));
+        benchmark::Counter(static_cast<double>(bench::Allocations() - before) / static_cast<double>(frames));
     state.SetItemsProcessed(state.iterations() * characters);
 }
 BENCHMARK(BM_AnimateCharacters)->Arg(1)->Arg(20)->Arg(100);

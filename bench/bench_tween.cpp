@@ -11,61 +11,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/tween/Tweens.h"
 
-namespace {
-std::atomic<long> g_allocs{0};
-}
-
-// The replacements below pair malloc with free on purpose; GCC cannot see that through inlining.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    return operator new(n);
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-    g_allocs.fetch_add(1, std::memory_order_relaxed);
-    std::size_t al = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-    return operator new(n, a);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "bench/support/AllocCounter.h"
 
 using namespace engine;
 
@@ -89,14 +35,14 @@ struct World {
 void Measure(benchmark::State& state, World& w, int warmup, long setupStart) {
     for (int i = 0; i < warmup; ++i) w.runtime.Frame(FRAME);
     // Non-zero: shows the counting hook sees the set-up's allocations.
-    state.counters["setup_allocs"] = static_cast<double>(g_allocs.load() - setupStart);
+    state.counters["setup_allocs"] = static_cast<double>(bench::Allocations() - setupStart);
     long frames = 0;
-    const long before = g_allocs.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         w.runtime.Frame(FRAME);
         ++frames;
     }
-    const long allocs = g_allocs.load() - before;
+    const long allocs = bench::Allocations() - before;
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
     state.counters["tweens"] = Tweens::ActiveCount();
@@ -105,7 +51,7 @@ void Measure(benchmark::State& state, World& w, int warmup, long setupStart) {
 
 // Long-running tweens of every common kind on 200 objects.
 void BM_RunningTweens(benchmark::State& state) {
-    const long setupStart = g_allocs.load();
+    const long setupStart = bench::Allocations();
     World w(static_cast<int>(state.range(0)));
     for (size_t i = 0; i < w.objects.size(); ++i) {
         Transform* t = w.objects[i]->transform();
@@ -157,7 +103,7 @@ struct Churn {
 };
 
 void BM_RecyclingTweens(benchmark::State& state) {
-    const long setupStart = g_allocs.load();
+    const long setupStart = bench::Allocations();
     World w(200);
     Churn churn{&w};
     for (size_t i = 0; i < 150; ++i) churn.Tween(i);

@@ -2,15 +2,9 @@
 // Reports heap allocations per iteration, which must stay at zero in steady state.
 #include <benchmark/benchmark.h>
 
-// The counting operator new below pairs with free(); GCC cannot see that through inlining.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
+
+#include "bench/support/AllocCounter.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -26,21 +20,6 @@
 #include "engine/ui/UiDrawSink.h"
 #include "engine/ui/UiRenderer.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -90,9 +69,9 @@ void BM_EmitScreenCanvases(benchmark::State& state) {
     Scene scene;
     CountingSink sink;
     UiRenderer::EmitScreenCanvases(sink);
-    const long before = allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) UiRenderer::EmitScreenCanvases(sink);
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before),
                                                        benchmark::Counter::kAvgIterations);
     benchmark::DoNotOptimize(sink.images);
 }
@@ -101,12 +80,12 @@ BENCHMARK(BM_EmitScreenCanvases);
 void BM_Raycast(benchmark::State& state) {
     Scene scene;
     float x = 0;
-    const long before = allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         x = x > 1000 ? 0 : x + 37;
         benchmark::DoNotOptimize(EventSystem::Raycast({x, 900}));
     }
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before),
                                                        benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Raycast);
@@ -120,7 +99,7 @@ void BM_FrameWithPointerAndLayouts(benchmark::State& state) {
         scene.runtime.Frame(1.0 / 60);
     }
     bool down = false;
-    const long before = allocations.load();
+    const long before = bench::Allocations();
     for (auto _ : state) {
         down = !down;
         if (down)
@@ -129,7 +108,7 @@ void BM_FrameWithPointerAndLayouts(benchmark::State& state) {
             scene.input.PointerUp({500, 900});
         scene.runtime.Frame(1.0 / 60);
     }
-    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
+    state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(bench::Allocations() - before),
                                                        benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameWithPointerAndLayouts);

@@ -6,19 +6,15 @@
 #include <string>
 
 #include "support/TempDir.h"
+#include "support/WeblineRun.h"
 #include "tools/backend/ReferenceBackend.h"
 
 namespace {
 
 int RunSim(const std::string& env, const std::string& args, std::string& output) {
-    std::string cmd = env + " " + std::string(WEBLINE_BINARY) + " sim " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-    int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    testing_support::WeblineRun r = testing_support::RunWebline("sim " + args, env);
+    output = r.output;
+    return r.status;
 }
 
 }  // namespace

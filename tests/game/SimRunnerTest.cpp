@@ -7,28 +7,12 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/WeblineRun.h"
 
 namespace {
 
-struct RunResult {
-    int status;
-    std::string output;
-};
-
-// Runs the real executable; stdout and stderr together.
-RunResult Webline(const std::string& args) {
-    // Only loopback traffic from tests: no world-time service.
-    std::string cmd = "WEBLINE_WORLD_TIME_URL= " + std::string(WEBLINE_BINARY) + " " + args + " 2>&1";
-    RunResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using RunResult = testing_support::WeblineRun;
+RunResult Webline(const std::string& args) { return testing_support::RunWebline(args); }
 
 std::vector<nlohmann::json> Lines(const std::string& path) {
     std::vector<nlohmann::json> out;

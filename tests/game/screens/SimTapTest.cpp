@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/TempDir.h"
+#include "support/WeblineRun.h"
 
 namespace {
 
@@ -17,16 +18,8 @@ struct SimRun {
 };
 
 SimRun Webline(const std::string& args) {
-    std::string cmd = "WEBLINE_WORLD_TIME_URL= " + std::string(WEBLINE_BINARY) + " " + args + " 2>&1";
-    SimRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    testing_support::WeblineRun r = testing_support::RunWebline(args);
+    return {r.status, r.output};
 }
 
 // "name:action" of every screen line, in order.
