@@ -220,6 +220,10 @@ GameObject* BuildWoodenBox(Transform* parent) {
 GameObject* BuildWoodenCrate(Transform* parent) {
     const Section s = Section::Of("woodenCrate");
     GameObject* go = GameObject::Create("WoodenCrate", parent);
+    // Shot at like a box and never landed on: the hero flies on to the surface behind and bursts it on
+    // the way (landing on it as a wall would stop the hero short of touching it).
+    go->tag = Tag::Box;
+    go->layer = LayerGame::PIECE_LAYER;
     const Vec2 size = s.V2("size", {1.2f, 1.2f});
     const uint32_t rgb = s.Rgb("color", 0x8A5A2B);
     // Dynamic but pinned, so the kinematic hero's touch is reported.

@@ -78,6 +78,12 @@ void AxeNormalEnemy::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::s
     if (Axe* axe = weapon.Get()) axe->Release(direction);
 }
 
+bool AxeNormalEnemy::OnMessage(std::string_view handler, std::string_view arg) {
+    if (handler != "BreakWoodenCrate") return NormalEnemy::OnMessage(handler, arg);
+    BreakWoodenCrate();
+    return true;
+}
+
 engine::Routine AxeNormalEnemy::ActionSequenceInWoodenCrate() {
     while (true) {
         co_await GameHelper::WaitForSeconds(1);

@@ -1,0 +1,294 @@
+// The game's hero, driven by scripted touches only, kills every normal enemy kind and wins every
+// mini-boss fight in a small room built from a level file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include "engine/anim/AnimationSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/common/LayerGame.h"
+#include "game/controllers/ControllerTimeScale.h"
+#include "game/controllers/GameController.h"
+#include "game/gameplay/LevelData.h"
+#include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/enemy/BaseEnemy.h"
+#include "game/gameplay/objects/WoodenCrate.h"
+#include "game/gameplay/player/PlayerController.h"
+#include "game/levels/LevelBuilder.h"
+#include "game/levels/LevelFile.h"
+#include "game/prefabs/bosses/BossTemplates.h"
+#include "game/prefabs/effects/EffectTemplates.h"
+#include "game/prefabs/enemies/EnemyTemplates.h"
+#include "game/prefabs/hero/HeroTemplate.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
+#include "kit/events/EventDispatcher.h"
+#include "support/TestRuntime.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+using game::LevelFile;
+
+// Counts EnemyDead posts.
+struct DeadCounter : engine::Component {
+    int count = 0;
+    void OnEnable() override {
+        kit::EventDispatcherExtension::RegisterListener(this, kit::EventID::EnemyDead, &DeadCounter::OnDead);
+    }
+    void OnDisable() override {
+        if (kit::EventDispatcher::HasInstance())
+            kit::EventDispatcherExtension::RemoveListener(this, kit::EventID::EnemyDead, &DeadCounter::OnDead);
+    }
+    void OnDead(const kit::EventParam&) { ++count; }
+};
+
+LevelFile::Shape Slab(Vec2 centre, Vec2 size) {
+    LevelFile::Shape s;
+    s.kind = LevelFile::ShapeKind::Box;
+    s.position = centre;
+    s.size = size;
+    return s;
+}
+
+LevelFile::Object Placed(const char* templateName, Vec3 at, nlohmann::json overrides) {
+    LevelFile::Object o;
+    o.templateName = templateName;
+    o.position = at;
+    o.overrides = std::make_shared<nlohmann::json>(std::move(overrides));
+    return o;
+}
+
+// A closed room (floor y = 0, ceiling y = 10, walls x = ±10) with the hero on the floor at x = 0,
+// the placed objects, the game controller keeping the play record, and play started.
+class Fight {
+  public:
+    explicit Fight(const std::vector<LevelFile::Object>& objects) {
+        engine::Physics::ResetLayerCollisions();
+        engine::LayerMask::ResetToDefaults();
+        engine::Physics::Install(t.runtime);
+        t.runtime.AddSystem(&input);
+        t.runtime.AddSystem(&animation);
+        engine::Time::SetTimeScale(1);
+        game::LayerGame::RegisterLayers();
+        game::HeroTemplate::Register();
+        game::EnemyTemplates::ResetCache();
+        game::EnemyTemplates::Register();
+        game::BossTemplates::Register();
+        game::ObjectTemplates::Register();
+        game::EffectTemplates::Register();
+
+        GameObject* cam = GameObject::Create("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform()->SetPosition({0, 5, -20});
+        cam->AddComponent<engine::Camera>();
+        GameObject::Create("ControllerTimeScale")->AddComponent<game::ControllerTimeScale>();
+        game::EffectTemplates::AddPools(GameObject::Create("Pools")->transform());
+        deaths = GameObject::Create("Deaths")->AddComponent<DeadCounter>();
+        controller = GameObject::Create("GameController")->AddComponent<game::GameController>();
+        t.Frames(1);  // the controller's start (no screens here) is over before the level loads
+
+        LevelFile level;
+        level.source = "fight room";
+        level.heroPosition = {0, 0.5f, 0};
+        level.geometry = {Slab({0, -0.5f}, {22, 1}), Slab({0, 10.5f}, {22, 1}), Slab({-10.5f, 5}, {1, 12}),
+                          Slab({10.5f, 5}, {1, 12})};
+        level.objects = objects;
+        root = game::LevelBuilder::Build(level, "Fight", nullptr);
+        EXPECT_NE(root, nullptr);
+        if (!root) return;
+        t.Frames(2);
+        data = root->GetComponent<game::LevelData>();
+        hero = data->Player();
+        EXPECT_NE(hero, nullptr);
+        enemy = root->GetComponentInChildren<game::BaseEnemy>(true);
+        EXPECT_NE(enemy, nullptr);
+
+        // What loading a level records, then play.
+        game::GamePlayData& record = controller->GetGamePlayData();
+        record = game::GamePlayData{};
+        record.level = 1;
+        record.levelData = data;
+        record.totalEnemies = data->GetTotalEnemies();
+        controller->PlayGame();
+        t.Frames(2);
+    }
+    ~Fight() {
+        t.runtime.RemoveSystem(&input);
+        t.runtime.RemoveSystem(&animation);
+        engine::Time::SetTimeScale(1);
+        engine::Physics::ResetLayerCollisions();
+        engine::LayerMask::ResetToDefaults();
+    }
+
+    bool Ready() const { return hero && enemy; }
+    Vec3 HeroAt() const { return hero->transform()->position(); }
+    bool Settled() const {
+        return !hero->IsMove() && !hero->IsShooting() && !hero->RequestShoot() && !hero->IsHit();
+    }
+    bool RunUntil(const std::function<bool()>& done, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            if (done()) return true;
+            t.Frames(1);
+        }
+        return done();
+    }
+    // Finger down at the screen's centre, dragged 200 pixels towards `target` and lifted: the aim
+    // follows the drag.
+    void AimAt(Vec3 target) {
+        Vec2 d = target.XY() - HeroAt().XY();
+        const float len = d.Magnitude();
+        if (len > 1e-4f) d = d * (200 / len);
+        const Vec2 c{engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f};
+        input.PointerDown(c);
+        t.Frames(1);
+        input.PointerMove(c + d);
+        t.Frames(1);
+        input.PointerUp(c + d);
+        t.Frames(1);
+    }
+    // Shots at the middle of `enemy`'s body (plus `aimOffset`) until it dies; the shots it took.
+    int FlingUntilDead(Vec3 aimOffset, int maxShots) {
+        int shots = 0;
+        while (shots < maxShots && !enemy->isDied && !hero->IsDeath()) {
+            RunUntil([this] { return Settled() || enemy->isDied; }, 4);
+            if (enemy->isDied) break;
+            t.Frames(20);  // the landing pose settles before the next touch
+            AimAt(enemy->transform()->position() + aimOffset);
+            ++shots;
+            if (getenv("FIGHT_DEBUG"))
+                printf("shot %d from %.2f,%.2f at %.2f,%.2f\n", shots, HeroAt().x, HeroAt().y,
+                       enemy->transform()->position().x, enemy->transform()->position().y);
+            RunUntil([this] { return enemy->isDied || Settled(); }, 4);
+            if (getenv("FIGHT_DEBUG")) {
+                const auto* s = hero->LastShot();
+                printf("  type %d hit %.2f,%.2f hero %.2f,%.2f hp %d died %d herohp dead %d\n", s ? (int)s->typeTarget : -1,
+                       s ? s->hitPosition.x : 0, s ? s->hitPosition.y : 0, HeroAt().x, HeroAt().y,
+                       enemy->healthController->CurrentHealth(), enemy->isDied, hero->IsDeath());
+            }
+        }
+        return shots;
+    }
+
+    testing_support::TestRuntime t;
+    engine::InputSystem input;
+    engine::AnimationSystem animation;
+    GameObject* root = nullptr;
+    game::LevelData* data = nullptr;
+    game::PlayerController* hero = nullptr;
+    game::BaseEnemy* enemy = nullptr;
+    game::GameController* controller = nullptr;
+    DeadCounter* deaths = nullptr;
+};
+
+void ExpectKilledAndCounted(Fight& f) {
+    EXPECT_TRUE(f.enemy->isDied);
+    EXPECT_EQ(f.enemy->healthController->CurrentHealth(), 0);
+    EXPECT_EQ(f.deaths->count, 1);
+    const game::GamePlayData& record = f.controller->GetGamePlayData();
+    EXPECT_EQ(record.totalEnemies, 1);
+    EXPECT_EQ(record.countEnemyDied, 1);
+    EXPECT_TRUE(record.pass) << "the only enemy down wins the level";
+    EXPECT_FALSE(f.hero->IsDeath());
+}
+
+struct NormalCase {
+    const char* kind;
+    float x;                // where the enemy stands
+    const char* direction;  // the way it faces
+};
+
+TEST(RealHeroFights, EachNormalEnemyKindFallsToAFlungHero) {
+    // Standing still and facing the hero, except the shield carrier: its shield covers its front,
+    // so it stands with its back to the hero.
+    const NormalCase cases[] = {
+        {game::EnemyTemplates::SWORD, 4, "Left"},  {game::EnemyTemplates::AXE, 5, "Left"},
+        {game::EnemyTemplates::SHIELD, 4, "Right"}, {game::EnemyTemplates::GUN, 6, "Left"},
+        {game::EnemyTemplates::GUN_SWORD, 5, "Left"}, {game::EnemyTemplates::BOMB, 6, "Left"},
+    };
+    for (const NormalCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Fight f({Placed(c.kind, {c.x, 0, 0}, {{"direction", c.direction}, {"movable", false}})});
+        ASSERT_TRUE(f.Ready());
+        const int shots = f.FlingUntilDead({0, 0.9f, 0}, 3);
+        EXPECT_GE(shots, 1);
+        ExpectKilledAndCounted(f);
+    }
+}
+
+// A flight into the shield's face bounces the hero off; the carrier lives.
+TEST(RealHeroFights, TheShieldTurnsAHeadOnHeroAway) {
+    Fight f({Placed(game::EnemyTemplates::SHIELD, {4, 0, 0}, {{"direction", "Left"}, {"movable", false}})});
+    ASSERT_TRUE(f.Ready());
+    f.t.Frames(20);
+    f.AimAt(f.enemy->transform()->position() + Vec3{0, 0.9f, 0});
+    EXPECT_TRUE(f.RunUntil([&] { return f.hero->IsHit(); }, 3)) << "bounced off the shield";
+    f.t.Seconds(1);
+    EXPECT_FALSE(f.enemy->isDied);
+    EXPECT_EQ(f.deaths->count, 0);
+    EXPECT_EQ(f.controller->GetGamePlayData().countEnemyDied, 0);
+}
+
+// The axe enemy hides in a wooden crate out of reach; the first flight bursts the crate and lets
+// it out, the next one kills it.
+TEST(RealHeroFights, AnAxeEnemyInACrateDiesOnceTheCrateBursts) {
+    Fight f({Placed(game::EnemyTemplates::AXE, {5, 0, 0},
+                    {{"direction", "Left"}, {"movable", false}, {"inWoodenCrate", true}}),
+             Placed(game::ObjectTemplates::WoodenCrate, {5, 0.6f, 0}, nlohmann::json::object())});
+    ASSERT_TRUE(f.Ready());
+    auto* crate = f.root->GetComponentInChildren<game::WoodenCrate>(true);
+    ASSERT_NE(crate, nullptr);
+    crate->normalEnemy = f.enemy->gameObject();  // the crate's occupant, as the scene links them
+
+    f.t.Frames(20);
+    f.AimAt(crate->transform()->position());
+    f.RunUntil([&] { return f.Settled(); }, 4);
+    if (const auto* s = f.hero->LastShot())
+        printf("crate shot type %d hit %.2f,%.2f hero %.2f %.2f\n", (int)s->typeTarget, s->hitPosition.x,
+               s->hitPosition.y, f.HeroAt().x, f.HeroAt().y);
+    ASSERT_TRUE(f.RunUntil([&] { return crate->isBroken; }, 4));
+    EXPECT_FALSE(f.enemy->isDied) << "bursting the crate only frees the enemy";
+    f.t.Seconds(1);  // it drops to the floor
+    f.FlingUntilDead({0, 0.9f, 0}, 3);
+    ExpectKilledAndCounted(f);
+}
+
+struct BossCase {
+    const char* kind;
+    int maxHealth;
+};
+
+// Each boss takes ten a touch and is knocked back between touches: the hero keeps flinging itself
+// at it until it falls.
+TEST(RealHeroFights, EachMiniBossFallsToRepeatedFlungHits) {
+    const BossCase cases[] = {
+        {game::BossTemplates::GOBLIN, 30},
+        {game::BossTemplates::VENOM, 30},
+        {game::BossTemplates::DOCTER, 30},
+    };
+    for (const BossCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Fight f({Placed(c.kind, {5, 0, 0}, {{"maxHealth", c.maxHealth}, {"points", {{0, 0, 0}, {2, 0, 0}}}})});
+        ASSERT_TRUE(f.Ready());
+        ASSERT_EQ(f.enemy->healthController->MaxHealth(), c.maxHealth);
+        int hits = 0;
+        f.enemy->healthController->OnTakeDamage.AddListener(
+            [&](Vec3, Vec3, int, std::string_view) { ++hits; });
+        f.FlingUntilDead({0, 1.2f, 0}, 20);
+        EXPECT_EQ(hits, c.maxHealth / 10);
+        ExpectKilledAndCounted(f);
+    }
+}
+
+}  // namespace
