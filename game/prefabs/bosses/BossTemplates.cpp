@@ -123,8 +123,12 @@ T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& fi
     GameObject* go = GameObject::Create(name, parent);
     go->tag = Tag::MiniBoss;
     go->layer = LayerGame::ENEMY_LAYER;
+    // Dynamic but pinned (it moves only where its routines put the transform), so the touch of the
+    // kinematic hero is reported; two kinematic bodies never report touching.
     auto* rb = go->AddComponent<engine::Rigidbody>();
-    rb->SetIsKinematic(true);
+    rb->SetBodyType(engine::RigidbodyType::Dynamic);
+    rb->SetUseGravity(false);
+    rb->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
     auto* box = go->AddComponent<engine::BoxCollider>();
     const Vec3 size = VecOf(n, "box", {1.4f, 2.4f, 0});
     box->SetSize({size.x, size.y});

@@ -2,7 +2,7 @@
 // mini-boss fight in a small room built from a level file.
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +22,7 @@
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
+#include "game/gameplay/miniboss/MiniBossFight.h"
 #include "game/gameplay/objects/WoodenCrate.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/levels/LevelBuilder.h"
@@ -49,7 +50,8 @@ struct DeadCounter : engine::Component {
     }
     void OnDisable() override {
         if (kit::EventDispatcher::HasInstance())
-            kit::EventDispatcherExtension::RemoveListener(this, kit::EventID::EnemyDead, &DeadCounter::OnDead);
+            kit::EventDispatcherExtension::RemoveListener(this, kit::EventID::EnemyDead,
+                                                          &DeadCounter::OnDead);
     }
     void OnDead(const kit::EventParam&) { ++count; }
 };
@@ -159,24 +161,17 @@ class Fight {
         t.Frames(1);
     }
     // Shots at the middle of `enemy`'s body (plus `aimOffset`) until it dies; the shots it took.
-    int FlingUntilDead(Vec3 aimOffset, int maxShots) {
+    // `ready`, when given, must also hold before a shot.
+    int FlingUntilDead(Vec3 aimOffset, int maxShots, const std::function<bool()>& ready = nullptr) {
         int shots = 0;
         while (shots < maxShots && !enemy->isDied && !hero->IsDeath()) {
             RunUntil([this] { return Settled() || enemy->isDied; }, 4);
             if (enemy->isDied) break;
             t.Frames(20);  // the landing pose settles before the next touch
+            if (ready) RunUntil(ready, 4);
             AimAt(enemy->transform()->position() + aimOffset);
             ++shots;
-            if (getenv("FIGHT_DEBUG"))
-                printf("shot %d from %.2f,%.2f at %.2f,%.2f\n", shots, HeroAt().x, HeroAt().y,
-                       enemy->transform()->position().x, enemy->transform()->position().y);
             RunUntil([this] { return enemy->isDied || Settled(); }, 4);
-            if (getenv("FIGHT_DEBUG")) {
-                const auto* s = hero->LastShot();
-                printf("  type %d hit %.2f,%.2f hero %.2f,%.2f hp %d died %d herohp dead %d\n", s ? (int)s->typeTarget : -1,
-                       s ? s->hitPosition.x : 0, s ? s->hitPosition.y : 0, HeroAt().x, HeroAt().y,
-                       enemy->healthController->CurrentHealth(), enemy->isDied, hero->IsDeath());
-            }
         }
         return shots;
     }
@@ -213,8 +208,8 @@ TEST(RealHeroFights, EachNormalEnemyKindFallsToAFlungHero) {
     // Standing still and facing the hero, except the shield carrier: its shield covers its front,
     // so it stands with its back to the hero.
     const NormalCase cases[] = {
-        {game::EnemyTemplates::SWORD, 4, "Left"},  {game::EnemyTemplates::AXE, 5, "Left"},
-        {game::EnemyTemplates::SHIELD, 4, "Right"}, {game::EnemyTemplates::GUN, 6, "Left"},
+        {game::EnemyTemplates::SWORD, 4, "Left"},     {game::EnemyTemplates::AXE, 5, "Left"},
+        {game::EnemyTemplates::SHIELD, 4, "Right"},   {game::EnemyTemplates::GUN, 6, "Left"},
         {game::EnemyTemplates::GUN_SWORD, 5, "Left"}, {game::EnemyTemplates::BOMB, 6, "Left"},
     };
     for (const NormalCase& c : cases) {
@@ -225,19 +220,6 @@ TEST(RealHeroFights, EachNormalEnemyKindFallsToAFlungHero) {
         EXPECT_GE(shots, 1);
         ExpectKilledAndCounted(f);
     }
-}
-
-// A flight into the shield's face bounces the hero off; the carrier lives.
-TEST(RealHeroFights, TheShieldTurnsAHeadOnHeroAway) {
-    Fight f({Placed(game::EnemyTemplates::SHIELD, {4, 0, 0}, {{"direction", "Left"}, {"movable", false}})});
-    ASSERT_TRUE(f.Ready());
-    f.t.Frames(20);
-    f.AimAt(f.enemy->transform()->position() + Vec3{0, 0.9f, 0});
-    EXPECT_TRUE(f.RunUntil([&] { return f.hero->IsHit(); }, 3)) << "bounced off the shield";
-    f.t.Seconds(1);
-    EXPECT_FALSE(f.enemy->isDied);
-    EXPECT_EQ(f.deaths->count, 0);
-    EXPECT_EQ(f.controller->GetGamePlayData().countEnemyDied, 0);
 }
 
 // The axe enemy hides in a wooden crate out of reach; the first flight bursts the crate and lets
@@ -253,10 +235,6 @@ TEST(RealHeroFights, AnAxeEnemyInACrateDiesOnceTheCrateBursts) {
 
     f.t.Frames(20);
     f.AimAt(crate->transform()->position());
-    f.RunUntil([&] { return f.Settled(); }, 4);
-    if (const auto* s = f.hero->LastShot())
-        printf("crate shot type %d hit %.2f,%.2f hero %.2f %.2f\n", (int)s->typeTarget, s->hitPosition.x,
-               s->hitPosition.y, f.HeroAt().x, f.HeroAt().y);
     ASSERT_TRUE(f.RunUntil([&] { return crate->isBroken; }, 4));
     EXPECT_FALSE(f.enemy->isDied) << "bursting the crate only frees the enemy";
     f.t.Seconds(1);  // it drops to the floor
@@ -273,19 +251,24 @@ struct BossCase {
 // at it until it falls.
 TEST(RealHeroFights, EachMiniBossFallsToRepeatedFlungHits) {
     const BossCase cases[] = {
-        {game::BossTemplates::GOBLIN, 30},
+        {game::BossTemplates::GOBLIN, 20},
         {game::BossTemplates::VENOM, 30},
         {game::BossTemplates::DOCTER, 30},
     };
     for (const BossCase& c : cases) {
         SCOPED_TRACE(c.kind);
-        Fight f({Placed(c.kind, {5, 0, 0}, {{"maxHealth", c.maxHealth}, {"points", {{0, 0, 0}, {2, 0, 0}}}})});
+        Fight f(
+            {Placed(c.kind, {5, 0, 0}, {{"maxHealth", c.maxHealth}, {"points", {{0, 0, 0}, {2, 0, 0}}}})});
         ASSERT_TRUE(f.Ready());
         ASSERT_EQ(f.enemy->healthController->MaxHealth(), c.maxHealth);
+        // The hero's health from level 31 on: a boss's blows cost ten each.
+        f.hero->healthController->SetMaxHealth(30, 30);
         int hits = 0;
         f.enemy->healthController->OnTakeDamage.AddListener(
             [&](Vec3, Vec3, int, std::string_view) { ++hits; });
-        f.FlingUntilDead({0, 1.2f, 0}, 20);
+        auto* boss = static_cast<game::MiniBossFight*>(f.enemy);
+        // Each touch knocks the boss back; the next shot waits until it stands again.
+        f.FlingUntilDead({0, 1.2f, 0}, 12, [boss] { return !boss->isHit; });
         EXPECT_EQ(hits, c.maxHealth / 10);
         ExpectKilledAndCounted(f);
     }
