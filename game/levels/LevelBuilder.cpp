@@ -10,6 +10,7 @@
 #include "engine/render/PolygonRenderer.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
+#include "game/gameplay/enemy/normal/NormalEnemy.h"
 #include "game/levels/LevelReader.h"
 #include "kit/debug/HBDebug.h"
 
@@ -101,6 +102,11 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
                                                 objects->transform());
         }
         if (!go) continue;
+        // The placement's rotation replaced the facing its template gave the enemy: an authored
+        // "direction" wins over the default rotation.
+        if (o.overrides->contains("direction"))
+            if (auto* enemy = go->GetComponent<NormalEnemy>())
+                (*o.overrides)["direction"] == "Left" ? enemy->LeftDirection() : enemy->RightDirection();
         found.clear();
         go->GetComponentsInChildren<BaseEnemy>(found, true);
         for (BaseEnemy* e : found) data->enemies.push_back(e);

@@ -216,6 +216,9 @@ TEST(RealHeroFights, EachNormalEnemyKindFallsToAFlungHero) {
         SCOPED_TRACE(c.kind);
         Fight f({Placed(c.kind, {c.x, 0, 0}, {{"direction", c.direction}, {"movable", false}})});
         ASSERT_TRUE(f.Ready());
+        // The placement's "direction" survives the level's placing of the template.
+        EXPECT_NEAR(f.enemy->transform()->eulerAngles().y, std::string(c.direction) == "Left" ? 270 : 90,
+                    0.5f);
         const int shots = f.FlingUntilDead({0, 0.9f, 0}, 3);
         EXPECT_GE(shots, 1);
         ExpectKilledAndCounted(f);
