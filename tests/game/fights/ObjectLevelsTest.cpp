@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -121,6 +122,43 @@ TEST_F(ObjectLevelsTest, AShotSwitchOpensTheDoorAndTheHeroReachesTheEnemyBehindI
     ASSERT_TRUE(EnemyDies(3));
     ASSERT_FALSE(methods.empty());
     EXPECT_EQ(methods[0], game::Method::Player);
+}
+
+TEST_F(ObjectLevelsTest, ShotGroundBoxesCrumbleUnderTheEnemyAndItFallsIntoTheKillVolume) {
+    Place(game::ObjectTemplates::GroundBoxRow, {3, 3.5f, 0});
+    Place(game::ObjectTemplates::KillObject, {3, 1, 0});
+    Enemy({3, 4, 0});
+    SpawnHero({0, 0.5f, 0});
+    Frames(30);
+    EXPECT_EQ(DeadCount::enemies, 0);  // it stands on the row
+    Drag({200, 300});
+    Frames(1);
+    ASSERT_NE(hero->LastShot(), nullptr);
+    EXPECT_EQ(hero->LastShot()->typeTarget, game::TypeObject::GroundBox);
+    ASSERT_TRUE(EnemyDies(3));
+    ASSERT_FALSE(methods.empty());
+    EXPECT_EQ(methods[0], game::Method::Fall);
+}
+
+TEST_F(ObjectLevelsTest, TheHeroRidesAMovingPlatformAcrossAndStrikesTheEnemyFromIt) {
+    GameObject* root = Place(game::ObjectTemplates::MovingPlatform, {0, 6, 0});
+    GameObject* platform = root->transform()->GetChild(0)->gameObject();
+    GameObject* enemy = Enemy({6, 0, 0});
+    SpawnHero({0, 0.5f, 0});
+    Drag({0, 300});
+    Frames(1);
+    ASSERT_TRUE(RunUntil([&] { return hero->transform()->parent() == platform->transform(); }, 3));
+    const float x0 = hero->transform()->position().x;
+    ASSERT_TRUE(RunUntil([&] { return hero->transform()->position().x > x0 + 3; }, 8));
+    // Aimed from where the ride has carried the hero, at the enemy's chest.
+    const Vec3 p = hero->transform()->position();
+    const Vec2 aim = Vec2{6 - p.x, 0.8f - p.y}.Normalized() * 300;
+    Drag(aim);
+    Frames(1);
+    ASSERT_NE(hero->LastShot(), nullptr);
+    EXPECT_EQ(hero->LastShot()->typeTarget, game::TypeObject::Enemy);
+    ASSERT_TRUE(EnemyDies(3));
+    EXPECT_LT(std::abs(hero->transform()->position().x - enemy->transform()->position().x), 1.5f);
 }
 
 struct TrapCase {
