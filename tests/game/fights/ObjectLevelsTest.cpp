@@ -11,6 +11,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/common/Method.h"
 #include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/enemy/normal/BombNormalEnemy.h"
+#include "game/gameplay/objects/Bomb.h"
 #include "game/gameplay/objects/Door.h"
 #include "game/gameplay/objects/Dumbbell.h"
 #include "game/gameplay/objects/WoodenBox.h"
@@ -159,6 +161,31 @@ TEST_F(ObjectLevelsTest, TheHeroRidesAMovingPlatformAcrossAndStrikesTheEnemyFrom
     EXPECT_EQ(hero->LastShot()->typeTarget, game::TypeObject::Enemy);
     ASSERT_TRUE(EnemyDies(3));
     EXPECT_LT(std::abs(hero->transform()->position().x - enemy->transform()->position().x), 1.5f);
+}
+
+TEST_F(ObjectLevelsTest, ABombMetInFlightIsBattedBackAndKillsItsThrower) {
+    const nlohmann::json overrides = {{"direction", "Left"}, {"movable", false}};
+    GameObject* enemy = game::EnemyTemplates::Build(game::EnemyTemplates::BOMB, nullptr, &overrides);
+    enemy->transform()->SetPosition({4, 0, 0});
+    Physics::SyncTransforms();
+    enemy->GetComponent<game::HealthController>()->OnTakeDamage.AddListener(
+        [this](Vec3, Vec3, int, std::string_view m) { methods.emplace_back(m); });
+    auto* thrower = enemy->GetComponent<game::BombNormalEnemy>();
+    SpawnHero({0, 0.5f, 0});
+    thrower->SetWakeUp(true);  // as the level does when it starts
+    engine::Ref<game::Bomb> bomb = thrower->weapon;
+    ASSERT_TRUE(bomb);
+    ASSERT_TRUE(RunUntil([&] { return !thrower->weapon; }, 5));  // thrown at the hero
+    // Straight up into the bomb as it comes down on the hero.
+    ASSERT_TRUE(RunUntil(
+        [&] { return (bomb->transform()->position() - hero->transform()->position()).Magnitude() < 3.5f; },
+        3));
+    Drag({0, 300});
+    ASSERT_TRUE(RunUntil([&] { return bomb->IsReturn(); }, 1));  // batted back, not exploded on the hero
+    ASSERT_TRUE(EnemyDies(4));
+    ASSERT_FALSE(methods.empty());
+    EXPECT_EQ(methods[0], game::Method::Bomb);
+    EXPECT_TRUE(deaths->methods.empty());
 }
 
 struct TrapCase {
