@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/Joint.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/common/GameSound.h"
 #include "game/common/Tag.h"
@@ -27,10 +28,15 @@ void Dumbbell::Activate() {
     gameObject()->GetComponents(own);
     for (engine::Collider* c : own) c->SetEnabled(false);
     if (engine::Rigidbody* r = activateRig.Get()) r->SetIsKinematic(true);
+    std::vector<engine::Joint*> joints;
     for (auto& ref : rigRopes) {
         if (engine::Rigidbody* r = ref.Get()) {
             r->SetConstraints(0);
             r->SetIsKinematic(false);
+            // Cut the rope where it hangs from the anchor, or the weight would only swing.
+            r->gameObject()->GetComponents(joints);
+            for (engine::Joint* j : joints)
+                if (activateRig && j->connectedBody.Get() == activateRig.Get()) j->SetEnabled(false);
         }
     }
     if (engine::Rigidbody* r = rigDumbbell.Get()) {
