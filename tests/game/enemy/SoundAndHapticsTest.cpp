@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioManager.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "support/SoundRecorder.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/Haptics.h"
@@ -25,19 +26,11 @@ namespace {
 
 class SoundTest : public testing_support::GameFixture {
   protected:
-    static inline std::vector<std::string> played;
+    testing_support::SoundRecorder recorder;
+    std::vector<std::string>& played = recorder.played;
     void SetUp() override {
         GameFixture::SetUp();
-        played.clear();
-        AudioManager::SetBackend(std::make_unique<engine::NullAudioBackend>());
-        AudioManager::LoadFolder(engine::Resources::ContentPath("sounds"));
-        AudioManager::SetPlayObserver([](std::string_view g, int) { played.emplace_back(g); });
         engine::Haptics::TakeRecorded();
-    }
-    void TearDown() override {
-        AudioManager::SetPlayObserver(nullptr);
-        AudioManager::SetBackend(nullptr);
-        GameFixture::TearDown();
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioManager.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "support/SoundRecorder.h"
 #include "engine/core/Resources.h"
 #include "engine/render/BoxRenderer.h"
 #include "engine/render/OffscreenRenderBackend.h"
@@ -32,27 +33,9 @@ using game::CharacterKey;
 using game::GameData;
 using game::SkinController;
 
-std::vector<std::string>* g_sounds = nullptr;
-void RecordSound(std::string_view name, int) {
-    g_sounds->emplace_back(name);
-}
-
-void LoadSounds() {
-    engine::AudioManager::SetBackend(std::make_unique<engine::NullAudioBackend>());
-    engine::AudioManager::LoadFolder(engine::Resources::ContentPath("sounds"));
-    engine::AudioManager::SetPlayObserver(&RecordSound);
-}
-
 class Skins : public testing_support::GameFixture {
   protected:
-    void SetUp() override {
-        GameFixture::SetUp();
-        g_sounds = &sounds;
-        LoadSounds();
-    }
     void TearDown() override {
-        engine::AudioManager::SetPlayObserver(nullptr);
-        engine::AudioManager::SetBackend(nullptr);
         GameFixture::TearDown();
         game::GameScreen::Name = game::ScreenName::Loading;
     }
@@ -60,7 +43,8 @@ class Skins : public testing_support::GameFixture {
         StartGameScene();
         return SkinController::Instance();
     }
-    std::vector<std::string> sounds;
+    testing_support::SoundRecorder recorder;
+    std::vector<std::string>& sounds = recorder.played;
 };
 
 TEST_F(Skins, CatalogueAssetsCoverLevelsOneToSixtyTouchingOnlyAtTheirEnds) {
@@ -119,7 +103,7 @@ TEST_F(Skins, UnlockMakesCurrentSavesAndSoundsOnlyInTheGameScene) {
     engine::AudioManager::Clear();
     EXPECT_FALSE(s->UnlockCharacter(CharacterKey::Matrix));
     EXPECT_EQ(sounds.size(), 1u) << "sounds not loaded";
-    LoadSounds();
+    recorder.Reload();
 
     game::GameScreen::Name = game::ScreenName::Loading;
     EXPECT_FALSE(s->UnlockCharacter(CharacterKey::Panda));

@@ -22,37 +22,20 @@
 #include "game/ui/widgets/ToggleUI.h"
 #include "game/ui/widgets/UpdateResource.h"
 #include "kit/ui/ButtonMaster.h"
+#include "support/SoundRecorder.h"
 
 namespace {
 
 using game::UiKit;
 
-std::vector<std::string>* g_sounds = nullptr;
-void RecordSound(std::string_view name, int) {
-    g_sounds->emplace_back(name);
-}
-
-void LoadSounds() {
-    engine::AudioManager::SetBackend(std::make_unique<engine::NullAudioBackend>());
-    engine::AudioManager::LoadFolder(engine::Resources::ContentPath("sounds"));
-    engine::AudioManager::SetPlayObserver(&RecordSound);
-}
-
 class Widgets : public uitest_game::UiGameFixture {
   protected:
     void SetUp() override {
         UiGameFixture::SetUp();
-        g_sounds = &sounds;
-        LoadSounds();
         canvas = engine::GameObject::Create("Canvas")->AddComponent<engine::Canvas>()->transform();
     }
-    void TearDown() override {
-        engine::AudioManager::SetPlayObserver(nullptr);
-        engine::AudioManager::SetBackend(nullptr);
-        g_sounds = nullptr;
-        UiGameFixture::TearDown();
-    }
-    std::vector<std::string> sounds;
+    testing_support::SoundRecorder recorder;
+    std::vector<std::string>& sounds = recorder.played;
     engine::Transform* canvas = nullptr;
 };
 
