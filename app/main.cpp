@@ -16,23 +16,49 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RigidbodyPoseProvider.h"
 #include "game/GameSession.h"
+#include "game/levels/LevelFile.h"
+#include "game/levels/LevelReader.h"
 
 namespace {
 
-int RunSim(const std::string& dataDir, double seconds, long frames, uint64_t seed, const std::string& scriptPath,
-           const std::string& tracePath, const std::vector<std::string>& screenshots) {
+struct SimOptions {
+    std::string dataDir;
+    double seconds = 10;
+    long frames = 0;
+    uint64_t seed = 1;
+    std::string scriptPath, tracePath, levelPath;
+    std::vector<std::string> screenshots, stored;
+};
+
+int RunSim(const SimOptions& o) {
     app::SimScript script;
     std::string error;
-    if (!scriptPath.empty() && !script.Load(scriptPath, error)) {
+    if (!o.scriptPath.empty() && !script.Load(o.scriptPath, error)) {
         std::fprintf(stderr, "webline sim: %s\n", error.c_str());
         return 2;
+    }
+    if (!o.levelPath.empty()) {
+        game::LevelFile level;
+        if (!game::LevelReader::ReadFile(o.levelPath, o.levelPath, level, error)) {
+            std::fprintf(stderr, "webline sim: --level: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> stored;
+    for (const std::string& spec : o.stored) {
+        const size_t eq = spec.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::fprintf(stderr, "webline sim: --set %s: expected KEY=VALUE\n", spec.c_str());
+            return 2;
+        }
+        stored.emplace_back(spec.substr(0, eq), spec.substr(eq + 1));
     }
     struct Shot {
         double t;
         std::string path;
     };
     std::vector<Shot> shots;
-    for (const std::string& spec : screenshots) {
+    for (const std::string& spec : o.screenshots) {
         size_t colon = spec.find(':');
         char* end = nullptr;
         double t = colon == std::string::npos ? -1 : std::strtod(spec.c_str(), &end);
@@ -45,7 +71,13 @@ int RunSim(const std::string& dataDir, double seconds, long frames, uint64_t see
     }
     std::sort(shots.begin(), shots.end(), [](const Shot& a, const Shot& b) { return a.t < b.t; });
 
-    game::GameSession session({dataDir, seed, true});
+    game::GameSession::Options options;
+    options.dataDir = o.dataDir;
+    options.seed = o.seed;
+    options.headless = true;
+    options.levelFile = o.levelPath;
+    options.storedValues = std::move(stored);
+    game::GameSession session(options);
     // Pictures come from an offscreen surface drawn only on the frames that need one.
     std::unique_ptr<engine::OffscreenRenderBackend> offscreen;
     std::unique_ptr<engine::RenderSystem> render;
@@ -61,16 +93,16 @@ int RunSim(const std::string& dataDir, double seconds, long frames, uint64_t see
     }
     size_t nextShot = 0;
     std::unique_ptr<app::SimTrace> trace;
-    if (!tracePath.empty()) {
-        trace = std::make_unique<app::SimTrace>(tracePath);
+    if (!o.tracePath.empty()) {
+        trace = std::make_unique<app::SimTrace>(o.tracePath);
         if (!trace->ok()) {
-            std::fprintf(stderr, "webline sim: cannot write the trace file %s\n", tracePath.c_str());
+            std::fprintf(stderr, "webline sim: cannot write the trace file %s\n", o.tracePath.c_str());
             return 2;
         }
         trace->Install();
     }
     constexpr double dt = 1.0 / 60.0;
-    const long total = frames > 0 ? frames : static_cast<long>(seconds * 60.0 + 0.5);
+    const long total = o.frames > 0 ? o.frames : static_cast<long>(o.seconds * 60.0 + 0.5);
     for (long i = 0; i < total; ++i) {
         if (!script.ApplyDue(engine::Time::realtimeSinceStartup(), error)) {
             std::fprintf(stderr, "webline sim: %s\n", error.c_str());
@@ -114,30 +146,30 @@ int main(int argc, char** argv) {
     cli.require_subcommand(0, 1);
 
     std::string dataDir;
-    double seconds = 10;
-    long frames = 0;
-    uint64_t seed = 1;
-    std::string scriptPath, tracePath;
-    std::vector<std::string> screenshots;
+    SimOptions so;
 
     CLI::App* play = cli.add_subcommand("play", "play the game in a window (the default)");
     play->add_option("--data-dir", dataDir, "folder of the stored data");
 
     CLI::App* sim = cli.add_subcommand("sim", "run the game headless on a fixed 60 Hz clock");
-    sim->add_option("--data-dir", dataDir, "folder of the stored data");
-    sim->add_option("--seconds", seconds, "seconds of simulated time");
-    sim->add_option("--frames", frames, "number of frames (overrides --seconds)");
-    sim->add_option("--seed", seed, "random seed");
-    sim->add_option("--script", scriptPath, "JSON-lines script of inputs and calls")->check(CLI::ExistingFile);
-    sim->add_option("--trace", tracePath, "JSON-lines trace to write");
-    sim->add_option("--screenshot", screenshots, "T:FILE.png, a picture at T seconds (repeatable)");
+    sim->add_option("--data-dir", so.dataDir, "folder of the stored data");
+    sim->add_option("--seconds", so.seconds, "seconds of simulated time");
+    sim->add_option("--frames", so.frames, "number of frames (overrides --seconds)");
+    sim->add_option("--seed", so.seed, "random seed");
+    sim->add_option("--script", so.scriptPath, "JSON-lines script of inputs and calls")->check(CLI::ExistingFile);
+    sim->add_option("--trace", so.tracePath, "JSON-lines trace to write");
+    sim->add_option("--screenshot", so.screenshots, "T:FILE.png, a picture at T seconds (repeatable)");
+    sim->add_option("--level", so.levelPath, "a level file played in place of every level and tutorial")
+        ->check(CLI::ExistingFile);
+    sim->add_option("--set", so.stored, "KEY=VALUE stored before the game starts (repeatable; 12 is an "
+                                        "integer, 0.5 a number, anything else text)");
 
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored keys as one JSON object");
     prefs->add_option("--data-dir", dataDir, "folder of the stored data")->required();
 
     CLI11_PARSE(cli, argc, argv);
 
-    if (*sim) return RunSim(dataDir, seconds, frames, seed, scriptPath, tracePath, screenshots);
+    if (*sim) return RunSim(so);
     if (*prefs) return RunPrefs(dataDir);
     return app::RunPlay(dataDir, launched);
 }

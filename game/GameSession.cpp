@@ -24,6 +24,7 @@
 #include "game/common/GameAnalytics.h"
 #include "game/common/GameConstants.h"
 #include "game/common/GameData.h"
+#include "game/levels/LevelCatalog.h"
 #include "kit/helpers/WorldTimeAPI.h"
 #include "sdk/analytics/CloudServiceManager.h"
 #include "sdk/config/HarbitonSDK.h"
@@ -50,6 +51,22 @@ void LoadServiceSettings() {
     if (const char* url = std::getenv("WEBLINE_WORLD_TIME_URL")) kit::WorldTimeAPI::SetEndpoint(url);
 }
 
+// "12" is stored as an integer, "0.5" as a number, anything else as text.
+void StoreValue(const std::string& key, const std::string& value) {
+    char* end = nullptr;
+    const long asInt = std::strtol(value.c_str(), &end, 10);
+    if (!value.empty() && *end == '\0') {
+        engine::PlayerPrefs::SetInt(key, static_cast<int>(asInt));
+        return;
+    }
+    const float asFloat = std::strtof(value.c_str(), &end);
+    if (!value.empty() && *end == '\0') {
+        engine::PlayerPrefs::SetFloat(key, asFloat);
+        return;
+    }
+    engine::PlayerPrefs::SetString(key, value);
+}
+
 }  // namespace
 
 std::string GameSession::DefaultDataDir() { return engine::Application::persistentDataPath(); }
@@ -59,6 +76,7 @@ GameSession::GameSession(const Options& options) {
     dataDir_ = engine::Application::persistentDataPath();
     engine::Application::SetHeadless(options.headless);
     engine::PlayerPrefs::Open(dataDir_);
+    for (const auto& [key, value] : options.storedValues) StoreValue(key, value);
     GameData::ResetCache();
     engine::Random::InitState(options.seed);
 
@@ -89,6 +107,7 @@ GameSession::GameSession(const Options& options) {
     animation_ = std::make_unique<engine::AnimationSystem>();
     runtime_->AddSystem(animation_.get());
     RegisterGame();
+    LevelCatalog::SetOverrideFile(options.levelFile);
     engine::SceneManager::LoadScene(GameConstants::SCENE_NAME_LOADING);
 }
 

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace engine {
 class Runtime;
@@ -21,6 +23,9 @@ public:
         bool headless = true;
         int screenWidth = 540;  // portrait phone proportions
         int screenHeight = 960;
+        std::string levelFile;  // when set, every level played is this file (headless rooms, demos)
+        // Stored before anything reads the store: (key, value) with "12" an integer, "0.5" a number.
+        std::vector<std::pair<std::string, std::string>> storedValues;
     };
     explicit GameSession(const Options& options);
     ~GameSession();

@@ -22,6 +22,7 @@ struct Entry {
 struct State {
     std::mutex mutex;
     std::map<std::string, Entry, std::less<>> entries;
+    std::string overrideFile;
     std::once_flag started;
     std::atomic<bool> stopping{false};
     std::future<void> worker;  // declared last: joined before the entries go at exit
@@ -45,7 +46,13 @@ Entry Read(const std::string& templateName) {
         return e;
     }
     auto file = std::make_shared<LevelFile>();
-    if (LevelReader::ReadFile(engine::Resources::ContentPath(rel), "content/" + rel, *file, e.error))
+    std::string over;
+    {
+        std::lock_guard lock(S().mutex);
+        over = S().overrideFile;
+    }
+    if (!over.empty() ? LevelReader::ReadFile(over, over, *file, e.error)
+                      : LevelReader::ReadFile(engine::Resources::ContentPath(rel), "content/" + rel, *file, e.error))
         e.file = file;
     return e;
 }
@@ -134,6 +141,12 @@ void LevelCatalog::RegisterTemplates() {
 
 void LevelCatalog::Clear() {
     std::lock_guard lock(S().mutex);
+    S().entries.clear();
+}
+
+void LevelCatalog::SetOverrideFile(const std::string& path) {
+    std::lock_guard lock(S().mutex);
+    S().overrideFile = path;
     S().entries.clear();
 }
 

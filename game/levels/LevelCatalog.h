@@ -32,6 +32,9 @@ class LevelCatalog {
     static void RegisterTemplates();
     // Forgets what was read (tests that switch the content folder).
     static void Clear();
+    // Serves this one file (a path on disk) for every level and tutorial template, so a headless run
+    // can play a room of its own through the whole game; empty goes back to the content folder.
+    static void SetOverrideFile(const std::string& path);
 };
 
 }  // namespace game

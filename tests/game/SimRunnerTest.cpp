@@ -148,3 +148,43 @@ TEST(SimRunner, AScriptedLineAtTheTutorialEnemyKillsItAndWinsTheLevel) {
     EXPECT_EQ(Find(away, "event", "EnemyDead"), nullptr);
     EXPECT_EQ(Find(away, "analytics", "level_end"), nullptr);
 }
+
+TEST(SimRunner, AHandMadeRoomIsPlayedInPlaceOfTheLevelWithStoredValuesSetFirst) {
+    testing_support::TempDir dir;
+    const std::string room = dir.File("room.json"), script = dir.File("s.jsonl"), trace = dir.File("t.jsonl");
+    testing_support::WriteFile(room, R"({"version": 1, "name": "Room",
+      "hero": {"position": [-3, 0.5, 0], "rotation": [0, 90, 0]},
+      "camera": {"minPos": [0, 0, 0], "maxPos": [0, 0, 0]},
+      "geometry": [{"type": "box", "position": [0, -0.5], "size": [11.5, 1], "tag": "Ground"},
+                   {"type": "box", "position": [-5.5, 6], "size": [0.5, 14], "tag": "Ground"},
+                   {"type": "box", "position": [5.5, 6], "size": [0.5, 14], "tag": "Ground"}],
+      "objects": [{"template": "Enemies/SwordNormalEnemy", "position": [2.5, 0, 0],
+                   "overrides": {"direction": "Left"}}]})");
+    testing_support::WriteFile(script, "{\"t\":4.0,\"tap\":\"HomeCanvas/Play\"}\n"
+                                       "{\"t\":5.0,\"pointer\":\"down\",\"x\":0.5,\"y\":0.5}\n"
+                                       "{\"t\":5.1,\"pointer\":\"move\",\"x\":0.8,\"y\":0.5}\n"
+                                       "{\"t\":5.3,\"pointer\":\"up\",\"x\":0.8,\"y\":0.5}\n");
+    const std::string data = dir.File("data");
+    RunResult r = Webline("sim --data-dir " + data + " --seconds 7 --level " + room +
+                          " --set CountTutorialFinish=3 --set 关卡=7 --script " + script + " --trace " + trace);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto lines = Lines(trace);
+    const auto* start = Find(lines, "analytics", "level_start");
+    ASSERT_NE(start, nullptr) << "the home screen's Play started the stored level";
+    EXPECT_EQ((*start)["params"][0], nlohmann::json::array({"level", 7}));
+    EXPECT_NE(Find(lines, "event", "EnemyDead"), nullptr) << "the room's enemy was there to be killed";
+    EXPECT_EQ(Find(lines, "screen", "TutorialCanvas"), nullptr);
+
+    RunResult prefs = Webline("prefs --data-dir " + data);
+    EXPECT_NE(prefs.output.find("\"CountTutorialFinish\":3"), std::string::npos) << prefs.output;
+
+    struct Bad {
+        std::string args, message;
+    };
+    testing_support::WriteFile(dir.File("bad.json"), R"({"version": 1, "hero": {"position": "left"}})");
+    for (const Bad& bad : {Bad{"--level " + dir.File("bad.json"), "bad.json"}, Bad{"--set NoEquals", "KEY=VALUE"}}) {
+        RunResult b = Webline("sim --data-dir " + dir.File("bad-data") + " --seconds 1 " + bad.args);
+        EXPECT_EQ(b.status, 2) << bad.args;
+        EXPECT_NE(b.output.find(bad.message), std::string::npos) << b.output;
+    }
+}
