@@ -413,6 +413,11 @@ void PhysicsWorld::SyncFromTransforms(float dt) {
     }
 }
 
+// A kinematic body whose parent body was just written: the hierarchy carries it.
+bool PhysicsWorld::RidesParent(const Rigidbody* rb) {
+    return rb->isKinematic() && rb->parentBody_ && rb->parentBody_->written_;
+}
+
 void PhysicsWorld::SyncPoses() {
     if (orderDirty_) SortBodies();
     for (size_t i = 0; i < rigidbodies_.size(); ++i) {
@@ -505,6 +510,19 @@ void PhysicsWorld::SyncToTransforms() {
         rb->currAngle_ = angle;
         if (b->GetType() == b2_staticBody) continue;
         const bool moved = !(rb->prevPos_ == rb->currPos_) || rb->prevAngle_ != rb->currAngle_;
+        if (!moved && RidesParent(rb)) {
+            // Nothing moved it, so the hierarchy places it (its parent was just written) and the body
+            // follows, instead of pinning it where it was created.
+            Transform* t = rb->transform();
+            const Vec2 tp = t->position().XY();
+            const float ta = RollOf(t);
+            b->SetTransform(b2Vec2(tp.x, tp.y), ta);
+            rb->prevPos_ = rb->currPos_ = tp;
+            rb->prevAngle_ = rb->currAngle_ = ta;
+            rb->written_ = true;
+            rb->atStepPose_ = true;
+            continue;
+        }
         if (moved || !rb->atStepPose_ || (rb->parentBody_ && rb->parentBody_->written_)) {
             WritePose(rb->transform(), p, angle);
             rb->written_ = true;
@@ -533,7 +551,10 @@ void PhysicsWorld::OnAnimate(float) {
         if (!rb->eligible_) continue;
         const bool parentWritten = rb->parentBody_ && rb->parentBody_->written_;
         const bool still = rb->prevPos_ == rb->currPos_ && rb->prevAngle_ == rb->currAngle_;
-        if (rb->interpolation_ == RigidbodyInterpolation::Interpolate && (!still || parentWritten)) {
+        if (still && RidesParent(rb)) {
+            rb->written_ = true;  // carried by its parent's drawing pose
+            rb->atStepPose_ = true;
+        } else if (rb->interpolation_ == RigidbodyInterpolation::Interpolate && (!still || parentWritten)) {
             const Vec2 p = Vec2::Lerp(rb->prevPos_, rb->currPos_, alpha);
             WritePose(rb->transform(), b2Vec2(p.x, p.y),
                       Mathf::LerpUnclamped(rb->prevAngle_, rb->currAngle_, alpha));

@@ -61,6 +61,7 @@ class PhysicsWorld : public RuntimeSystem {
 
     static uint32_t ChainVersion(const Transform* t, const Transform* stopAt = nullptr);
     static float RollOf(const Transform* t);  // radians
+    static bool RidesParent(const Rigidbody* rb);
     // The layer collision matrix, from the colliders' current layers.
     static bool LayersCollide(const b2Fixture* a, const b2Fixture* b);
     // The nearest Rigidbody up from the collider that has a body.
