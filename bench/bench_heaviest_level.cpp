@@ -150,7 +150,9 @@ void PlayHeaviest(benchmark::State& state, Drawing drawing) {
         render->SetPoseProvider(&poses);
         session->Runtime().AddSystem(render.get());
     }
-    for (int i = 0; i < 120; ++i) session->Frame(DT);  // warm pools, caches and text
+    // Long enough for every thrower to have grown its second weapon and for pools, caches and text
+    // to reach their working sizes.
+    for (int i = 0; i < 60 * 15; ++i) session->Frame(DT);
     long frames = 0;
     long allocs = 0;
     for (auto _ : state) {
