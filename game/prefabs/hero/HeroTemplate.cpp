@@ -15,7 +15,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/JsonFile.h"
 #include "engine/render/BoxRenderer.h"
-#include "engine/render/CapsuleRenderer.h"
 #include "engine/render/CircleRenderer.h"
 #include "engine/render/ColorUtil.h"
 #include "engine/render/LineRenderer.h"
@@ -26,6 +25,8 @@
 #include "engine/ui/RectTransform.h"
 #include "game/common/Animation.h"
 #include "game/common/CharacterKey.h"
+#include "game/prefabs/hero/FigureArt.h"
+#include "game/prefabs/hero/HeroLook.h"
 #include "game/common/LayerGame.h"
 #include "game/common/ResourcePath.h"
 #include "game/common/Tag.h"
@@ -145,40 +146,24 @@ GameObject* Child(const char* name, Transform* parent, Vec3 local) {
     return go;
 }
 
-void Limb(Transform* bone, float length, float radius, uint32_t rgb) {
-    auto* r = bone->gameObject()->AddComponent<engine::CapsuleRenderer>();
-    r->radius = radius;
-    r->height = length;
-    r->center = {0, -length * 0.5f + radius, 0};
-    r->SetColorRgb(rgb);
-}
-
-// A rig drawn in profile: yaw turns it, so the arm's reach lies along local z.
-engine::Rig* BuildRig(GameObject* model) {
-    Transform* root = engine::Rig::CreateBone("Armature", model->transform(), {0, 0, 0});
-    Transform* hips = engine::Rig::CreateBone("Hips", root, {0, -0.05f, 0});
-    Transform* spine = engine::Rig::CreateBone("Spine", hips, {0, 0.1f, 0});
-    Transform* head = engine::Rig::CreateBone("Head", spine, {0, 0.3f, 0.05f});
-    Transform* armL = engine::Rig::CreateBone("ArmL", spine, {-0.05f, 0.2f, 0});
-    Transform* armR = engine::Rig::CreateBone("ArmR", spine, {0.05f, 0.2f, 0});
-    Transform* legL = engine::Rig::CreateBone("LegL", hips, {-0.05f, 0, -0.05f});
-    Transform* legR = engine::Rig::CreateBone("LegR", hips, {0.05f, 0, 0.05f});
-    for (Transform* t : {root, hips, spine, head, armL, armR, legL, legR})
+// A rig drawn in profile: yaw turns it, so the arm's reach lies along local z. The figure on it
+// is the skin's look.
+engine::Rig* BuildRig(GameObject* model, const CharacterAsset::Look& look) {
+    std::vector<Transform*> bones;
+    for (const HeroLook::Bone& b : HeroLook::Bones()) {
+        Transform* parent = model->transform();
+        if (b.parent)
+            for (Transform* t : bones)
+                if (t->gameObject()->name == b.parent) parent = t;
+        Transform* t = engine::Rig::CreateBone(b.name, parent, b.local);
         t->gameObject()->layer = model->layer;
-    auto* body = spine->gameObject()->AddComponent<engine::CapsuleRenderer>();
-    body->radius = 0.18f;
-    body->height = 0.5f;
-    body->center = {0, 0.1f, 0};
-    body->SetColorRgb(0xC8202C);
-    auto* face = head->gameObject()->AddComponent<engine::CircleRenderer>();
-    face->radius = 0.16f;
-    face->SetColorRgb(0xD42A34);
-    Limb(armL, 0.4f, 0.06f, 0x1F3C88);
-    Limb(armR, 0.4f, 0.06f, 0x1F3C88);
-    Limb(legL, 0.45f, 0.07f, 0x1F3C88);
-    Limb(legR, 0.45f, 0.07f, 0x1F3C88);
+        bones.push_back(t);
+    }
     auto* rig = model->AddComponent<engine::Rig>();
-    rig->Bind(root);
+    rig->Bind(bones.front());
+    std::vector<FigurePart> parts;
+    HeroLook::Build(look, parts);
+    FigureArt::AddRenderers(bones.front(), parts);
     return rig;
 }
 
@@ -262,20 +247,36 @@ void RegisterWebTemplate() {
 
 }  // namespace
 
+const CharacterAsset::Look& HeroTemplate::SkinLook(CharacterKey key) {
+    const std::string path = std::string("Skins/") + CharacterKeyName(key);
+    const CharacterAsset* asset = CharacterAsset::Load(path, key);
+    // Names the figure cannot draw are reported once per skin, with the file they came from.
+    static bool reported[static_cast<int>(CharacterKey::Megaman) + 1] = {};
+    std::string error;
+    if (!reported[static_cast<int>(key)] && !HeroLook::Validate(asset->look, error)) {
+        reported[static_cast<int>(key)] = true;
+        engine::Log::Error("<color=red>" + engine::Resources::ContentPath("skins/" + std::string(CharacterKeyName(key)) + ".json") +
+                           ": " + error + "</color>");
+    }
+    return asset->look;
+}
+
 void HeroTemplate::ResetCache() {
     s_settings.reset();
 }
 
-GameObject* HeroTemplate::Build(Transform* parent, const std::string& name) {
+GameObject* HeroTemplate::Build(Transform* parent, const std::string& name, const CharacterAsset::Look* look) {
     // Wiring happens before any hook runs, as when instantiated from the registry.
     engine::Runtime* rt = engine::Runtime::Get();
     if (rt) rt->BeginBatch();
-    GameObject* hero = BuildUnbatched(parent, name);
+    static const CharacterAsset::Look basic{};
+    GameObject* hero = BuildUnbatched(parent, name, look ? *look : basic);
     if (rt) rt->EndBatch();
     return hero;
 }
 
-GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& name) {
+GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& name,
+                                         const CharacterAsset::Look& look) {
     LayerGame::RegisterLayers();
     const Node all{&Settings(), ""};
     const Node c = Section(all, "controller");
@@ -292,7 +293,7 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     hero->AddComponent<engine::CircleCollider>()->SetRadius(Get(body, "radius", 0.45f));
 
     GameObject* model = Child("Model", hero->transform(), {});
-    engine::Rig* rig = BuildRig(model);
+    engine::Rig* rig = BuildRig(model, look);
     auto* animator = model->AddComponent<engine::Animator>();
     animator->SetRig(rig);
     animator->SetController(engine::AnimationLibrary::Controller(ANIM_CONTROLLER));
@@ -384,10 +385,13 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
 
 void HeroTemplate::Register() {
     RegisterWebTemplate();
-    // One rig for every skin for now; the catalogue asks for "Skins/<key>".
+    // One rig for every skin, dressed in its look; the catalogue asks for "Skins/<key>".
     for (int i = 0; i <= static_cast<int>(CharacterKey::Megaman); ++i) {
-        const std::string key = CharacterKeyName(static_cast<CharacterKey>(i));
-        engine::Resources::Register("Skins/" + key, [key](Transform* parent) { return Build(parent, key); });
+        const auto k = static_cast<CharacterKey>(i);
+        const std::string key = CharacterKeyName(k);
+        engine::Resources::Register("Skins/" + key, [key, k](Transform* parent) {
+            return Build(parent, key, &SkinLook(k));
+        });
     }
 }
 
