@@ -269,7 +269,10 @@ GameObject* BuildGoblin(Transform* parent) {
     g->parentBomb = hand;
     g->bombTemplate = BossTemplates::BOMB_GOBLIN;
     g->bomb = BuildBomb(hand->transform())->GetComponent<BombGoblin>();
-    g->bomb2 = BuildBomb(figure->transform())->GetComponent<BombGoblin>();
+    // The spare bomb rides in the bag on its back until the goblin falls.
+    GameObject* spare = BuildBomb(figure->transform());
+    spare->transform()->SetLocalPosition({0, 1.35f, -0.42f});
+    g->bomb2 = spare->GetComponent<BombGoblin>();
     auto* ik = figure->AddComponent<engine::AimIK>();
     ik->SetBones(*figure->GetComponent<engine::Rig>(), "Arm", "ForeArm", "Hand");
     g->animIK = ik;

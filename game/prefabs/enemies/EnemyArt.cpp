@@ -59,6 +59,9 @@ void EnemyArt::Body(Kind kind, std::vector<FigurePart>& out) {
         const char* leg = near ? "LegR" : "LegL";
         const int layer = near ? L_FRONT_LEG : L_BACK_LEG;
         const float k = near ? 1.0f : 0.8f;
+        // Thigh from the hip to the knee (the leg bone), then the shin the walk swings.
+        out.push_back(A::Pill("Hips", {near ? 0.06f : -0.06f, 0.0f}, {near ? 0.1f : -0.1f, -0.45f}, 0.2f,
+                              A::Shade(o.pants, k), layer));
         out.push_back(A::Pill(leg, {0, 0.02f}, {0, -0.36f}, 0.18f, A::Shade(o.pants, k), layer));
         out.push_back(A::Pill(leg, {-0.01f, -0.41f}, {0.1f, -0.41f}, 0.11f, o.boots, layer + 1));
     }
