@@ -14,11 +14,11 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/JsonFile.h"
-#include "engine/render/BoxRenderer.h"
 #include "engine/render/CircleRenderer.h"
 #include "engine/render/ColorUtil.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PolygonRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -353,11 +353,21 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     player->bodyCenter = Child("BodyCenter", hero->transform(), GetVec(body, "bodyCenter", {}))->transform();
 
     GameObject* arrow = Child("DirectionArrow", hero->transform(), {});
-    auto* shaft = arrow->AddComponent<engine::BoxRenderer>();
-    shaft->size = {0.08f, 1.2f, 0.02f};
-    shaft->center = {0, 0.9f, 0};
-    shaft->SetColorRgb(0xFFFFFF);
-    shaft->sortingOrder = 2;
+    // A white arrow with a dark edge, drawn over everything: it has to read on any backdrop while
+    // the player aims. The controller turns it in the screen plane, so it lies in its x-y plane.
+    const std::vector<engine::Vec2> shape = {{-0.06f, 0.35f}, {0.06f, 0.35f}, {0.07f, 1.3f},  {0.2f, 1.28f},
+                                             {0.0f, 1.68f},   {-0.2f, 1.28f}, {-0.07f, 1.3f}};
+    for (int layer = 0; layer < 2; ++layer) {
+        auto* part = arrow->AddComponent<engine::PolygonRenderer>();
+        std::vector<engine::Vec2> pts = shape;
+        if (layer == 0)  // the edge: the same outline grown a little
+            for (auto& p : pts) p = {p.x * 1.45f, 1.0f + (p.y - 1.0f) * 1.1f};
+        part->SetPoints(pts);
+        part->depth = 0;
+        part->SetColorRgb(layer == 0 ? 0x1B2030 : 0xFFFFFF);
+        part->sortingOrder = 2;
+        part->depthBias = 0.01f * static_cast<float>(layer);
+    }
     arrow->SetActive(false);
     player->directionArrow = arrow->transform();
 
