@@ -339,6 +339,11 @@ bool HeroLook::Validate(const CharacterAsset::Look& look, std::string& error) {
     return true;
 }
 
+std::string HeroLook::Problem(const CharacterAsset::Look& look, const std::string& file) {
+    std::string error;
+    return Validate(look, error) ? std::string() : file + ": " + error;
+}
+
 void HeroLook::Build(const CharacterAsset::Look& look, std::vector<FigurePart>& out) {
     Builder b{look, out, look.body, look.accent, look.eyes, {}, {}, {}, {}, {}, {}};
     for (const std::string& a : look.accessories)

@@ -25,6 +25,8 @@ class HeroLook {
     static void Build(const CharacterAsset::Look& look, std::vector<FigurePart>& out);
     // False with `error` naming the field ("look.accessories[2]: unknown accessory \"wings\"; ...").
     static bool Validate(const CharacterAsset::Look& look, std::string& error);
+    // The message for a skin file whose look does not validate ("<file>: <error>"), or empty.
+    static std::string Problem(const CharacterAsset::Look& look, const std::string& file);
 
     static const std::vector<std::string_view>& Patterns();
     static const std::vector<std::string_view>& Accessories();

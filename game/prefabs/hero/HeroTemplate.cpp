@@ -252,11 +252,12 @@ const CharacterAsset::Look& HeroTemplate::SkinLook(CharacterKey key) {
     const CharacterAsset* asset = CharacterAsset::Load(path, key);
     // Names the figure cannot draw are reported once per skin, with the file they came from.
     static bool reported[static_cast<int>(CharacterKey::Megaman) + 1] = {};
-    std::string error;
-    if (!reported[static_cast<int>(key)] && !HeroLook::Validate(asset->look, error)) {
+    if (!reported[static_cast<int>(key)]) {
         reported[static_cast<int>(key)] = true;
-        engine::Log::Error("<color=red>" + engine::Resources::ContentPath("skins/" + std::string(CharacterKeyName(key)) + ".json") +
-                           ": " + error + "</color>");
+        const std::string file =
+            engine::Resources::ContentPath("skins/" + std::string(CharacterKeyName(key)) + ".json");
+        if (const std::string problem = HeroLook::Problem(asset->look, file); !problem.empty())
+            engine::Log::Error("<color=red>" + problem + "</color>");
     }
     return asset->look;
 }

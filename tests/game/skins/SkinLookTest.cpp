@@ -63,6 +63,12 @@ TEST(SkinLook, AnUnknownNameIsReportedWithItsField) {
         EXPECT_NE(error.find(c.name), std::string::npos) << error;
         EXPECT_NE(error.find("known: "), std::string::npos) << error;  // says what would do
     }
+    CharacterAsset::Look bad;
+    bad.accessories = {"cape", "jetpack"};
+    EXPECT_EQ(HeroLook::Problem(bad, "content/skins/Batman.json").rfind("content/skins/Batman.json: look.accessories[1]: ", 0),
+              0u);
+    EXPECT_EQ(HeroLook::Problem(CharacterAsset::Look{}, "content/skins/Batman.json"), "");
+
     CharacterAsset::Look drawn;  // an unknown name is left out of the figure, the rest is drawn
     std::vector<game::FigurePart> plain, withUnknown;
     HeroLook::Build(drawn, plain);
