@@ -34,7 +34,8 @@ enum Layer : int {
 void ArmChain(const BossArt::Arm& a, float width, Color sleeve, Color hand, float handSize,
               std::vector<FigurePart>& out) {
     out.push_back(A::Pill("Arm", {0, 0}, a.elbow - a.shoulder, width, sleeve, L_ARM));
-    out.push_back(A::Pill("ForeArm", {0, 0}, a.hand - a.elbow, width * 0.88f, A::Shade(sleeve, 0.9f), L_FOREARM));
+    out.push_back(
+        A::Pill("ForeArm", {0, 0}, a.hand - a.elbow, width * 0.88f, A::Shade(sleeve, 0.9f), L_FOREARM));
     out.push_back(A::Ellipse("Hand", {0, 0}, {handSize, handSize}, hand, L_HAND));
 }
 
@@ -46,7 +47,8 @@ void BossArt::Goblin(const Arm& arm, std::vector<FigurePart>& out) {
     out.push_back(A::Ellipse("Body", {-0.42f, 1.35f}, {0.36f, 0.55f}, Hex(0x7A5230), L_BACK));
     out.push_back(A::Box("Body", {-0.3f, 1.5f}, {0.08f, 0.5f}, Hex(0x4A3220), L_BACK + 1, -30));
     out.push_back(A::Pill("Body", {-0.18f, 1.55f}, {-0.34f, 1.1f}, 0.17f, A::Shade(suit, 0.7f), L_BACK_LIMB));
-    out.push_back(A::Ellipse("Body", {-0.36f, 1.02f}, {0.17f, 0.17f}, A::Shade(skin, 0.75f), L_BACK_LIMB + 1));
+    out.push_back(
+        A::Ellipse("Body", {-0.36f, 1.02f}, {0.17f, 0.17f}, A::Shade(skin, 0.75f), L_BACK_LIMB + 1));
     for (int near = 0; near < 2; ++near) {
         const float m = near ? 1.0f : -1.0f, k = near ? 1.0f : 0.75f;
         out.push_back(A::Pill("Body", {0.12f * m, 0.95f}, {0.22f * m, 0.32f}, 0.24f, A::Shade(suit, k),
@@ -87,10 +89,13 @@ void BossArt::PumpkinBomb(const char* bone, float radius, std::vector<FigurePart
     const Color orange = Hex(0xF28C28);
     out.push_back(A::Ellipse(bone, {0, 0}, {d, d * 0.88f}, orange, L_HELD));
     out.push_back(A::Ellipse(bone, {0, 0}, {d * 0.45f, d * 0.86f}, A::Shade(orange, 0.82f), L_HELD + 1));
-    out.push_back(A::Tri(bone, {-radius * 0.35f, radius * 0.15f}, {radius * 0.3f, radius * 0.3f}, INK, L_HELD + 2));
-    out.push_back(A::Tri(bone, {radius * 0.35f, radius * 0.15f}, {radius * 0.3f, radius * 0.3f}, INK, L_HELD + 2));
+    out.push_back(
+        A::Tri(bone, {-radius * 0.35f, radius * 0.15f}, {radius * 0.3f, radius * 0.3f}, INK, L_HELD + 2));
+    out.push_back(
+        A::Tri(bone, {radius * 0.35f, radius * 0.15f}, {radius * 0.3f, radius * 0.3f}, INK, L_HELD + 2));
     out.push_back(A::Ellipse(bone, {0, -radius * 0.4f}, {radius * 0.9f, radius * 0.28f}, INK, L_HELD + 2));
-    out.push_back(A::Box(bone, {0, radius * 0.95f}, {radius * 0.22f, radius * 0.4f}, Hex(0x4E8A2E), L_HELD + 2, -12));
+    out.push_back(
+        A::Box(bone, {0, radius * 0.95f}, {radius * 0.22f, radius * 0.4f}, Hex(0x4E8A2E), L_HELD + 2, -12));
 }
 
 void BossArt::Venom(const Arm& arm, std::vector<FigurePart>& out) {

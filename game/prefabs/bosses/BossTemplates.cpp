@@ -200,7 +200,7 @@ T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& fi
     boss->rootBone = figure;
     // Drawn in profile: the model starts turned the way the body faces.
     model->transform()->SetLocalEulerAngles(boss->bodyDirection == Direction::Right ? boss->rotationRight
-                                                                                   : boss->rotationLeft);
+                                                                                    : boss->rotationLeft);
 
     const auto pts = n.j->find("points");
     if (pts != n.j->end() && pts->is_array()) {

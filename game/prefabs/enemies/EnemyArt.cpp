@@ -39,12 +39,18 @@ struct Outfit {
 
 Outfit OutfitOf(EnemyArt::Kind k) {
     switch (k) {
-        case EnemyArt::Kind::Sword: return {Hex(0xA8322D), Hex(0x3B2A2A), INK, Hex(0xE04B3C)};
-        case EnemyArt::Kind::Axe: return {Hex(0x4E7D3A), Hex(0x5B4330), Hex(0x3A2A1C), Hex(0x9AA1A8)};
-        case EnemyArt::Kind::Shield: return {Hex(0x3F5FA8), Hex(0x2E3550), INK, Hex(0xA9B1BC)};
-        case EnemyArt::Kind::Gun: return {Hex(0x2C2F36), Hex(0x1F2127), INK, Hex(0x2C2F36)};
-        case EnemyArt::Kind::GunSword: return {Hex(0x6B7A3A), Hex(0x4B5530), Hex(0x2A2A1E), Hex(0x8A3A3A)};
-        case EnemyArt::Kind::Bomb: return {Hex(0xE07A1F), Hex(0x5A3F7A), INK, Hex(0xF2C230)};
+        case EnemyArt::Kind::Sword:
+            return {Hex(0xA8322D), Hex(0x3B2A2A), INK, Hex(0xE04B3C)};
+        case EnemyArt::Kind::Axe:
+            return {Hex(0x4E7D3A), Hex(0x5B4330), Hex(0x3A2A1C), Hex(0x9AA1A8)};
+        case EnemyArt::Kind::Shield:
+            return {Hex(0x3F5FA8), Hex(0x2E3550), INK, Hex(0xA9B1BC)};
+        case EnemyArt::Kind::Gun:
+            return {Hex(0x2C2F36), Hex(0x1F2127), INK, Hex(0x2C2F36)};
+        case EnemyArt::Kind::GunSword:
+            return {Hex(0x6B7A3A), Hex(0x4B5530), Hex(0x2A2A1E), Hex(0x8A3A3A)};
+        case EnemyArt::Kind::Bomb:
+            return {Hex(0xE07A1F), Hex(0x5A3F7A), INK, Hex(0xF2C230)};
     }
     return {};
 }
@@ -106,8 +112,10 @@ void EnemyArt::Body(Kind kind, std::vector<FigurePart>& out) {
             break;
         case Kind::GunSword:  // beret, strap and pads of a soldier
             out.push_back(A::Ellipse("Head", {-0.03f, 0.2f}, {0.42f, 0.15f}, o.hat, L_HAT, 8));
-            out.push_back(A::Pill("Spine", {-0.18f, 0.22f}, {0.16f, -0.2f}, 0.06f, Hex(0x3A3020), L_TORSO_TOP));
-            out.push_back(A::Ellipse("ArmR", {0, -0.02f}, {0.19f, 0.14f}, A::Shade(o.shirt, 0.8f), L_FRONT_ARM + 2));
+            out.push_back(
+                A::Pill("Spine", {-0.18f, 0.22f}, {0.16f, -0.2f}, 0.06f, Hex(0x3A3020), L_TORSO_TOP));
+            out.push_back(
+                A::Ellipse("ArmR", {0, -0.02f}, {0.19f, 0.14f}, A::Shade(o.shirt, 0.8f), L_FRONT_ARM + 2));
             break;
         case Kind::Bomb:  // hard hat and goggles of a demolition man
             out.push_back(A::Ellipse("Head", {0.0f, 0.19f}, {0.44f, 0.24f}, o.hat, L_HAT));
@@ -172,11 +180,12 @@ void EnemyArt::Bomb(const char* bone, float radius, std::vector<FigurePart>& out
     out.push_back(A::Ellipse(bone, {0, 0}, {d, d}, Hex(0x23263A), L_WEAPON_TOP));
     out.push_back(A::Ellipse(bone, {-radius * 0.35f, radius * 0.35f}, {d * 0.28f, d * 0.22f}, Hex(0x6A7090),
                              L_WEAPON_TOP + 1));
-    out.push_back(A::Box(bone, {0, radius * 1.02f}, {d * 0.34f, radius * 0.3f}, Hex(0x55596A), L_WEAPON_TOP + 1));
-    out.push_back(A::Pill(bone, {0, radius * 1.1f}, {radius * 0.3f, radius * 1.55f}, radius * 0.14f, Hex(0xC9A46A),
-                          L_WEAPON_TOP + 1));
-    out.push_back(A::Ellipse(bone, {radius * 0.34f, radius * 1.62f}, {radius * 0.5f, radius * 0.5f}, Hex(0xFF8A1F),
-                             L_WEAPON_TOP + 2));
+    out.push_back(
+        A::Box(bone, {0, radius * 1.02f}, {d * 0.34f, radius * 0.3f}, Hex(0x55596A), L_WEAPON_TOP + 1));
+    out.push_back(A::Pill(bone, {0, radius * 1.1f}, {radius * 0.3f, radius * 1.55f}, radius * 0.14f,
+                          Hex(0xC9A46A), L_WEAPON_TOP + 1));
+    out.push_back(A::Ellipse(bone, {radius * 0.34f, radius * 1.62f}, {radius * 0.5f, radius * 0.5f},
+                             Hex(0xFF8A1F), L_WEAPON_TOP + 2));
     out.push_back(A::Ellipse(bone, {radius * 0.34f, radius * 1.62f}, {radius * 0.24f, radius * 0.24f},
                              Hex(0xFFF07A), L_WEAPON_TOP + 3));
 }

@@ -69,7 +69,8 @@ void FigureArt::Outline(const FigurePart& p, std::vector<Vec2>& out) {
             for (int end = 0; end < 2; ++end) {
                 const float cx = end == 0 ? straight : -straight;
                 for (int i = 0; i <= PILL_CAP_STEPS; ++i) {
-                    const float a = -engine::Mathf::PI * 0.5f + engine::Mathf::PI * (end + static_cast<float>(i) / PILL_CAP_STEPS);
+                    const float a = -engine::Mathf::PI * 0.5f +
+                                    engine::Mathf::PI * (end + static_cast<float>(i) / PILL_CAP_STEPS);
                     out.push_back({cx + std::cos(a) * r, std::sin(a) * r});
                 }
             }

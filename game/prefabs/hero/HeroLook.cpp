@@ -51,14 +51,14 @@ float Luma(Color c) {
 constexpr Vec2 TORSO_C{0, 0.1f};
 constexpr Vec2 TORSO_S{0.30f, 0.42f};
 
-const std::vector<std::string_view> PATTERNS = {"plain", "web",     "stripes", "plates",       "overalls",
+const std::vector<std::string_view> PATTERNS = {"plain",   "web",     "stripes",  "plates",       "overalls",
                                                 "patches", "chevron", "two-tone", "rainbow bands"};
 const std::vector<std::string_view> ACCESSORIES = {
-    "arm buster",   "arm cannon", "belt",        "belt pouches", "blade hat", "brimmed hat",  "cap",
-    "cape",         "chest light", "curly tail", "dark glasses", "face mask", "glowing eye",  "goggles",
-    "hood",         "horns",      "long blade",  "long coat",    "moustache", "pointed cowl", "rope spear",
-    "round ears",   "round helmet", "sash",      "shoulder fins", "snout",    "trail sparkles", "twin swords",
-    "visor",        "visor goggles"};
+    "arm buster",    "arm cannon",   "belt",           "belt pouches", "blade hat",    "brimmed hat",
+    "cap",           "cape",         "chest light",    "curly tail",   "dark glasses", "face mask",
+    "glowing eye",   "goggles",      "hood",           "horns",        "long blade",   "long coat",
+    "moustache",     "pointed cowl", "rope spear",     "round ears",   "round helmet", "sash",
+    "shoulder fins", "snout",        "trail sparkles", "twin swords",  "visor",        "visor goggles"};
 
 struct Builder {
     const CharacterAsset::Look& look;
@@ -90,7 +90,8 @@ struct Builder {
             Add(A::Pill(leg, {0, 0}, {0, -0.36f}, 0.125f, A::Shade(legs, k), L_LIMB));
             Add(A::Pill(leg, {0, -0.41f}, {0.07f, -0.42f}, 0.11f, A::Shade(feet, k), L_LIMB_DETAIL));
             Add(A::Pill(arm, {0, 0}, {0, -0.28f}, 0.1f, A::Shade(arms, k), L_LIMB));
-            if (!(near && cannon)) Add(A::Ellipse(arm, {0, -0.32f}, {0.11f, 0.11f}, A::Shade(hands, k), L_LIMB_DETAIL));
+            if (!(near && cannon))
+                Add(A::Ellipse(arm, {0, -0.32f}, {0.11f, 0.11f}, A::Shade(hands, k), L_LIMB_DETAIL));
         }
     }
 
@@ -130,10 +131,13 @@ struct Builder {
             Add(A::Ellipse("Spine", {0.06f, 0.15f}, {0.055f, 0.075f}, line, L_PATTERN_TOP));
             // Head: spokes from between the eyes and one ring across them.
             const Vec2 hub{0.1f, 0.03f};
-            const Vec2 rim[] = {{0.02f, 0.2f}, {-0.12f, 0.14f}, {-0.19f, 0.0f}, {-0.11f, -0.13f}, {0.04f, -0.16f}};
+            const Vec2 rim[] = {
+                {0.02f, 0.2f}, {-0.12f, 0.14f}, {-0.19f, 0.0f}, {-0.11f, -0.13f}, {0.04f, -0.16f}};
             for (const Vec2& r : rim) Add(A::Pill("Head", hub, r, w, line, L_HEAD_PATTERN));
-            const Vec2 ring[] = {{0.06f, 0.11f}, {-0.04f, 0.08f}, {-0.08f, 0.01f}, {-0.04f, -0.07f}, {0.06f, -0.09f}};
-            for (int i = 0; i + 1 < 5; ++i) Add(A::Pill("Head", ring[i], ring[i + 1], w, line, L_HEAD_PATTERN));
+            const Vec2 ring[] = {
+                {0.06f, 0.11f}, {-0.04f, 0.08f}, {-0.08f, 0.01f}, {-0.04f, -0.07f}, {0.06f, -0.09f}};
+            for (int i = 0; i + 1 < 5; ++i)
+                Add(A::Pill("Head", ring[i], ring[i + 1], w, line, L_HEAD_PATTERN));
         } else if (p == "stripes") {
             for (float v : {-0.02f, 0.09f, 0.2f}) Band(v, 0.045f, accent);
             Add(A::Box("LegR", {0, -0.2f}, {0.13f, 0.04f}, accent, L_LIMB_DETAIL));
@@ -165,7 +169,8 @@ struct Builder {
     }
 
     void Accessories() {
-        if (Has("cape")) Add(A::Tri("Spine", {-0.12f, -0.08f}, {0.38f, 0.66f}, A::Shade(body, 0.7f), L_BACK, 14));
+        if (Has("cape"))
+            Add(A::Tri("Spine", {-0.12f, -0.08f}, {0.38f, 0.66f}, A::Shade(body, 0.7f), L_BACK, 14));
         if (Has("long coat")) {
             const Color coat = Luma(body) < 0.25f ? A::Shade(body, 1.25f) : A::Shade(body, 0.8f);
             Add(A::Box("Spine", {-0.04f, -0.13f}, {0.34f, 0.72f}, coat, L_COAT, 5));
@@ -174,8 +179,10 @@ struct Builder {
         if (Has("twin swords"))
             for (int s = 0; s < 2; ++s) {
                 const float m = s ? 1.0f : -1.0f;
-                Add(A::Pill("Spine", {0.2f * m - 0.04f, -0.12f}, {-0.2f * m - 0.04f, 0.56f}, 0.04f, STEEL, L_BACK + 1));
-                Add(A::Pill("Spine", {-0.19f * m - 0.04f, 0.55f}, {-0.25f * m - 0.04f, 0.66f}, 0.055f, INK, L_BACK + 2));
+                Add(A::Pill("Spine", {0.2f * m - 0.04f, -0.12f}, {-0.2f * m - 0.04f, 0.56f}, 0.04f, STEEL,
+                            L_BACK + 1));
+                Add(A::Pill("Spine", {-0.19f * m - 0.04f, 0.55f}, {-0.25f * m - 0.04f, 0.66f}, 0.055f, INK,
+                            L_BACK + 2));
             }
         if (Has("curly tail")) {
             Add(A::Pill("Hips", {-0.1f, 0.0f}, {-0.2f, 0.08f}, 0.035f, body, L_BACK + 3));
@@ -184,7 +191,8 @@ struct Builder {
         }
         if (Has("belt") || Has("belt pouches") || Has("sash")) {
             Band(-0.07f, 0.055f, accent, L_BELT);
-            if (Has("belt")) Add(A::Box("Spine", {0.1f, -0.07f}, {0.05f, 0.05f}, A::Shade(accent, 1.3f), L_BELT_TOP));
+            if (Has("belt"))
+                Add(A::Box("Spine", {0.1f, -0.07f}, {0.05f, 0.05f}, A::Shade(accent, 1.3f), L_BELT_TOP));
         }
         if (Has("belt pouches"))
             for (float u : {-0.08f, 0.06f})
@@ -229,7 +237,8 @@ struct Builder {
         }
         if (Has("visor")) Add(A::Ellipse("Head", {0.09f, -0.01f}, {0.23f, 0.27f}, accent, L_FACE));
         if (Has("face mask")) Add(A::Ellipse("Head", {0.08f, -0.085f}, {0.27f, 0.15f}, accent, L_FACE));
-        if (Has("glowing eye")) Add(A::Ellipse("Head", {0.06f, 0.03f}, {0.22f, 0.27f}, A::Shade(body, 0.7f), L_FACE));
+        if (Has("glowing eye"))
+            Add(A::Ellipse("Head", {0.06f, 0.03f}, {0.22f, 0.27f}, A::Shade(body, 0.7f), L_FACE));
         if (Has("dark glasses")) {
             // A rim in the accent keeps dark lenses readable on a dark mask.
             Add(A::Ellipse("Head", {0.06f, 0.035f}, {0.17f, 0.12f}, accent, L_EYE_RIM));
@@ -304,10 +313,10 @@ struct Builder {
 
 const std::vector<HeroLook::Bone>& HeroLook::Bones() {
     static const std::vector<Bone> bones = {
-        {"Armature", nullptr, {0, 0, 0}},       {"Hips", "Armature", {0, -0.05f, 0}},
-        {"Spine", "Hips", {0, 0.1f, 0}},         {"Head", "Spine", {0, 0.3f, 0.05f}},
-        {"ArmL", "Spine", {-0.05f, 0.2f, 0}},    {"ArmR", "Spine", {0.05f, 0.2f, 0}},
-        {"LegL", "Hips", {-0.05f, 0, -0.05f}},   {"LegR", "Hips", {0.05f, 0, 0.05f}},
+        {"Armature", nullptr, {0, 0, 0}},      {"Hips", "Armature", {0, -0.05f, 0}},
+        {"Spine", "Hips", {0, 0.1f, 0}},       {"Head", "Spine", {0, 0.3f, 0.05f}},
+        {"ArmL", "Spine", {-0.05f, 0.2f, 0}},  {"ArmR", "Spine", {0.05f, 0.2f, 0}},
+        {"LegL", "Hips", {-0.05f, 0, -0.05f}}, {"LegR", "Hips", {0.05f, 0, 0.05f}},
     };
     return bones;
 }
@@ -326,14 +335,15 @@ bool HeroLook::Validate(const CharacterAsset::Look& look, std::string& error) {
         for (auto n : names) s += (s.empty() ? "" : ", ") + std::string(n);
         return s;
     };
-    if (!look.pattern.empty() && std::find(PATTERNS.begin(), PATTERNS.end(), look.pattern) == PATTERNS.end()) {
+    if (!look.pattern.empty() &&
+        std::find(PATTERNS.begin(), PATTERNS.end(), look.pattern) == PATTERNS.end()) {
         error = "look.pattern: unknown pattern \"" + look.pattern + "\"; known: " + list(PATTERNS);
         return false;
     }
     for (size_t i = 0; i < look.accessories.size(); ++i)
         if (std::find(ACCESSORIES.begin(), ACCESSORIES.end(), look.accessories[i]) == ACCESSORIES.end()) {
-            error = "look.accessories[" + std::to_string(i) + "]: unknown accessory \"" + look.accessories[i] +
-                    "\"; known: " + list(ACCESSORIES);
+            error = "look.accessories[" + std::to_string(i) + "]: unknown accessory \"" +
+                    look.accessories[i] + "\"; known: " + list(ACCESSORIES);
             return false;
         }
     return true;

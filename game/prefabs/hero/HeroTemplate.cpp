@@ -25,8 +25,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/common/Animation.h"
 #include "game/common/CharacterKey.h"
-#include "game/prefabs/hero/FigureArt.h"
-#include "game/prefabs/hero/HeroLook.h"
 #include "game/common/LayerGame.h"
 #include "game/common/ResourcePath.h"
 #include "game/common/Tag.h"
@@ -42,6 +40,8 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/player/SpiderWeb.h"
 #include "game/gameplay/player/TrailSpeed.h"
+#include "game/prefabs/hero/FigureArt.h"
+#include "game/prefabs/hero/HeroLook.h"
 
 namespace game {
 
@@ -266,7 +266,8 @@ void HeroTemplate::ResetCache() {
     s_settings.reset();
 }
 
-GameObject* HeroTemplate::Build(Transform* parent, const std::string& name, const CharacterAsset::Look* look) {
+GameObject* HeroTemplate::Build(Transform* parent, const std::string& name,
+                                const CharacterAsset::Look* look) {
     // Wiring happens before any hook runs, as when instantiated from the registry.
     engine::Runtime* rt = engine::Runtime::Get();
     if (rt) rt->BeginBatch();
@@ -356,7 +357,7 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     GameObject* arrow = Child("DirectionArrow", hero->transform(), {});
     // A white arrow with a dark edge, drawn over everything: it has to read on any backdrop while
     // the player aims. The controller turns it in the screen plane, so it lies in its x-y plane.
-    const std::vector<engine::Vec2> shape = {{-0.06f, 0.35f}, {0.06f, 0.35f}, {0.07f, 1.3f},  {0.2f, 1.28f},
+    const std::vector<engine::Vec2> shape = {{-0.06f, 0.35f}, {0.06f, 0.35f}, {0.07f, 1.3f}, {0.2f, 1.28f},
                                              {0.0f, 1.68f},   {-0.2f, 1.28f}, {-0.07f, 1.3f}};
     for (int layer = 0; layer < 2; ++layer) {
         auto* part = arrow->AddComponent<engine::PolygonRenderer>();
@@ -400,9 +401,8 @@ void HeroTemplate::Register() {
     for (int i = 0; i <= static_cast<int>(CharacterKey::Megaman); ++i) {
         const auto k = static_cast<CharacterKey>(i);
         const std::string key = CharacterKeyName(k);
-        engine::Resources::Register("Skins/" + key, [key, k](Transform* parent) {
-            return Build(parent, key, &SkinLook(k));
-        });
+        engine::Resources::Register("Skins/" + key,
+                                    [key, k](Transform* parent) { return Build(parent, key, &SkinLook(k)); });
     }
 }
 

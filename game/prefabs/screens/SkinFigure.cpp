@@ -55,15 +55,19 @@ Vec2 Turn(Vec2 v, float deg) {
 
 const char* SpriteOf(FigurePart::Shape s) {
     switch (s) {
-        case FigurePart::Shape::Ellipse: return "circle";
-        case FigurePart::Shape::Pill: return "pill";
-        case FigurePart::Shape::Triangle: return "triangle";
-        case FigurePart::Shape::Box: break;
+        case FigurePart::Shape::Ellipse:
+            return "circle";
+        case FigurePart::Shape::Pill:
+            return "pill";
+        case FigurePart::Shape::Triangle:
+            return "triangle";
+        case FigurePart::Shape::Box:
+            break;
     }
     return "";
 }
 
-constexpr float SCALE = 1.8f;        // figure units -> canvas units of the 2.131-tall stand
+constexpr float SCALE = 1.8f;  // figure units -> canvas units of the 2.131-tall stand
 constexpr Vec2 FIGURE_CENTER{0, 0.02f};
 
 }  // namespace
@@ -90,7 +94,8 @@ engine::GameObject* SkinFigure(engine::Transform* parent, CharacterKey key) {
     for (const Item& it : items) {
         const FigurePart& p = *it.part;
         const Vec2 at = (it.placed.at + Turn(p.center, it.placed.angle) - FIGURE_CENTER) * SCALE;
-        engine::Image* img = UiKit::Box(root->transform(), "Part", at, p.size * SCALE, p.color, SpriteOf(p.shape));
+        engine::Image* img =
+            UiKit::Box(root->transform(), "Part", at, p.size * SCALE, p.color, SpriteOf(p.shape));
         img->raycastTarget = false;
         const float rot = p.angle + it.placed.angle;
         if (rot != 0) img->transform()->SetLocalEulerAngles({0, 0, rot});

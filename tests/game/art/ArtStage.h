@@ -54,7 +54,8 @@ class ArtStage : public testing_support::HeroFixture {
         lastPrimitives = render->lastPrimitiveCount;
         Picture p{w, h, std::vector<engine::Rgba8>(static_cast<size_t>(w * h))};
         for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) p.At(x, y) = backend.GetPixel(SCREEN_W / 2 - w / 2 + x, SCREEN_H / 2 - h / 2 + y);
+            for (int x = 0; x < w; ++x)
+                p.At(x, y) = backend.GetPixel(SCREEN_W / 2 - w / 2 + x, SCREEN_H / 2 - h / 2 + y);
         return p;
     }
 

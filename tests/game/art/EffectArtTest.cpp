@@ -31,9 +31,10 @@ class EffectArt : public ArtStage {};
 TEST_F(EffectArt, EveryEffectShowsMidBurstAndTheSheetIsWritten) {
     EffectTemplates::Register();
     std::vector<Picture> close;
-    const char* effects[] = {EffectTemplates::Blood,        EffectTemplates::Bomb,      EffectTemplates::HitObject,
-                             EffectTemplates::Hit,          EffectTemplates::MoneySparkle, EffectTemplates::ShieldHit,
-                             EffectTemplates::SpiderWeb,    EffectTemplates::VenomHit,  EffectTemplates::Coin};
+    const char* effects[] = {
+        EffectTemplates::Blood,     EffectTemplates::Bomb,         EffectTemplates::HitObject,
+        EffectTemplates::Hit,       EffectTemplates::MoneySparkle, EffectTemplates::ShieldHit,
+        EffectTemplates::SpiderWeb, EffectTemplates::VenomHit,     EffectTemplates::Coin};
     for (const char* name : effects) {
         GameObject* go = engine::Resources::Instantiate(name);
         ASSERT_NE(go, nullptr) << name;
@@ -51,7 +52,8 @@ TEST_F(EffectArt, EveryEffectShowsMidBurstAndTheSheetIsWritten) {
     player->directionArrow->gameObject()->SetActive(true);
     player->directionArrow->SetRotation(engine::Quat::Euler(0, 0, -35));  // as the aim turns it
     close.push_back(Shoot(hero->transform()->position() + Vec3{0.4f, 0.6f, 0}, 2.4f, 200, 200));
-    EXPECT_GT(Covered(Shoot(hero->transform()->position() + Vec3{0.7f, 1.0f, 0}, PHONE_WORLD_WIDTH, 30, 30)), 60)
+    EXPECT_GT(Covered(Shoot(hero->transform()->position() + Vec3{0.7f, 1.0f, 0}, PHONE_WORLD_WIDTH, 30, 30)),
+              60)
         << "the aim arrow";
     ASSERT_TRUE(Save(Sheet(close, 5), "effects.png"));
 }

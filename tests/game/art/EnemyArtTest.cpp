@@ -53,9 +53,9 @@ struct WeaponCase {
     const char* kind;
     const char* weapon;
 };
-const WeaponCase WEAPONS[] = {{EnemyTemplates::SWORD, "Sword"},    {EnemyTemplates::AXE, "Axe"},
-                              {EnemyTemplates::SHIELD, "Shield"},  {EnemyTemplates::GUN, "Gun"},
-                              {EnemyTemplates::GUN_SWORD, "Gun"},  {EnemyTemplates::BOMB, "Bomb"}};
+const WeaponCase WEAPONS[] = {{EnemyTemplates::SWORD, "Sword"},   {EnemyTemplates::AXE, "Axe"},
+                              {EnemyTemplates::SHIELD, "Shield"}, {EnemyTemplates::GUN, "Gun"},
+                              {EnemyTemplates::GUN_SWORD, "Gun"}, {EnemyTemplates::BOMB, "Bomb"}};
 
 TEST_F(EnemyArt, EveryKindShowsItsWeaponAtPhoneSizeAndTheSheetsAreWritten) {
     std::vector<Picture> close;
@@ -74,7 +74,8 @@ TEST_F(EnemyArt, EveryKindShowsItsWeaponAtPhoneSizeAndTheSheetsAreWritten) {
         ShowRenderers(weapon->gameObject(), true);
         go->SetActive(false);
     }
-    for (const char* boss : {game::BossTemplates::GOBLIN, game::BossTemplates::VENOM, game::BossTemplates::DOCTER}) {
+    for (const char* boss :
+         {game::BossTemplates::GOBLIN, game::BossTemplates::VENOM, game::BossTemplates::DOCTER}) {
         GameObject* go = engine::Resources::Instantiate(boss);
         ASSERT_NE(go, nullptr) << boss;
         rt->Frames(10);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -57,13 +58,15 @@ class HeroLooks : public ArtStage {};
 
 TEST_F(HeroLooks, EverySkinIsToldApartAtPhoneSizeWithinAModestBudget) {
     std::vector<Picture> phone, close;
+    int most = 0;
     for (int i = 0; i < SKIN_COUNT; ++i) {
         const auto key = static_cast<CharacterKey>(i);
-        engine::GameObject* hero =
-            game::HeroTemplate::Build(nullptr, game::CharacterKeyName(key), &game::HeroTemplate::SkinLook(key));
+        engine::GameObject* hero = game::HeroTemplate::Build(nullptr, game::CharacterKeyName(key),
+                                                             &game::HeroTemplate::SkinLook(key));
         rt->Frames(20);  // into the idle pose
         const engine::Vec3 at = hero->transform()->position() + engine::Vec3{0, 0.05f, 0};
         phone.push_back(Shoot(at, PHONE_WORLD_WIDTH, 72, 72));
+        most = std::max(most, lastPrimitives);
         EXPECT_LE(lastPrimitives, 64) << game::CharacterKeyName(key) << " costs too much to draw";
         close.push_back(Shoot(at, 2.5f, 240, 300));
         hero->SetActive(false);
@@ -79,14 +82,16 @@ TEST_F(HeroLooks, EverySkinIsToldApartAtPhoneSizeWithinAModestBudget) {
     std::string pair;
     for (int a = 0; a < SKIN_COUNT; ++a)
         for (int b = a + 1; b < SKIN_COUNT; ++b) {
-            const float d = Distance(coarse[static_cast<size_t>(a)], coarse[static_cast<size_t>(b)], background);
+            const float d =
+                Distance(coarse[static_cast<size_t>(a)], coarse[static_cast<size_t>(b)], background);
             if (d < closest) {
                 closest = d;
                 pair = std::string(game::CharacterKeyName(static_cast<CharacterKey>(a))) + " / " +
                        game::CharacterKeyName(static_cast<CharacterKey>(b));
             }
         }
-    std::printf("closest pair of looks: %s at %.2f\n", pair.c_str(), closest);
+    std::printf("closest pair of looks: %s at %.2f; at most %d primitives a hero\n", pair.c_str(), closest,
+                most);
     EXPECT_GT(closest, 15.0f) << pair << " look alike at phone size";
 }
 

@@ -26,7 +26,8 @@ namespace {
 constexpr int SKIN_COUNT = static_cast<int>(CharacterKey::Megaman) + 1;
 
 CharacterAsset ShippedAsset(CharacterKey key) {
-    const std::string file = engine::Resources::ContentPath(std::string("skins/") + game::CharacterKeyName(key) + ".json");
+    const std::string file =
+        engine::Resources::ContentPath(std::string("skins/") + game::CharacterKeyName(key) + ".json");
     std::string text, error;
     EXPECT_TRUE(engine::JsonFile::ReadText(file, text, &error)) << error;
     CharacterAsset asset;
@@ -65,7 +66,8 @@ TEST(SkinLook, AnUnknownNameIsReportedWithItsField) {
     }
     CharacterAsset::Look bad;
     bad.accessories = {"cape", "jetpack"};
-    EXPECT_EQ(HeroLook::Problem(bad, "content/skins/Batman.json").rfind("content/skins/Batman.json: look.accessories[1]: ", 0),
+    EXPECT_EQ(HeroLook::Problem(bad, "content/skins/Batman.json")
+                  .rfind("content/skins/Batman.json: look.accessories[1]: ", 0),
               0u);
     EXPECT_EQ(HeroLook::Problem(CharacterAsset::Look{}, "content/skins/Batman.json"), "");
 
@@ -83,7 +85,9 @@ std::vector<uint32_t> Sorted(std::vector<uint32_t> v) {
 }
 
 uint32_t Packed(engine::Color c) {
-    const auto b = [](float f) { return static_cast<uint32_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); };
+    const auto b = [](float f) {
+        return static_cast<uint32_t>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255));
+    };
     return b(c.r) << 24 | b(c.g) << 16 | b(c.b) << 8 | b(c.a);
 }
 
@@ -91,8 +95,8 @@ uint32_t Packed(engine::Color c) {
 TEST(SkinLook, TheShopFigureIsTheInGameHerosFigure) {
     testing_support::TestRuntime t;
     for (CharacterKey key : {CharacterKey::BasicSpider, CharacterKey::Batman, CharacterKey::Panda}) {
-        engine::GameObject* hero =
-            game::HeroTemplate::Build(nullptr, game::CharacterKeyName(key), &game::HeroTemplate::SkinLook(key));
+        engine::GameObject* hero = game::HeroTemplate::Build(nullptr, game::CharacterKeyName(key),
+                                                             &game::HeroTemplate::SkinLook(key));
         std::vector<engine::PolygonRenderer*> parts;
         hero->transform()->Find("Model")->gameObject()->GetComponentsInChildren(parts, true);
         std::vector<uint32_t> worldColours, shopColours;
