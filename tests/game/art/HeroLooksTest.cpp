@@ -6,8 +6,11 @@
 
 #include "ArtStage.h"
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/common/CharacterKey.h"
 #include "game/prefabs/hero/HeroTemplate.h"
+#include "game/prefabs/screens/SkinFigure.h"
 
 using art_test::ArtStage;
 using art_test::Picture;
@@ -93,6 +96,32 @@ TEST_F(HeroLooks, EverySkinIsToldApartAtPhoneSizeWithinAModestBudget) {
     std::printf("closest pair of looks: %s at %.2f; at most %d primitives a hero\n", pair.c_str(), closest,
                 most);
     EXPECT_GT(closest, 15.0f) << pair << " look alike at phone size";
+}
+
+// The shop's stand figure of every skin on one canvas, for the eye (and: each one draws).
+TEST_F(HeroLooks, EveryShopFigureDraws) {
+    engine::GameObject* go = engine::GameObject::Create("Canvas");
+    go->AddComponent<engine::Canvas>();
+    go->AddComponent<engine::RectTransform>();
+    const engine::Rgba8 empty = Shoot({0, 0, 0}, PHONE_WORLD_WIDTH, 1, 1).At(0, 0);
+    for (int i = 0; i < SKIN_COUNT; ++i) {
+        engine::GameObject* f = game::SkinFigure(go->transform(), static_cast<CharacterKey>(i));
+        auto* rt = f->GetComponent<engine::RectTransform>();
+        rt->anchoredPosition = {-400.0f + 200.0f * static_cast<float>(i % 5),
+                                700.0f - 460.0f * static_cast<float>(i / 5)};
+        f->transform()->SetLocalScale({170, 170, 1});
+    }
+    const Picture all = Shoot({0, 0, 0}, PHONE_WORLD_WIDTH, SCREEN_W, SCREEN_H);
+    for (int i = 0; i < SKIN_COUNT; ++i) {
+        // The middle of each figure's cell is covered by its body.
+        const int cx = SCREEN_W / 2 + (-400 + 200 * (i % 5)) / 2,
+                  cy = SCREEN_H / 2 - (700 - 460 * (i / 5)) / 2;
+        int covered = 0;
+        for (int y = cy - 40; y < cy + 40; ++y)
+            for (int x = cx - 20; x < cx + 20; ++x) covered += all.At(x, y) == empty ? 0 : 1;
+        EXPECT_GT(covered, 800) << game::CharacterKeyName(static_cast<CharacterKey>(i));
+    }
+    ASSERT_TRUE(Save(all, "shop_figures.png"));
 }
 
 }  // namespace
