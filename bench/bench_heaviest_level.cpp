@@ -66,7 +66,8 @@ std::unique_ptr<game::GameSession> StartLevel(const std::string& file, const std
     // Loading screen, then the home screen's play button, then the level's own start.
     for (int i = 0; i < 60 * 8; ++i) {
         session->Frame(DT);
-        if (i > 60 * 4 && i % 10 == 0 && engine::UiPath::Tap("HomeCanvas/Play") == engine::UiPath::TapResult::Ok)
+        if (i > 60 * 4 && i % 10 == 0 &&
+            engine::UiPath::Tap("HomeCanvas/Play") == engine::UiPath::TapResult::Ok)
             break;
     }
     for (int i = 0; i < 60; ++i) session->Frame(DT);
@@ -88,7 +89,8 @@ Weight Weigh(const std::string& file) {
         for (engine::GameObject* root : roots) {
             root->GetComponentsInChildren(renderers);
             root->GetComponentsInChildren(bodies);
-            if (auto* data = root->GetComponentInChildren<game::LevelData>()) w.enemies = data->enemies.size();
+            if (auto* data = root->GetComponentInChildren<game::LevelData>())
+                w.enemies = data->enemies.size();
         }
         w.renderers = renderers.size();
         w.bodies = bodies.size();
@@ -107,11 +109,12 @@ const Weight& Heaviest() {
             if (a.objects != b.objects) return a.objects > b.objects;
             return a.bodies != b.bodies ? a.bodies > b.bodies : a.renderers > b.renderers;
         });
-        std::fprintf(stderr, "heaviest levels (objects in the world during play, rigidbodies, renderers, enemies):\n");
+        std::fprintf(
+            stderr, "heaviest levels (objects in the world during play, rigidbodies, renderers, enemies):\n");
         for (size_t i = 0; i < all.size() && i < 5; ++i)
             std::fprintf(stderr, "  %-16s %5zu objects %4zu bodies %5zu renderers %2zu enemies%s\n",
-                         fs::path(all[i].file).filename().c_str(), all[i].objects, all[i].bodies, all[i].renderers,
-                         all[i].enemies, all[i].played ? "" : "  (did not start)");
+                         fs::path(all[i].file).filename().c_str(), all[i].objects, all[i].bodies,
+                         all[i].renderers, all[i].enemies, all[i].played ? "" : "  (did not start)");
         std::fprintf(stderr, "  ... %zu levels weighed\n", all.size());
         return all.empty() ? Weight{} : all.front();
     }();
@@ -163,24 +166,38 @@ void PlayHeaviest(benchmark::State& state, Drawing drawing) {
         ++frames;
     }
 
-    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
     state.counters["objects"] = static_cast<double>(level.objects);
     state.counters["still_playing"] = gc->gamePlayData.isPlay && !hero->IsDeath() ? 1 : 0;
     state.SetLabel(fs::path(level.file).filename().string());
     if (render) session->Runtime().RemoveSystem(render.get());
     // Shown rather than skipped so the frame time is still reported next to the count.
     if (drawing == Drawing::None && allocs != 0)
-        std::fprintf(stderr, "WARNING: %ld allocations in %ld steady simulation frames (must be 0)\n", allocs, frames);
+        std::fprintf(stderr, "WARNING: %ld allocations in %ld steady simulation frames (must be 0)\n", allocs,
+                     frames);
 }
 
-void BM_HeaviestLevel_Simulation(benchmark::State& state) { PlayHeaviest(state, Drawing::None); }
-void BM_HeaviestLevel_NullBackend(benchmark::State& state) { PlayHeaviest(state, Drawing::NullBackend); }
-void BM_HeaviestLevel_Offscreen540x960(benchmark::State& state) { PlayHeaviest(state, Drawing::Offscreen); }
+void BM_HeaviestLevel_Simulation(benchmark::State& state) {
+    PlayHeaviest(state, Drawing::None);
+}
+void BM_HeaviestLevel_NullBackend(benchmark::State& state) {
+    PlayHeaviest(state, Drawing::NullBackend);
+}
+void BM_HeaviestLevel_Offscreen540x960(benchmark::State& state) {
+    PlayHeaviest(state, Drawing::Offscreen);
+}
 
 }  // namespace
 
-BENCHMARK(BM_HeaviestLevel_Simulation)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_HeaviestLevel_NullBackend)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeaviestLevel_Simulation)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeaviestLevel_NullBackend)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_HeaviestLevel_Offscreen540x960)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)

@@ -252,3 +252,13 @@ TEST_F(CameraRig, SpeedLinesShowOnlyWhilePulledBack) {
     EXPECT_FALSE(follow->fxSpeed.Get()->isPlaying());
     EXPECT_EQ(brightPixels(), 0);
 }
+
+// Switched off after the bus is gone (the end of a session), it does not build a new bus.
+TEST_F(CameraRig, SwitchingOffAfterTheBusIsGoneLeavesNoBusBehind) {
+    ASSERT_TRUE(kit::EventDispatcher::HasInstance());
+    engine::Destroy(kit::EventDispatcher::Instance()->gameObject());
+    rt.runtime.FlushDestroy();
+    ASSERT_FALSE(kit::EventDispatcher::HasInstance());
+    follow->gameObject()->SetActive(false);
+    EXPECT_FALSE(kit::EventDispatcher::HasInstance());
+}
