@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/Physics.h"
@@ -147,7 +148,12 @@ TEST_F(ObjectLevelsTest, AShotSwitchOpensTheDoorAndTheHeroReachesTheEnemyBehindI
 TEST_F(ObjectLevelsTest, ShotGroundBoxesCrumbleUnderTheEnemyAndItFallsIntoTheKillVolume) {
     Place(game::ObjectTemplates::GroundBoxRow, {3, 3.5f, 0});
     Place(game::ObjectTemplates::KillObject, {3, 1, 0});
-    Enemy({3, 4, 0});
+    GameObject* enemy = Enemy({3, 4, 0});
+    const std::string enemyName = enemy->name;
+    std::vector<std::string> errors;
+    const int sink = Log::AddSink([&](LogLevel level, std::string_view msg) {
+        if (level == LogLevel::Error) errors.push_back(Log::StripMarkup(msg));
+    });
     SpawnHero({0, 0.5f, 0});
     Frames(30);
     EXPECT_EQ(DeadCount::enemies, 0);  // it stands on the row
@@ -158,6 +164,11 @@ TEST_F(ObjectLevelsTest, ShotGroundBoxesCrumbleUnderTheEnemyAndItFallsIntoTheKil
     ASSERT_TRUE(EnemyDies(3));
     ASSERT_FALSE(methods.empty());
     EXPECT_EQ(methods[0], game::Method::Fall);
+    Log::RemoveSink(sink);
+    // The kill volume says what it destroyed: the enemy, not the player.
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(enemyName), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("player"), std::string::npos) << errors[0];
 }
 
 TEST_F(ObjectLevelsTest, TheHeroRidesAMovingPlatformAcrossAndStrikesTheEnemyFromIt) {
