@@ -61,13 +61,14 @@ class PhysicsWorld : public RuntimeSystem {
 
     static uint32_t ChainVersion(const Transform* t, const Transform* stopAt = nullptr);
     static float RollOf(const Transform* t);  // radians
-    static bool RidesParent(const Rigidbody* rb);
     // The layer collision matrix, from the colliders' current layers.
     static bool LayersCollide(const b2Fixture* a, const b2Fixture* b);
     // The nearest Rigidbody up from the collider that has a body.
     static Rigidbody* FindBody(const Collider* c);
 
   private:
+    // Puts a step or drawing pose into the body's transform and remembers it.
+    static void WritePose(Rigidbody* rb, Vec2 p, float angle);
     void SyncFromTransforms(float dt);
     void SyncToTransforms();
     void SortBodies();

@@ -300,3 +300,83 @@ TEST_F(PhysicsTest, KinematicChildRidesAParentMovedByPhysics) {
         Steps(1);
     }
 }
+
+// Moves its body one unit along x every step, from wherever the body is.
+struct Stepper : Component {
+    void FixedUpdate() override {
+        auto* rb = GetComponent<Rigidbody>();
+        rb->MovePosition(rb->position() + Vec2{1, 0});
+    }
+};
+
+// Game code turning or mirroring a moving body's transform between steps (a character facing
+// about) finds a drawing pose there; the body must not take that pose as a placement: it keeps
+// its own path, and the drawing stays between the last two step poses. A real placement still wins.
+TEST_F(PhysicsTest, TurningAnInterpolatedTransformDoesNotDragItsBodyBackToTheDrawnPose) {
+    struct Case {
+        const char* what;
+        void (*touch)(Transform*);
+    };
+    const Case cases[] = {
+        {"yaw", [](Transform* tf) { tf->SetLocalRotation(Quat::Euler(0, tf->eulerAngles().y + 90, 0)); }},
+        {"mirror",
+         [](Transform* tf) {
+             tf->SetLocalScale({-tf->localScale().x, 1, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* go = Box(c.what, {0, 0}, {0.5f, 0.5f}, Body::Kinematic);
+        auto* rb = go->GetComponent<Rigidbody>();
+        rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+        Steps(1);
+        go->AddComponent<Stepper>();
+        const uint64_t first = Time::fixedStepCount();
+        Time::SetTimeScale(0.1f);  // many drawn frames between steps
+        for (int i = 0; i < 60; ++i) {
+            t.Frames(1, 1.0 / 60.0);
+            const float k = static_cast<float>(Time::fixedStepCount() - first);
+            EXPECT_NEAR(rb->position().x, k, 1e-4f);
+            const float drawn = go->transform()->position().x;
+            EXPECT_GE(drawn, std::max(0.0f, k - 1) - 1e-4f);
+            EXPECT_LE(drawn, k + 1e-4f);
+            if (i % 3 == 1) c.touch(go->transform());
+        }
+        EXPECT_GE(Time::fixedStepCount() - first, 4u);
+        Time::SetTimeScale(1);
+
+        // Placing it by hand still moves the body.
+        go->GetComponent<Stepper>()->SetEnabled(false);
+        go->transform()->SetPosition({-4, 2, 0});
+        Steps(1);
+        EXPECT_NEAR(rb->position().x, -4, 1e-4f);
+        EXPECT_NEAR(rb->position().y, 2, 1e-4f);
+        Destroy(go);
+        Steps(1);
+    }
+}
+
+// A kinematic body carried by a falling one (a shield in a hand) rides along, in its drawing pose
+// and in the world, so what it touches is where it is drawn.
+TEST_F(PhysicsTest, AKinematicChildRidesOnItsMovingParent) {
+    auto* carrier = Box("Carrier", {0, 5}, {0.8f, 1.8f}, Body::Dynamic);
+    carrier->GetComponent<Rigidbody>()->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    auto* shield = Box("Shield", {0, 0}, {0.2f, 1.4f}, Body::Kinematic, true);
+    shield->transform()->SetParent(carrier->transform());
+    shield->transform()->SetLocalPosition({-0.55f, 0.9f, 0});
+    Steps(1);
+    Time::SetTimeScale(0.25f);
+    for (int i = 0; i < 40; ++i) {
+        t.Frames(1, 1.0 / 60.0);
+        const Vec3 drawn = carrier->transform()->position();
+        EXPECT_NEAR(shield->transform()->position().x, drawn.x - 0.55f, 1e-4f);
+        EXPECT_NEAR(shield->transform()->position().y, drawn.y + 0.9f, 1e-4f);
+    }
+    Time::SetTimeScale(1);
+    Steps(1);
+    const Vec2 body = carrier->GetComponent<Rigidbody>()->position();
+    EXPECT_LT(body.y, 4.9f) << "it fell";
+    const Vec2 s = shield->GetComponent<Rigidbody>()->position();
+    EXPECT_NEAR(s.x, body.x - 0.55f, 1e-4f);
+    EXPECT_NEAR(s.y, body.y + 0.9f, 1e-4f);
+}
