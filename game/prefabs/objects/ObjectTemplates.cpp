@@ -35,6 +35,7 @@
 #include "game/gameplay/objects/RotateLoopWithPause.h"
 #include "game/gameplay/objects/Spike.h"
 #include "game/gameplay/objects/Switch.h"
+#include "game/gameplay/objects/TimedObject.h"
 #include "game/gameplay/objects/WoodBridge.h"
 #include "game/gameplay/objects/WoodenBox.h"
 #include "game/gameplay/objects/WoodenCrate.h"
@@ -555,6 +556,21 @@ GameObject* BuildRotator(Transform* parent) {
     return go;
 }
 
+// A wall that stands for `lifetime` seconds after it is placed and then goes away.
+GameObject* BuildTimedWall(Transform* parent) {
+    const Section s = Section::Of("timedWall");
+    GameObject* go = GameObject::Create("TimedWall", parent);
+    go->SetActive(false);
+    go->tag = Tag::Ground;
+    const Vec2 size = s.V2("size", {0.4f, 3});
+    Body(go, engine::RigidbodyType::Static);
+    BoxCol(go, size);
+    Slab(go, size, s.Rgb("color", 0x8A7F72));
+    go->AddComponent<TimedObject>()->lifetime = s.F("lifetime", 5);
+    go->SetActive(true);
+    return go;
+}
+
 }  // namespace
 
 void ObjectTemplates::ReloadSettings() {
@@ -577,6 +593,7 @@ void ObjectTemplates::Register() {
     Resources::Register(SwitchDoor, BuildSwitchDoor);
     Resources::Register(MovingPlatform, BuildMovingPlatform);
     Resources::Register(Rotator, BuildRotator);
+    Resources::Register(TimedWall, BuildTimedWall);
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@ class ObjectTemplates {
     static constexpr const char* SwitchDoor = "Objects/SwitchDoor";
     static constexpr const char* MovingPlatform = "Objects/MovingPlatform";
     static constexpr const char* Rotator = "Objects/Rotator";
+    static constexpr const char* TimedWall = "Objects/TimedWall";
 
     static void Register();
     // Forgets the cached settings (tests that edit them).
