@@ -475,18 +475,42 @@ void PhysicsWorld::SyncPoses() {
     cleanGlobal_ = Transform::GlobalVersion();
 }
 
+// A kinematic body nothing moves keeps its place relative to the body it hangs from.
+bool PhysicsWorld::Rides(const Rigidbody* rb) {
+    const b2Body* b = rb->body_;
+    return b->GetType() == b2_kinematicBody && b->GetLinearVelocity().LengthSquared() == 0 &&
+           b->GetAngularVelocity() == 0;
+}
+
 void PhysicsWorld::SyncToTransforms() {
     const bool clean = Transform::GlobalVersion() == cleanGlobal_;
     for (size_t i = 0; i < rigidbodies_.size(); ++i) {
         Rigidbody* rb = rigidbodies_[i];
         b2Body* b = rb->body_;
         rb->written_ = false;
-        if (rb->hasMove_ || rb->hasMoveRotation_) {
+        const bool driven = rb->hasMove_ || rb->hasMoveRotation_;
+        if (driven) {
             if (b->GetType() == b2_kinematicBody) {
                 b->SetLinearVelocity(b2Vec2(0, 0));
                 b->SetAngularVelocity(0);
             }
             rb->hasMove_ = rb->hasMoveRotation_ = false;
+        }
+        if (!driven && rb->parentBody_ && rb->parentBody_->written_ && Rides(rb)) {
+            // A kinematic body nothing drives (a limp bone of a walking or falling body) rides
+            // with the body it hangs from instead of holding its old place in the world.
+            Transform* t = rb->transform();
+            const Vec2 at = t->position().XY();
+            const float angle = RollOf(t);
+            b->SetTransform(b2Vec2(at.x, at.y), angle);
+            rb->prevPos_ = rb->currPos_;
+            rb->prevAngle_ = rb->currAngle_;
+            rb->currPos_ = at;
+            rb->currAngle_ = angle;
+            rb->frozenPos_ = at;
+            rb->written_ = true;
+            rb->atStepPose_ = true;
+            continue;
         }
         b2Vec2 p = b->GetPosition();
         if (rb->constraints_ & RigidbodyConstraints::FreezePosition) {
@@ -533,7 +557,9 @@ void PhysicsWorld::OnAnimate(float) {
         if (!rb->eligible_) continue;
         const bool parentWritten = rb->parentBody_ && rb->parentBody_->written_;
         const bool still = rb->prevPos_ == rb->currPos_ && rb->prevAngle_ == rb->currAngle_;
-        if (rb->interpolation_ == RigidbodyInterpolation::Interpolate && (!still || parentWritten)) {
+        if (parentWritten && Rides(rb)) {
+            rb->written_ = true;  // carried along with its parent's drawing pose
+        } else if (rb->interpolation_ == RigidbodyInterpolation::Interpolate && (!still || parentWritten)) {
             const Vec2 p = Vec2::Lerp(rb->prevPos_, rb->currPos_, alpha);
             WritePose(rb->transform(), b2Vec2(p.x, p.y),
                       Mathf::LerpUnclamped(rb->prevAngle_, rb->currAngle_, alpha));

@@ -69,6 +69,7 @@ class PhysicsWorld : public RuntimeSystem {
   private:
     void SyncFromTransforms(float dt);
     void SyncToTransforms();
+    static bool Rides(const Rigidbody* rb);
     void SortBodies();
     static void ForgetJoint(b2Joint* j);
     void AttachCollider(Collider* c);

@@ -266,12 +266,15 @@ GameObject* BuildGroundBoxRow(Transform* parent) {
             {(static_cast<float>(i) - (static_cast<float>(count) - 1) * 0.5f) * size.x, 0, 0});
         Body(go, engine::RigidbodyType::Kinematic);
         BoxCol(go, size);
-        Slab(go, size, rgb);
         auto* g = go->AddComponent<GroundBox>();
         g->force = s.F("force", 100);
         std::vector<engine::Rigidbody*> bodies;
         std::vector<engine::Collider*> cols;
         AddPieces(go, size, static_cast<int>(grid.x), static_cast<int>(grid.y), rgb, bodies, &cols);
+        // A ground box is drawn by its pieces from the start: nothing tells the drawing when it
+        // crumbles, and a whole-box slab would stay standing after the pieces fell.
+        for (auto* b : bodies)
+            if (auto* r = b->gameObject()->GetComponent<engine::BoxRenderer>()) r->SetEnabled(true);
         for (auto* b : bodies) g->childRigidbodies.push_back(b);
         for (auto* c : cols) g->childColliders.push_back(c);
         row.push_back(g);
