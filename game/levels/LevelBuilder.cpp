@@ -1,5 +1,7 @@
 #include "game/levels/LevelBuilder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
@@ -10,12 +12,38 @@
 #include "engine/render/PolygonRenderer.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
+#include "game/gameplay/enemy/normal/AxeNormalEnemy.h"
 #include "game/gameplay/enemy/normal/NormalEnemy.h"
+#include "game/gameplay/objects/WoodenCrate.h"
 #include "game/levels/LevelReader.h"
 #include "kit/debug/HBDebug.h"
 
 namespace game {
 namespace {
+
+// A placed crate holds the crate-bound axe enemy standing inside it; unlinked, a burst crate would
+// never let that enemy out and the level could not be won.
+void LinkCrates(engine::GameObject* objects, const std::vector<engine::Ref<engine::Component>>& enemies) {
+    std::vector<WoodenCrate*> crates;
+    objects->GetComponentsInChildren<WoodenCrate>(crates, true);
+    for (WoodenCrate* crate : crates) {
+        if (crate->normalEnemy) continue;
+        const auto* box = dynamic_cast<const engine::BoxCollider*>(crate->col.Get());
+        const engine::Vec2 half = (box ? box->size() : engine::Vec2{1, 1}) * 0.5f;
+        const engine::Vec3 c = crate->transform()->position();
+        for (const engine::Ref<engine::Component>& ref : enemies) {
+            auto* axe = dynamic_cast<AxeNormalEnemy*>(ref.Get());
+            if (!axe || !axe->isInWoodenCrate) continue;
+            const engine::Vec3 p = axe->transform()->position();  // the enemy's feet
+            if (std::abs(p.x - c.x) > half.x || p.y < c.y - half.y - 0.1f || p.y > c.y + half.y) continue;
+            const bool taken = std::any_of(crates.begin(), crates.end(),
+                                           [&](const WoodenCrate* w) { return w->normalEnemy.Get() == axe->gameObject(); });
+            if (taken) continue;
+            crate->normalEnemy = axe->gameObject();
+            break;
+        }
+    }
+}
 
 const nlohmann::json& EmptyOverrides() {
     static const nlohmann::json empty = nlohmann::json::object();
@@ -111,6 +139,7 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
         go->GetComponentsInChildren<BaseEnemy>(found, true);
         for (BaseEnemy* e : found) data->enemies.push_back(e);
     }
+    LinkCrates(objects, data->enemies);
     return root;
 }
 
