@@ -497,43 +497,19 @@ void PhysicsWorld::SyncPoses() {
     cleanGlobal_ = Transform::GlobalVersion();
 }
 
-// A kinematic body nothing moves keeps its place relative to the body it hangs from.
-bool PhysicsWorld::Rides(const Rigidbody* rb) {
-    const b2Body* b = rb->body_;
-    return b->GetType() == b2_kinematicBody && b->GetLinearVelocity().LengthSquared() == 0 &&
-           b->GetAngularVelocity() == 0;
-}
-
 void PhysicsWorld::SyncToTransforms() {
     const bool clean = Transform::GlobalVersion() == cleanGlobal_;
     for (size_t i = 0; i < rigidbodies_.size(); ++i) {
         Rigidbody* rb = rigidbodies_[i];
         b2Body* b = rb->body_;
         rb->written_ = false;
-        const bool driven = rb->hasMove_ || rb->hasMoveRotation_;
-        if (driven) {
+        const bool ownMove = rb->hasMove_ || rb->hasMoveRotation_;
+        if (ownMove) {
             if (b->GetType() == b2_kinematicBody) {
                 b->SetLinearVelocity(b2Vec2(0, 0));
                 b->SetAngularVelocity(0);
             }
             rb->hasMove_ = rb->hasMoveRotation_ = false;
-        }
-        if (!driven && rb->parentBody_ && rb->parentBody_->written_ && Rides(rb)) {
-            // A kinematic body nothing drives (a limp bone of a walking or falling body) rides
-            // with the body it hangs from instead of holding its old place in the world.
-            Transform* t = rb->transform();
-            const Vec2 at = t->position().XY();
-            const float angle = RollOf(t);
-            b->SetTransform(b2Vec2(at.x, at.y), angle);
-            rb->prevPos_ = rb->currPos_;
-            rb->prevAngle_ = rb->currAngle_;
-            rb->currPos_ = at;
-            rb->currAngle_ = angle;
-            rb->frozenPos_ = rb->writtenPos_ = at;
-            rb->writtenAngle_ = angle;
-            rb->written_ = true;
-            rb->atStepPose_ = true;
-            continue;
         }
         b2Vec2 p = b->GetPosition();
         if (rb->constraints_ & RigidbodyConstraints::FreezePosition) {
@@ -552,7 +528,20 @@ void PhysicsWorld::SyncToTransforms() {
         rb->currAngle_ = angle;
         if (b->GetType() == b2_staticBody) continue;
         const bool moved = !(rb->prevPos_ == rb->currPos_) || rb->prevAngle_ != rb->currAngle_;
-        if (moved || !rb->atStepPose_ || (rb->parentBody_ && rb->parentBody_->written_)) {
+        const bool parentWritten = rb->parentBody_ && rb->parentBody_->written_;
+        if (parentWritten && !moved && !ownMove && b->GetType() == b2_kinematicBody) {
+            // Nothing moves a kinematic body but its owner: one carried by a moving body (a shield,
+            // a held weapon, a bone) goes where the hierarchy takes it, instead of being left behind.
+            const Vec2 q = rb->transform()->position().XY();
+            const float qa = RollOf(rb->transform());
+            b->SetTransform(b2Vec2(q.x, q.y), qa);
+            rb->currPos_ = rb->writtenPos_ = q;
+            rb->currAngle_ = rb->writtenAngle_ = qa;
+            rb->written_ = true;
+            rb->atStepPose_ = true;
+            continue;
+        }
+        if (moved || !rb->atStepPose_ || parentWritten) {
             WritePose(rb, {p.x, p.y}, angle);
             rb->written_ = true;
             rb->atStepPose_ = true;
@@ -580,13 +569,13 @@ void PhysicsWorld::OnAnimate(float) {
         if (!rb->eligible_) continue;
         const bool parentWritten = rb->parentBody_ && rb->parentBody_->written_;
         const bool still = rb->prevPos_ == rb->currPos_ && rb->prevAngle_ == rb->currAngle_;
-        if (parentWritten && Rides(rb)) {
-            rb->written_ = true;  // carried along with its parent's drawing pose
-        } else if (rb->interpolation_ == RigidbodyInterpolation::Interpolate && (!still || parentWritten)) {
+        if (rb->interpolation_ == RigidbodyInterpolation::Interpolate && (!still || parentWritten)) {
             const Vec2 p = Vec2::Lerp(rb->prevPos_, rb->currPos_, alpha);
             WritePose(rb, p, Mathf::LerpUnclamped(rb->prevAngle_, rb->currAngle_, alpha));
             rb->written_ = true;
             rb->atStepPose_ = still;  // the next step puts the step pose back if it does not move
+        } else if (parentWritten && rb->body_->GetType() == b2_kinematicBody) {
+            rb->written_ = true;  // carried: drawn where the hierarchy puts it
         } else if (parentWritten) {
             WritePose(rb, rb->currPos_, rb->currAngle_);
             rb->written_ = true;

@@ -71,7 +71,6 @@ class PhysicsWorld : public RuntimeSystem {
     static void WritePose(Rigidbody* rb, Vec2 p, float angle);
     void SyncFromTransforms(float dt);
     void SyncToTransforms();
-    static bool Rides(const Rigidbody* rb);
     void SortBodies();
     static void ForgetJoint(b2Joint* j);
     void AttachCollider(Collider* c);
