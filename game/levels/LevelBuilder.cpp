@@ -36,8 +36,9 @@ void LinkCrates(engine::GameObject* objects, const std::vector<engine::Ref<engin
             if (!axe || !axe->isInWoodenCrate) continue;
             const engine::Vec3 p = axe->transform()->position();  // the enemy's feet
             if (std::abs(p.x - c.x) > half.x || p.y < c.y - half.y - 0.1f || p.y > c.y + half.y) continue;
-            const bool taken = std::any_of(crates.begin(), crates.end(),
-                                           [&](const WoodenCrate* w) { return w->normalEnemy.Get() == axe->gameObject(); });
+            const bool taken = std::any_of(crates.begin(), crates.end(), [&](const WoodenCrate* w) {
+                return w->normalEnemy.Get() == axe->gameObject();
+            });
             if (taken) continue;
             crate->normalEnemy = axe->gameObject();
             break;

@@ -36,7 +36,7 @@ TEST_F(ObjectTemplateTest, EveryTemplateBuildsAndRunsASecondWithoutErrors) {
         ObjectTemplates::WoodBridge,     ObjectTemplates::IronBar,     ObjectTemplates::Dumbbell,
         ObjectTemplates::Spike,          ObjectTemplates::KillObject,  ObjectTemplates::Blood,
         ObjectTemplates::Laser,          ObjectTemplates::LaserCouple, ObjectTemplates::SwitchDoor,
-        ObjectTemplates::MovingPlatform, ObjectTemplates::Rotator,    ObjectTemplates::TimedWall};
+        ObjectTemplates::MovingPlatform, ObjectTemplates::Rotator,     ObjectTemplates::TimedWall};
     float x = -40;
     for (const char* name : names) {
         GameObject* go = engine::Resources::Instantiate(name, {x, 10, 0}, {}, level->transform());
@@ -78,7 +78,8 @@ TEST_F(ObjectTemplateTest, AuthoredValuesAndLinksComeFromTheSettingsFile) {
 }
 
 TEST_F(ObjectTemplateTest, NothingOfACrumbledGroundBoxRowIsStillDrawnWhereItStood) {
-    GameObject* row = engine::Resources::Instantiate(ObjectTemplates::GroundBoxRow, {0, 10, 0}, {}, level->transform());
+    GameObject* row =
+        engine::Resources::Instantiate(ObjectTemplates::GroundBoxRow, {0, 10, 0}, {}, level->transform());
     std::vector<engine::BoxRenderer*> drawn;
     row->GetComponentsInChildren(drawn);
     ASSERT_FALSE(drawn.empty());
