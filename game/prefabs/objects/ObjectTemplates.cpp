@@ -34,6 +34,7 @@
 #include "game/gameplay/objects/PingPongMove.h"
 #include "game/gameplay/objects/RotateLoopWithPause.h"
 #include "game/gameplay/objects/Spike.h"
+#include "game/gameplay/objects/StartOnPlay.h"
 #include "game/gameplay/objects/Switch.h"
 #include "game/gameplay/objects/TimedObject.h"
 #include "game/gameplay/objects/WoodBridge.h"
@@ -559,7 +560,7 @@ GameObject* BuildRotator(Transform* parent) {
     return go;
 }
 
-// A wall that stands for `lifetime` seconds after it is placed and then goes away.
+// A wall that stands for `lifetime` seconds of play and then goes away.
 GameObject* BuildTimedWall(Transform* parent) {
     const Section s = Section::Of("timedWall");
     GameObject* go = GameObject::Create("TimedWall", parent);
@@ -569,7 +570,10 @@ GameObject* BuildTimedWall(Transform* parent) {
     Body(go, engine::RigidbodyType::Static);
     BoxCol(go, size);
     Slab(go, size, s.Rgb("color", 0x8A7F72));
-    go->AddComponent<TimedObject>()->lifetime = s.F("lifetime", 5);
+    auto* timer = go->AddComponent<TimedObject>();
+    timer->lifetime = s.F("lifetime", 5);
+    timer->SetEnabled(false);
+    go->AddComponent<StartOnPlay>()->target = timer;
     go->SetActive(true);
     return go;
 }

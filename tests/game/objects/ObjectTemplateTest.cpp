@@ -18,6 +18,7 @@
 #include "game/levels/LevelBuilder.h"
 #include "game/objects/ObjectsFixture.h"
 #include "game/prefabs/objects/ObjectTemplates.h"
+#include "kit/events/EventDispatcher.h"
 
 namespace objects_test {
 namespace {
@@ -92,7 +93,7 @@ TEST_F(ObjectTemplateTest, NothingOfACrumbledGroundBoxRowIsStillDrawnWhereItStoo
     }
 }
 
-TEST_F(ObjectTemplateTest, ATimedWallStandsItsPlacedLifetimeAndThenGoes) {
+TEST_F(ObjectTemplateTest, ATimedWallStandsItsPlacedLifetimeOfPlayAndThenGoes) {
     game::LevelFile file;
     file.source = "test";
     file.objects.push_back({ObjectTemplates::TimedWall,
@@ -104,6 +105,9 @@ TEST_F(ObjectTemplateTest, ATimedWallStandsItsPlacedLifetimeAndThenGoes) {
     auto* timer = root->GetComponentInChildren<game::TimedObject>();
     ASSERT_NE(timer, nullptr);
     GameObject* wall = timer->gameObject();
+    rt->Seconds(3);
+    EXPECT_TRUE(wall->activeSelf()) << "the home screen's time does not count";
+    kit::EventDispatcherExtension::PostEvent(this, kit::EventID::PlayGame);
     rt->Seconds(1.9f);
     EXPECT_TRUE(wall->activeSelf());
     rt->Seconds(0.2f);
