@@ -47,9 +47,15 @@ Quat WithRoll(const Quat& q, float angle) {
     return Quat::Euler(e.x, e.y, angle * Mathf::Rad2Deg);
 }
 
-void WritePose(Transform* t, b2Vec2 p, float angle) {
-    const float z = t->position().z;
-    t->SetPositionAndRotation({p.x, p.y, z}, WithRoll(t->rotation(), angle));
+// Tolerance for reading back a pose written into a transform (world/local round trips).
+constexpr float POSE_EPSILON = 1e-4f;
+
+bool SamePosition(Vec2 a, Vec2 b) {
+    return std::fabs(a.x - b.x) <= POSE_EPSILON && std::fabs(a.y - b.y) <= POSE_EPSILON;
+}
+
+bool SameAngle(float a, float b) {
+    return std::fabs(std::remainder(a - b, 2.0f * Mathf::PI)) <= POSE_EPSILON;
 }
 
 }  // namespace
@@ -129,6 +135,14 @@ float PhysicsWorld::RollOf(const Transform* t) {
     return q.EulerAngles().z * Mathf::Deg2Rad;
 }
 
+void PhysicsWorld::WritePose(Rigidbody* rb, Vec2 p, float angle) {
+    Transform* t = rb->transform();
+    const float z = t->position().z;
+    t->SetPositionAndRotation({p.x, p.y, z}, WithRoll(t->rotation(), angle));
+    rb->writtenPos_ = t->position().XY();
+    rb->writtenAngle_ = RollOf(t);
+}
+
 // ---- registration ----------------------------------------------------------------------------
 
 void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
@@ -148,8 +162,8 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
     rb->body_ = world_->CreateBody(&def);
     rb->world_ = this;
-    rb->prevPos_ = rb->currPos_ = rb->frozenPos_ = p;
-    rb->prevAngle_ = rb->currAngle_ = angle;
+    rb->prevPos_ = rb->currPos_ = rb->frozenPos_ = rb->writtenPos_ = p;
+    rb->prevAngle_ = rb->currAngle_ = rb->writtenAngle_ = angle;
     rb->syncedVersion_ = ChainVersion(t);
     rb->builtScale_ = t->lossyScale();
     rigidbodies_.push_back(rb);
@@ -425,12 +439,20 @@ void PhysicsWorld::SyncPoses() {
             int d = 0;
             for (const Transform* p = t->parent(); p; p = p->parent()) ++d;
             if (d != rb->depth_) orderDirty_ = true;
+            // Only what game code changed wins. A transform still holding the pose written here
+            // (often a drawing pose between steps) that was merely turned about y or rescaled keeps
+            // the body where the steps put it, rather than dragging it back to where it was drawn.
             const Vec2 p = t->position().XY();
             const float angle = RollOf(t);
-            b->SetTransform(b2Vec2(p.x, p.y), angle);
-            if (b->GetType() != b2_staticBody) b->SetAwake(true);
-            rb->prevPos_ = rb->currPos_ = rb->frozenPos_ = p;
-            rb->prevAngle_ = rb->currAngle_ = angle;
+            const bool keepPos = SamePosition(p, rb->writtenPos_);
+            const bool keepAngle = SameAngle(angle, rb->writtenAngle_);
+            if (!keepPos || !keepAngle) {
+                const b2Vec2 bp = keepPos ? b->GetPosition() : b2Vec2(p.x, p.y);
+                b->SetTransform(bp, keepAngle ? b->GetAngle() : angle);
+                if (b->GetType() != b2_staticBody) b->SetAwake(true);
+                if (!keepPos) rb->prevPos_ = rb->currPos_ = rb->frozenPos_ = rb->writtenPos_ = p;
+                if (!keepAngle) rb->prevAngle_ = rb->currAngle_ = rb->writtenAngle_ = angle;
+            }
             rb->syncedVersion_ = v;
             const Vec3 s = t->lossyScale();
             if (!(s == rb->builtScale_)) {
@@ -506,7 +528,7 @@ void PhysicsWorld::SyncToTransforms() {
         if (b->GetType() == b2_staticBody) continue;
         const bool moved = !(rb->prevPos_ == rb->currPos_) || rb->prevAngle_ != rb->currAngle_;
         if (moved || !rb->atStepPose_ || (rb->parentBody_ && rb->parentBody_->written_)) {
-            WritePose(rb->transform(), p, angle);
+            WritePose(rb, {p.x, p.y}, angle);
             rb->written_ = true;
             rb->atStepPose_ = true;
         }
@@ -535,12 +557,11 @@ void PhysicsWorld::OnAnimate(float) {
         const bool still = rb->prevPos_ == rb->currPos_ && rb->prevAngle_ == rb->currAngle_;
         if (rb->interpolation_ == RigidbodyInterpolation::Interpolate && (!still || parentWritten)) {
             const Vec2 p = Vec2::Lerp(rb->prevPos_, rb->currPos_, alpha);
-            WritePose(rb->transform(), b2Vec2(p.x, p.y),
-                      Mathf::LerpUnclamped(rb->prevAngle_, rb->currAngle_, alpha));
+            WritePose(rb, p, Mathf::LerpUnclamped(rb->prevAngle_, rb->currAngle_, alpha));
             rb->written_ = true;
             rb->atStepPose_ = still;  // the next step puts the step pose back if it does not move
         } else if (parentWritten) {
-            WritePose(rb->transform(), b2Vec2(rb->currPos_.x, rb->currPos_.y), rb->currAngle_);
+            WritePose(rb, rb->currPos_, rb->currAngle_);
             rb->written_ = true;
             rb->atStepPose_ = true;
         }

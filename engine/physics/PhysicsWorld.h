@@ -67,6 +67,8 @@ class PhysicsWorld : public RuntimeSystem {
     static Rigidbody* FindBody(const Collider* c);
 
   private:
+    // Puts a step or drawing pose into the body's transform and remembers it.
+    static void WritePose(Rigidbody* rb, Vec2 p, float angle);
     void SyncFromTransforms(float dt);
     void SyncToTransforms();
     void SortBodies();

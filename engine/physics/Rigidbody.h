@@ -115,6 +115,10 @@ class Rigidbody : public Component {
     Vec2 prevPos_, currPos_;
     float prevAngle_ = 0, currAngle_ = 0;  // radians
     Vec2 frozenPos_;
+    // The pose last put into the transform by the world (or taken from it), to tell game code's
+    // own moves from a drawing pose left there.
+    Vec2 writtenPos_;
+    float writtenAngle_ = 0;
     bool hasMove_ = false, hasMoveRotation_ = false;
     Vec2 movePos_;
     float moveAngle_ = 0;

@@ -269,3 +269,58 @@ TEST(PhysicsDeterminism, SameSceneSameStepsSamePoses) {
     EXPECT_EQ(a, b);
     EXPECT_NE(a, RunScene(199));  // the hash does see motion
 }
+
+// Moves its body one unit along x every step, from wherever the body is.
+struct Stepper : Component {
+    void FixedUpdate() override {
+        auto* rb = GetComponent<Rigidbody>();
+        rb->MovePosition(rb->position() + Vec2{1, 0});
+    }
+};
+
+// Game code turning or mirroring a moving body's transform between steps (a character facing
+// about) finds a drawing pose there; the body must not take that pose as a placement: it keeps
+// its own path, and the drawing stays between the last two step poses. A real placement still wins.
+TEST_F(PhysicsTest, TurningAnInterpolatedTransformDoesNotDragItsBodyBackToTheDrawnPose) {
+    struct Case {
+        const char* what;
+        void (*touch)(Transform*);
+    };
+    const Case cases[] = {
+        {"yaw", [](Transform* tf) { tf->SetLocalRotation(Quat::Euler(0, tf->eulerAngles().y + 90, 0)); }},
+        {"mirror",
+         [](Transform* tf) {
+             tf->SetLocalScale({-tf->localScale().x, 1, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* go = Box(c.what, {0, 0}, {0.5f, 0.5f}, Body::Kinematic);
+        auto* rb = go->GetComponent<Rigidbody>();
+        rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+        Steps(1);
+        go->AddComponent<Stepper>();
+        const uint64_t first = Time::fixedStepCount();
+        Time::SetTimeScale(0.1f);  // many drawn frames between steps
+        for (int i = 0; i < 60; ++i) {
+            t.Frames(1, 1.0 / 60.0);
+            const float k = static_cast<float>(Time::fixedStepCount() - first);
+            EXPECT_NEAR(rb->position().x, k, 1e-4f);
+            const float drawn = go->transform()->position().x;
+            EXPECT_GE(drawn, std::max(0.0f, k - 1) - 1e-4f);
+            EXPECT_LE(drawn, k + 1e-4f);
+            if (i % 3 == 1) c.touch(go->transform());
+        }
+        EXPECT_GE(Time::fixedStepCount() - first, 4u);
+        Time::SetTimeScale(1);
+
+        // Placing it by hand still moves the body.
+        go->GetComponent<Stepper>()->SetEnabled(false);
+        go->transform()->SetPosition({-4, 2, 0});
+        Steps(1);
+        EXPECT_NEAR(rb->position().x, -4, 1e-4f);
+        EXPECT_NEAR(rb->position().y, 2, 1e-4f);
+        Destroy(go);
+        Steps(1);
+    }
+}

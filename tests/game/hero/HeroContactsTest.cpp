@@ -1,0 +1,91 @@
+// The real hero's touches: where its collider is when a touch is reported, and what the touch
+// does to the enemies and objects it reaches.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+#include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CircleCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/player/PlayerController.h"
+#include "game/hero/HeroFixture.h"
+#include "game/prefabs/effects/EffectTemplates.h"
+#include "game/prefabs/enemies/EnemyTemplates.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
+
+using namespace engine;
+
+namespace {
+
+// Gap between a circle and an axis-aligned box (negative when they overlap).
+float Gap(Vec2 centre, float radius, Vec2 boxCentre, Vec2 half) {
+    const float dx = std::max(std::fabs(centre.x - boxCentre.x) - half.x, 0.0f);
+    const float dy = std::max(std::fabs(centre.y - boxCentre.y) - half.y, 0.0f);
+    if (dx == 0 && dy == 0)
+        return -std::min(half.x - std::fabs(centre.x - boxCentre.x),
+                         half.y - std::fabs(centre.y - boxCentre.y)) -
+               radius;
+    return std::sqrt(dx * dx + dy * dy) - radius;
+}
+
+class HeroContactsTest : public hero_test::HeroTest {
+  protected:
+    void SetUp() override {
+        HeroTest::SetUp();
+        game::EffectTemplates::Register();
+        game::EffectTemplates::AddPools(GameObject::Create("Pools")->transform());
+        game::EnemyTemplates::ResetCache();
+        game::EnemyTemplates::Register();
+        game::ObjectTemplates::Register();
+        BuildLevel(true);
+        SpawnHero({0, 0.5f, 0});
+    }
+    GameObject* Enemy(const char* kind, float x, const char* facing) {
+        const nlohmann::json overrides = {{"direction", facing}, {"movable", false}};
+        GameObject* e = game::EnemyTemplates::Build(kind, nullptr, &overrides);
+        e->transform()->SetPosition({x, 0, 0});
+        Physics::SyncTransforms();
+        Frames(20);
+        return e;
+    }
+    float HeroRadius() const { return hero->GetComponent<CircleCollider>()->radius(); }
+};
+
+// A flung hero hurts the enemy when the two colliders meet, and it is drawn there: the drawn hero
+// never trails its body by more than one step of flight.
+TEST_F(HeroContactsTest, AFlungHeroTouchesTheEnemyWhereTheCollidersMeetAndIsDrawnThere) {
+    GameObject* enemy = Enemy(game::EnemyTemplates::SWORD, 5, "Left");
+    auto* heroBody = hero->GetComponent<Rigidbody>();
+    auto* box = enemy->GetComponent<BoxCollider>();
+    auto* enemyBody = enemy->GetComponent<Rigidbody>();
+    float gapAtTouch = 100;
+    int touches = 0;
+    enemy->GetComponent<game::HealthController>()->OnTakeDamage.AddListener(
+        [&](Vec3, Vec3, int, std::string_view) {
+            if (touches++ > 0) return;
+            const Vec2 boxCentre = enemyBody->position() + box->offset();
+            gapAtTouch = Gap(heroBody->position(), HeroRadius(), boxCentre, box->size() * 0.5f);
+        });
+
+    Drag({300, 20});
+    ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
+    // The kill slows time, so the flight's end is drawn over many frames.
+    const float step = static_cast<float>(hero->pullSpeed) * Time::fixedDeltaTime;
+    float worstLag = 0;
+    for (int i = 0; i < 300 && hero->IsMove(); ++i) {
+        Frames(1);
+        worstLag =
+            std::max(worstLag, (hero->transform()->position().XY() - heroBody->position()).Magnitude());
+    }
+    EXPECT_FALSE(hero->IsMove());
+    ASSERT_EQ(touches, 1);
+    EXPECT_NEAR(gapAtTouch, 0, 0.05f) << "the touch is reported when the colliders meet";
+    EXPECT_LE(worstLag, step + 0.05f) << "the drawn hero trails its body by at most one step";
+}
+
+}  // namespace
