@@ -503,7 +503,8 @@ void PhysicsWorld::SyncToTransforms() {
         Rigidbody* rb = rigidbodies_[i];
         b2Body* b = rb->body_;
         rb->written_ = false;
-        if (rb->hasMove_ || rb->hasMoveRotation_) {
+        const bool ownMove = rb->hasMove_ || rb->hasMoveRotation_;
+        if (ownMove) {
             if (b->GetType() == b2_kinematicBody) {
                 b->SetLinearVelocity(b2Vec2(0, 0));
                 b->SetAngularVelocity(0);
@@ -527,7 +528,20 @@ void PhysicsWorld::SyncToTransforms() {
         rb->currAngle_ = angle;
         if (b->GetType() == b2_staticBody) continue;
         const bool moved = !(rb->prevPos_ == rb->currPos_) || rb->prevAngle_ != rb->currAngle_;
-        if (moved || !rb->atStepPose_ || (rb->parentBody_ && rb->parentBody_->written_)) {
+        const bool parentWritten = rb->parentBody_ && rb->parentBody_->written_;
+        if (parentWritten && !moved && !ownMove && b->GetType() == b2_kinematicBody) {
+            // Nothing moves a kinematic body but its owner: one carried by a moving body (a shield,
+            // a held weapon, a bone) goes where the hierarchy takes it, instead of being left behind.
+            const Vec2 q = rb->transform()->position().XY();
+            const float qa = RollOf(rb->transform());
+            b->SetTransform(b2Vec2(q.x, q.y), qa);
+            rb->currPos_ = rb->writtenPos_ = q;
+            rb->currAngle_ = rb->writtenAngle_ = qa;
+            rb->written_ = true;
+            rb->atStepPose_ = true;
+            continue;
+        }
+        if (moved || !rb->atStepPose_ || parentWritten) {
             WritePose(rb, {p.x, p.y}, angle);
             rb->written_ = true;
             rb->atStepPose_ = true;
@@ -560,6 +574,8 @@ void PhysicsWorld::OnAnimate(float) {
             WritePose(rb, p, Mathf::LerpUnclamped(rb->prevAngle_, rb->currAngle_, alpha));
             rb->written_ = true;
             rb->atStepPose_ = still;  // the next step puts the step pose back if it does not move
+        } else if (parentWritten && rb->body_->GetType() == b2_kinematicBody) {
+            rb->written_ = true;  // carried: drawn where the hierarchy puts it
         } else if (parentWritten) {
             WritePose(rb, rb->currPos_, rb->currAngle_);
             rb->written_ = true;

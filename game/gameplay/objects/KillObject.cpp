@@ -21,7 +21,8 @@ void KillObject::OnTriggerEnter(engine::Collider* other) {
 
 void KillObject::Kill(engine::GameObject* other) {
     if (!other || !other->CompareTag(Tag::Enemy) || other->IsDestroyPending()) return;
-    engine::Log::Error("<color=red>Kill player</color>");
+    // Only enemies reach here: name the one that fell in.
+    engine::Log::Error("<color=red>Kill volume destroyed enemy \"" + other->name + "\"</color>");
     // Destroying a live enemy alone would leave the level waiting for a kill that never comes.
     BaseEnemy* enemy = other->GetComponentInParent<BaseEnemy>();
     if (enemy && !enemy->isDied) {

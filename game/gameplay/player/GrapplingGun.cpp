@@ -50,7 +50,10 @@ bool GrapplingGun::CastSurfaceRay(engine::Vec2 origin, engine::Vec2 direction, e
                                   int layerMask) {
     const bool saved = Physics::queriesStartInColliders;
     Physics::queriesStartInColliders = false;
-    const bool found = Physics::Raycast(origin, direction, hit, MAX_DISTANCE, layerMask);
+    // Trigger volumes (a dumbbell's catch, spikes' sense, kill volumes, thrown weapons, a shield)
+    // are never surfaces or targets: the line would hang from something that is not there.
+    const bool found = Physics::Raycast(origin, direction, hit, MAX_DISTANCE, layerMask,
+                                        engine::QueryTriggerInteraction::Ignore);
     Physics::queriesStartInColliders = saved;
     return found;
 }

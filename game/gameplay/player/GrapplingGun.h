@@ -41,7 +41,7 @@ class GrapplingGun : public engine::Component {
     void RopeDisable(bool isBrokenRope);
     // The hero's surface rays: a collider the ray starts inside is passed through, not reported at
     // distance 0 (the aiming ray starts half a unit behind the hand, which can be inside the surface
-    // the hero stands on; that collider is not a target).
+    // the hero stands on; that collider is not a target). Triggers are passed through.
     static bool CastSurfaceRay(engine::Vec2 origin, engine::Vec2 direction, engine::RaycastHit& hit,
                                int layerMask);
     ShootData& Data() { return shootData; }

@@ -324,3 +324,28 @@ TEST_F(PhysicsTest, TurningAnInterpolatedTransformDoesNotDragItsBodyBackToTheDra
         Steps(1);
     }
 }
+
+// A kinematic body carried by a falling one (a shield in a hand) rides along, in its drawing pose
+// and in the world, so what it touches is where it is drawn.
+TEST_F(PhysicsTest, AKinematicChildRidesOnItsMovingParent) {
+    auto* carrier = Box("Carrier", {0, 5}, {0.8f, 1.8f}, Body::Dynamic);
+    carrier->GetComponent<Rigidbody>()->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    auto* shield = Box("Shield", {0, 0}, {0.2f, 1.4f}, Body::Kinematic, true);
+    shield->transform()->SetParent(carrier->transform());
+    shield->transform()->SetLocalPosition({-0.55f, 0.9f, 0});
+    Steps(1);
+    Time::SetTimeScale(0.25f);
+    for (int i = 0; i < 40; ++i) {
+        t.Frames(1, 1.0 / 60.0);
+        const Vec3 drawn = carrier->transform()->position();
+        EXPECT_NEAR(shield->transform()->position().x, drawn.x - 0.55f, 1e-4f);
+        EXPECT_NEAR(shield->transform()->position().y, drawn.y + 0.9f, 1e-4f);
+    }
+    Time::SetTimeScale(1);
+    Steps(1);
+    const Vec2 body = carrier->GetComponent<Rigidbody>()->position();
+    EXPECT_LT(body.y, 4.9f) << "it fell";
+    const Vec2 s = shield->GetComponent<Rigidbody>()->position();
+    EXPECT_NEAR(s.x, body.x - 0.55f, 1e-4f);
+    EXPECT_NEAR(s.y, body.y + 0.9f, 1e-4f);
+}

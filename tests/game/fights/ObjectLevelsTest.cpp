@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/math/Quat.h"
 #include "engine/physics/Physics.h"
@@ -89,10 +90,11 @@ TEST_F(ObjectLevelsTest, AHookedBoxKickedIntoTheEnemyKillsIt) {
     EXPECT_TRUE(deaths->methods.empty());
 }
 
-TEST_F(ObjectLevelsTest, TheHeroFlyingThroughADumbbellsChainDropsTheWeightOnTheEnemy) {
+TEST_F(ObjectLevelsTest, TheHeroBrushingADumbbellsCatchDropsTheWeightOnTheEnemy) {
     StaticBox("Ledge", {-7, 5.5f}, {6, 1});
-    // Hanging at the height of the hero's flight from the ledge, above the enemy.
-    auto* dumbbell = Place(game::ObjectTemplates::Dumbbell, {2, 6.8f, 0})->GetComponent<game::Dumbbell>();
+    // The catch hangs just below the hero's flight from the ledge, above the enemy: the hero's
+    // body brushes it without sweeping the chain aside.
+    auto* dumbbell = Place(game::ObjectTemplates::Dumbbell, {2, 5.9f, 0})->GetComponent<game::Dumbbell>();
     Enemy({2, 0, 0});
     SpawnHero({-7, 6.5f, 0});
     Drag({300, 0});
@@ -101,6 +103,23 @@ TEST_F(ObjectLevelsTest, TheHeroFlyingThroughADumbbellsChainDropsTheWeightOnTheE
     ASSERT_TRUE(EnemyDies(3));
     ASSERT_FALSE(methods.empty());
     EXPECT_EQ(methods[0], game::Method::Dumbbell);
+}
+
+// The line never hangs from a trigger: aimed straight at a dumbbell's catch, it passes through to
+// the wall behind, and the hero lands there instead of hanging where the catch was.
+TEST_F(ObjectLevelsTest, TheLineShotAtADumbbellsCatchPassesThroughToTheWall) {
+    StaticBox("Ledge", {-7, 5.5f}, {6, 1});
+    SpawnHero({-7, 6.5f, 0});
+    const Vec3 hand = hero->gunPointLeft->position();
+    auto* dumbbell = Place(game::ObjectTemplates::Dumbbell, {2, hand.y, 0})->GetComponent<game::Dumbbell>();
+    Drag({300, 0});
+    Frames(1);
+    ASSERT_NE(hero->LastShot(), nullptr);
+    ASSERT_NE(hero->LastShot()->target.Get(), nullptr);
+    EXPECT_EQ(hero->LastShot()->target->name, "WallRight");
+    ASSERT_TRUE(RunUntil([&] { return dumbbell->isActivated; }, 2)) << "the flight still brushes the catch";
+    ASSERT_TRUE(RunUntil([&] { return !hero->IsMove() && !hero->IsShooting(); }, 3));
+    EXPECT_NEAR(hero->transform()->position().x, 9.5f, 0.05f) << "landed on the wall";
 }
 
 TEST_F(ObjectLevelsTest, AShotSwitchOpensTheDoorAndTheHeroReachesTheEnemyBehindIt) {
@@ -129,7 +148,12 @@ TEST_F(ObjectLevelsTest, AShotSwitchOpensTheDoorAndTheHeroReachesTheEnemyBehindI
 TEST_F(ObjectLevelsTest, ShotGroundBoxesCrumbleUnderTheEnemyAndItFallsIntoTheKillVolume) {
     Place(game::ObjectTemplates::GroundBoxRow, {3, 3.5f, 0});
     Place(game::ObjectTemplates::KillObject, {3, 1, 0});
-    Enemy({3, 4, 0});
+    GameObject* enemy = Enemy({3, 4, 0});
+    const std::string enemyName = enemy->name;
+    std::vector<std::string> errors;
+    const int sink = Log::AddSink([&](LogLevel level, std::string_view msg) {
+        if (level == LogLevel::Error) errors.push_back(Log::StripMarkup(msg));
+    });
     SpawnHero({0, 0.5f, 0});
     Frames(30);
     EXPECT_EQ(DeadCount::enemies, 0);  // it stands on the row
@@ -140,6 +164,11 @@ TEST_F(ObjectLevelsTest, ShotGroundBoxesCrumbleUnderTheEnemyAndItFallsIntoTheKil
     ASSERT_TRUE(EnemyDies(3));
     ASSERT_FALSE(methods.empty());
     EXPECT_EQ(methods[0], game::Method::Fall);
+    Log::RemoveSink(sink);
+    // The kill volume says what it destroyed: the enemy, not the player.
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(enemyName), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[0].find("player"), std::string::npos) << errors[0];
 }
 
 TEST_F(ObjectLevelsTest, TheHeroRidesAMovingPlatformAcrossAndStrikesTheEnemyFromIt) {

@@ -89,3 +89,53 @@ TEST_F(HeroContactsTest, AFlungHeroTouchesTheEnemyWhereTheCollidersMeetAndIsDraw
 }
 
 }  // namespace
+
+namespace {
+
+// Head-on the shield bounces the flung hero back unhurt and keeps its carrier alive; from behind
+// the carrier dies to the touch like any enemy.
+TEST_F(HeroContactsTest, TheShieldBouncesAHeadOnFlightAndTheCarrierDiesOnlyFromBehind) {
+    struct Case {
+        const char* facing;
+        bool blocked;
+    };
+    for (const Case c : {Case{"Left", true}, Case{"Right", false}}) {
+        SCOPED_TRACE(c.facing);
+        GameObject* enemy = Enemy(game::EnemyTemplates::SHIELD, 5, c.facing);
+        auto* health = enemy->GetComponent<game::HealthController>();
+        int blows = 0;
+        health->OnTakeDamage.AddListener([&](Vec3, Vec3, int, std::string_view) { ++blows; });
+        const int heroHealth = hero->healthController->CurrentHealth();
+        const float startX = hero->transform()->position().x;
+
+        Drag({300, 20});
+        ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
+        bool bounced = false;
+        float furthest = startX;
+        RunUntil(
+            [&] {
+                bounced = bounced || hero->IsHit();
+                furthest = std::max(furthest, hero->transform()->position().x);
+                return blows > 0 || (bounced && !hero->IsHit());
+            },
+            3);
+        if (c.blocked) {
+            EXPECT_TRUE(bounced) << "knocked back by the shield";
+            EXPECT_EQ(blows, 0);
+            EXPECT_EQ(health->CurrentHealth(), health->MaxHealth());
+            EXPECT_EQ(hero->healthController->CurrentHealth(), heroHealth) << "a bounce costs nothing";
+            EXPECT_LT(hero->transform()->position().x, furthest - 0.5f)
+                << "thrown back towards where it came from";
+        } else {
+            EXPECT_FALSE(bounced);
+            EXPECT_EQ(blows, 1);
+            EXPECT_EQ(health->CurrentHealth(), 0);
+        }
+        Destroy(enemy);
+        // Back to the start for the next case.
+        hero->transform()->SetPosition({0, 0.5f, 0});
+        Frames(60);
+    }
+}
+
+}  // namespace

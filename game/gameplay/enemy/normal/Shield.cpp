@@ -32,14 +32,23 @@ void Shield::OnTriggerEnter(engine::Collider* other) {
     Bounce(other->gameObject(), {(a.x + b.x) / 2, (a.y + b.y) / 2, 0});
 }
 
+bool Shield::Covers(engine::Vec3 point) const {
+    const ShieldNormalEnemy* owner = shieldNormalEnemy.Get();
+    if (!isActivate || !owner) return false;
+    const float side = transform()->position().x - owner->transform()->position().x;
+    return side * (point.x - owner->transform()->position().x) > 0;
+}
+
 void Shield::Bounce(engine::GameObject* other, engine::Vec3 point) {
     const float now = static_cast<float>(engine::Time::realtimeSinceStartup());
     if (!(now - lastTimeHit > BOUNCE_INTERVAL)) return;
     if (!other || !other->CompareTag(Tag::Player)) return;
 
-    const engine::Vec3 up = transform()->up();
+    // Thrown back the way the carrier faces, away from the shield (the shield object is not turned
+    // on its own, so its facing is the carrier's).
+    const engine::Vec3 facing = transform()->forward();
     if (PlayerController* hero = other->GetComponentInParent<PlayerController>())
-        hero->GetHit(transform()->position(), {up.x > 0 ? -1.0f : 1.0f, 0, 0});
+        hero->GetHit(transform()->position(), {facing.x >= 0 ? 1.0f : -1.0f, 0, 0});
     if (ShieldNormalEnemy* owner = shieldNormalEnemy.Get()) StartCoroutine(BackHit(owner));
     AudioController::PlaySound(GameSound::AttackInShield);
     if (FxShieldHitProvider* pool = FxShieldHitProvider::Instance()) {

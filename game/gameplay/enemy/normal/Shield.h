@@ -22,9 +22,13 @@ class Shield : public engine::Component {
     void OnCollisionEnter(const engine::Collision& collision) override;
     // The carried shield is kinematic like the hero, so their meeting arrives as a trigger entry.
     void OnTriggerEnter(engine::Collider* other) override;
+    // Whether a touch at `point` comes from the carrier's shielded side while the shield is carried.
+    bool Covers(engine::Vec3 point) const;
+    // Bounces the hero touching the shield (or the carrier on its shielded side); a touch within
+    // the bounce interval of the last one is ignored.
+    void Bounce(engine::GameObject* other, engine::Vec3 point);
 
   private:
-    void Bounce(engine::GameObject* other, engine::Vec3 point);
     engine::Routine BackHit(ShieldNormalEnemy* owner);
 };
 

@@ -1,6 +1,9 @@
 #include "game/gameplay/enemy/normal/ShieldNormalEnemy.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collision.h"
 #include "game/common/Animation.h"
+#include "game/common/Tag.h"
 #include "game/gameplay/enemy/EnemyAnimController.h"
 #include "game/gameplay/enemy/normal/Shield.h"
 
@@ -11,6 +14,21 @@ using A = Animation::Enemy;
 void ShieldNormalEnemy::OnEnable() {
     NormalEnemy::OnEnable();
     SetMovable(isMovable);
+}
+
+void ShieldNormalEnemy::OnCollisionEnter(const engine::Collision& collision) {
+    Shield* s = shield.Get();
+    engine::GameObject* other = collision.gameObject;
+    if (!isDied && s && other && other->CompareTag(Tag::Player)) {
+        // Judged by the hero's centre: contact points lie on the body's face either way.
+        const engine::Vec3 from = other->transform()->position();
+        if (s->Covers(from)) {
+            const engine::Vec2 p = collision.contactCount > 0 ? collision.contacts[0].point : from.XY();
+            s->Bounce(other, {p.x, p.y, 0});
+            return;
+        }
+    }
+    NormalEnemy::OnCollisionEnter(collision);
 }
 
 void ShieldNormalEnemy::SubscribeAreas() {

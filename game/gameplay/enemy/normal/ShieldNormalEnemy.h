@@ -20,6 +20,9 @@ class ShieldNormalEnemy : public NormalEnemy {
     void BackHitStart();
     void BackHitEnd();
     void OnEnable() override;
+    // The hero meeting the body on the shielded side has met the shield: it bounces and the
+    // carrier is unhurt, whichever of the two touches is reported first.
+    void OnCollisionEnter(const engine::Collision& collision) override;
 
   protected:
     void SubscribeAreas() override;
