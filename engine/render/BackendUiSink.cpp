@@ -51,6 +51,8 @@ BackendUiSink::SpriteShape BackendUiSink::ShapeOf(std::string_view sprite) {
     if (ContainsWord(sprite, "circle") || ContainsWord(sprite, "disc") || ContainsWord(sprite, "dot"))
         return SpriteShape::Ellipse;
     if (ContainsWord(sprite, "round") || ContainsWord(sprite, "panel")) return SpriteShape::Rounded;
+    if (ContainsWord(sprite, "pill")) return SpriteShape::Pill;
+    if (ContainsWord(sprite, "triangle")) return SpriteShape::Triangle;
     return SpriteShape::Quad;
 }
 
@@ -115,8 +117,12 @@ void BackendUiSink::BuildOutline(const UiImageDraw& d) {
                 outline_.push_back({c.x + std::cos(a) * r.width * 0.5f, c.y + std::sin(a) * r.height * 0.5f});
             }
             break;
+        case SpriteShape::Triangle:  // apex at the top middle (y grows upwards here)
+            outline_.insert(outline_.end(), {{r.x, r.y}, {r.x + r.width, r.y}, {c.x, r.y + r.height}});
+            break;
+        case SpriteShape::Pill:
         case SpriteShape::Rounded: {
-            float rad = std::min(r.width, r.height) * 0.25f;
+            float rad = std::min(r.width, r.height) * (shape == SpriteShape::Pill ? 0.5f : 0.25f);
             const Vec2 corners[4] = {{r.x + r.width - rad, r.y + rad},
                                      {r.x + r.width - rad, r.y + r.height - rad},
                                      {r.x + rad, r.y + r.height - rad},

@@ -28,7 +28,7 @@ class BackendUiSink : public UiDrawSink, public TextMeasurer {
 
     Vec2 Measure(std::string_view utf8, float fontSize) const override;
 
-    enum class SpriteShape { Quad, Rounded, Ellipse };
+    enum class SpriteShape { Quad, Rounded, Ellipse, Pill, Triangle };
     static SpriteShape ShapeOf(std::string_view sprite);
 
   private:

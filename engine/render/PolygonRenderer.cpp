@@ -75,23 +75,31 @@ void PolygonRenderer::Draw(RenderQueue& q) {
     float frontSum = 0;
     for (size_t i = 0; i < n; ++i) {
         Vec2 p = points_[i] + offset;
-        worldFront_[i] = pos + rot * Vec3::Scale({p.x, p.y, -hz}, scl);
-        worldBack_[i] = pos + rot * Vec3::Scale({p.x, p.y, hz}, scl);
+        worldFront_[i] = pos + rot * Vec3::Scale(rotation * Vec3{p.x, p.y, -hz}, scl);
+        worldBack_[i] = pos + rot * Vec3::Scale(rotation * Vec3{p.x, p.y, hz}, scl);
         if (!q.Project(worldFront_[i], pxFront_[i], dFront_[i]) ||
             !q.Project(worldBack_[i], pxBack_[i], dBack_[i]))
             return;
         frontSum += dFront_[i];
     }
     Vec3 eye = q.view().position;
+    const bool turned = rotation.x != 0 || rotation.y != 0 || rotation.z != 0;
     bool mirrored = (scl.x < 0) != (scl.y < 0);
+    // A turned plane takes its normals from the projected-to-world geometry itself.
+    const float handed = scl.x * scl.y * scl.z < 0 ? -1.0f : 1.0f;
     if (depth * scl.z != 0.0f) {
         for (size_t i = 0; i < n; ++i) {
             size_t j = (i + 1) % n;
-            Vec2 e = points_[j] - points_[i];
-            Vec3 localN{e.y, -e.x, 0};  // outward for a counter-clockwise outline
-            if (mirrored) localN = -localN;
-            Vec3 wn =
-                rot * Vec3{localN.x * (scl.x < 0 ? -1.0f : 1.0f), localN.y * (scl.y < 0 ? -1.0f : 1.0f), 0};
+            Vec3 wn;
+            if (turned) {
+                wn = Vec3::Cross(worldFront_[j] - worldFront_[i], worldBack_[i] - worldFront_[i]) * handed;
+            } else {
+                Vec2 e = points_[j] - points_[i];
+                Vec3 localN{e.y, -e.x, 0};  // outward for a counter-clockwise outline
+                if (mirrored) localN = -localN;
+                wn = rot *
+                     Vec3{localN.x * (scl.x < 0 ? -1.0f : 1.0f), localN.y * (scl.y < 0 ? -1.0f : 1.0f), 0};
+            }
             Vec3 mid = (worldFront_[i] + worldBack_[j]) * 0.5f;
             if (Vec3::Dot(wn, mid - eye) >= 0.0f) continue;
             // Up-facing sides catch more light than down-facing ones.
@@ -102,7 +110,7 @@ void PolygonRenderer::Draw(RenderQueue& q) {
             q.AddConvex(quad, 4, ColorUtil::Shade(color, shade), d, sortingOrder);
         }
     }
-    Vec3 frontN = rot * Vec3{0, 0, scl.z < 0 ? 1.0f : -1.0f};
+    Vec3 frontN = turned ? worldFront_[0] - worldBack_[0] : rot * Vec3{0, 0, scl.z < 0 ? 1.0f : -1.0f};
     if (Vec3::Dot(frontN, worldFront_[0] - eye) >= 0.0f && depth * scl.z != 0.0f) return;
     Rgba8 c = ToRgba8(color);
     q.BeginPrimitive(frontSum / static_cast<float>(n), sortingOrder);

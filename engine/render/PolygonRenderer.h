@@ -12,6 +12,8 @@ class PolygonRenderer : public Renderer {
   public:
     float depth = 1.0f;  // extrusion, centred on the local z = 0 plane
     Vec2 offset;
+    // Turns the outline's plane within the object (a profile figure draws in its local z-y plane).
+    Quat rotation;
 
     void SetPoints(const std::vector<Vec2>& points);
     const std::vector<Vec2>& Points() const { return points_; }

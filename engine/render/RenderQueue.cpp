@@ -37,7 +37,7 @@ void RenderQueue::BeginPrimitive(float depth, int sortingOrder) {
     open_ = true;
     primFirstVertex_ = static_cast<uint32_t>(vertices_.size());
     primFirstIndex_ = static_cast<uint32_t>(indices_.size());
-    primDepth_ = depth;
+    primDepth_ = depth - depthBias_;
     primOrder_ = sortingOrder;
 }
 

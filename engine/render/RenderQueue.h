@@ -43,6 +43,10 @@ class RenderQueue {
     // A strip of quads through world points, widths in world units (lines, ropes, trails).
     void AddRibbon(const RibbonPoint* points, int count, int sortingOrder = 0);
 
+    // Subtracted from the depth of every primitive added until changed: the renderer being drawn
+    // asks to sort as if that much nearer (see Renderer::depthBias).
+    void SetDepthBias(float bias) { depthBias_ = bias; }
+
     void Flush(RenderBackend& backend);
 
     int PrimitiveCount() const { return static_cast<int>(prims_.size()); }
@@ -67,6 +71,7 @@ class RenderQueue {
     bool open_ = false;
     uint32_t primFirstVertex_ = 0, primFirstIndex_ = 0;
     float primDepth_ = 0;
+    float depthBias_ = 0;
     int primOrder_ = 0;
 };
 

@@ -38,7 +38,11 @@ void RenderSystem::RenderFrame() {
         // Index loop: a renderer may not add or remove renderers while drawing, but stay safe if one does.
         const auto& all = Renderer::All();
         for (size_t i = 0; i < all.size(); ++i)
-            if (all[i]->isActiveAndEnabled()) all[i]->Draw(queue_);
+            if (all[i]->isActiveAndEnabled()) {
+                queue_.SetDepthBias(all[i]->depthBias);
+                all[i]->Draw(queue_);
+            }
+        queue_.SetDepthBias(0);
         lastPrimitiveCount = queue_.PrimitiveCount();
         queue_.Flush(backend_);
     }

@@ -18,6 +18,9 @@ class Renderer : public Component {
   public:
     Color color = Color::White();
     int sortingOrder = 0;
+    // Sorts as if this many world units nearer the camera, without moving: layers the flat parts of
+    // one figure (eyes over the head) whichever side of it faces the camera.
+    float depthBias = 0;
 
     void SetColor(Color c) { color = c; }
     void SetColorRgb(uint32_t rgb);  // 0xRRGGBB, as palettes are written

@@ -8,6 +8,7 @@
 #include "engine/anim/AimIK.h"
 #include "engine/anim/AnimationLibrary.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/Rig.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -28,6 +29,8 @@
 #include "game/gameplay/miniboss/Goblin.h"
 #include "game/gameplay/miniboss/Venom.h"
 #include "game/levels/LevelBuilder.h"
+#include "game/prefabs/bosses/BossArt.h"
+#include "game/prefabs/hero/FigureArt.h"
 
 namespace game {
 
@@ -117,8 +120,36 @@ engine::ParticleSystem* Particles(const char* name, Transform* parent) {
 
 // What the three bosses share: body, health, animation, model and figure, bars, attack area and
 // the points (authored as offsets from the boss's start).
+// The boss rig in the figure plane (u along the facing, v up): Body at the feet, Head, and the
+// near arm Arm > ForeArm > Hand that the aim solver turns.
+struct RigShape {
+    engine::Vec2 head;
+    BossArt::Arm arm;
+};
+
+BossArt::Arm ArmTo(engine::Vec2 shoulder, engine::Vec2 hand) {
+    const engine::Vec2 elbow = (shoulder + hand) * 0.5f + engine::Vec2{0.05f, -0.25f};
+    return {shoulder, elbow, hand};
+}
+
+engine::Rig* BuildRig(GameObject* figure, const RigShape& shape, float handDepth) {
+    auto bone = [](const char* name, Transform* parent, engine::Vec2 at, float depth = 0) {
+        return engine::Rig::CreateBone(name, parent, {depth, at.y, at.x});
+    };
+    const BossArt::Arm& a = shape.arm;
+    Transform* body = bone("Body", figure->transform(), {});
+    bone("Head", body, shape.head);
+    Transform* arm = bone("Arm", body, a.shoulder);
+    Transform* fore = bone("ForeArm", arm, a.elbow - a.shoulder);
+    bone("Hand", fore, a.hand - a.elbow, handDepth);
+    auto* rig = figure->AddComponent<engine::Rig>();
+    rig->Bind(figure->transform());
+    return rig;
+}
+
 template <typename T>
-T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& figure) {
+T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& figure, const RigShape& shape,
+             float handDepth = 0) {
     LayerGame::RegisterLayers();
     GameObject* go = GameObject::Create(name, parent);
     go->tag = Tag::MiniBoss;
@@ -139,9 +170,7 @@ T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& fi
 
     GameObject* model = Child("Model", go->transform());
     figure = Child("Figure", model->transform());
-    GameObject* bodyBone = Child("Body", figure->transform(), {0, size.y / 2, 0});
-    Child("Head", bodyBone->transform(), {0, size.y / 2, 0});
-    Child("Arm", bodyBone->transform(), {size.x / 2, size.y / 4, 0});
+    BuildRig(figure, shape, handDepth);
     auto* animator = go->AddComponent<engine::Animator>();
     animator->SetController(engine::AnimationLibrary::Controller(BossTemplates::ANIM_CONTROLLER));
     auto* anim = go->AddComponent<EnemyAnimController>();
@@ -169,6 +198,9 @@ T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& fi
     boss->attackBar = attackBar;
     boss->attackArea = area;
     boss->rootBone = figure;
+    // Drawn in profile: the model starts turned the way the body faces.
+    model->transform()->SetLocalEulerAngles(boss->bodyDirection == Direction::Right ? boss->rotationRight
+                                                                                    : boss->rotationLeft);
 
     const auto pts = n.j->find("points");
     if (pts != n.j->end() && pts->is_array()) {
@@ -204,6 +236,9 @@ GameObject* BuildBomb(Transform* parent) {
     bomb->speed = Num(n, "speed", 8);
     bomb->explosionRadius = Num(n, "explosionRadius", 1);
     bomb->damage = static_cast<int>(Num(n, "damage", 10));
+    std::vector<FigurePart> parts;
+    BossArt::PumpkinBomb("BombGoblin", Num(n, "radius", 0.3f), parts);
+    FigureArt::AddRenderers(go->transform(), parts);
     GameObject* fx = Child("Fuse", go->transform());
     fx->AddComponent<engine::ParticleSystem>();
     fx->SetActive(false);
@@ -218,15 +253,29 @@ GameObject* BuildGoblin(Transform* parent) {
     const json cfg = Merged("goblin");
     const Node n{&cfg, "goblin"};
     GameObject* figure = nullptr;
-    Goblin* g = BuildBoss<Goblin>("Goblin", parent, n, figure);
+    // The hand is authored as seen from the front: x is its reach along the facing.
+    const Vec3 handAt = VecOf(n, "hand", {0.6f, 1.6f, 0});
+    const RigShape shape{{0.05f, 1.87f}, ArmTo({0.15f, 1.75f}, {handAt.x, handAt.y})};
+    Goblin* g = BuildBoss<Goblin>("Goblin", parent, n, figure, shape, handAt.z);
     g->modelGoblin = figure;
     g->modelHoverboard = Child("Hoverboard", g->model->transform());
-    GameObject* hand = Child("Hand", figure->transform(), VecOf(n, "hand", {0.6f, 1.6f, 0}));
+    GameObject* hand = FigureArt::FindDeep(figure->transform(), "Hand")->gameObject();
+    std::vector<FigurePart> parts;
+    BossArt::Goblin(shape.arm, parts);
+    FigureArt::AddRenderers(figure->transform(), parts);
+    parts.clear();
+    BossArt::Hoverboard("Hoverboard", parts);
+    FigureArt::AddRenderers(g->modelHoverboard->transform(), parts);
     g->parentBomb = hand;
     g->bombTemplate = BossTemplates::BOMB_GOBLIN;
     g->bomb = BuildBomb(hand->transform())->GetComponent<BombGoblin>();
-    g->bomb2 = BuildBomb(figure->transform())->GetComponent<BombGoblin>();
-    g->animIK = figure->AddComponent<engine::AimIK>();
+    // The spare bomb rides in the bag on its back until the goblin falls.
+    GameObject* spare = BuildBomb(figure->transform());
+    spare->transform()->SetLocalPosition({0, 1.35f, -0.42f});
+    g->bomb2 = spare->GetComponent<BombGoblin>();
+    auto* ik = figure->AddComponent<engine::AimIK>();
+    ik->SetBones(*figure->GetComponent<engine::Rig>(), "Arm", "ForeArm", "Hand");
+    g->animIK = ik;
     return g->gameObject();
 }
 
@@ -234,8 +283,12 @@ GameObject* BuildVenom(Transform* parent) {
     const json cfg = Merged("venom");
     const Node n{&cfg, "venom"};
     GameObject* figure = nullptr;
-    Venom* v = BuildBoss<Venom>("Venom", parent, n, figure);
+    const RigShape shape{{0.15f, 1.88f}, ArmTo({0.25f, 1.6f}, {0.75f, 1.0f})};
+    Venom* v = BuildBoss<Venom>("Venom", parent, n, figure, shape);
     v->modelVenom = figure;
+    std::vector<FigurePart> parts;
+    BossArt::Venom(shape.arm, parts);
+    FigureArt::AddRenderers(figure->transform(), parts, 0.0f);
     auto* hit = Child("HitArea", v->transform(), {0, 1, 0})->AddComponent<Detect>();
     hit->visionRadius = Num(Section(n, "hitArea"), "radius", 3.5f);
     hit->visionAngle = 360;
@@ -248,9 +301,14 @@ GameObject* BuildDocter(Transform* parent) {
     const json cfg = Merged("docter");
     const Node n{&cfg, "docter"};
     GameObject* figure = nullptr;
-    Docter* d = BuildBoss<Docter>("Docter", parent, n, figure);
+    const float beam = Num(n, "beamHeight", 1.2f);
+    const RigShape shape{{0.05f, 2.2f}, ArmTo({0.15f, 1.75f}, {0.5f, beam})};
+    Docter* d = BuildBoss<Docter>("Docter", parent, n, figure, shape);
     d->modelVenom = figure;
-    d->body = Child("BeamOrigin", d->model->transform(), {0, Num(n, "beamHeight", 1.2f), 0});
+    std::vector<FigurePart> parts;
+    BossArt::Docter(shape.arm, parts);
+    FigureArt::AddRenderers(figure->transform(), parts);
+    d->body = Child("BeamOrigin", d->model->transform(), {0, beam, 0});
     d->fxHit = Particles("FxHit", d->transform());
     int mask = 0;
     const auto it = n.j->find("beamStopsOn");

@@ -107,16 +107,18 @@ void EffectTemplates::Register() {
                   {14, 2, 5, 0.08f, 0.18f, 0.3f, 0.6f, 1.0f, 0xB0122B, 0x6E0A1A, G::Circle, S::Cone, 35, 32});
     RegisterBurst(
         Bomb, {40, 3, 9, 0.2f, 0.5f, 0.3f, 0.8f, 0.2f, 0xFFB020, 0xE0401A, G::Circle, S::Sphere, 180, 64});
-    RegisterBurst(HitObject, {10, 3, 6, 0.05f, 0.12f, 0.15f, 0.35f, 0.5f, 0xFFF0A0, 0xFFB040, G::Streak,
+    // Sparks: white-hot to orange streaks, long enough to read at phone size.
+    RegisterBurst(HitObject, {14, 3, 7, 0.12f, 0.24f, 0.15f, 0.35f, 0.5f, 0xFFFFFF, 0xFFB040, G::Streak,
                               S::Sphere, 180, 16});
     RegisterBurst(Hit,
                   {18, 2, 6, 0.1f, 0.3f, 0.2f, 0.5f, 0, 0xFFFFFF, 0xFFE070, G::Star, S::Sphere, 180, 32});
     RegisterBurst(MoneySparkle, {8, 0.5f, 2, 0.08f, 0.16f, 0.2f, 0.4f, 0, 0xFFF3A0, 0xFFC83D, G::Diamond,
                                  S::Sphere, 180, 16});
-    RegisterBurst(ShieldHit,
-                  {12, 3, 7, 0.05f, 0.1f, 0.1f, 0.3f, 0.8f, 0xC8E8FF, 0x80B0FF, G::Streak, S::Cone, 60, 16});
+    RegisterBurst(ShieldHit, {16, 3, 8, 0.12f, 0.24f, 0.12f, 0.3f, 0.8f, 0xFFFFFF, 0x9AD8FF, G::Streak,
+                              S::Cone, 70, 16});
+    // The web mark: a white splat where the line struck.
     RegisterBurst(SpiderWeb,
-                  {6, 0.2f, 0.8f, 0.2f, 0.35f, 0.4f, 0.6f, 0, 0xF4F4F4, 0xD0D0D0, G::Star, S::Point, 0, 8});
+                  {8, 0.1f, 0.5f, 0.35f, 0.6f, 0.5f, 0.8f, 0, 0xFFFFFF, 0xE6ECF5, G::Star, S::Point, 0, 8});
     RegisterBurst(VenomHit, {20, 2, 6, 0.12f, 0.3f, 0.3f, 0.6f, 0.3f, 0x7CFF4A, 0x2A9E1A, G::Circle,
                              S::Sphere, 180, 32});
     RegisterCoin();

@@ -15,8 +15,6 @@
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/JsonFile.h"
-#include "engine/render/BoxRenderer.h"
-#include "engine/render/CapsuleRenderer.h"
 #include "engine/render/CircleRenderer.h"
 #include "game/common/Animation.h"
 #include "game/common/LayerGame.h"
@@ -40,6 +38,8 @@
 #include "game/gameplay/objects/Axe.h"
 #include "game/gameplay/objects/Bomb.h"
 #include "game/levels/LevelBuilder.h"
+#include "game/prefabs/enemies/EnemyArt.h"
+#include "game/prefabs/hero/FigureArt.h"
 
 namespace game {
 namespace {
@@ -129,18 +129,9 @@ GameObject* Part(const char* name, Transform* parent, Vec3 local) {
     return go;
 }
 
-void Limb(Transform* bone, float length, float radius, uint32_t rgb) {
-    auto* r = bone->gameObject()->AddComponent<engine::CapsuleRenderer>();
-    r->radius = radius;
-    r->height = length;
-    r->center = {0, -length * 0.5f + radius, 0};
-    r->SetColorRgb(rgb);
-}
-
-void Box(GameObject* go, Vec3 size, uint32_t rgb) {
-    auto* r = go->AddComponent<engine::BoxRenderer>();
-    r->size = size;
-    r->SetColorRgb(rgb);
+// Flat profile art on `go` (and the bones under it), from parts naming those objects.
+void Art(GameObject* go, const std::vector<FigurePart>& parts) {
+    FigureArt::AddRenderers(go->transform(), parts);
 }
 
 void Ball(GameObject* go, float radius, uint32_t rgb) {
@@ -185,15 +176,18 @@ GameObject* BuildThrown(const char* name, Transform* parent, const Node& n, cons
 
 GameObject* BuildAxe(Transform* parent) {
     GameObject* go = BuildThrown<Axe>("Axe", parent, Node{&Settings(), "weapons"}.At("Axe"), Tag::Axe);
-    Box(Part("Handle", go->transform(), {0, 0, 0}), {0.06f, 0.5f, 0.06f}, 0x6B4A2B);
-    Box(Part("Blade", go->transform(), {0, 0.2f, 0.1f}), {0.04f, 0.2f, 0.22f}, 0xB8C0C8);
+    std::vector<FigurePart> parts;
+    EnemyArt::Axe("Axe", parts);
+    Art(go, parts);
     return go;
 }
 
 GameObject* BuildBomb(Transform* parent) {
     const Node n = Node{&Settings(), "weapons"}.At("Bomb");
     GameObject* go = BuildThrown<Bomb>("Bomb", parent, n, Tag::Untagged);
-    Ball(go, n.Num("radius", 0.25f), 0x202020);
+    std::vector<FigurePart> parts;
+    EnemyArt::Bomb("Bomb", n.Num("radius", 0.25f), parts);
+    Art(go, parts);
     go->GetComponent<Bomb>()->damage = n.Int("damage", 10);
     return go;
 }
@@ -221,6 +215,15 @@ struct Body {
     EnemyAnimController* anim;
 };
 
+EnemyArt::Kind ArtKind(const std::string& kind) {
+    if (kind == EnemyTemplates::AXE) return EnemyArt::Kind::Axe;
+    if (kind == EnemyTemplates::SHIELD) return EnemyArt::Kind::Shield;
+    if (kind == EnemyTemplates::GUN) return EnemyArt::Kind::Gun;
+    if (kind == EnemyTemplates::GUN_SWORD) return EnemyArt::Kind::GunSword;
+    if (kind == EnemyTemplates::BOMB) return EnemyArt::Kind::Bomb;
+    return EnemyArt::Kind::Sword;
+}
+
 Body BuildBody(const std::string& kind, Transform* parent, const Node& common, const Node& k) {
     GameObject* go = GameObject::Create(kind.substr(kind.find('/') + 1), parent);
     go->tag = Tag::Enemy;
@@ -240,25 +243,17 @@ Body BuildBody(const std::string& kind, Transform* parent, const Node& common, c
     Transform* root = engine::Rig::CreateBone("Armature", model->transform(), {0, 0, 0});
     Transform* hips = engine::Rig::CreateBone("Hips", root, {0, 0.9f, 0});
     Transform* spine = engine::Rig::CreateBone("Spine", hips, {0, 0.3f, 0});
-    Transform* head = engine::Rig::CreateBone("Head", spine, {0, 0.45f, 0});
+    engine::Rig::CreateBone("Head", spine, {0, 0.45f, 0});
     Transform* armR = engine::Rig::CreateBone("ArmR", spine, {0, 0.3f, 0.2f});
     Transform* foreR = engine::Rig::CreateBone("ForeArmR", armR, {0, -0.25f, 0});
     Transform* hand = engine::Rig::CreateBone("HandR", foreR, {0, -0.25f, 0});
-    Transform* armL = engine::Rig::CreateBone("ArmL", spine, {0, 0.3f, -0.2f});
-    Transform* legL = engine::Rig::CreateBone("LegL", hips, {0, -0.45f, -0.1f});
-    Transform* legR = engine::Rig::CreateBone("LegR", hips, {0, -0.45f, 0.1f});
-    // Drawn in profile like the hero, in the enemies' own colours.
-    auto* torso = spine->gameObject()->AddComponent<engine::CapsuleRenderer>();
-    torso->radius = 0.22f;
-    torso->height = 0.7f;
-    torso->center = {0, 0.05f, 0};
-    torso->SetColorRgb(0x3E7B3A);
-    Ball(head->gameObject(), 0.2f, 0xE0B48A);
-    Limb(armR, 0.28f, 0.07f, 0x2F5E2C);
-    Limb(foreR, 0.28f, 0.06f, 0x2F5E2C);
-    Limb(armL, 0.5f, 0.07f, 0x2F5E2C);
-    Limb(legL, 0.5f, 0.08f, 0x4A3A2A);
-    Limb(legR, 0.5f, 0.08f, 0x4A3A2A);
+    engine::Rig::CreateBone("ArmL", spine, {0, 0.3f, -0.2f});
+    engine::Rig::CreateBone("LegL", hips, {0, -0.45f, -0.1f});
+    engine::Rig::CreateBone("LegR", hips, {0, -0.45f, 0.1f});
+    // Drawn in profile like the hero, each kind in its own outfit.
+    std::vector<FigurePart> parts;
+    EnemyArt::Body(ArtKind(kind), parts);
+    FigureArt::AddRenderers(root, parts);
     // The animation layer sits on the enemy's own object, so clip events reach the kind and its patrol.
     auto* rig = go->AddComponent<engine::Rig>();
     rig->Bind(root);
@@ -276,7 +271,9 @@ Body BuildBody(const std::string& kind, Transform* parent, const Node& common, c
     go->AddComponent<EnemyGraySkin>();
 
     GameObject* mark = Part("Exclamation", go->transform(), {0, size.y + 0.5f, 0});
-    Box(mark, {0.12f, 0.4f, 0.12f}, 0xF2C230);
+    parts.clear();
+    EnemyArt::Exclamation("Exclamation", parts);
+    Art(mark, parts);
     mark->AddComponent<AnimationExclamation>();
     mark->SetActive(false);
     return {go, hand, hips, rig, anim};
@@ -321,14 +318,19 @@ engine::AimIK* AddAim(const Body& b) {
     return ik;
 }
 
-Gun* AddGun(const Body& b, engine::AimIK* ik) {
+Gun* AddGun(const Body& b, engine::AimIK* ik, bool rifle) {
     GameObject* g = Part("Gun", b.hand, {0, 0, 0.2f});
     auto* rb = g->AddComponent<engine::Rigidbody>();
     rb->SetIsKinematic(true);
     auto* c = g->AddComponent<engine::BoxCollider>();
     c->SetSize({0.4f, 0.15f});
     c->SetEnabled(false);
-    Box(g, {0.08f, 0.12f, 0.45f}, 0x303438);
+    std::vector<FigurePart> parts;
+    if (rifle)
+        EnemyArt::Rifle("Gun", parts);
+    else
+        EnemyArt::Pistol("Gun", parts);
+    Art(g, parts);
     auto* gun = g->AddComponent<Gun>();
     gun->headGun = Part("Muzzle", g->transform(), {0, 0, 0.3f});
     gun->bulletTemplate = EnemyTemplates::BULLET;
@@ -379,7 +381,9 @@ GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, co
 
     if (kind == SWORD) {
         auto* e = Wire<SwordNormalEnemy>(b, common, k);
-        Box(Part("Sword", b.hand, {0, 0, 0.3f}), {0.04f, 0.06f, 0.7f}, 0xC8CDD2);
+        std::vector<FigurePart> parts;
+        EnemyArt::Sword("Sword", false, parts);
+        Art(Part("Sword", b.hand, {0, 0, 0.3f}), parts);
         e->feelArea = MakeArea(b.go, "FeelArea", areas, 6, 360);
         e->detectArea = MakeArea(b.go, "DetectArea", areas, 4, 120);
         e->attackArea = MakeArea(b.go, "AttackArea", areas, 1.6f, 120);
@@ -411,7 +415,9 @@ GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, co
         auto* shieldBox = s->AddComponent<engine::BoxCollider>();
         shieldBox->SetSize({size.x, size.y});
         shieldBox->SetIsTrigger(true);
-        Box(s, {0.1f, size.y, size.x}, 0x8C8F94);  // its width lies along the facing (local z)
+        std::vector<FigurePart> parts;
+        EnemyArt::Shield("Shield", size.x, size.y, parts);
+        Art(s, parts);
         auto* shield = s->AddComponent<Shield>();
         shield->shieldNormalEnemy = e;
         e->shield = shield;
@@ -423,17 +429,19 @@ GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, co
         e->parentWeapon = b.hand->gameObject();
         e->hipBone = b.hip->gameObject();
         e->animIK = AddAim(b);
-        e->gun = AddGun(b, e->animIK.Get());
+        e->gun = AddGun(b, e->animIK.Get(), false);
         enemy = e;
     } else if (kind == GUN_SWORD) {
         auto* e = Wire<GunSwordNormalEnemy>(b, common, k);
         b.anim->AnimDefault = Animation::Enemy::Idle_2;
-        Box(Part("Sword", b.hip, {0.1f, 0, 0.2f}), {0.04f, 0.6f, 0.06f}, 0xC8CDD2);  // sheathed at the hip
+        std::vector<FigurePart> parts;  // sheathed at the hip
+        EnemyArt::Sword("Sword", true, parts);
+        Art(Part("Sword", b.hip, {0.1f, 0, 0.2f}), parts);
         e->feelArea = MakeArea(b.go, "FeelArea", areas, 11, 360);
         e->attackArea = MakeArea(b.go, "AttackArea", areas, 9, 90);
         e->swordArea = MakeArea(b.go, "SwordArea", areas, 1.8f, 160);
         e->animIKGun = AddAim(b);
-        e->gun = AddGun(b, e->animIKGun.Get());
+        e->gun = AddGun(b, e->animIKGun.Get(), true);
         enemy = e;
     } else if (kind == BOMB) {
         auto* e = Wire<BombNormalEnemy>(b, common, k);

@@ -14,12 +14,11 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/JsonFile.h"
-#include "engine/render/BoxRenderer.h"
-#include "engine/render/CapsuleRenderer.h"
 #include "engine/render/CircleRenderer.h"
 #include "engine/render/ColorUtil.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PolygonRenderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -41,6 +40,8 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/player/SpiderWeb.h"
 #include "game/gameplay/player/TrailSpeed.h"
+#include "game/prefabs/hero/FigureArt.h"
+#include "game/prefabs/hero/HeroLook.h"
 
 namespace game {
 
@@ -145,40 +146,24 @@ GameObject* Child(const char* name, Transform* parent, Vec3 local) {
     return go;
 }
 
-void Limb(Transform* bone, float length, float radius, uint32_t rgb) {
-    auto* r = bone->gameObject()->AddComponent<engine::CapsuleRenderer>();
-    r->radius = radius;
-    r->height = length;
-    r->center = {0, -length * 0.5f + radius, 0};
-    r->SetColorRgb(rgb);
-}
-
-// A rig drawn in profile: yaw turns it, so the arm's reach lies along local z.
-engine::Rig* BuildRig(GameObject* model) {
-    Transform* root = engine::Rig::CreateBone("Armature", model->transform(), {0, 0, 0});
-    Transform* hips = engine::Rig::CreateBone("Hips", root, {0, -0.05f, 0});
-    Transform* spine = engine::Rig::CreateBone("Spine", hips, {0, 0.1f, 0});
-    Transform* head = engine::Rig::CreateBone("Head", spine, {0, 0.3f, 0.05f});
-    Transform* armL = engine::Rig::CreateBone("ArmL", spine, {-0.05f, 0.2f, 0});
-    Transform* armR = engine::Rig::CreateBone("ArmR", spine, {0.05f, 0.2f, 0});
-    Transform* legL = engine::Rig::CreateBone("LegL", hips, {-0.05f, 0, -0.05f});
-    Transform* legR = engine::Rig::CreateBone("LegR", hips, {0.05f, 0, 0.05f});
-    for (Transform* t : {root, hips, spine, head, armL, armR, legL, legR})
+// A rig drawn in profile: yaw turns it, so the arm's reach lies along local z. The figure on it
+// is the skin's look.
+engine::Rig* BuildRig(GameObject* model, const CharacterAsset::Look& look) {
+    std::vector<Transform*> bones;
+    for (const HeroLook::Bone& b : HeroLook::Bones()) {
+        Transform* parent = model->transform();
+        if (b.parent)
+            for (Transform* t : bones)
+                if (t->gameObject()->name == b.parent) parent = t;
+        Transform* t = engine::Rig::CreateBone(b.name, parent, b.local);
         t->gameObject()->layer = model->layer;
-    auto* body = spine->gameObject()->AddComponent<engine::CapsuleRenderer>();
-    body->radius = 0.18f;
-    body->height = 0.5f;
-    body->center = {0, 0.1f, 0};
-    body->SetColorRgb(0xC8202C);
-    auto* face = head->gameObject()->AddComponent<engine::CircleRenderer>();
-    face->radius = 0.16f;
-    face->SetColorRgb(0xD42A34);
-    Limb(armL, 0.4f, 0.06f, 0x1F3C88);
-    Limb(armR, 0.4f, 0.06f, 0x1F3C88);
-    Limb(legL, 0.45f, 0.07f, 0x1F3C88);
-    Limb(legR, 0.45f, 0.07f, 0x1F3C88);
+        bones.push_back(t);
+    }
     auto* rig = model->AddComponent<engine::Rig>();
-    rig->Bind(root);
+    rig->Bind(bones.front());
+    std::vector<FigurePart> parts;
+    HeroLook::Build(look, parts);
+    FigureArt::AddRenderers(bones.front(), parts);
     return rig;
 }
 
@@ -262,20 +247,38 @@ void RegisterWebTemplate() {
 
 }  // namespace
 
+const CharacterAsset::Look& HeroTemplate::SkinLook(CharacterKey key) {
+    const std::string path = std::string("Skins/") + CharacterKeyName(key);
+    const CharacterAsset* asset = CharacterAsset::Load(path, key);
+    // Names the figure cannot draw are reported once per skin, with the file they came from.
+    static bool reported[static_cast<int>(CharacterKey::Megaman) + 1] = {};
+    if (!reported[static_cast<int>(key)]) {
+        reported[static_cast<int>(key)] = true;
+        const std::string file =
+            engine::Resources::ContentPath("skins/" + std::string(CharacterKeyName(key)) + ".json");
+        if (const std::string problem = HeroLook::Problem(asset->look, file); !problem.empty())
+            engine::Log::Error("<color=red>" + problem + "</color>");
+    }
+    return asset->look;
+}
+
 void HeroTemplate::ResetCache() {
     s_settings.reset();
 }
 
-GameObject* HeroTemplate::Build(Transform* parent, const std::string& name) {
+GameObject* HeroTemplate::Build(Transform* parent, const std::string& name,
+                                const CharacterAsset::Look* look) {
     // Wiring happens before any hook runs, as when instantiated from the registry.
     engine::Runtime* rt = engine::Runtime::Get();
     if (rt) rt->BeginBatch();
-    GameObject* hero = BuildUnbatched(parent, name);
+    static const CharacterAsset::Look basic{};
+    GameObject* hero = BuildUnbatched(parent, name, look ? *look : basic);
     if (rt) rt->EndBatch();
     return hero;
 }
 
-GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& name) {
+GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& name,
+                                         const CharacterAsset::Look& look) {
     LayerGame::RegisterLayers();
     const Node all{&Settings(), ""};
     const Node c = Section(all, "controller");
@@ -292,7 +295,7 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     hero->AddComponent<engine::CircleCollider>()->SetRadius(Get(body, "radius", 0.45f));
 
     GameObject* model = Child("Model", hero->transform(), {});
-    engine::Rig* rig = BuildRig(model);
+    engine::Rig* rig = BuildRig(model, look);
     auto* animator = model->AddComponent<engine::Animator>();
     animator->SetRig(rig);
     animator->SetController(engine::AnimationLibrary::Controller(ANIM_CONTROLLER));
@@ -352,11 +355,21 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     player->bodyCenter = Child("BodyCenter", hero->transform(), GetVec(body, "bodyCenter", {}))->transform();
 
     GameObject* arrow = Child("DirectionArrow", hero->transform(), {});
-    auto* shaft = arrow->AddComponent<engine::BoxRenderer>();
-    shaft->size = {0.08f, 1.2f, 0.02f};
-    shaft->center = {0, 0.9f, 0};
-    shaft->SetColorRgb(0xFFFFFF);
-    shaft->sortingOrder = 2;
+    // A white arrow with a dark edge, drawn over everything: it has to read on any backdrop while
+    // the player aims. The controller turns it in the screen plane, so it lies in its x-y plane.
+    const std::vector<engine::Vec2> shape = {{-0.06f, 0.35f}, {0.06f, 0.35f}, {0.07f, 1.3f}, {0.2f, 1.28f},
+                                             {0.0f, 1.68f},   {-0.2f, 1.28f}, {-0.07f, 1.3f}};
+    for (int layer = 0; layer < 2; ++layer) {
+        auto* part = arrow->AddComponent<engine::PolygonRenderer>();
+        std::vector<engine::Vec2> pts = shape;
+        if (layer == 0)  // the edge: the same outline grown a little
+            for (auto& p : pts) p = {p.x * 1.45f, 1.0f + (p.y - 1.0f) * 1.1f};
+        part->SetPoints(pts);
+        part->depth = 0;
+        part->SetColorRgb(layer == 0 ? 0x1B2030 : 0xFFFFFF);
+        part->sortingOrder = 2;
+        part->depthBias = 0.01f * static_cast<float>(layer);
+    }
     arrow->SetActive(false);
     player->directionArrow = arrow->transform();
 
@@ -384,10 +397,12 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
 
 void HeroTemplate::Register() {
     RegisterWebTemplate();
-    // One rig for every skin for now; the catalogue asks for "Skins/<key>".
+    // One rig for every skin, dressed in its look; the catalogue asks for "Skins/<key>".
     for (int i = 0; i <= static_cast<int>(CharacterKey::Megaman); ++i) {
-        const std::string key = CharacterKeyName(static_cast<CharacterKey>(i));
-        engine::Resources::Register("Skins/" + key, [key](Transform* parent) { return Build(parent, key); });
+        const auto k = static_cast<CharacterKey>(i);
+        const std::string key = CharacterKeyName(k);
+        engine::Resources::Register("Skins/" + key,
+                                    [key, k](Transform* parent) { return Build(parent, key, &SkinLook(k)); });
     }
 }
 

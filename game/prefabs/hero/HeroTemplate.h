@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "game/common/CharacterAsset.h"
+
 namespace engine {
 class GameObject;
 class Transform;
@@ -17,12 +19,17 @@ class HeroTemplate {
 
     static void Register();
     // The hero as the templates make it; the settings are read (once) from the content folder.
-    static engine::GameObject* Build(engine::Transform* parent, const std::string& name = "Player");
+    // Dressed in `look`, or in the default look when null.
+    static engine::GameObject* Build(engine::Transform* parent, const std::string& name = "Player",
+                                     const CharacterAsset::Look* look = nullptr);
+    // A skin's look from its asset; names the figure cannot draw are logged (file and field) once.
+    static const CharacterAsset::Look& SkinLook(CharacterKey key);
     // Forget the cached settings (tests that swap the content folder).
     static void ResetCache();
 
   private:
-    static engine::GameObject* BuildUnbatched(engine::Transform* parent, const std::string& name);
+    static engine::GameObject* BuildUnbatched(engine::Transform* parent, const std::string& name,
+                                              const CharacterAsset::Look& look);
 };
 
 }  // namespace game

@@ -1,46 +1,105 @@
 #include "game/prefabs/screens/SkinFigure.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/prefabs/hero/HeroLook.h"
 #include "game/prefabs/ui/UiKit.h"
 #include "game/ui/SkinCanvasCatalog.h"
 
 namespace game {
 namespace {
 
-using engine::Color;
-using engine::Transform;
 using engine::Vec2;
 
-engine::Image* Part(Transform* parent, const char* name, Vec2 pos, Vec2 size, Color c,
-                    const char* sprite = "", float rotation = 0) {
-    engine::Image* img = UiKit::Box(parent, name, pos, size, c, sprite);
-    img->raycastTarget = false;
-    if (rotation != 0) img->transform()->SetLocalEulerAngles({0, 0, rotation});
-    return img;
+// The stand pose: limb angles (degrees, counter-clockwise in the figure plane) of a hero at ease.
+float PoseAngle(const char* bone) {
+    if (std::strcmp(bone, "ArmR") == 0) return 28;
+    if (std::strcmp(bone, "ArmL") == 0) return -22;
+    if (std::strcmp(bone, "LegR") == 0) return 10;
+    if (std::strcmp(bone, "LegL") == 0) return -8;
+    return 0;
 }
+
+struct Placed {
+    Vec2 at;  // the bone's origin in the figure plane
+    float depth = 0;
+    float angle = 0;
+};
+
+Placed Place(const char* bone) {
+    Placed p;
+    const auto& bones = HeroLook::Bones();
+    for (const char* name = bone; name;) {
+        const HeroLook::Bone* b = nullptr;
+        for (const auto& x : bones)
+            if (std::strcmp(x.name, name) == 0) b = &x;
+        if (!b) break;
+        p.at += Vec2{b->local.z, b->local.y};
+        p.depth += b->local.x;
+        name = b->parent;
+    }
+    p.angle = PoseAngle(bone);
+    return p;
+}
+
+Vec2 Turn(Vec2 v, float deg) {
+    const float a = deg * engine::Mathf::Deg2Rad, c = std::cos(a), s = std::sin(a);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+const char* SpriteOf(FigurePart::Shape s) {
+    switch (s) {
+        case FigurePart::Shape::Ellipse:
+            return "circle";
+        case FigurePart::Shape::Pill:
+            return "pill";
+        case FigurePart::Shape::Triangle:
+            return "triangle";
+        case FigurePart::Shape::Box:
+            break;
+    }
+    return "";
+}
+
+constexpr float SCALE = 1.8f;  // figure units -> canvas units of the 2.131-tall stand
+constexpr Vec2 FIGURE_CENTER{0, 0.02f};
 
 }  // namespace
 
 engine::GameObject* SkinFigure(engine::Transform* parent, CharacterKey key) {
     const CharacterAsset::Look& look = SkinCanvasCatalog::Asset(key).look;
-    const Color body = look.body;
-    const Color dark = look.accent;
     engine::RectTransform* root =
         UiKit::Element(parent, std::string("Model_") + CharacterKeyName(key), {}, {1.2f, 2.131f});
-    Transform* t = root->transform();
-    for (int side = -1; side <= 1; side += 2)
-        for (int i = 0; i < 3; ++i)
-            Part(t, "Leg", {side * 0.42f, 0.05f - 0.22f * i}, {0.62f, 0.07f}, dark, "round",
-                 side * (25.0f - 25.0f * i));
-    Part(t, "Body", {0, -0.25f}, {0.62f, 0.95f}, body, "round");
-    Part(t, "Belt", {0, -0.28f}, {0.62f, 0.08f}, dark);
-    Part(t, "Head", {0, 0.62f}, {0.62f, 0.66f}, body, "circle");
-    Part(t, "EyeL", {-0.14f, 0.66f}, {0.18f, 0.12f}, look.eyes, "circle", 20);
-    Part(t, "EyeR", {0.14f, 0.66f}, {0.18f, 0.12f}, look.eyes, "circle", -20);
-    Part(t, "FootL", {-0.16f, -0.86f}, {0.2f, 0.36f}, dark, "round");
-    Part(t, "FootR", {0.16f, -0.86f}, {0.2f, 0.36f}, dark, "round");
+    std::vector<FigurePart> parts;
+    HeroLook::Build(look, parts);
+    struct Item {
+        const FigurePart* part;
+        Placed placed;
+        float key;
+    };
+    std::vector<Item> items;
+    items.reserve(parts.size());
+    for (const FigurePart& p : parts) {
+        const Placed placed = Place(p.bone);
+        items.push_back({&p, placed, placed.depth + static_cast<float>(p.layer) * FigureArt::LAYER_BIAS});
+    }
+    // Canvas children draw in order: far parts first, as the world figure sorts by depth.
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+    for (const Item& it : items) {
+        const FigurePart& p = *it.part;
+        const Vec2 at = (it.placed.at + Turn(p.center, it.placed.angle) - FIGURE_CENTER) * SCALE;
+        engine::Image* img =
+            UiKit::Box(root->transform(), "Part", at, p.size * SCALE, p.color, SpriteOf(p.shape));
+        img->raycastTarget = false;
+        const float rot = p.angle + it.placed.angle;
+        if (rot != 0) img->transform()->SetLocalEulerAngles({0, 0, rot});
+    }
     return root->gameObject();
 }
 

@@ -201,3 +201,26 @@ TEST(UiThroughRenderSystem, WorldCanvasIsProjectedThroughTheCamera) {
 }
 
 }  // namespace
+
+TEST_F(UiSinkTest, PillAndTriangleSpritesKeepTheirOutlines) {
+    struct Case {
+        const char* sprite;
+        Rect rect;
+        int litX, litY, darkX, darkY;
+    } cases[] = {
+        // A pill 100 wide and 40 tall: its ends are half-circles, so a corner of the rectangle stays dark.
+        {"pill", {0, 30, 100, 40}, 50, 50, 3, 33},
+        {"pill", {0, 30, 100, 40}, 4, 50, 97, 67},
+        // A triangle's apex is the top middle (canvas y grows upwards, pixels downwards).
+        {"triangle", {0, 0, 100, 100}, 50, 10, 10, 10},
+        {"triangle", {0, 0, 100, 100}, 5, 95, 90, 20},
+    };
+    for (const Case& c : cases) {
+        UiImageDraw d = Full();
+        d.rect = c.rect;
+        d.sprite = c.sprite;
+        Draw(d);
+        EXPECT_TRUE(Lit(c.litX, c.litY)) << c.sprite << " at " << c.litX << "," << c.litY;
+        EXPECT_FALSE(Lit(c.darkX, c.darkY)) << c.sprite << " at " << c.darkX << "," << c.darkY;
+    }
+}
