@@ -247,7 +247,18 @@ void PlayerController::ComputeLandingPoint() {
         else if (corner == Corner::TopLeft)
             c = CornerCorrection(Corner::BottomLeft, s, p);
     }
-    offsetMoveTarget = c + offSetBody[Index(p)] + s - moveTargetLast;
+    offsetMoveTarget = c + BodyOffset() + s - moveTargetLast;
+}
+
+Vec3 PlayerController::BodyOffset() const {
+    const Vec3 authored = offSetBody[Index(targetPlaneDirection)];
+    const Vec3 n = shootData.normalPlane;
+    const bool level =
+        std::fabs(std::fabs(n.x) - 1) < PLANE_TOLERANCE || std::fabs(std::fabs(n.y) - 1) < PLANE_TOLERANCE;
+    if (level || n.SqrMagnitude() < 1e-10f) return authored;
+    // A slant is kept at the body's distance along its normal: straight up or down from the hit
+    // the body would sink into it, as deep as the slope is steep.
+    return SafeNormal(n) * authored.Magnitude();
 }
 
 Vec3 PlayerController::LandingPoint() const {

@@ -98,6 +98,8 @@ class PlayerController : public engine::Component, public HeroState {
     void Shot();
     void ChooseTargetPlane();
     void ComputeLandingPoint();
+    // From the landing point on the surface to the hero's origin.
+    engine::Vec3 BodyOffset() const;
     engine::Vec3 CornerCorrection(Corner corner, engine::Vec3 s, PlaneDirection p);
     void MoveUpdate();
     void FallUpdate();

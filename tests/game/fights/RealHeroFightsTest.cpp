@@ -2,6 +2,7 @@
 // mini-boss fight in a small room built from a level file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -226,7 +227,7 @@ TEST(RealHeroFights, EachNormalEnemyKindFallsToAFlungHero) {
 }
 
 // The axe enemy hides in a wooden crate out of reach; the first flight bursts the crate and lets
-// it out, the next one kills it.
+// it out (throwing the hero back), the next one kills it.
 TEST(RealHeroFights, AnAxeEnemyInACrateDiesOnceTheCrateBursts) {
     Fight f({Placed(game::EnemyTemplates::AXE, {5, 0, 0},
                     {{"direction", "Left"}, {"movable", false}, {"inWoodenCrate", true}}),
@@ -240,6 +241,15 @@ TEST(RealHeroFights, AnAxeEnemyInACrateDiesOnceTheCrateBursts) {
     f.AimAt(crate->transform()->position());
     ASSERT_TRUE(f.RunUntil([&] { return crate->isBroken; }, 4));
     EXPECT_FALSE(f.enemy->isDied) << "bursting the crate only frees the enemy";
+    // The crate throws the hero back the way it came, unhurt.
+    EXPECT_TRUE(f.hero->IsHit());
+    EXPECT_EQ(f.hero->healthController->CurrentHealth(), f.hero->healthController->MaxHealth());
+    float furthest = f.HeroAt().x;
+    for (int i = 0; i < 30; ++i) {
+        f.t.Frames(1);
+        furthest = std::max(furthest, f.HeroAt().x);
+    }
+    EXPECT_LT(f.HeroAt().x, furthest - 0.2f);
     f.t.Seconds(1);  // it drops to the floor
     f.FlingUntilDead({0, 0.9f, 0}, 3);
     ExpectKilledAndCounted(f);

@@ -7,11 +7,14 @@
 
 #include <nlohmann/json.hpp>
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/objects/WoodBridge.h"
+#include "game/gameplay/objects/WoodenBox.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/hero/HeroFixture.h"
 #include "game/prefabs/effects/EffectTemplates.h"
@@ -136,6 +139,44 @@ TEST_F(HeroContactsTest, TheShieldBouncesAHeadOnFlightAndTheCarrierDiesOnlyFromB
         hero->transform()->SetPosition({0, 0.5f, 0});
         Frames(60);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A landing touches what it lands on: the hero's body rests against the surface, so the objects
+// that react to being touched do.
+TEST_F(HeroContactsTest, ALandingNextToAnUnhookedBoxBreaksIt) {
+    // The box stands on the floor; the shot hits the floor just before it, and the landing is
+    // kept clear of the box's side, against it.
+    auto* box = Resources::Instantiate(game::ObjectTemplates::WoodenBox, {3, 0.45f, 0}, {}, nullptr)
+                    ->GetComponent<game::WoodenBox>();
+    Physics::SyncTransforms();
+    const Vec3 hand = hero->gunPointLeft->position();
+    const Vec2 aim = Vec2{2.3f, 0} - hand.XY();
+    Drag(aim * (200 / aim.Magnitude()));
+    Frames(1);
+    ASSERT_NE(hero->LastShot(), nullptr);
+    ASSERT_EQ(hero->LastShot()->target->name, "Floor");
+    EXPECT_FALSE(box->IsPulled());
+    ASSERT_TRUE(RunUntil([&] { return box->isBroken || (!hero->IsMove() && !hero->IsShooting()); }, 3));
+    RunUntil([&] { return box->isBroken; }, 0.2);
+    EXPECT_TRUE(box->isBroken) << "hero at " << hero->transform()->position().x;
+}
+
+TEST_F(HeroContactsTest, AHeroLandingUnderABridgePushesItsPlanksOneAfterAnother) {
+    GameObject* bridge = Resources::Instantiate(game::ObjectTemplates::WoodBridge, {0, 5, 0}, {}, nullptr);
+    Physics::SyncTransforms();
+    std::vector<game::WoodBridge*> planks;
+    bridge->GetComponentsInChildren(planks);
+    ASSERT_GE(planks.size(), 3u);
+    Drag({0, 200});  // straight up at the plank above
+    Frames(1);
+    ASSERT_NE(hero->LastShot(), nullptr);
+    ASSERT_NE(hero->LastShot()->target->GetComponent<game::WoodBridge>(), nullptr);
+    ASSERT_TRUE(RunUntil(
+        [&] { return std::all_of(planks.begin(), planks.end(), [](auto* p) { return p->isImpacted; }); }, 3));
 }
 
 }  // namespace

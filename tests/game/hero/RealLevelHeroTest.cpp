@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -128,7 +129,8 @@ class LevelRun {
         }
         return true;
     }
-    // How far the surface the hero stands on lies from its centre (along the surface's inward side).
+    // How far the surface the hero stands on lies from its centre: looking towards the surface's
+    // inward side, the distance to the plane of the face found (a ramp's is measured square to it).
     float DistanceToSurface(PlaneDirection p) const {
         Vec2 d;
         switch (p) {
@@ -148,7 +150,8 @@ class LevelRun {
                 return -1;
         }
         engine::RaycastHit hit;
-        return Physics::Raycast(Position().XY(), d, hit, 1000, SolidMask()) ? hit.distance : -1;
+        if (!Physics::Raycast(Position().XY(), d, hit, 1000, SolidMask())) return -1;
+        return hit.distance * std::fabs(d.x * hit.normal.x + d.y * hit.normal.y);
     }
 
     uint64_t PoseHash() {
