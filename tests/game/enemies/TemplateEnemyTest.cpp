@@ -363,18 +363,19 @@ TEST_F(TemplateEnemyTest, ALevelsCrateLetsOutTheEnemyItsOccupantNames) {
     BuildHero({50, 1, 0});
     game::ObjectTemplates::Register();
     auto build = [](const json& crateOverrides, std::string& errors) -> GameObject* {
-        const json text = {
-            {"version", 1},
-            {"name", "Crate"},
-            {"hero", {{"position", {50, 1, 0}}}},
-            {"camera", {{"minPos", {0, 0, 0}}, {"maxPos", {0, 0, 0}}}},
-            {"geometry", json::array()},
-            {"objects",
-             {{{"template", EnemyTemplates::SWORD}, {"position", {-4, 0, 0}}},
-              {{"template", EnemyTemplates::AXE}, {"position", {0, 0, 0}}, {"overrides", {{"inWoodenCrate", true}}}},
-              {{"template", game::ObjectTemplates::WoodenCrate},
-               {"position", {0, 0.6, 0}},
-               {"overrides", crateOverrides}}}}};
+        const json text = {{"version", 1},
+                           {"name", "Crate"},
+                           {"hero", {{"position", {50, 1, 0}}}},
+                           {"camera", {{"minPos", {0, 0, 0}}, {"maxPos", {0, 0, 0}}}},
+                           {"geometry", json::array()},
+                           {"objects",
+                            {{{"template", EnemyTemplates::SWORD}, {"position", {-4, 0, 0}}},
+                             {{"template", EnemyTemplates::AXE},
+                              {"position", {0, 0, 0}},
+                              {"overrides", {{"inWoodenCrate", true}}}},
+                             {{"template", game::ObjectTemplates::WoodenCrate},
+                              {"position", {0, 0.6, 0}},
+                              {"overrides", crateOverrides}}}}};
         game::LevelFile level;
         std::string error;
         EXPECT_TRUE(game::LevelReader::Parse(text.dump(), "crate.json", level, error)) << error;
