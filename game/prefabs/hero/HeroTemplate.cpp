@@ -292,7 +292,7 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     rb->SetBodyType(engine::RigidbodyType::Kinematic);
     rb->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
     rb->SetUseGravity(false);
-    hero->AddComponent<engine::CircleCollider>()->SetRadius(Get(body, "radius", 0.45f));
+    hero->AddComponent<engine::CircleCollider>()->SetRadius(Get(body, "radius", 0.5f));
 
     GameObject* model = Child("Model", hero->transform(), {});
     engine::Rig* rig = BuildRig(model, look);
