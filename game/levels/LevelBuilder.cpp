@@ -1,8 +1,8 @@
 #include "game/levels/LevelBuilder.h"
 
-#include <algorithm>
-#include <cmath>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -12,7 +12,6 @@
 #include "engine/render/PolygonRenderer.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
-#include "game/gameplay/enemy/normal/AxeNormalEnemy.h"
 #include "game/gameplay/enemy/normal/NormalEnemy.h"
 #include "game/gameplay/objects/WoodenCrate.h"
 #include "game/levels/LevelReader.h"
@@ -20,31 +19,6 @@
 
 namespace game {
 namespace {
-
-// A placed crate holds the crate-bound axe enemy standing inside it; unlinked, a burst crate would
-// never let that enemy out and the level could not be won.
-void LinkCrates(engine::GameObject* objects, const std::vector<engine::Ref<engine::Component>>& enemies) {
-    std::vector<WoodenCrate*> crates;
-    objects->GetComponentsInChildren<WoodenCrate>(crates, true);
-    for (WoodenCrate* crate : crates) {
-        if (crate->normalEnemy) continue;
-        const auto* box = dynamic_cast<const engine::BoxCollider*>(crate->col.Get());
-        const engine::Vec2 half = (box ? box->size() : engine::Vec2{1, 1}) * 0.5f;
-        const engine::Vec3 c = crate->transform()->position();
-        for (const engine::Ref<engine::Component>& ref : enemies) {
-            auto* axe = dynamic_cast<AxeNormalEnemy*>(ref.Get());
-            if (!axe || !axe->isInWoodenCrate) continue;
-            const engine::Vec3 p = axe->transform()->position();  // the enemy's feet
-            if (std::abs(p.x - c.x) > half.x || p.y < c.y - half.y - 0.1f || p.y > c.y + half.y) continue;
-            const bool taken = std::any_of(crates.begin(), crates.end(), [&](const WoodenCrate* w) {
-                return w->normalEnemy.Get() == axe->gameObject();
-            });
-            if (taken) continue;
-            crate->normalEnemy = axe->gameObject();
-            break;
-        }
-    }
-}
 
 const nlohmann::json& EmptyOverrides() {
     static const nlohmann::json empty = nlohmann::json::object();
@@ -85,6 +59,29 @@ void BuildShape(const LevelFile::Shape& s, size_t index, engine::Transform* pare
     LevelBuilder::AddStaticCollider(go, s);
 }
 
+// A wooden crate's "occupant" names, by its index in "objects", the enemy hidden inside: the crate
+// tells it when it bursts.
+void LinkCrates(const LevelFile& level, const std::vector<engine::GameObject*>& built) {
+    for (size_t i = 0; i < level.objects.size(); ++i) {
+        const nlohmann::json& o = *level.objects[i].overrides;
+        const auto it = o.find("occupant");
+        if (it == o.end() || !built[i]) continue;
+        const std::string field = level.source + ": objects[" + std::to_string(i) + "].overrides.occupant: ";
+        auto* crate = built[i]->GetComponent<WoodenCrate>();
+        if (!crate) {
+            kit::HBDebug::LogError(field + "only a wooden crate has an occupant");
+            continue;
+        }
+        const bool isIndex = it->is_number_unsigned() || (it->is_number_integer() && it->get<long>() >= 0);
+        const size_t at = isIndex ? it->get<size_t>() : level.objects.size();
+        if (at >= level.objects.size() || !built[at] || !built[at]->GetComponent<NormalEnemy>()) {
+            kit::HBDebug::LogError(field + "needs the index of a placed normal enemy");
+            continue;
+        }
+        crate->normalEnemy = built[at];
+    }
+}
+
 }  // namespace
 
 const nlohmann::json& LevelBuilder::CurrentOverrides() {
@@ -123,6 +120,8 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
 
     engine::GameObject* objects = engine::GameObject::Create("Objects", rt);
     std::vector<BaseEnemy*> found;
+    std::vector<engine::GameObject*> built;
+    built.reserve(level.objects.size());
     for (const LevelFile::Object& o : level.objects) {
         engine::GameObject* go = nullptr;
         {
@@ -130,6 +129,7 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
             go = engine::Resources::Instantiate(o.templateName, o.position, engine::Quat::Euler(o.rotation),
                                                 objects->transform());
         }
+        built.push_back(go);
         if (!go) continue;
         // The placement's rotation replaced the facing its template gave the enemy: an authored
         // "direction" wins over the default rotation.
@@ -140,7 +140,7 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
         go->GetComponentsInChildren<BaseEnemy>(found, true);
         for (BaseEnemy* e : found) data->enemies.push_back(e);
     }
-    LinkCrates(objects, data->enemies);
+    LinkCrates(level, built);
     return root;
 }
 

@@ -14,13 +14,10 @@
 #include "game/common/LayerGame.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
-#include "game/gameplay/enemy/normal/AxeNormalEnemy.h"
-#include "game/gameplay/objects/WoodenCrate.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelCatalog.h"
 #include "game/levels/LevelReader.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
-#include "game/prefabs/objects/ObjectTemplates.h"
 #include "support/TestRuntime.h"
 
 using game::LevelCatalog;
@@ -271,41 +268,6 @@ TEST(LevelFiles, BuildPlacesGeometryHeroStartLimitsAndObjectsWithTheirOverrides)
     ASSERT_EQ(geometry->childCount(), 2);
     EXPECT_EQ(geometry->GetChild(0)->gameObject()->tag, "Ground");
     EXPECT_EQ(geometry->GetChild(1)->gameObject()->layer, 3);
-}
-
-// A crate placed over a crate-bound axe enemy holds that enemy, and bursting it lets the enemy out;
-// a crate with no such enemy inside holds nothing (a free enemy beside it stays its own).
-TEST(LevelFiles, APlacedCrateHoldsTheCrateBoundEnemyStandingInIt) {
-    testing_support::TestRuntime rt;
-    game::EnemyTemplates::ResetCache();
-    game::EnemyTemplates::Register();
-    game::ObjectTemplates::Register();
-    json doc = ValidLevel();
-    const json bound = {{"direction", "Left"}, {"inWoodenCrate", true}};
-    doc["objects"] = json::array({
-        {{"template", "Objects/WoodenCrate"}, {"position", {-3, 0.6}}},
-        {{"template", "Enemies/AxeNormalEnemy"}, {"position", {-3, 0}}, {"overrides", bound}},
-        {{"template", "Objects/WoodenCrate"}, {"position", {4, 0.6}}},
-        {{"template", "Enemies/AxeNormalEnemy"}, {"position", {5.5, 0}}},
-    });
-    LevelFile level;
-    std::string error;
-    ASSERT_TRUE(LevelReader::FromJson(doc, SOURCE, level, error)) << error;
-    engine::GameObject* root = game::LevelBuilder::Build(level, "Levels/Level12", nullptr);
-    ASSERT_NE(root, nullptr);
-    std::vector<game::WoodenCrate*> crates;
-    root->GetComponentsInChildren(crates, true);
-    std::vector<game::AxeNormalEnemy*> axes;
-    root->GetComponentsInChildren(axes, true);
-    ASSERT_EQ(crates.size(), 2u);
-    ASSERT_EQ(axes.size(), 2u);
-    EXPECT_EQ(crates[0]->normalEnemy.Get(), axes[0]->gameObject());
-    EXPECT_FALSE(crates[1]->normalEnemy) << "the enemy beside it is not inside";
-
-    rt.Frames(2);
-    ASSERT_TRUE(axes[0]->isInWoodenCrate);
-    crates[0]->Broken({1, 0, 0}, crates[0]->transform()->position());
-    EXPECT_FALSE(axes[0]->isInWoodenCrate) << "released by the burst";
 }
 
 TEST(LevelFiles, GeometryBecomesStaticCollidersAroundTheHeroStart) {
