@@ -6,6 +6,7 @@
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/ui/BaseBox.h"
 #include "kit/events/EventDispatcher.h"
@@ -77,6 +78,19 @@ const char* HeroDoing() {
     return nullptr;
 }
 
+void OnEnemyDeath(std::string_view name, std::string_view method) {
+    if (!g_trace) return;
+    nlohmann::ordered_json j;
+    j["t"] = Now();
+    j["kind"] = "kill";
+    j["name"] = name;
+    if (method.empty())
+        j["method"] = nullptr;
+    else
+        j["method"] = method;
+    g_trace->Write(j.dump());
+}
+
 }  // namespace
 
 SimTrace::SimTrace(const std::string& path) { file_ = std::fopen(path.c_str(), "w"); }
@@ -108,6 +122,7 @@ void SimTrace::Install() {
     kit::EventDispatcher::SetPostObserver(&OnBusEvent);
     game::BaseBox::SetScreenObserver(&OnScreen);
     engine::AudioManager::SetPlayObserver(&OnSound);
+    game::BaseEnemy::SetDeathObserver(&OnEnemyDeath);
     sdk::CloudServiceManager::Instance().AddSentObservers(
         [](const std::string& name, const sdk::AnalyticsParams& params) {
             if (g_trace) g_trace->Write(sdk::LocalAnalyticsService::EventLine(Now(), name, params));
@@ -132,6 +147,7 @@ void SimTrace::Uninstall() {
     kit::EventDispatcher::SetPostObserver(nullptr);
     game::BaseBox::SetScreenObserver(nullptr);
     engine::AudioManager::SetPlayObserver(nullptr);
+    game::BaseEnemy::SetDeathObserver(nullptr);
     if (logSink_) engine::Log::RemoveSink(logSink_);
     logSink_ = 0;
 }

@@ -5,7 +5,8 @@
 namespace app {
 
 // Writes the sim trace: one JSON object per line, each with "t" (real seconds since start) and
-// "kind" (event, analytics, property, screen, sound, log, screenshot).
+// "kind" (event, analytics, property, screen, sound, log, kill: an enemy's death with its cause,
+// screenshot).
 class SimTrace {
 public:
     explicit SimTrace(const std::string& path);

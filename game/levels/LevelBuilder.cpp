@@ -1,6 +1,8 @@
 #include "game/levels/LevelBuilder.h"
 
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -11,6 +13,7 @@
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/enemy/normal/NormalEnemy.h"
+#include "game/gameplay/objects/WoodenCrate.h"
 #include "game/levels/LevelReader.h"
 #include "kit/debug/HBDebug.h"
 
@@ -56,6 +59,29 @@ void BuildShape(const LevelFile::Shape& s, size_t index, engine::Transform* pare
     LevelBuilder::AddStaticCollider(go, s);
 }
 
+// A wooden crate's "occupant" names, by its index in "objects", the enemy hidden inside: the crate
+// tells it when it bursts.
+void LinkCrates(const LevelFile& level, const std::vector<engine::GameObject*>& built) {
+    for (size_t i = 0; i < level.objects.size(); ++i) {
+        const nlohmann::json& o = *level.objects[i].overrides;
+        const auto it = o.find("occupant");
+        if (it == o.end() || !built[i]) continue;
+        const std::string field = level.source + ": objects[" + std::to_string(i) + "].overrides.occupant: ";
+        auto* crate = built[i]->GetComponent<WoodenCrate>();
+        if (!crate) {
+            kit::HBDebug::LogError(field + "only a wooden crate has an occupant");
+            continue;
+        }
+        const bool isIndex = it->is_number_unsigned() || (it->is_number_integer() && it->get<long>() >= 0);
+        const size_t at = isIndex ? it->get<size_t>() : level.objects.size();
+        if (at >= level.objects.size() || !built[at] || !built[at]->GetComponent<NormalEnemy>()) {
+            kit::HBDebug::LogError(field + "needs the index of a placed normal enemy");
+            continue;
+        }
+        crate->normalEnemy = built[at];
+    }
+}
+
 }  // namespace
 
 const nlohmann::json& LevelBuilder::CurrentOverrides() {
@@ -94,6 +120,8 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
 
     engine::GameObject* objects = engine::GameObject::Create("Objects", rt);
     std::vector<BaseEnemy*> found;
+    std::vector<engine::GameObject*> built;
+    built.reserve(level.objects.size());
     for (const LevelFile::Object& o : level.objects) {
         engine::GameObject* go = nullptr;
         {
@@ -101,6 +129,7 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
             go = engine::Resources::Instantiate(o.templateName, o.position, engine::Quat::Euler(o.rotation),
                                                 objects->transform());
         }
+        built.push_back(go);
         if (!go) continue;
         // The placement's rotation replaced the facing its template gave the enemy: an authored
         // "direction" wins over the default rotation.
@@ -111,6 +140,7 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
         go->GetComponentsInChildren<BaseEnemy>(found, true);
         for (BaseEnemy* e : found) data->enemies.push_back(e);
     }
+    LinkCrates(level, built);
     return root;
 }
 

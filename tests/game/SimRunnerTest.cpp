@@ -154,7 +154,7 @@ TEST(SimRunner, AHandMadeRoomIsPlayedInPlaceOfTheLevelWithStoredValuesSetFirst) 
     const std::string room = dir.File("room.json"), script = dir.File("s.jsonl"), trace = dir.File("t.jsonl");
     testing_support::WriteFile(room, R"({"version": 1, "name": "Room",
       "hero": {"position": [-3, 0.5, 0], "rotation": [0, 90, 0]},
-      "camera": {"minPos": [0, 0, 0], "maxPos": [0, 0, 0]},
+      "camera": {"minPos": [0, 5, 0], "maxPos": [0, 5, 0]},
       "geometry": [{"type": "box", "position": [0, -0.5], "size": [11.5, 1], "tag": "Ground"},
                    {"type": "box", "position": [-5.5, 6], "size": [0.5, 14], "tag": "Ground"},
                    {"type": "box", "position": [5.5, 6], "size": [0.5, 14], "tag": "Ground"}],

@@ -55,7 +55,7 @@ void BaseEnemy::OnHealthChanged(engine::Vec3 hitPoint, engine::Vec3 hitForce, in
     VibrateUtil::VibrateLightImpact();
 }
 
-void BaseEnemy::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view /*enemy*/) {
+void BaseEnemy::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) {
     if (isDied) return;
     if (ControllerTimeScale* ts = ControllerTimeScale::Instance())
         ts->SetTimeScale(DEATH_TIME_SCALE, DEATH_TIME_SCALE_DURATION);
@@ -79,6 +79,7 @@ void BaseEnemy::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string
         }
     }
 
+    if (s_deathObserver) s_deathObserver(gameObject()->name, enemy);
     EventDispatcherExtension::PostEvent(this, EventID::EnemyDead);
     OnDeath.Invoke();
 

@@ -62,11 +62,16 @@ class BaseEnemy : public engine::Component {
     void OnEnable() override;
     void OnDisable() override;
 
+    // Observer of every enemy death (the sim trace): (enemy object's name, cause from Method or empty).
+    using DeathObserver = void (*)(std::string_view name, std::string_view method);
+    static void SetDeathObserver(DeathObserver o) { s_deathObserver = o; }
+
   protected:
     void OnPlayerDied(const kit::EventParam&) { SetCanAttack(false); }
     void OnPlayerRevive(const kit::EventParam&) { SetCanAttack(true); }
 
   private:
+    static inline DeathObserver s_deathObserver = nullptr;
     int healthListener_ = 0;
     engine::Ref<HealthController> listenedHealth_;
 };

@@ -34,7 +34,9 @@
 #include "game/gameplay/objects/PingPongMove.h"
 #include "game/gameplay/objects/RotateLoopWithPause.h"
 #include "game/gameplay/objects/Spike.h"
+#include "game/gameplay/objects/StartOnPlay.h"
 #include "game/gameplay/objects/Switch.h"
+#include "game/gameplay/objects/TimedObject.h"
 #include "game/gameplay/objects/WoodBridge.h"
 #include "game/gameplay/objects/WoodenBox.h"
 #include "game/gameplay/objects/WoodenCrate.h"
@@ -265,12 +267,15 @@ GameObject* BuildGroundBoxRow(Transform* parent) {
             {(static_cast<float>(i) - (static_cast<float>(count) - 1) * 0.5f) * size.x, 0, 0});
         Body(go, engine::RigidbodyType::Kinematic);
         BoxCol(go, size);
-        Slab(go, size, rgb);
         auto* g = go->AddComponent<GroundBox>();
         g->force = s.F("force", 100);
         std::vector<engine::Rigidbody*> bodies;
         std::vector<engine::Collider*> cols;
         AddPieces(go, size, static_cast<int>(grid.x), static_cast<int>(grid.y), rgb, bodies, &cols);
+        // A ground box is drawn by its pieces from the start: nothing tells the drawing when it
+        // crumbles, and a whole-box slab would stay standing after the pieces fell.
+        for (auto* b : bodies)
+            if (auto* r = b->gameObject()->GetComponent<engine::BoxRenderer>()) r->SetEnabled(true);
         for (auto* b : bodies) g->childRigidbodies.push_back(b);
         for (auto* c : cols) g->childColliders.push_back(c);
         row.push_back(g);
@@ -555,6 +560,24 @@ GameObject* BuildRotator(Transform* parent) {
     return go;
 }
 
+// A wall that stands for `lifetime` seconds of play and then goes away.
+GameObject* BuildTimedWall(Transform* parent) {
+    const Section s = Section::Of("timedWall");
+    GameObject* go = GameObject::Create("TimedWall", parent);
+    go->SetActive(false);
+    go->tag = Tag::Ground;
+    const Vec2 size = s.V2("size", {0.4f, 3});
+    Body(go, engine::RigidbodyType::Static);
+    BoxCol(go, size);
+    Slab(go, size, s.Rgb("color", 0x8A7F72));
+    auto* timer = go->AddComponent<TimedObject>();
+    timer->lifetime = s.F("lifetime", 5);
+    timer->SetEnabled(false);
+    go->AddComponent<StartOnPlay>()->target = timer;
+    go->SetActive(true);
+    return go;
+}
+
 }  // namespace
 
 void ObjectTemplates::ReloadSettings() {
@@ -577,6 +600,7 @@ void ObjectTemplates::Register() {
     Resources::Register(SwitchDoor, BuildSwitchDoor);
     Resources::Register(MovingPlatform, BuildMovingPlatform);
     Resources::Register(Rotator, BuildRotator);
+    Resources::Register(TimedWall, BuildTimedWall);
 }
 
 }  // namespace game

@@ -3,7 +3,8 @@
 namespace game {
 
 // Templates of the level objects ("Objects/WoodenBox", …), built from content/settings/objects.json;
-// a missing file or field keeps the code defaults.
+// a missing file or field keeps the code defaults. A placed wooden crate's "occupant" (the index of the
+// enemy inside it among the level's objects) is linked by LevelBuilder once every object exists.
 class ObjectTemplates {
   public:
     static constexpr const char* SETTINGS = "settings/objects.json";
@@ -21,6 +22,7 @@ class ObjectTemplates {
     static constexpr const char* SwitchDoor = "Objects/SwitchDoor";
     static constexpr const char* MovingPlatform = "Objects/MovingPlatform";
     static constexpr const char* Rotator = "Objects/Rotator";
+    static constexpr const char* TimedWall = "Objects/TimedWall";
 
     static void Register();
     // Forgets the cached settings (tests that edit them).

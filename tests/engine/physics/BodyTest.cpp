@@ -301,6 +301,32 @@ TEST_F(PhysicsTest, KinematicChildRidesAParentMovedByPhysics) {
     }
 }
 
+// A kinematic body nothing moves (a limp ragdoll bone) hangs from a dynamic body that falls: it keeps
+// its place on the body, whether the parent is drawn at its step poses or interpolated between them.
+TEST_F(PhysicsTest, AnUndrivenKinematicChildRidesWithTheBodyItHangsFrom) {
+    for (const auto mode : {RigidbodyInterpolation::None, RigidbodyInterpolation::Interpolate}) {
+        auto* floor = Box("Floor", {0, 0}, {4, 1}, Body::Kinematic);
+        auto* crate = Box("Crate", {0, 1}, {1, 1}, Body::Dynamic);
+        auto* rb = crate->GetComponent<Rigidbody>();
+        rb->SetGravityScale(1);
+        rb->SetInterpolation(mode);
+        auto* bone = GameObject::Create("Bone", crate->transform());
+        bone->transform()->SetLocalPosition({0, 0.3f, 0});
+        bone->AddComponent<Rigidbody>()->SetBodyType(RigidbodyType::Kinematic);
+        bone->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f});
+        Steps(200);  // settled and asleep on the floor
+        floor->GetComponent<Collider>()->SetEnabled(false);
+        for (int i = 0; i < 40; ++i) t.Frames(1, Time::fixedDeltaTime * 0.37);  // frames between the steps
+        const float fallen = crate->transform()->position().y;
+        EXPECT_LT(fallen, 0.5f);
+        EXPECT_NEAR(bone->transform()->localPosition().y, 0.3f, 1e-3f) << static_cast<int>(mode);
+        EXPECT_NEAR(bone->GetComponent<Rigidbody>()->position().y, rb->position().y + 0.3f, 0.05f);
+        Destroy(floor);
+        Destroy(crate);
+        Steps(1);
+    }
+}
+
 // Moves its body one unit along x every step, from wherever the body is.
 struct Stepper : Component {
     void FixedUpdate() override {

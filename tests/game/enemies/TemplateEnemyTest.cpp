@@ -8,6 +8,7 @@
 
 #include "NormalEnemyFixture.h"
 #include "engine/anim/AnimationSystem.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenRenderBackend.h"
@@ -29,10 +30,12 @@
 #include "game/gameplay/enemy/normal/SwordNormalEnemy.h"
 #include "game/gameplay/objects/Axe.h"
 #include "game/gameplay/objects/Bomb.h"
+#include "game/gameplay/objects/WoodenCrate.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelReader.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
 #include "support/AllocationCounter.h"
 
 using namespace engine;
@@ -353,6 +356,60 @@ TEST_F(TemplateEnemyTest, ALevelPlacesAPatrollingEnemyWithItsOverrides) {
     EXPECT_NEAR(minX, -2, 0.02f);
     EXPECT_EQ(enemy->BodyDirection(), game::Direction::Right);  // turned by the clip's events
     EXPECT_GT(enemy->transform()->position().x, -1.5f);
+}
+
+// A level file cannot hold references, so a crate names the enemy inside it by its index among the
+// level's objects; bursting the crate then lets that enemy out.
+TEST_F(TemplateEnemyTest, ALevelsCrateLetsOutTheEnemyItsOccupantNames) {
+    BuildHero({50, 1, 0});
+    game::ObjectTemplates::Register();
+    auto build = [](const json& crateOverrides, std::string& errors) -> GameObject* {
+        const json text = {{"version", 1},
+                           {"name", "Crate"},
+                           {"hero", {{"position", {50, 1, 0}}}},
+                           {"camera", {{"minPos", {0, 0, 0}}, {"maxPos", {0, 0, 0}}}},
+                           {"geometry", json::array()},
+                           {"objects",
+                            {{{"template", EnemyTemplates::SWORD}, {"position", {-4, 0, 0}}},
+                             {{"template", EnemyTemplates::AXE},
+                              {"position", {0, 0, 0}},
+                              {"overrides", {{"inWoodenCrate", true}}}},
+                             {{"template", game::ObjectTemplates::WoodenCrate},
+                              {"position", {0, 0.6, 0}},
+                              {"overrides", crateOverrides}}}}};
+        game::LevelFile level;
+        std::string error;
+        EXPECT_TRUE(game::LevelReader::Parse(text.dump(), "crate.json", level, error)) << error;
+        const int sink = Log::AddSink([&](LogLevel l, std::string_view m) {
+            if (l == LogLevel::Error) errors += std::string(m);
+        });
+        GameObject* root = game::LevelBuilder::Build(level, "Crate", nullptr);
+        Log::RemoveSink(sink);
+        return root;
+    };
+
+    std::string errors;
+    GameObject* root = build({{"occupant", 1}}, errors);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(errors, "");
+    auto* crate = root->GetComponentInChildren<game::WoodenCrate>();
+    auto* axe = root->GetComponentInChildren<game::AxeNormalEnemy>();
+    ASSERT_TRUE(crate && axe);
+    EXPECT_EQ(crate->normalEnemy.Get(), axe->gameObject());
+    rt->Frames(2);
+    crate->Broken({1, 0, 0}, crate->transform()->position());
+    EXPECT_FALSE(axe->isInWoodenCrate);
+    EXPECT_TRUE(axe->collider->enabled());
+
+    // What is not an enemy's index is reported with the file and field, and links nothing.
+    for (const json& bad : {json(5), json(-1), json(2), json("1")}) {
+        SCOPED_TRACE(bad.dump());
+        std::string why;
+        GameObject* r = build({{"occupant", bad}}, why);
+        ASSERT_NE(r, nullptr);
+        EXPECT_NE(why.find("crate.json: objects[2].overrides.occupant"), std::string::npos) << why;
+        EXPECT_FALSE(r->GetComponentInChildren<game::WoodenCrate>()->normalEnemy);
+    }
 }
 
 TEST_F(TemplateEnemyTest, EveryKindIsDrawnWithItsWeapon) {

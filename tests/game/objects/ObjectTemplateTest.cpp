@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/BoxRenderer.h"
 #include "game/gameplay/objects/Breakable.h"
 #include "game/gameplay/objects/Door.h"
 #include "game/gameplay/objects/DoorListener.h"
@@ -10,12 +11,14 @@
 #include "game/gameplay/objects/LaserCouple.h"
 #include "game/gameplay/objects/PingPongMove.h"
 #include "game/gameplay/objects/Switch.h"
+#include "game/gameplay/objects/TimedObject.h"
 #include "game/gameplay/objects/WoodBridge.h"
 #include "game/gameplay/objects/WoodenBox.h"
 #include "game/gameplay/objects/WoodenCrate.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/objects/ObjectsFixture.h"
 #include "game/prefabs/objects/ObjectTemplates.h"
+#include "kit/events/EventDispatcher.h"
 
 namespace objects_test {
 namespace {
@@ -34,7 +37,7 @@ TEST_F(ObjectTemplateTest, EveryTemplateBuildsAndRunsASecondWithoutErrors) {
         ObjectTemplates::WoodBridge,     ObjectTemplates::IronBar,     ObjectTemplates::Dumbbell,
         ObjectTemplates::Spike,          ObjectTemplates::KillObject,  ObjectTemplates::Blood,
         ObjectTemplates::Laser,          ObjectTemplates::LaserCouple, ObjectTemplates::SwitchDoor,
-        ObjectTemplates::MovingPlatform, ObjectTemplates::Rotator};
+        ObjectTemplates::MovingPlatform, ObjectTemplates::Rotator,     ObjectTemplates::TimedWall};
     float x = -40;
     for (const char* name : names) {
         GameObject* go = engine::Resources::Instantiate(name, {x, 10, 0}, {}, level->transform());
@@ -73,6 +76,42 @@ TEST_F(ObjectTemplateTest, AuthoredValuesAndLinksComeFromTheSettingsFile) {
     auto* move = platform->GetComponentInChildren<game::PingPongMove>();
     ASSERT_EQ(move->listNodeData.size(), 2u);
     EXPECT_EQ(move->listNodeData[0].delay, 1);
+}
+
+TEST_F(ObjectTemplateTest, NothingOfACrumbledGroundBoxRowIsStillDrawnWhereItStood) {
+    GameObject* row =
+        engine::Resources::Instantiate(ObjectTemplates::GroundBoxRow, {0, 10, 0}, {}, level->transform());
+    std::vector<engine::BoxRenderer*> drawn;
+    row->GetComponentsInChildren(drawn);
+    ASSERT_FALSE(drawn.empty());
+    row->GetComponentInChildren<game::GroundBox>()->Break();
+    rt->Seconds(1);
+    for (engine::BoxRenderer* r : drawn) {
+        if (r->enabled() && r->gameObject()->activeInHierarchy()) {
+            EXPECT_LT(r->transform()->position().y, 9) << r->gameObject()->name << " did not fall";
+        }
+    }
+}
+
+TEST_F(ObjectTemplateTest, ATimedWallStandsItsPlacedLifetimeOfPlayAndThenGoes) {
+    game::LevelFile file;
+    file.source = "test";
+    file.objects.push_back({ObjectTemplates::TimedWall,
+                            {0, 1, 0},
+                            {},
+                            std::make_shared<const nlohmann::json>(nlohmann::json{{"lifetime", 2}})});
+    GameObject* root = game::LevelBuilder::Build(file, "TestLevel", nullptr);
+    ASSERT_NE(root, nullptr);
+    auto* timer = root->GetComponentInChildren<game::TimedObject>();
+    ASSERT_NE(timer, nullptr);
+    GameObject* wall = timer->gameObject();
+    rt->Seconds(3);
+    EXPECT_TRUE(wall->activeSelf()) << "the home screen's time does not count";
+    kit::EventDispatcherExtension::PostEvent(this, kit::EventID::PlayGame);
+    rt->Seconds(1.9f);
+    EXPECT_TRUE(wall->activeSelf());
+    rt->Seconds(0.2f);
+    EXPECT_FALSE(wall->activeSelf());
 }
 
 TEST_F(ObjectTemplateTest, TheTemplatedSwitchOpensItsDoor) {
