@@ -187,6 +187,9 @@ void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
     if (!rb->body_) return;
     std::erase(rigidbodies_, rb);
     orderDirty_ = true;
+    // Bodies below it keep drawing until the next re-sort: they must not look at it again.
+    for (Rigidbody* other : rigidbodies_)
+        if (other->parentBody_ == rb) other->parentBody_ = nullptr;
     scratchColliders_.clear();
     for (Collider* c : colliders_)
         if (c->rigidbody_ == rb) {

@@ -327,6 +327,27 @@ TEST_F(PhysicsTest, AnUndrivenKinematicChildRidesWithTheBodyItHangsFrom) {
     }
 }
 
+// A box's body goes (burst) while a kinematic part still hangs under it: the frames drawn before the
+// next step must not look at the body that is gone (the address sanitizer build catches a stale look).
+TEST_F(PhysicsTest, APartOutlivesTheBodyItHungFromAcrossDrawnFrames) {
+    auto* box = Box("Box", {0, 3}, {1, 1}, Body::Dynamic);
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    auto* part = GameObject::Create("Part", box->transform());
+    part->transform()->SetLocalPosition({0.3f, 0, 0});
+    part->AddComponent<Rigidbody>()->SetBodyType(RigidbodyType::Kinematic);
+    part->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f});
+    auto* faller = Box("Faller", {5, 3}, {1, 1}, Body::Dynamic);  // someone is drawn between steps
+    faller->GetComponent<Rigidbody>()->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    Steps(3);
+    Destroy(rb);
+    for (int i = 0; i < 6; ++i) t.Frames(1, Time::fixedDeltaTime * 0.3);  // several frames between steps
+    EXPECT_NEAR(part->transform()->localPosition().x, 0.3f, 1e-4f);
+    Destroy(box);
+    Destroy(faller);
+    Steps(1);
+}
+
 // Moves its body one unit along x every step, from wherever the body is.
 struct Stepper : Component {
     void FixedUpdate() override {
