@@ -2,7 +2,7 @@
 BUILD ?= build/release
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build play test bench clean
+.PHONY: setup configure build play test bench screenshots clean
 
 setup:
 	@bash scripts/setup.sh
@@ -21,6 +21,13 @@ test: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+# The scripted screenshot rooms (tests/scenes/shot_*), played headless; pictures in build/screenshots/<room>/.
+SHOTS_DIR ?= $(CURDIR)/build/screenshots
+screenshots: build
+	@mkdir -p $(SHOTS_DIR)
+	cd $(BUILD) && WEBLINE_SCREENSHOT_DIR=$(SHOTS_DIR) ctest --output-on-failure -j $(JOBS) -R 'PlaysAsScripted/shot_'
+	@find $(SHOTS_DIR) -name '*.png' | sort
 
 clean:
 	rm -rf build

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -21,13 +22,39 @@
 
 namespace app {
 
+namespace {
+
+// The loading screen's backdrop: what the first frame shows while the game starts behind it.
+constexpr engine::Color FIRST_FRAME_COLOR{0.02f, 0.03f, 0.08f, 1.0f};
+
+using Clock = std::chrono::steady_clock;
+
+// WEBLINE_RENDERER=software skips GL (no GPU, remote displays); anything else asks for hardware.
+engine::WindowRenderBackend::Renderer RendererSetting() {
+    const char* v = std::getenv("WEBLINE_RENDERER");
+    return v && std::string_view(v) == "software" ? engine::WindowRenderBackend::Renderer::Software
+                                                   : engine::WindowRenderBackend::Renderer::Hardware;
+}
+
+}  // namespace
+
 int RunPlay(const std::string& dataDir, std::chrono::steady_clock::time_point launched) {
-    engine::WindowRenderBackend window("Webline", 540, 960);
+    const bool report = std::getenv("WEBLINE_REPORT_STARTUP") != nullptr;
+    auto since = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - launched).count(); };
+    engine::WindowRenderBackend window("Webline", 540, 960, RendererSetting());
     if (!window.IsOk()) {
         std::fprintf(stderr, "webline play: no window could be opened (is there a display?); try `webline sim`\n");
         return 1;
     }
-    game::GameSession session({dataDir, 1, false, window.Width(), window.Height()});
+    const double windowMs = since();
+    // Something on screen at once; the game builds its first real frame behind it.
+    window.PresentColor(FIRST_FRAME_COLOR);
+    if (report)
+        std::fprintf(stderr, "webline: first frame %.1f ms after launch (window and %s renderer %.1f ms)\n", since(),
+                     window.RendererName().c_str(), windowMs);
+    game::GameSession::Options options{dataDir, 1, false, window.Width(), window.Height()};
+    options.deferAudio = true;
+    game::GameSession session(options);
     engine::RenderSystem render(window);
     engine::RigidbodyPoseProvider poses;
     render.SetPoseProvider(&poses);
@@ -41,7 +68,6 @@ int RunPlay(const std::string& dataDir, std::chrono::steady_clock::time_point la
             runtime.SetPaused(!runtime.Paused());
     };
 
-    using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     bool first = true;
     while (window.PumpEvents()) {
@@ -51,9 +77,11 @@ int RunPlay(const std::string& dataDir, std::chrono::steady_clock::time_point la
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
         session.Frame(dt);
-        if (first && std::getenv("WEBLINE_REPORT_STARTUP")) {
-            double ms = std::chrono::duration<double, std::milli>(Clock::now() - launched).count();
-            std::fprintf(stderr, "webline: first frame %.1f ms after launch\n", ms);
+        if (first) {
+            if (report) std::fprintf(stderr, "webline: first game frame %.1f ms after launch\n", since());
+            // The sound device opens once the loading screen is up (its first sounds come later).
+            session.StartAudio();
+            if (report) std::fprintf(stderr, "webline: sound ready %.1f ms after launch\n", since());
         }
         first = false;
         // Vsync paces the hardware renderer; the software fallback is held to the target rate.

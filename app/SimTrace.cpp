@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
+#include "game/gameplay/player/PlayerController.h"
 #include "game/ui/BaseBox.h"
 #include "kit/events/EventDispatcher.h"
 #include "sdk/analytics/CloudServiceManager.h"
@@ -60,6 +61,23 @@ void OnSound(std::string_view group, int /*variation*/) {
     g_trace->Write(j.dump());
 }
 
+const char* HeroDoing() {
+    const game::PlayerController* p = game::PlayerController::Instance();
+    if (!p || !p->gameObject()->activeInHierarchy()) return nullptr;
+    if (p->IsDeath()) return "dead";
+    if (p->IsFall()) return "fall";
+    if (p->IsMove()) return "flight";
+    if (p->IsAim()) return "aim";
+    switch (p->currentPlaneDirection) {
+        case game::PlaneDirection::Up: return "ground";
+        case game::PlaneDirection::Down: return "ceiling";
+        case game::PlaneDirection::Left:
+        case game::PlaneDirection::Right: return "wall";
+        case game::PlaneDirection::None: break;
+    }
+    return nullptr;
+}
+
 void OnEnemyDeath(std::string_view name, std::string_view method) {
     if (!g_trace) return;
     nlohmann::ordered_json j;
@@ -87,6 +105,16 @@ void SimTrace::Write(const std::string& jsonLine) {
     std::fwrite(jsonLine.data(), 1, jsonLine.size(), file_);
     std::fputc('\n', file_);
     std::fflush(file_);
+}
+
+void SimTrace::WriteScreenshot(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    nlohmann::ordered_json j;
+    j["t"] = Now();
+    j["kind"] = "screenshot";
+    j["file"] = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (const char* hero = HeroDoing()) j["hero"] = hero;
+    Write(j.dump());
 }
 
 void SimTrace::Install() {

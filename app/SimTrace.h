@@ -5,13 +5,18 @@
 namespace app {
 
 // Writes the sim trace: one JSON object per line, each with "t" (real seconds since start) and
-// "kind" (event, analytics, property, screen, sound, log, kill: an enemy's death with its cause).
+// "kind" (event, analytics, property, screen, sound, log, kill: an enemy's death with its cause,
+// screenshot).
 class SimTrace {
 public:
     explicit SimTrace(const std::string& path);
     ~SimTrace();
     bool ok() const { return file_ != nullptr; }
     void Write(const std::string& jsonLine);
+    // A picture taken now: {"kind":"screenshot","file":"aim.png","hero":"wall"} (the file name, not its
+    // folder; what the hero was doing: aim, flight, fall, dead, ground, ceiling, wall; no "hero" when
+    // none is playing), so a room can show the moment it pictured.
+    void WriteScreenshot(const std::string& path);
 
     // Routes every source of trace lines into the current trace.
     void Install();

@@ -112,6 +112,7 @@ int RunSim(const SimOptions& o) {
         while (render && nextShot < shots.size() && engine::Time::realtimeSinceStartup() + 1e-9 >= shots[nextShot].t) {
             render->RequestScreenshot(shots[nextShot].path);
             render->RenderFrame();
+            if (trace) trace->WriteScreenshot(shots[nextShot].path);
             ++nextShot;
         }
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/common/GameConstants.h"
 #include "game/common/LayerGame.h"
@@ -13,6 +14,7 @@
 #include "game/controllers/LevelController.h"
 #include "game/controllers/SkinController.h"
 #include "game/gameplay/camera/CameraFollow.h"
+#include "game/gameplay/camera/SpeedLines.h"
 #include "game/levels/LevelCatalog.h"
 #include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
@@ -32,7 +34,7 @@ void BuildGameScene() {
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
     camera->AddComponent<engine::Camera>();
-    camera->AddComponent<CameraFollow>();
+    camera->AddComponent<CameraFollow>()->fxSpeed = SpeedLines::Create(camera->transform());
 
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
     EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());

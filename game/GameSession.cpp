@@ -92,7 +92,8 @@ GameSession::GameSession(const Options& options) {
     }
     headless_ = options.headless;
     LoadServiceSettings();
-    if (options.headless)
+    audioPending_ = !options.headless && options.deferAudio;
+    if (options.headless || audioPending_)
         engine::AudioManager::SetBackend(std::make_unique<engine::NullAudioBackend>());
     else
         engine::AudioManager::SetBackend(std::make_unique<engine::SdlMixerBackend>());
@@ -124,6 +125,13 @@ GameSession::~GameSession() {
     GameData::ResetCache();
     sdk::CloudServiceManager::Shutdown();
     sdk::SdkClock::SetOverride(std::nullopt);
+}
+
+void GameSession::StartAudio() {
+    if (!audioPending_) return;
+    audioPending_ = false;
+    engine::AudioManager::SetBackend(std::make_unique<engine::SdlMixerBackend>());
+    engine::AudioManager::LoadFolder(engine::Resources::ContentPath("sounds"));
 }
 
 void GameSession::Frame(double realDelta) {

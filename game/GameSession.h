@@ -26,12 +26,17 @@ public:
         std::string levelFile;  // when set, every level played is this file (headless rooms, demos)
         // Stored before anything reads the store: (key, value) with "12" an integer, "0.5" a number.
         std::vector<std::pair<std::string, std::string>> storedValues;
+        // A windowed run opens the sound device only at StartAudio (opening it takes ~100 ms, which
+        // would otherwise hold back the first frame); sounds until then are silent.
+        bool deferAudio = false;
     };
     explicit GameSession(const Options& options);
     ~GameSession();
 
     engine::Runtime& Runtime() { return *runtime_; }
     void Frame(double realDelta);
+    // Opens the sound device held back by `deferAudio` and reloads the sounds into it; once.
+    void StartAudio();
     const std::string& DataDir() const { return dataDir_; }
 
     static std::string DefaultDataDir();
@@ -39,6 +44,7 @@ public:
 private:
     std::string dataDir_;
     bool headless_ = true;
+    bool audioPending_ = false;
     int64_t clockStartMs_ = 0;
     double clockSeconds_ = 0;
     std::unique_ptr<engine::Runtime> runtime_;

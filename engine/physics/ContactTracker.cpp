@@ -26,6 +26,7 @@ ContactTracker::ContactTracker() {
     touching_.reserve(256);
     found_.reserve(64);
     leaving_.reserve(16);
+    removing_.reserve(16);
     notices_.reserve(128);
 }
 
@@ -277,8 +278,9 @@ void ContactTracker::Remove(Collider* c) {
     // Enter notices not yet delivered are dropped along with their Exit; the one being delivered
     // stops where it is.
     const size_t from = delivering_ == SIZE_MAX ? notices_.size() : delivering_;
-    // Collected first: handlers of the Exit notices may remove more colliders.
-    std::vector<Pair> leaving;
+    // Collected first: handlers of the Exit notices may remove more colliders (their own entries go
+    // above this call's and are gone again when they return).
+    const size_t base = removing_.size();
     for (Pair& p : touching_) {
         if (p.a != c && p.b != c) continue;
         p.dead = true;
@@ -293,10 +295,12 @@ void ContactTracker::Remove(Collider* c) {
                 n.cancelled = true;
             }
         }
-        if (!unannounced) leaving.push_back(p);
+        if (!unannounced) removing_.push_back(p);
     }
     std::erase_if(touching_, [](const Pair& p) { return p.dead; });
-    for (const Pair& p : leaving) {
+    const size_t end = removing_.size();
+    for (size_t i = base; i < end; ++i) {
+        const Pair p = removing_[i];  // a copy: nested removals may grow the list
         Notice n;
         n.kind = p.trigger ? Kind::TriggerExit : Kind::CollisionExit;
         n.a = p.a;
@@ -304,6 +308,7 @@ void ContactTracker::Remove(Collider* c) {
         DeliverSide(n, true, SIZE_MAX);
         DeliverSide(n, false, SIZE_MAX);
     }
+    removing_.resize(base);
 }
 
 bool ContactTracker::IsTouching(const Collider* a, const Collider* b) const {

@@ -77,6 +77,7 @@ class ContactTracker {
     std::vector<Pair> touching_;  // sorted
     std::vector<Pair> found_;     // this step's kinematic overlaps
     std::vector<Pair> leaving_;
+    std::vector<Pair> removing_;  // Remove's Exit list, a stack: its handlers may remove more
     std::vector<Notice> notices_;
     size_t delivering_ = SIZE_MAX;  // index of the notice being delivered
     size_t early_ = 0;              // Exit notices queued ahead of the step's own

@@ -69,6 +69,11 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) Spawn();
 }
 
+float ParticleSystem::RadiusShare() {
+    const float t = std::clamp(shapeRadiusThickness, 0.0f, 1.0f);
+    return 1.0f - t + t * Rand();  // exactly Rand() for the whole radius
+}
+
 void ParticleSystem::Spawn() {
     if (alive_ >= static_cast<int>(pool_.size())) return;  // pool full: the burst is cut, not grown
     Particle& p = pool_[static_cast<size_t>(alive_++)];
@@ -81,13 +86,13 @@ void ParticleSystem::Spawn() {
         case Shape::Sphere: {
             float z = Rand() * 2.0f - 1.0f, a = Rand() * 2.0f * Mathf::PI, r = std::sqrt(1.0f - z * z);
             dir = {r * std::cos(a), r * std::sin(a), z};
-            offset = dir * (shapeRadius * Rand());
+            offset = dir * (shapeRadius * RadiusShare());
             break;
         }
         case Shape::Circle: {  // in the local x-y plane, the play plane
             float a = Rand() * 2.0f * Mathf::PI;
             dir = {std::cos(a), std::sin(a), 0};
-            offset = dir * (shapeRadius * Rand());
+            offset = dir * (shapeRadius * RadiusShare());
             break;
         }
         case Shape::Cone: {

@@ -42,6 +42,9 @@ class ParticleSystem : public Renderer {
     // Shape: where particles start and which way they go (the axis is local).
     Shape shape = Shape::Cone;
     float shapeRadius = 0.1f;
+    // Sphere and circle: the outer share of the radius particles start in (1 = all of it, 0 = the rim),
+    // e.g. lines that stream out from a ring rather than from the middle.
+    float shapeRadiusThickness = 1.0f;
     float coneAngle = 25.0f;
     Vec3 shapeAxis{0, 1, 0};
 
@@ -88,6 +91,7 @@ class ParticleSystem : public Renderer {
     float Rand();  // [0, 1)
     float Pick(Range r) { return r.min + (r.max - r.min) * Rand(); }
     void Spawn();
+    float RadiusShare();  // where in the shape radius a particle starts, from shapeRadiusThickness
 
     std::vector<Particle> pool_;
     int alive_ = 0;

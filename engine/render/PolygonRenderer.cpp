@@ -73,10 +73,16 @@ void PolygonRenderer::Draw(RenderQueue& q) {
     dBack_.resize(n);
     float hz = depth * 0.5f;
     float frontSum = 0;
+    // The outline's plane to the world, as columns (turn, scale, pose): one matrix per draw instead
+    // of four rotations per point.
+    const Vec3 ax = rot * Vec3::Scale(rotation * Vec3{1, 0, 0}, scl);
+    const Vec3 ay = rot * Vec3::Scale(rotation * Vec3{0, 1, 0}, scl);
+    const Vec3 dz = rot * Vec3::Scale(rotation * Vec3{0, 0, hz}, scl);
     for (size_t i = 0; i < n; ++i) {
         Vec2 p = points_[i] + offset;
-        worldFront_[i] = pos + rot * Vec3::Scale(rotation * Vec3{p.x, p.y, -hz}, scl);
-        worldBack_[i] = pos + rot * Vec3::Scale(rotation * Vec3{p.x, p.y, hz}, scl);
+        const Vec3 mid = pos + ax * p.x + ay * p.y;
+        worldFront_[i] = mid - dz;
+        worldBack_[i] = mid + dz;
         if (!q.Project(worldFront_[i], pxFront_[i], dFront_[i]) ||
             !q.Project(worldBack_[i], pxBack_[i], dBack_[i]))
             return;

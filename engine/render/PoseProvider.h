@@ -12,6 +12,8 @@ class GameObject;
 class PoseProvider {
   public:
     virtual ~PoseProvider() = default;
+    // A frame's drawing starts: nothing is created, moved between bodies or destroyed until the next.
+    virtual void BeginFrame() {}
     virtual bool TryGetPose(const GameObject& object, Vec3& position, Quat& rotation) = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/render/PoseProvider.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
@@ -33,6 +34,7 @@ void RenderSystem::RenderFrame() {
     lastPrimitiveCount = 0;
     if (cam) frameView_ = cam->CaptureView();
     uiSink_.SetView(cam ? &frameView_ : nullptr);
+    if (PoseProvider* poses = Renderer::GetPoseProvider()) poses->BeginFrame();
     if (cam) {
         queue_.Begin(frameView_);
         // Index loop: a renderer may not add or remove renderers while drawing, but stay safe if one does.

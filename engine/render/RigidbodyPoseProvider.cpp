@@ -5,8 +5,15 @@
 
 namespace engine {
 
+const Rigidbody* RigidbodyPoseProvider::BodyOf(const GameObject& object) {
+    if (frame_ == 0) return object.GetComponent<Rigidbody>();
+    Slot& slot = slots_[(reinterpret_cast<uintptr_t>(&object) >> 4) % SLOTS];
+    if (slot.frame != frame_ || slot.object != &object) slot = {&object, object.GetComponent<Rigidbody>(), frame_};
+    return slot.body;
+}
+
 bool RigidbodyPoseProvider::TryGetPose(const GameObject& object, Vec3& position, Quat& rotation) {
-    const Rigidbody* body = object.GetComponent<Rigidbody>();
+    const Rigidbody* body = BodyOf(object);
     if (!body || body->interpolation() != RigidbodyInterpolation::Interpolate) return false;
     const Transform* t = object.transform();
     Vec2 p = body->InterpolatedPosition();

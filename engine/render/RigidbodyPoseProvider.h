@@ -1,13 +1,33 @@
 #pragma once
+#include <array>
+#include <cstdint>
+
 #include "engine/render/PoseProvider.h"
 
 namespace engine {
+
+class Rigidbody;
 
 // Draws interpolating rigid bodies between their last two physics steps, so slow motion (a step
 // every 0.2 s at time scale 0.1) still moves smoothly on screen. Depth and yaw stay the transform's.
 class RigidbodyPoseProvider : public PoseProvider {
 public:
     bool TryGetPose(const GameObject& object, Vec3& position, Quat& rotation) override;
+    // Every drawn part asks for itself and its ancestors; within a frame each object's body (or
+    // none) is looked up once, in a fixed table, instead of by a type search every time.
+    void BeginFrame() override { ++frame_; }
+
+  private:
+    const Rigidbody* BodyOf(const GameObject& object);
+
+    struct Slot {
+        const GameObject* object = nullptr;
+        const Rigidbody* body = nullptr;
+        uint32_t frame = 0;
+    };
+    static constexpr size_t SLOTS = 1024;
+    std::array<Slot, SLOTS> slots_{};
+    uint32_t frame_ = 0;  // 0: no frame begun, nothing is remembered
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-WindowRenderBackend::WindowRenderBackend(const std::string& title, int width, int height)
+WindowRenderBackend::WindowRenderBackend(const std::string& title, int width, int height, Renderer renderer)
     : width_(width), height_(height) {
     onPause = [](bool paused) {
         if (Runtime* rt = Runtime::Get()) rt->SetPaused(paused);
@@ -18,14 +18,21 @@ WindowRenderBackend::WindowRenderBackend(const std::string& title, int width, in
         return;
     }
     videoInit_ = true;
+    // The software renderer draws into the window's own surface, not through a GL texture: no GL
+    // start-up (about 100 ms without a GPU) before the first frame.
+    if (renderer == Renderer::Software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) {
         Log::Error(std::string("<color=red>Render: window creation failed: ") + SDL_GetError() + "</color>");
         return;
     }
-    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) {
+    SDL_Renderer* r = renderer == Renderer::Software
+                          ? nullptr
+                          : SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r && renderer == Renderer::Software) {
+        r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    } else if (!r) {
         Log::Warning(std::string("WARNING: Render: no hardware renderer (") + SDL_GetError() +
                      "), using software");
         r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -41,6 +48,18 @@ WindowRenderBackend::~WindowRenderBackend() {
     ReleaseRenderer();
     if (window_) SDL_DestroyWindow(window_);
     if (videoInit_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::string WindowRenderBackend::RendererName() const {
+    SDL_RendererInfo info;
+    if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 || !info.name) return {};
+    return info.name;
+}
+
+void WindowRenderBackend::PresentColor(Color color) {
+    if (!renderer_) return;
+    BeginFrame(color);
+    EndFrame();
 }
 
 void WindowRenderBackend::RefreshSize() {

@@ -11,10 +11,14 @@ union SDL_Event;
 namespace engine {
 
 // A resizable desktop window with a hardware renderer and vsync (software when no GPU renderer
-// exists). Focus loss pauses the application as a phone going to the background would.
+// exists, or when asked for). Focus loss pauses the application as a phone going to the
+// background would.
 class WindowRenderBackend : public SdlRenderBackend {
   public:
-    explicit WindowRenderBackend(const std::string& title = "Webline", int width = 540, int height = 960);
+    enum class Renderer { Hardware, Software };
+
+    explicit WindowRenderBackend(const std::string& title = "Webline", int width = 540, int height = 960,
+                                 Renderer renderer = Renderer::Hardware);
     ~WindowRenderBackend() override;
 
     int Width() const override { return width_; }
@@ -26,6 +30,11 @@ class WindowRenderBackend : public SdlRenderBackend {
     std::function<void(const SDL_Event&)> onEvent;
     // Called with true on focus loss and false on focus gain; by default pauses the runtime.
     std::function<void(bool paused)> onPause;
+
+    // The renderer SDL picked ("opengl", "software", ...), empty without one.
+    std::string RendererName() const;
+    // Presents one frame of `color`, e.g. the loading screen's backdrop before the rest starts up.
+    void PresentColor(Color color);
 
     void SetFullscreen(bool on);
     bool IsFullscreen() const { return fullscreen_; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioManager.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "game/GameSession.h"
@@ -50,4 +52,25 @@ TEST(LoadingScreen, PercentNeverShowsMoreThanAHundred) {
         const char* text;
     } cases[] = {{0, "0%"}, {0.374f, "37%"}, {0.999f, "100%"}, {1.0f, "100%"}, {1.3f, "100%"}, {-0.2f, "0%"}};
     for (auto c : cases) EXPECT_EQ(game::Loading::PercentText(c.fraction), c.text) << c.fraction;
+}
+
+// A windowed launch keeps the sound device closed until the first frame is up, with every sound
+// group already known, then opens it once and reloads the groups into it.
+TEST(LoadingScreen, DeferredSoundOpensTheDeviceOnlyWhenAskedAndOnce) {
+    testing_support::TempDir dir;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    game::GameSession::Options o{dir.path(), 1, false};
+    o.deferAudio = true;
+    game::GameSession session(o);
+    EXPECT_STREQ(engine::AudioManager::Backend()->Name(), "null");
+    const size_t groups = engine::AudioManager::GroupCount();
+    EXPECT_GT(groups, 0u);
+    EXPECT_TRUE(engine::AudioManager::HasGroup("spider_shoot"));
+    session.Frame(1.0 / 60.0);
+    session.StartAudio();
+    engine::AudioBackend* opened = engine::AudioManager::Backend();
+    EXPECT_STREQ(opened->Name(), "sdl_mixer");
+    EXPECT_EQ(engine::AudioManager::GroupCount(), groups);
+    session.StartAudio();
+    EXPECT_EQ(engine::AudioManager::Backend(), opened) << "a second call keeps the open device";
 }

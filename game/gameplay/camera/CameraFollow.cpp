@@ -46,6 +46,8 @@ void CameraFollow::OnEnable() {
 }
 
 void CameraFollow::OnDisable() {
+    // At teardown the bus may be gone already; asking for it would build a new one.
+    if (!kit::EventDispatcher::HasInstance()) return;
     EventDispatcherExtension::RemoveListener(this, EventID::PlayerRevive, &CameraFollow::OnPlayerRevive);
 }
 

@@ -108,6 +108,18 @@ void ThrownWeapon::Deactivate() {
     });
 }
 
+void ThrownWeapon::Rearm(engine::Transform* hand) {
+    engine::Tweens::Kill(transform());
+    IsDeactivate = true;
+    isReturn = false;
+    spinning = false;
+    SetTrail(false);
+    if (engine::Collider* c = collider.Get()) c->SetEnabled(false);
+    // Off while spent: its body comes back still when the object is switched on again.
+    if (engine::Rigidbody* r = rig.Get()) r->SetIsKinematic(true);
+    transform()->SetParent(hand);
+}
+
 void ThrownWeapon::Release(engine::Vec3 dir) {
     IsDeactivate = true;
     transform()->SetParent(LevelRoot());

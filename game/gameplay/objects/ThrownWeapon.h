@@ -39,6 +39,9 @@ class ThrownWeapon : public engine::Component {
     void Release(engine::Vec3 dir);
     // Switches the weapon off: no more contacts, shrinks away and deactivates.
     void Deactivate();
+    // A spent weapon back in `hand` as built: held, still, no contacts, no trail (its owner grows
+    // it again).
+    void Rearm(engine::Transform* hand);
 
     void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;

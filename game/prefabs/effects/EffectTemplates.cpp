@@ -103,8 +103,9 @@ void AddPool(engine::Transform* parent, const char* name, const char* templ, int
 void EffectTemplates::Register() {
     using G = ParticleSystem::Glyph;
     using S = ParticleSystem::Shape;
+    // Blood: a bright red spray, big enough to read against the dark backdrop at phone size.
     RegisterBurst(Blood,
-                  {14, 2, 5, 0.08f, 0.18f, 0.3f, 0.6f, 1.0f, 0xB0122B, 0x6E0A1A, G::Circle, S::Cone, 35, 32});
+                  {24, 2, 6, 0.14f, 0.3f, 0.5f, 0.9f, 1.0f, 0xFF2A3C, 0xC0102A, G::Circle, S::Cone, 40, 32});
     RegisterBurst(
         Bomb, {40, 3, 9, 0.2f, 0.5f, 0.3f, 0.8f, 0.2f, 0xFFB020, 0xE0401A, G::Circle, S::Sphere, 180, 64});
     // Sparks: white-hot to orange streaks, long enough to read at phone size.

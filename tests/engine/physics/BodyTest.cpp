@@ -270,6 +270,37 @@ TEST(PhysicsDeterminism, SameSceneSameStepsSamePoses) {
     EXPECT_NE(a, RunScene(199));  // the hash does see motion
 }
 
+// A resting kinematic body under a body that physics moves (an enemy's bones before it falls
+// apart) rides along with the hierarchy instead of being pinned where it was created.
+TEST_F(PhysicsTest, KinematicChildRidesAParentMovedByPhysics) {
+    for (const bool interpolate : {false, true}) {
+        SCOPED_TRACE(interpolate ? "parent interpolated" : "parent not interpolated");
+        auto* walker = Box("Walker", {0, 5}, {0.8f, 1.8f}, Body::Dynamic);
+        auto* rb = walker->GetComponent<Rigidbody>();
+        rb->SetGravityScale(0);
+        rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
+        if (interpolate) rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+        auto* bone = engine::GameObject::Create("Bone", walker->transform());
+        bone->transform()->SetLocalPosition({0, 0.5f, 0});
+        auto* boneBody = bone->AddComponent<Rigidbody>();
+        boneBody->SetBodyType(engine::RigidbodyType::Kinematic);
+        auto* boneShape = bone->AddComponent<engine::CircleCollider>();
+        boneShape->SetRadius(0.1f);
+        boneShape->SetEnabled(false);  // as a ragdoll's parts are until it falls apart
+        Steps(2);
+        rb->SetVelocity({10, 0});
+        t.Frames(30, 1.0 / 60.0);
+        const float x = walker->transform()->position().x;
+        EXPECT_GT(x, 3.0f);
+        EXPECT_NEAR(bone->transform()->position().x, x, 1e-4f);
+        EXPECT_NEAR(bone->transform()->position().y, 5.5f, 1e-4f);
+        // The body follows too, so contacts and a later switch to dynamic start from here.
+        EXPECT_NEAR(boneBody->position().x, rb->position().x, 1e-4f);
+        engine::Destroy(walker);
+        Steps(1);
+    }
+}
+
 // A kinematic body nothing moves (a limp ragdoll bone) hangs from a dynamic body that falls: it keeps
 // its place on the body, whether the parent is drawn at its step poses or interpolated between them.
 TEST_F(PhysicsTest, AnUndrivenKinematicChildRidesWithTheBodyItHangsFrom) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -84,6 +85,36 @@ TEST_F(EffectsTest, GravityAndStartSpeedMoveParticles) {
     // Up at 2 m/s against gravity for one second (semi-implicit steps).
     EXPECT_NEAR(p.velocity.y, 2 - 9.81f, 1e-3f);
     EXPECT_NEAR(p.position.y, 2 + 2 - 9.81f * 0.5f, 0.12f);
+}
+
+TEST_F(EffectsTest, RadiusThicknessKeepsStartsInTheOuterShareOfTheShape) {
+    struct Case {
+        ParticleSystem::Shape shape;
+        float thickness, minRadius;
+    };
+    for (const Case& c : {Case{ParticleSystem::Shape::Circle, 0.0f, 2.0f}, Case{ParticleSystem::Shape::Circle, 0.25f, 1.5f},
+                          Case{ParticleSystem::Shape::Sphere, 0.0f, 2.0f}, Case{ParticleSystem::Shape::Circle, 1.0f, 0.0f}}) {
+        ParticleSystem* ps = MakeParticles(200);
+        ps->shape = c.shape;
+        ps->shapeRadius = 2;
+        ps->shapeRadiusThickness = c.thickness;
+        ps->startSpeed = {0, 0};
+        ps->startLifetime = {10, 10};
+        ps->Play();
+        ps->Emit(200);
+        float nearest = 10, farthest = 0;
+        for (int i = 0; i < ps->particleCount(); ++i) {
+            const float r = ps->GetParticle(i).position.Magnitude();
+            nearest = std::min(nearest, r);
+            farthest = std::max(farthest, r);
+        }
+        EXPECT_GE(nearest, c.minRadius - 1e-4f) << c.thickness;
+        EXPECT_LE(farthest, 2.0f + 1e-4f) << c.thickness;
+        if (c.thickness == 1.0f) {
+            EXPECT_LT(nearest, 0.2f);  // the whole disc, as before
+        }
+        engine::Destroy(ps->gameObject());
+    }
 }
 
 TEST_F(EffectsTest, SameSeedSameParticles) {

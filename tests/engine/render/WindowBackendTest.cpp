@@ -56,3 +56,17 @@ TEST(WindowBackend, FocusLossPausesTheApplicationAndQuitEndsPumping) {
 }
 
 }  // namespace
+
+namespace {
+
+// The software renderer asked for by setting starts without GL and presents a first frame.
+TEST(WindowBackend, SoftwareRendererWhenAskedPresentsAColourAtOnce) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    testing_support::TestRuntime rt;
+    WindowRenderBackend window("test", 270, 480, WindowRenderBackend::Renderer::Software);
+    if (!window.IsOk()) GTEST_SKIP() << "no video driver";
+    EXPECT_EQ(window.RendererName(), "software");
+    window.PresentColor(Color{0.0f, 0.5f, 1.0f, 1.0f});
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -472,6 +473,48 @@ TEST_F(TemplateEnemyTest, SteadyPatrolsAndSwordFightsAllocateNothing) {
     }
     EXPECT_LT(hero->GetComponent<game::HealthController>()->CurrentHealth(), before);  // it kept fighting
     EXPECT_EQ(allocations, 0u);
+}
+
+
+// Throwers grow their spent weapon again rather than a new one: the fight goes on without a
+// single allocation, and the hand always holds one of the same two weapons.
+TEST_F(TemplateEnemyTest, ThrowersRearmWithTheirSpentWeaponsAndAllocateNothing) {
+    hero = GameObject::Create("Hero");
+    hero->tag = game::Tag::Player;
+    hero->layer = game::LayerGame::PLAYER_LAYER;
+    hero->transform()->SetPosition({5, 0.5f, 0});
+    hero->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    hero->AddComponent<CircleCollider>()->SetRadius(0.4f);
+    hero->AddComponent<game::HealthController>()->SetMaxHealth(1000000, 1000000);
+    hero->AddComponent<HeroStandIn>();
+    auto* axer = Spawn<game::AxeNormalEnemy>(EnemyTemplates::AXE, {0, 0, 0});
+    auto* bomber = Spawn<game::BombNormalEnemy>(EnemyTemplates::BOMB, {9, 0, 0}, {{"direction", "Left"}});
+    axer->SetWakeUp(true);
+    bomber->SetWakeUp(true);
+    std::vector<GameObject*> axes;
+    auto note = [&axes](game::Axe* a) {
+        if (a && std::find(axes.begin(), axes.end(), a->gameObject()) == axes.end()) axes.push_back(a->gameObject());
+    };
+    for (int i = 0; i < 60 * 20; ++i) {  // warm-up: several throws, landings and regrowths
+        rt->Frames(1);
+        note(axer->weapon.Get());
+    }
+    EXPECT_LE(axes.size(), 2u) << "a spent axe is grown again, not replaced";
+    const int before = hero->GetComponent<game::HealthController>()->CurrentHealth();
+    size_t allocations = 0;
+    {
+        testing_support::AllocationCounter counter;
+        Seconds(10);
+        allocations = counter.Count();
+    }
+    EXPECT_LT(hero->GetComponent<game::HealthController>()->CurrentHealth(), before);  // still throwing
+    EXPECT_EQ(allocations, 0u);
+    for (int i = 0; i < 60 * 3 && !axer->weapon; ++i) rt->Frames(1);
+    ASSERT_TRUE(axer->weapon);
+    note(axer->weapon.Get());
+    EXPECT_LE(axes.size(), 2u);
+    EXPECT_FALSE(axer->weapon->collider.Get()->enabled()) << "held again as built";
+    EXPECT_TRUE(axer->weapon->IsDeactivate);
 }
 
 }  // namespace

@@ -5,8 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/OffscreenRenderBackend.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "game/gameplay/Background.h"
 #include "game/gameplay/camera/CameraFollow.h"
+#include "game/gameplay/camera/SpeedLines.h"
 #include "game/gameplay/common/HeroState.h"
 #include "game/gameplay/common/Rotation.h"
 #include "kit/events/EventDispatcher.h"
@@ -214,4 +218,47 @@ TEST_F(CameraRig, RotationSpinsAtItsRateInGameTime) {
     Frames(1);
     Seconds(1);
     EXPECT_NEAR(std::fmod(r->transform()->eulerAngles().z + 360.0f, 360.0f), 45.0f, 1.0f);
+}
+
+// The booster's lines are drawn over the level in both camera depths and only while it runs.
+TEST_F(CameraRig, SpeedLinesShowOnlyWhilePulledBack) {
+    engine::Camera::SetScreenSize(270, 480);
+    follow->fxSpeed = game::SpeedLines::Create(follow->transform());
+    follow->SetTarget(heroGo->transform());
+    engine::OffscreenRenderBackend backend(270, 480);
+    ASSERT_TRUE(backend.IsOk());
+    engine::RenderSystem render(backend);
+    camera->backgroundColor = {0, 0, 0, 1};
+    auto brightPixels = [&] {
+        render.RenderFrame();
+        int n = 0;
+        for (int y = 0; y < 480; y += 2)
+            for (int x = 0; x < 270; x += 2) n += backend.GetPixel(x, y).r > 120;
+        return n;
+    };
+    Frames(5);
+    EXPECT_EQ(brightPixels(), 0);
+
+    follow->SetEnableCameraSpeed(true);
+    FixedSteps(30);  // pulled all the way back
+    EXPECT_FLOAT_EQ(follow->posZ, follow->minPosZ);
+    EXPECT_TRUE(follow->fxSpeed.Get()->isEmitting());
+    // In front of the play plane, so the level never hides them.
+    EXPECT_LT(follow->fxSpeed.Get()->transform()->position().z, 0.0f);
+    EXPECT_GT(brightPixels(), 40);
+
+    follow->SetEnableCameraSpeed(false);
+    FixedSteps(60);  // the last lines fade out
+    EXPECT_FALSE(follow->fxSpeed.Get()->isPlaying());
+    EXPECT_EQ(brightPixels(), 0);
+}
+
+// Switched off after the bus is gone (the end of a session), it does not build a new bus.
+TEST_F(CameraRig, SwitchingOffAfterTheBusIsGoneLeavesNoBusBehind) {
+    ASSERT_TRUE(kit::EventDispatcher::HasInstance());
+    engine::Destroy(kit::EventDispatcher::Instance()->gameObject());
+    rt.runtime.FlushDestroy();
+    ASSERT_FALSE(kit::EventDispatcher::HasInstance());
+    follow->gameObject()->SetActive(false);
+    EXPECT_FALSE(kit::EventDispatcher::HasInstance());
 }

@@ -11,6 +11,7 @@
 #include "game/gameplay/enemy/EnemyAnimController.h"
 #include "game/gameplay/enemy/normal/AimBlend.h"
 #include "game/gameplay/enemy/normal/HeroTarget.h"
+#include "game/gameplay/objects/ThrownWeapon.h"
 #include "kit/helpers/GameHelper.h"
 
 namespace game {
@@ -129,9 +130,23 @@ engine::Routine NormalEnemy::AttackCycle(NormalEnemy* self, const bool* inRange,
 
 engine::GameObject* NormalEnemy::GrowWeapon(const std::string& templateName, float growDuration) {
     engine::Transform* hand = parentWeapon ? parentWeapon->transform() : transform();
-    engine::GameObject* go =
-        engine::Resources::Instantiate(templateName, hand->position(), hand->rotation(), hand);
-    if (!go) return nullptr;
+    // A spent throw (landed and switched off) comes back to the hand, so steady fights allocate nothing.
+    engine::GameObject* go = nullptr;
+    for (GrownWeapon& g : grownWeapons_) {
+        engine::GameObject* spent = g.go.Get();
+        ThrownWeapon* w = spent ? spent->GetComponent<ThrownWeapon>() : nullptr;
+        if (!w || spent->activeSelf() || !w->IsDeactivate || g.templateName != templateName) continue;
+        w->Rearm(hand);
+        spent->transform()->SetPositionAndRotation(hand->position(), hand->rotation());
+        spent->SetActive(true);
+        go = spent;
+        break;
+    }
+    if (!go) {
+        go = engine::Resources::Instantiate(templateName, hand->position(), hand->rotation(), hand);
+        if (!go) return nullptr;
+        if (go->GetComponent<ThrownWeapon>()) grownWeapons_.push_back({templateName, go});
+    }
     go->transform()->SetLocalScale({0, 0, 0});
     engine::Tweens::Scale(go->transform(), 1.0f, growDuration).SetEase(engine::Ease::OutBack);
     return go;

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "game/gameplay/enemy/BaseNormalEnemyController.h"
 
@@ -67,8 +68,9 @@ class NormalEnemy : public BaseNormalEnemyController {
     // followed by `rest` after `duration`.
     static engine::Routine AttackCycle(NormalEnemy* self, const bool* inRange, const char* act,
                                        const char* rest, float first, float duration, float recovery);
-    // A new weapon from `templateName`, grown from nothing in `parentWeapon` (else the enemy);
-    // null when the template makes nothing.
+    // A weapon from `templateName`, grown from nothing in `parentWeapon` (else the enemy): one this
+    // enemy threw earlier once it has switched itself off, else a new one; null when the template
+    // makes nothing.
     engine::GameObject* GrowWeapon(const std::string& templateName, float growDuration);
 
     engine::RoutineHandle ikRoutine;
@@ -85,6 +87,11 @@ class NormalEnemy : public BaseNormalEnemyController {
     int subCount_ = 0;
     int faceListener_ = 0, bodyListener_ = 0, strikeListener_ = 0;
     engine::Ref<EnemyAnimController> listenedAnim_;
+    struct GrownWeapon {
+        std::string templateName;
+        engine::Ref<engine::GameObject> go;
+    };
+    std::vector<GrownWeapon> grownWeapons_;
 };
 
 }  // namespace game
