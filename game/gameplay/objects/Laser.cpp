@@ -9,8 +9,23 @@
 #include "game/common/Tag.h"
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/objects/ObjectHelper.h"
+#include "kit/events/EventDispatcher.h"
 
 namespace game {
+
+using kit::EventDispatcherExtension;
+using kit::EventID;
+
+void Laser::OnEnable() {
+    EventDispatcherExtension::RegisterListener(this, EventID::PlayGame, &Laser::OnPlayGame);
+    EventDispatcherExtension::RegisterListener(this, EventID::EndGame, &Laser::OnEndGame);
+}
+
+void Laser::OnDisable() {
+    if (!kit::EventDispatcher::HasInstance()) return;
+    EventDispatcherExtension::RemoveListener(this, EventID::PlayGame, &Laser::OnPlayGame);
+    EventDispatcherExtension::RemoveListener(this, EventID::EndGame, &Laser::OnEndGame);
+}
 
 void Laser::Update() {
     engine::LineRenderer* line = lineRenderer.Get();
@@ -25,7 +40,7 @@ void Laser::Update() {
     line->SetPositionCount(2);
     line->SetPosition(0, startPosition);
     line->SetPosition(1, endPosition);
-    if (!any || !hit.collider) return;
+    if (!any || !hit.collider || isEndGame) return;
 
     engine::GameObject* victim = hit.collider->gameObject();
     if (!(victim->CompareTag(Tag::Player) || ObjectHelper::IsEnemyTag(victim))) return;

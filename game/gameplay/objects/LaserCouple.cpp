@@ -14,6 +14,7 @@
 #include "game/common/Tag.h"
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/objects/ObjectHelper.h"
+#include "kit/events/EventDispatcher.h"
 
 namespace game {
 
@@ -26,6 +27,14 @@ void LaserCouple::OnEnable() {
     }
     SetState(LaserState::Green);
     lastTimeChangeState = static_cast<float>(engine::Time::time());
+    kit::EventDispatcherExtension::RegisterListener(this, kit::EventID::PlayGame, &LaserCouple::OnPlayGame);
+    kit::EventDispatcherExtension::RegisterListener(this, kit::EventID::EndGame, &LaserCouple::OnEndGame);
+}
+
+void LaserCouple::OnDisable() {
+    if (!kit::EventDispatcher::HasInstance()) return;
+    kit::EventDispatcherExtension::RemoveListener(this, kit::EventID::PlayGame, &LaserCouple::OnPlayGame);
+    kit::EventDispatcherExtension::RemoveListener(this, kit::EventID::EndGame, &LaserCouple::OnEndGame);
 }
 
 void LaserCouple::Start() {
@@ -94,7 +103,7 @@ void LaserCouple::Update() {
         SetState(LaserState::Green);
         lastTimeChangeState = t;
     }
-    if (state == LaserState::Red) Burn(t);
+    if (state == LaserState::Red && !isEndGame) Burn(t);
 }
 
 void LaserCouple::Burn(float now) {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec3.h"
+#include "kit/events/EventParam.h"
 
 namespace engine {
 class LineRenderer;
@@ -16,7 +17,8 @@ namespace game {
 enum class LaserState { Green = 0, Yellow = 1, Red = 2 };
 
 // A beam between two posts cycling green (off), yellow (warning) and red (on) in game time; while
-// red it burns everything in the beam every `attackInterval` seconds.
+// red it burns everything in the beam every `attackInterval` seconds. Once the level has ended it
+// keeps cycling but burns nothing.
 class LaserCouple : public engine::Component {
   public:
     static constexpr int DAMAGE = 10;
@@ -39,14 +41,18 @@ class LaserCouple : public engine::Component {
     engine::Vec3 direction{};
     LaserState state = LaserState::Green;
     engine::Vec3 boxCenter{}, boxSize{};
+    bool isEndGame = false;
 
     void SetState(LaserState newState);
 
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void Update() override;
 
   private:
+    void OnPlayGame(const kit::EventParam&) { isEndGame = false; }
+    void OnEndGame(const kit::EventParam&) { isEndGame = true; }
     void SetLights(engine::Color c);
     void Burn(float now);
     engine::Routine GrowBeam();

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/common/Animation.h"
@@ -173,6 +174,8 @@ void PlayerController::ShowAimPose(int angle) {
 // ---- physics step
 
 void PlayerController::FixedUpdate() {
+    // Standing on something that went away drops the hero as a door opening does.
+    if (!isHit && !isFall && !isMove && SurfaceGone()) Fall();
     if (isHit || isFall)
         FallUpdate();
     else if (isMove)
@@ -354,6 +357,8 @@ void PlayerController::LateUpdate() {
     if ((_rig->position() - XY(target)).Magnitude() >= offsetRebound) return;
     isMove = false;
     currentPlaneDirection = targetPlaneDirection;
+    engine::GameObject* landedOn = moveTarget.Get();
+    SetSurface(landedOn ? landedOn->GetComponent<engine::Collider>() : nullptr);
     if (grapplingGun) grapplingGun->RopeDisable(false);
     transform()->SetPosition(target);
     // The idle pose comes from the landing clip's end event.
@@ -374,7 +379,8 @@ void PlayerController::FallUpdate() {
         _rig->MovePosition(p + XY(step));
         return;
     }
-    if (bottomPlaneChecker && bottomPlaneChecker->GetData()) {
+    if (engine::Collider* floor = bottomPlaneChecker ? bottomPlaneChecker->GetData() : nullptr) {
+        SetSurface(floor);
         CrossFade(P::GroundIdle);
         currentPlaneDirection = PlaneDirection::Up;
         isFall = false;
@@ -383,7 +389,22 @@ void PlayerController::FallUpdate() {
     _rig->MovePosition(_rig->position() + engine::Vec2{0, -fallSpeed * dt});
 }
 
+void PlayerController::SetSurface(engine::Collider* c) {
+    // A null surface vanished during the flight: the hero arrives on nothing and drops.
+    _surface = c;
+    _onSurface = true;
+}
+
+bool PlayerController::SurfaceGone() const {
+    if (!_onSurface) return false;
+    const engine::Collider* c = _surface.Get();
+    if (!c || !c->isActiveAndEnabled()) return true;
+    const int notSurface = grapplingGun ? grapplingGun->layerNotPlane : 0;
+    return ((notSurface >> c->gameObject()->layer) & 1) != 0;
+}
+
 void PlayerController::GetHit(Vec3 /*hitPoint*/, Vec3 force) {
+    _onSurface = false;
     CrossFade(P::GetHit);
     isAim = false;
     if (directionArrow) directionArrow->gameObject()->SetActive(false);

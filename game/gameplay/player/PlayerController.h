@@ -104,6 +104,11 @@ class PlayerController : public engine::Component, public HeroState {
     void MoveUpdate();
     void FallUpdate();
     void EndHit();
+    // The hero stands on `c` until it lets go of it.
+    void SetSurface(engine::Collider* c);
+    // The surface the hero stands on is gone: destroyed, switched off, or no longer a surface
+    // (a fallen plank turns into a piece).
+    bool SurfaceGone() const;
     void Death(const std::string& method);
     void CrossFade(const char* anim, float transition = 0.1f);
     void CrossFadeIdle();
@@ -133,6 +138,8 @@ class PlayerController : public engine::Component, public HeroState {
     float timeHit = 0;
     engine::RaycastHit hit;
     bool requestShoot = false;
+    engine::Ref<engine::Collider> _surface;
+    bool _onSurface = false;
     int _startAimId = 0, _stayAimId = 0, _endAimId = 0, _tensionedId = 0, _damageId = 0;
 };
 

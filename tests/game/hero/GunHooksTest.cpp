@@ -8,12 +8,14 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/common/LayerGame.h"
 #include "game/common/Method.h"
 #include "game/common/Tag.h"
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/enemy/normal/SwordNormalEnemy.h"
 #include "game/gameplay/objects/Door.h"
 #include "game/gameplay/objects/MovingObject.h"
+#include "game/gameplay/objects/TimedObject.h"
 #include "game/gameplay/objects/WoodenBox.h"
 #include "game/gameplay/player/GrappleRope.h"
 #include "game/gameplay/player/GrapplingGun.h"
@@ -85,6 +87,59 @@ TEST_F(GunHooksTest, ADoorOpeningLaterDropsTheHeroHookedToItWhereverItIs) {
     Frames(2);
     EXPECT_TRUE(hero->IsFall());
     EXPECT_TRUE(hero->IsHit());
+}
+
+// What the hero clings to going away: as with an opening door, the hero drops and falls to the floor.
+struct VanishCase {
+    const char* name;
+    void (*vanish)(GameObject* wall);
+};
+
+TEST_F(GunHooksTest, TheHeroDropsWhenTheSurfaceItClingsToGoesAway) {
+    const VanishCase cases[] = {
+        {"deactivated", [](GameObject* w) { w->SetActive(false); }},
+        {"destroyed", [](GameObject* w) { engine::Destroy(w); }},
+        {"collider off", [](GameObject* w) { w->GetComponent<engine::Collider>()->SetEnabled(false); }},
+        {"turned into a piece", [](GameObject* w) { w->layer = game::LayerGame::PIECE_LAYER; }},
+    };
+    for (const VanishCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* wall = StaticBox("Wall", {5, 3}, {0.5f, 4});
+        const engine::Ref<GameObject> kept = wall;
+        Physics::SyncTransforms();
+        Drag({300, 200});
+        ASSERT_TRUE(Lands());
+        ASSERT_EQ(hero->currentPlaneDirection, game::PlaneDirection::Left);
+        Frames(30);
+        EXPECT_FALSE(hero->IsFall()) << "a standing wall holds the hero";
+        c.vanish(wall);
+        Frames(2);
+        EXPECT_TRUE(hero->IsFall());
+        EXPECT_TRUE(hero->IsHit());
+        ASSERT_TRUE(RunUntil([&] { return !hero->IsFall(); }, 4));
+        EXPECT_EQ(hero->currentPlaneDirection, game::PlaneDirection::Up);
+        EXPECT_LT(hero->transform()->position().y, 0.6f);
+        Frames(10);
+        EXPECT_FALSE(hero->IsFall()) << "the floor it fell onto holds it";
+        if (GameObject* w = kept.Get()) engine::Destroy(w);
+        hero->transform()->SetPosition({0, 0.5f, 0});
+        Frames(2);
+    }
+}
+
+TEST_F(GunHooksTest, ATimedWallRunningOutDuringTheFlightLeavesTheHeroNothingToClingTo) {
+    GameObject* wall = Resources::Instantiate(game::ObjectTemplates::TimedWall, {5, 3, 0}, {}, nullptr);
+    auto* timer = wall->GetComponent<game::TimedObject>();
+    ASSERT_NE(timer, nullptr);
+    Physics::SyncTransforms();
+    Drag({300, 200});
+    ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
+    timer->lifetime = 0;
+    timer->SetEnabled(true);  // runs out while the hero is on its way
+    ASSERT_TRUE(RunUntil([&] { return !wall->activeSelf(); }, 1));
+    ASSERT_TRUE(RunUntil([&] { return hero->IsFall(); }, 2));
+    ASSERT_TRUE(RunUntil([&] { return !hero->IsFall(); }, 6));
+    EXPECT_EQ(hero->currentPlaneDirection, game::PlaneDirection::Up);
 }
 
 TEST_F(GunHooksTest, TheHeroRidesAPlatformAfterLandingAndLeavesItAtTheNextTautLine) {

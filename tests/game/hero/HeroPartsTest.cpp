@@ -363,7 +363,9 @@ TEST_F(HeroTest, ShootingAgainAfterTheHookedObjectIsGoneWorks) {
     ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
     ASSERT_TRUE(RunUntil([&] { return !hero->IsMove(); }, 2));
     engine::Destroy(target);  // takes the line's end marker with it
-    Frames(2);
+    // With nothing left to cling to the hero drops; touches count again once it is falling.
+    ASSERT_TRUE(RunUntil([&] { return hero->IsHit(); }, 0.2));
+    ASSERT_TRUE(RunUntil([&] { return !hero->IsHit(); }, 2));
     Drag({300, 0});
     ASSERT_TRUE(RunUntil([&] { return hero->IsMove(); }, 1));
     ASSERT_TRUE(RunUntil([&] { return !hero->IsMove(); }, 2));

@@ -85,6 +85,22 @@ TEST_F(TrapTest, ASingleLaserThatHitsNothingDrawsAHundredUnitBeam) {
     EXPECT_NEAR(laser->endPosition.x, 100, 1e-3);
 }
 
+TEST_F(TrapTest, ASingleLaserStillShinesButBurnsNothingOnceTheLevelHasEnded) {
+    GameObject* emitter = GameObject::Create("Laser");
+    emitter->transform()->SetPosition({-5, 1, 0});
+    emitter->transform()->SetRotation(engine::Quat::Euler(0, 90, 0));
+    auto* laser = emitter->AddComponent<game::Laser>();
+    laser->lineRenderer = emitter->AddComponent<engine::LineRenderer>();
+    std::vector<Blow> blows;
+    Hero({0, 1}, &blows);
+    rt->Frames(1);
+    ASSERT_EQ(blows.size(), 1u);
+    EventDispatcherExtension::PostEvent(this, EventID::EndGame);  // the win
+    RunReal(4.5, 1);
+    EXPECT_EQ(blows.size(), 1u);
+    EXPECT_LT(laser->endPosition.x, 0);  // the beam still stops at the hero
+}
+
 class CoupleTest : public TrapTest {
   protected:
     game::LaserCouple* couple = nullptr;
@@ -152,6 +168,16 @@ TEST_F(CoupleTest, AMissingLightOnlyWarnsAndTheCycleGoesOn) {
     rt->Seconds(2.1);
     EXPECT_EQ(couple->state, game::LaserState::Red);
     EXPECT_EQ(light->color.r, 1);
+}
+
+TEST_F(CoupleTest, ARedCoupleBurnsNothingOnceTheLevelHasEnded) {
+    std::vector<Blow> blows;
+    Victim(game::Tag::Player, {0, 1}, &blows);
+    couple->gameObject()->SetActive(true);
+    EventDispatcherExtension::PostEvent(this, EventID::EndGame);
+    rt->Seconds(4.5);
+    EXPECT_EQ(couple->state, game::LaserState::Red);  // the cycle goes on
+    EXPECT_TRUE(blows.empty());
 }
 
 TEST_F(TrapTest, AKillVolumeRemovesAnEnemyAndLeavesTheRestAlone) {
