@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 #include <thread>
 
@@ -29,11 +30,22 @@ constexpr engine::Color FIRST_FRAME_COLOR{0.02f, 0.03f, 0.08f, 1.0f};
 
 using Clock = std::chrono::steady_clock;
 
-// WEBLINE_RENDERER=software skips GL (no GPU, remote displays); anything else asks for hardware.
+// Whether the machine has a GPU render node. Without one, GL is itself a CPU rasteriser that costs
+// ~100 ms to start and three times the memory of SDL's own software renderer for the same frames.
+bool HasRenderNode() {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().starts_with("renderD")) return true;
+    return false;
+}
+
+// WEBLINE_RENDERER=software or =hardware chooses; unset, hardware where there is a GPU.
 engine::WindowRenderBackend::Renderer RendererSetting() {
+    using R = engine::WindowRenderBackend::Renderer;
     const char* v = std::getenv("WEBLINE_RENDERER");
-    return v && std::string_view(v) == "software" ? engine::WindowRenderBackend::Renderer::Software
-                                                   : engine::WindowRenderBackend::Renderer::Hardware;
+    if (v && std::string_view(v) == "software") return R::Software;
+    if (v && *v) return R::Hardware;
+    return HasRenderNode() ? R::Hardware : R::Software;
 }
 
 }  // namespace
