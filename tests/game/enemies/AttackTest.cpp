@@ -5,6 +5,8 @@
 #include "game/common/Animation.h"
 #include "game/common/Method.h"
 #include "game/gameplay/enemy/normal/BulletGun.h"
+#include "game/gameplay/enemy/normal/Gun.h"
+#include "support/AllocationCounter.h"
 #include "game/gameplay/enemy/normal/SwordNormalEnemy.h"
 #include "game/gameplay/objects/Bomb.h"
 #include "kit/events/EventDispatcher.h"
@@ -107,6 +109,40 @@ TEST_F(NormalEnemyTest, BulletsDoTenWithGunToTheHeroAndDieHarmlesslyOnWalls) {
     EXPECT_EQ(heroHits[0].cause, game::Method::Gun);
     EXPECT_EQ(heroHits[0].health, 90);
     EXPECT_TRUE(wall->activeSelf());
+}
+
+TEST_F(NormalEnemyTest, AGunFiresItsSpentBulletAgainWithoutMakingANewOne) {
+    BuildHero({30, 0, 0});
+    Wall({-3, 0}, {0.5f, 4});
+    Resources::Register("Test/Bullet", [](Transform* parent) {
+        GameObject* b = GameObject::Create("Bullet", parent);
+        b->AddComponent<Rigidbody>()->SetGravityScale(0);
+        b->AddComponent<CircleCollider>()->SetRadius(0.1f);
+        b->AddComponent<game::BulletGun>()->speed = 30;
+        return b;
+    });
+    auto* gun = GameObject::Create("Gun")->AddComponent<game::Gun>();
+    gun->bulletTemplate = "Test/Bullet";
+    gun->Fire({-1, 0, 0});
+    GameObject* first = gun->bullet->gameObject();
+    Step(10);
+    ASSERT_FALSE(first->activeSelf()) << "spent on the wall";
+    {
+        testing_support::AllocationCounter allocations;
+        gun->Fire({-1, 0, 0});
+        EXPECT_EQ(allocations.Count(), 0u);
+    }
+    EXPECT_EQ(gun->bullet->gameObject(), first);
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_NEAR(first->transform()->position().x, 0, 1e-4f) << "back at the muzzle";
+    Step(10);
+    EXPECT_FALSE(first->activeSelf()) << "spent again";
+    EXPECT_TRUE(heroHits.empty());
+
+    Ref<GameObject> spare = first;
+    engine::Destroy(gun->gameObject());
+    Step(1);
+    EXPECT_FALSE(spare) << "a spent bullet goes with its gun";
 }
 
 class BombTest : public NormalEnemyTest {

@@ -9,6 +9,7 @@
 #include "game/common/Tag.h"
 #include "game/controllers/AudioController.h"
 #include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/enemy/normal/Gun.h"
 
 namespace game {
 
@@ -34,7 +35,17 @@ void BulletGun::Hit(engine::GameObject* other, engine::Vec3 point) {
             health->TakeDamage(point, direction, DAMAGE, Method::Gun, gameObject());
         AudioController::PlaySound(GameSound::BulletHit);
     }
-    engine::Destroy(gameObject());
+    // Its gun fires it again later; a bullet whose gun is gone is done for good.
+    if (gun_.Get())
+        gameObject()->SetActive(false);
+    else
+        engine::Destroy(gameObject());
+}
+
+void BulletGun::Rearm(Gun* gun, engine::Vec3 dir) {
+    gun_ = gun;
+    direction = dir;
+    spent_ = false;
 }
 
 }  // namespace game

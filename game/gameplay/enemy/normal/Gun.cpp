@@ -18,16 +18,40 @@ namespace game {
 void Gun::Fire(engine::Vec3 direction) {
     if (engine::AimIK* ik = aimIK.Get()) ik->UpdateSolver();
     engine::Transform* muzzle = headGun ? headGun->transform() : transform();
-    engine::GameObject* go =
-        engine::Resources::Instantiate(bulletTemplate, muzzle->position(), engine::Quat::Identity());
-    if (!go) {
-        engine::Log::Error("<color=red>Gun: no bullet template \"" + bulletTemplate + "\"</color>");
-        return;
+    const engine::Quat turn =
+        direction.SqrMagnitude() > 0 ? engine::Quat::LookRotation(direction) : engine::Quat::Identity();
+    BulletGun* b = nullptr;
+    for (const engine::Ref<BulletGun>& spare : bullets_)
+        if (BulletGun* candidate = spare.Get(); candidate && !candidate->gameObject()->activeSelf()) {
+            b = candidate;
+            break;
+        }
+    if (b) {
+        b->transform()->SetPositionAndRotation(muzzle->position(), turn);
+        b->Rearm(this, direction);
+        b->gameObject()->SetActive(true);
+    } else {
+        engine::GameObject* go =
+            engine::Resources::Instantiate(bulletTemplate, muzzle->position(), engine::Quat::Identity());
+        if (!go) {
+            engine::Log::Error("<color=red>Gun: no bullet template \"" + bulletTemplate + "\"</color>");
+            return;
+        }
+        go->transform()->SetRotation(turn);
+        b = go->GetComponent<BulletGun>();
+        if (!b) return;
+        b->Rearm(this, direction);
+        std::erase_if(bullets_, [](const engine::Ref<BulletGun>& r) { return !r.Get(); });
+        bullets_.emplace_back(b);
     }
-    BulletGun* b = go->GetComponent<BulletGun>();
     bullet = b;
-    if (direction.SqrMagnitude() > 0) go->transform()->SetRotation(engine::Quat::LookRotation(direction));
-    if (b) b->direction = direction;
+}
+
+void Gun::OnDestroy() {
+    // Spent bullets go with their gun; those still flying finish their flight and go on contact.
+    for (const engine::Ref<BulletGun>& spare : bullets_)
+        if (BulletGun* b = spare.Get(); b && !b->gameObject()->activeSelf()) engine::Destroy(b->gameObject());
+    bullets_.clear();
 }
 
 void Gun::Release(engine::Vec3 direction) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/math/Vec3.h"
@@ -24,11 +25,18 @@ class Gun : public engine::Component {
     engine::Ref<engine::AimIK> aimIK;
     engine::Ref<BulletGun> bullet;
 
+    // Fires a bullet from the muzzle: a spent one of this gun's flies again, else a new one is made.
     void Fire(engine::Vec3 direction);
     // Drops to the level as a loose piece, shrinks away after 3 s.
     void Release(engine::Vec3 direction);
     // Falls where it is and stays (the gun-and-sword enemy's drop).
     void Drop();
+
+    void OnDestroy() override;
+
+  private:
+    // Every bullet this gun has made; spent ones wait switched off (no allocation per shot).
+    std::vector<engine::Ref<BulletGun>> bullets_;
 };
 
 }  // namespace game
