@@ -8,9 +8,6 @@ using A = FigureArt;
 
 namespace {
 
-constexpr Color Hex(unsigned rgb) {
-    return Color::FromRgba((rgb << 8) | 0xff);
-}
 const Color INK = Hex(0x15151B);
 const Color WHITE = Hex(0xF6F6F6);
 

@@ -8,9 +8,6 @@ using A = FigureArt;
 
 namespace {
 
-constexpr Color Hex(unsigned rgb) {
-    return Color::FromRgba((rgb << 8) | 0xff);
-}
 const Color SKIN = Hex(0xE7B48A);
 const Color INK = Hex(0x1A1A1E);
 const Color STEEL = Hex(0xD5DBE3);

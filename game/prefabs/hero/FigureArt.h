@@ -11,6 +11,11 @@ class Renderer;
 
 namespace game {
 
+// An opaque colour from 0xRRGGBB, as the figures' palettes are written.
+constexpr engine::Color Hex(unsigned rgb) {
+    return engine::Color::FromRgba((rgb << 8) | 0xff);
+}
+
 // One flat part of a character drawn in profile. Shapes lie in the figure plane of a bone: u runs
 // along the facing, v up. Parts of one figure are ordered by `layer` (higher draws over lower).
 struct FigurePart {

@@ -36,9 +36,6 @@ enum Layer : int {
     L_HELD = 25,
 };
 
-constexpr Color Hex(unsigned rgb) {
-    return Color::FromRgba((rgb << 8) | 0xff);
-}
 const Color SKIN = Hex(0xF2C39B);
 const Color STEEL = Hex(0xD8DEE6);
 const Color INK = Hex(0x151515);

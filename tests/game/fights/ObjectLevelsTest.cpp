@@ -45,11 +45,7 @@ class ObjectLevelsTest : public hero_test::HeroTest {
         HeroTest::SetUp();
         DeadCount::enemies = 0;
         kit::EventDispatcher::SetPostObserver(&DeadCount::Observe);
-        game::EffectTemplates::Register();
-        game::EffectTemplates::AddPools(GameObject::Create("Pools")->transform());
-        game::EnemyTemplates::ResetCache();
-        game::EnemyTemplates::Register();
-        game::ObjectTemplates::Register();
+        RegisterWorldTemplates();
         BuildLevel(true);
     }
     void TearDown() override {

@@ -34,11 +34,7 @@ class GunHooksTest : public hero_test::HeroTest {
   protected:
     void SetUp() override {
         HeroTest::SetUp();
-        game::EffectTemplates::Register();
-        game::EffectTemplates::AddPools(GameObject::Create("Pools")->transform());
-        game::EnemyTemplates::ResetCache();
-        game::EnemyTemplates::Register();
-        game::ObjectTemplates::Register();
+        RegisterWorldTemplates();
         BuildLevel(true);
         SpawnHero({0, 0.5f, 0});
     }

@@ -8,7 +8,10 @@
 #include "game/common/LayerGame.h"
 #include "game/controllers/ControllerTimeScale.h"
 #include "game/gameplay/player/PlayerController.h"
+#include "game/prefabs/effects/EffectTemplates.h"
+#include "game/prefabs/enemies/EnemyTemplates.h"
 #include "game/prefabs/hero/HeroTemplate.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
 #include "kit/events/EventDispatcher.h"
 
 namespace hero_test {
@@ -59,6 +62,14 @@ GameObject* HeroTest::StaticBox(const char* name, Vec2 centre, Vec2 size) {
     go->transform()->SetPosition({centre.x, centre.y, 0});
     go->AddComponent<engine::BoxCollider>()->SetSize(size);
     return go;
+}
+
+void HeroTest::RegisterWorldTemplates() {
+    game::EffectTemplates::Register();
+    game::EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
+    game::EnemyTemplates::ResetCache();
+    game::EnemyTemplates::Register();
+    game::ObjectTemplates::Register();
 }
 
 void HeroTest::BuildLevel(bool closed) {

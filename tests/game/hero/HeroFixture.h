@@ -34,6 +34,8 @@ class HeroTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
     void BuildLevel(bool closed);
+    // The game's effects (with their pools), enemies and level objects, for rooms that use them.
+    static void RegisterWorldTemplates();
     game::PlayerController* SpawnHero(engine::Vec3 at);
 
     static engine::GameObject* StaticBox(const char* name, engine::Vec2 centre, engine::Vec2 size);
