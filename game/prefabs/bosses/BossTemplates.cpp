@@ -1,4 +1,5 @@
 #include "game/prefabs/bosses/BossTemplates.h"
+#include "game/gameplay/enemy/normal/EnemyGraySkin.h"
 
 #include <memory>
 #include <string>
@@ -198,6 +199,7 @@ T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& fi
     boss->attackBar = attackBar;
     boss->attackArea = area;
     boss->rootBone = figure;
+    boss->graySkin = go->AddComponent<EnemyGraySkin>();  // dead bosses grey out like everyone else
     // Drawn in profile: the model starts turned the way the body faces.
     model->transform()->SetLocalEulerAngles(boss->bodyDirection == Direction::Right ? boss->rotationRight
                                                                                     : boss->rotationLeft);

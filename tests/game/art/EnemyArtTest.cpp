@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Renderer.h"
+#include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/enemy/normal/EnemyGraySkin.h"
 #include "game/gameplay/miniboss/Goblin.h"
 #include "game/prefabs/bosses/BossTemplates.h"
@@ -101,6 +102,31 @@ TEST_F(EnemyArt, AGreyedDeadEnemyKeepsNoColour) {
     const Picture dead = Shoot(at, 3.2f, 240, 300);
     EXPECT_EQ(saturated(dead), 0);
     Save(dead, "enemy_greyed.png");
+}
+
+TEST_F(EnemyArt, AKilledBossGreysOutToo) {
+    camera->backgroundColor = {0.5f, 0.5f, 0.5f, 1};
+    for (const char* name : {game::BossTemplates::GOBLIN, game::BossTemplates::VENOM, game::BossTemplates::DOCTER}) {
+        SCOPED_TRACE(name);
+        GameObject* go = engine::Resources::Instantiate(name);
+        rt->Frames(10);
+        const Vec3 at = go->transform()->position() + Vec3{0, 1.5f, 0};
+        auto saturated = [](const Picture& p) {
+            int n = 0;
+            for (const auto& c : p.px) n += std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 10 ? 1 : 0;
+            return n;
+        };
+        ASSERT_GT(saturated(Shoot(at, 5, 240, 300)), 500);
+        // What the death sequence calls (the boss sleeps here: no level has started play).
+        auto* boss = go->GetComponent<game::BaseEnemy>();
+        ASSERT_NE(boss, nullptr);
+        ASSERT_TRUE(boss->graySkin.Get());
+        boss->graySkin.Get()->OnMessage("SetGrayMaterial", {});
+        rt->Seconds(1.3);
+        EXPECT_EQ(saturated(Shoot(at, 5, 240, 300)), 0);
+        engine::Destroy(go);
+        rt->Frames(1);
+    }
 }
 
 TEST_F(EnemyArt, TheGoblinsAimTurnsItsArmTowardsTheTarget) {
