@@ -1,6 +1,7 @@
 #include "game/common/LayerGame.h"
 
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/Physics.h"
 
 namespace game {
 
@@ -8,6 +9,8 @@ void LayerGame::RegisterLayers() {
     engine::LayerMask::Register("Player", PLAYER_LAYER);
     engine::LayerMask::Register("Enemy", ENEMY_LAYER);
     engine::LayerMask::Register("Piece", PIECE_LAYER);
+    engine::LayerMask::Register("Ragdoll", RAGDOLL_LAYER);
+    engine::Physics::IgnoreLayerCollision(PLAYER_LAYER, RAGDOLL_LAYER);
 }
 
 int LayerGame::Piece() {

@@ -14,6 +14,9 @@ struct LayerGame {
     static constexpr int PLAYER_LAYER = 8;
     static constexpr int ENEMY_LAYER = 9;
     static constexpr int PIECE_LAYER = 10;
+    // A dead body's bones: they fall and land, but the flying hero passes through them (its
+    // kinematic body would otherwise drag single bones away and tear the figure apart).
+    static constexpr int RAGDOLL_LAYER = 11;
 };
 
 }  // namespace game

@@ -23,6 +23,7 @@
 #include "game/common/LayerGame.h"
 #include "game/common/Tag.h"
 #include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/common/RagdollController.h"
 #include "game/gameplay/enemy/Detect.h"
 #include "game/gameplay/enemy/EnemyAnimController.h"
 #include "game/gameplay/miniboss/BombGoblin.h"
@@ -148,6 +149,16 @@ engine::Rig* BuildRig(GameObject* figure, const RigShape& shape, float handDepth
     return rig;
 }
 
+// The ragdoll sits on the figure, so the figure (the rig's root, which the fight moves and the death
+// shrinks) stays a plain transform and Body is the free root of the chain.
+RagdollController* BuildRagdoll(GameObject* figure, const engine::Rig& rig) {
+    auto* ragdoll = figure->AddComponent<RagdollController>();
+    ragdoll->BuildFromRig(rig);
+    for (const auto& ref : ragdoll->ragdollRigidbodies)
+        if (engine::Rigidbody* bone = ref.Get()) bone->gameObject()->layer = LayerGame::RAGDOLL_LAYER;
+    return ragdoll;
+}
+
 template <typename T>
 T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& figure, const RigShape& shape,
              float handDepth = 0) {
@@ -171,7 +182,7 @@ T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& fi
 
     GameObject* model = Child("Model", go->transform());
     figure = Child("Figure", model->transform());
-    BuildRig(figure, shape, handDepth);
+    engine::Rig* bones = BuildRig(figure, shape, handDepth);
     auto* animator = go->AddComponent<engine::Animator>();
     animator->SetController(engine::AnimationLibrary::Controller(BossTemplates::ANIM_CONTROLLER));
     auto* anim = go->AddComponent<EnemyAnimController>();
@@ -199,6 +210,7 @@ T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& fi
     boss->attackBar = attackBar;
     boss->attackArea = area;
     boss->rootBone = figure;
+    boss->ragdollController = BuildRagdoll(figure, *bones);
     boss->graySkin = go->AddComponent<EnemyGraySkin>();  // dead bosses grey out like everyone else
     // Drawn in profile: the model starts turned the way the body faces.
     model->transform()->SetLocalEulerAngles(boss->bodyDirection == Direction::Right ? boss->rotationRight
