@@ -12,8 +12,13 @@
 #include "game/controllers/GameController.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/common/HeroState.h"
+#include "kit/events/EventDispatcher.h"
 
 namespace game {
+
+using kit::EventDispatcherExtension;
+using kit::EventID;
+
 namespace {
 
 engine::Transform* LevelRoot() {
@@ -23,6 +28,19 @@ engine::Transform* LevelRoot() {
 }
 
 }  // namespace
+
+void ThrownWeapon::OnEnable() {
+    // A weapon switched on (re-armed) after the end has missed the event: the play record knows.
+    if (GameController* gc = GameController::Instance()) isLevelOver = gc->gamePlayData.isEndGame;
+    EventDispatcherExtension::RegisterListener(this, EventID::PlayGame, &ThrownWeapon::OnPlayGame);
+    EventDispatcherExtension::RegisterListener(this, EventID::EndGame, &ThrownWeapon::OnEndGame);
+}
+
+void ThrownWeapon::OnDisable() {
+    if (!kit::EventDispatcher::HasInstance()) return;
+    EventDispatcherExtension::RemoveListener(this, EventID::PlayGame, &ThrownWeapon::OnPlayGame);
+    EventDispatcherExtension::RemoveListener(this, EventID::EndGame, &ThrownWeapon::OnEndGame);
+}
 
 void ThrownWeapon::SetTrail(bool on) {
     if (engine::GameObject* t = trail.Get()) t->SetActive(on);
@@ -88,6 +106,7 @@ void ThrownWeapon::OnContact(engine::GameObject* other, engine::Vec3 point) {
 }
 
 engine::GameObject* ThrownWeapon::FindVictim() const {
+    if (isLevelOver) return nullptr;
     const char* tag = isReturn ? Tag::Enemy : Tag::Player;
     const int mask = isReturn ? LayerGame::Enemy() : LayerGame::Player();
     engine::Collider* found = engine::Physics::OverlapCircle(

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vec3.h"
 #include "engine/tween/Tween.h"
+#include "kit/events/EventParam.h"
 
 namespace engine {
 class Collider;
@@ -14,7 +15,8 @@ namespace game {
 
 // A weapon an enemy throws at the hero on a jump arc. Met by the flying hero it is batted back
 // to where its thrower stood and then hurts enemies; met by a standing hero it strikes the hero.
-// Dropped by a dying owner it becomes a loose piece that shrinks away.
+// Dropped by a dying owner it becomes a loose piece that shrinks away. Once the level has ended
+// it still flies and bursts but hurts no one: a won level must not be lost to a weapon in the air.
 class ThrownWeapon : public engine::Component {
   public:
     static constexpr float JUMP_HEIGHT = 2;
@@ -43,6 +45,10 @@ class ThrownWeapon : public engine::Component {
     // it again).
     void Rearm(engine::Transform* hand);
 
+    bool IsLevelOver() const { return isLevelOver; }
+
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider* other) override;
@@ -54,14 +60,17 @@ class ThrownWeapon : public engine::Component {
     virtual void Strike(engine::Vec3 point) = 0;
     virtual float SpinSpeed() const = 0;
     virtual bool TrailFirst() const { return true; }
-    // The one collider found in the blast, if it carries the victim tag.
+    // The one collider found in the blast, if it carries the victim tag; none once the level is over.
     engine::GameObject* FindVictim() const;
 
     bool isReturn = false;
     engine::Vec3 direction{};
     bool spinning = false;
+    bool isLevelOver = false;
 
   private:
+    void OnPlayGame(const kit::EventParam&) { isLevelOver = false; }
+    void OnEndGame(const kit::EventParam&) { isLevelOver = true; }
     void OnContact(engine::GameObject* other, engine::Vec3 point);
     void SetTrail(bool on);
 };

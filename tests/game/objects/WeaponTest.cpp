@@ -8,12 +8,15 @@
 #include "game/gameplay/objects/Axe.h"
 #include "game/gameplay/objects/Bomb.h"
 #include "game/objects/ObjectsFixture.h"
+#include "kit/events/EventDispatcher.h"
 
 namespace objects_test {
 namespace {
 
 using engine::GameObject;
 using engine::Vec3;
+using kit::EventDispatcherExtension;
+using kit::EventID;
 
 class WeaponTest : public ObjectsTest {
   protected:
@@ -128,6 +131,44 @@ TEST_F(WeaponTest, ABombBattedBackExplodesAtTheThrower) {
     EXPECT_EQ(enemyBlows[0].method, game::Method::Bomb);
     EXPECT_EQ(enemyBlows[0].health, 90);
     EXPECT_LT(enemyBlows[0].force.x, -0.9f);
+}
+
+// A weapon already in the air when the last enemy dies lands or bursts as usual, but the won
+// level's hero takes nothing from it; one re-armed after the end knows it from the play record.
+TEST_F(WeaponTest, AWeaponInTheAirWhenTheLevelEndsHurtsNoOne) {
+    struct Case {
+        bool bomb;
+        bool rearmedAfterEnd;
+    } cases[] = {{false, false}, {true, false}, {false, true}};
+    for (const Case& c : cases) {
+        const std::string name =
+            std::string(c.bomb ? "bomb" : "axe") + (c.rearmedAfterEnd ? " re-armed" : "");
+        gc->gamePlayData.isEndGame = false;
+        EventDispatcherExtension::PostEvent(this, EventID::PlayGame);
+        std::vector<Blow> blows;
+        HeroDouble* hero = Hero({4.3f, 0}, &blows);
+        game::ThrownWeapon* w = c.bomb ? static_cast<game::ThrownWeapon*>(Weapon<game::Bomb>({0, 0, 0}))
+                                       : Weapon<game::Axe>({0, 0, 0});
+        rt->Frames(1);
+        if (c.rearmedAfterEnd) {
+            w->gameObject()->SetActive(false);
+            gc->gamePlayData.isEndGame = true;  // the end came while the weapon was off
+            w->gameObject()->SetActive(true);
+        }
+        w->Throw({0, 0, 0}, {4, 0, 0});
+        Steps(10);
+        if (!c.rearmedAfterEnd) EventDispatcherExtension::PostEvent(this, EventID::EndGame);  // the win
+        EXPECT_TRUE(w->IsLevelOver()) << name;
+        Steps(40);
+        EXPECT_TRUE(w->IsDeactivate) << name << ": the flight still ends";
+        if (c.bomb) {
+            EXPECT_EQ(ActiveIn(game::FxBombProvider::Instance()), 1) << name << ": it still bursts";
+        }
+        EXPECT_TRUE(blows.empty()) << name;
+        EXPECT_EQ(hero->GetComponent<game::HealthController>()->currentHealth, 100) << name;
+        engine::Destroy(hero->gameObject());
+        rt->Seconds(3);
+    }
 }
 
 TEST_F(WeaponTest, AReleasedWeaponFallsAsAPieceAndShrinksAwayAfterThreeSeconds) {
