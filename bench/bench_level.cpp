@@ -36,6 +36,17 @@ void BM_ReadAllLevelFiles(benchmark::State& state) {
                             static_cast<long>(game::LevelCatalog::TemplateNames().size()));
 }
 
+// The level's placed enemies and objects are stood in for by bare enemies: this measures the level's
+// own bookkeeping (the real figures are in bench_heaviest_level).
+void StandInPlacedObjects(const game::LevelFile& file) {
+    for (const auto& o : file.objects)
+        engine::Resources::Register(o.templateName, [](engine::Transform* parent) {
+            auto* go = engine::GameObject::Create("Placed", parent);
+            go->AddComponent<Enemy>();
+            return go;
+        });
+}
+
 void BM_BuildLevel(benchmark::State& state) {
     engine::Runtime runtime;
     std::string error;
@@ -44,6 +55,7 @@ void BM_BuildLevel(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
+    StandInPlacedObjects(*file);
     for (auto _ : state) {
         engine::GameObject* root = game::LevelBuilder::Build(*file, "Levels/Level30", nullptr);
         engine::Destroy(root);
@@ -69,6 +81,8 @@ void BM_SteadyLevelFrame(benchmark::State& state) {
     cam->AddComponent<engine::Camera>();
     cam->AddComponent<game::CameraFollow>();
     game::LevelCatalog::RegisterTemplates();
+    std::string error;
+    if (auto file = game::LevelCatalog::Get("Levels/Level30", error)) StandInPlacedObjects(*file);
     engine::GameObject* root = engine::Resources::Instantiate("Levels/Level30");
     auto* data = root ? root->GetComponent<game::LevelData>() : nullptr;
     if (!data) {
