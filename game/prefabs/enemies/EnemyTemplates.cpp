@@ -267,6 +267,9 @@ Body BuildBody(const std::string& kind, Transform* parent, const Node& common, c
 
     auto* ragdoll = go->AddComponent<RagdollController>();
     ragdoll->BuildFromRig(*rig);
+    // Dead bones fall on floors and walls; the flying hero passes through them instead of tearing one off.
+    for (const auto& ref : ragdoll->ragdollRigidbodies)
+        if (engine::Rigidbody* bone = ref.Get()) bone->gameObject()->layer = LayerGame::RAGDOLL_LAYER;
 
     go->AddComponent<EnemyGraySkin>();
 
