@@ -115,7 +115,10 @@ void BombGoblin::Explode() {
     const char* wanted = isReturn ? Tag::MiniBoss : Tag::Player;
     engine::Collider* found = nullptr;
     const int n = engine::Physics::OverlapSphereNonAlloc(at, explosionRadius, &found, 1, mask);
-    if (n > 0 && found && found->gameObject()->CompareTag(wanted))
+    // A bomb bursting after the win (one dropped by the dying Goblin) no longer hurts the hero.
+    const GameController* gc = GameController::Instance();
+    const bool spareHero = !isReturn && gc && gc->gamePlayData.isEndGame;
+    if (n > 0 && found && !spareHero && found->gameObject()->CompareTag(wanted))
         if (HealthController* hc = found->gameObject()->GetComponentInParent<HealthController>())
             hc->TakeDamage(at, {}, damage, Method::Bomb, gameObject());
 

@@ -5,6 +5,8 @@
 #include "game/common/Tag.h"
 #include "game/common/pool/FxBombProvider.h"
 #include "game/common/pool/FxHitObjectProvider.h"
+#include "game/gameplay/enemy/normal/BulletGun.h"
+#include "game/gameplay/miniboss/BombGoblin.h"
 #include "game/gameplay/objects/Axe.h"
 #include "game/gameplay/objects/Bomb.h"
 #include "game/objects/ObjectsFixture.h"
@@ -168,6 +170,35 @@ TEST_F(WeaponTest, AWeaponInTheAirWhenTheLevelEndsHurtsNoOne) {
         EXPECT_EQ(hero->GetComponent<game::HealthController>()->currentHealth, 100) << name;
         engine::Destroy(hero->gameObject());
         rt->Seconds(3);
+    }
+}
+
+// The gunner's bullet and the Goblin's bomb spare the hero once the level is won, and only then.
+TEST_F(WeaponTest, BulletsAndTheGoblinsBombsSpareTheHeroAfterTheWin) {
+    for (const bool won : {false, true}) {
+        for (const bool bomb : {false, true}) {
+            SCOPED_TRACE(std::string(bomb ? "goblin bomb" : "bullet") + (won ? " after the win" : " in play"));
+            gc->gamePlayData.isEndGame = won;
+            std::vector<Blow> blows;
+            HeroDouble* hero = Hero({3, 0}, &blows);
+            GameObject* shot = GameObject::Create("Shot");
+            if (bomb) {
+                shot->transform()->SetPosition({3, 0, 0});
+                shot->AddComponent<game::BombGoblin>()->Explode();
+            } else {
+                shot->transform()->SetPosition({0, 0, 0});
+                shot->AddComponent<engine::Rigidbody>()->SetGravityScale(0);
+                shot->AddComponent<engine::CircleCollider>()->SetRadius(0.1f);
+                auto* b = shot->AddComponent<game::BulletGun>();
+                b->direction = {1, 0, 0};
+                b->speed = 20;
+                Steps(30);
+            }
+            EXPECT_EQ(blows.size(), won ? 0u : 1u);
+            engine::Destroy(hero->gameObject());
+            if (shot->activeSelf()) engine::Destroy(shot);
+            rt->Frames(2);
+        }
     }
 }
 

@@ -8,6 +8,7 @@
 #include "game/common/Method.h"
 #include "game/common/Tag.h"
 #include "game/controllers/AudioController.h"
+#include "game/controllers/GameController.h"
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/enemy/normal/Gun.h"
 
@@ -30,7 +31,10 @@ void BulletGun::Hit(engine::GameObject* other, engine::Vec3 point) {
     // Several contacts may arrive in one step; the first one counts.
     if (spent_ || !other) return;
     spent_ = true;
-    if (other->CompareTag(Tag::Player)) {
+    // A bullet still in the air when the level is won hurts no one.
+    const GameController* gc = GameController::Instance();
+    const bool levelOver = gc && gc->gamePlayData.isEndGame;
+    if (other->CompareTag(Tag::Player) && !levelOver) {
         if (HealthController* health = other->GetComponentInParent<HealthController>())
             health->TakeDamage(point, direction, DAMAGE, Method::Gun, gameObject());
         AudioController::PlaySound(GameSound::BulletHit);
