@@ -182,6 +182,7 @@ TEST_F(WeaponTest, BulletsAndTheGoblinsBombsSpareTheHeroAfterTheWin) {
             std::vector<Blow> blows;
             HeroDouble* hero = Hero({3, 0}, &blows);
             GameObject* shot = GameObject::Create("Shot");
+            const engine::Ref<GameObject> alive = shot;  // a bullet without a gun goes on contact
             if (bomb) {
                 shot->transform()->SetPosition({3, 0, 0});
                 shot->AddComponent<game::BombGoblin>()->Explode();
@@ -196,7 +197,7 @@ TEST_F(WeaponTest, BulletsAndTheGoblinsBombsSpareTheHeroAfterTheWin) {
             }
             EXPECT_EQ(blows.size(), won ? 0u : 1u);
             engine::Destroy(hero->gameObject());
-            if (shot->activeSelf()) engine::Destroy(shot);
+            if (GameObject* left = alive.Get()) engine::Destroy(left);
             rt->Frames(2);
         }
     }
