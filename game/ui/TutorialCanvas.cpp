@@ -1,4 +1,5 @@
 #include "game/ui/TutorialCanvas.h"
+#include "game/ui/widgets/TutorialClip.h"
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
@@ -30,6 +31,7 @@ void TutorialCanvas::Show() {
     const int t = GameData::CountTutorialFinish();
     videoClip = At(videoTutorial, t) ? *At(videoTutorial, t) : std::string();
     if (engine::Text* v = videoLabel.Get()) v->text = videoClip;
+    if (TutorialClip* player = videoPlayer.Get()) player->clip = videoClip;
     if (engine::Text* d = description.Get())
         d->text = At(tutorialText, t) ? *At(tutorialText, t) : std::string();
     isSkip = false;

@@ -12,6 +12,8 @@ class RectTransform;
 
 namespace game {
 
+class TutorialClip;
+
 // The overlay before and during each tutorial level: a clip with its caption and a tap to start;
 // once play starts the panel moves aside and a skip button appears.
 class TutorialCanvas : public Screen<TutorialCanvas> {
@@ -24,7 +26,8 @@ class TutorialCanvas : public Screen<TutorialCanvas> {
     engine::Ref<engine::Text> description;
     std::vector<std::string> videoTutorial;  // clip names, by tutorial number
     std::string videoClip;                   // the clip the player holds
-    engine::Ref<engine::Text> videoLabel;    // names the clip in the video frame
+    engine::Ref<engine::Text> videoLabel;    // names the clip in the video frame, when it has a label
+    engine::Ref<TutorialClip> videoPlayer;   // plays the clip in the video frame
     engine::Ref<engine::RectTransform> tutorialContent;
     engine::Ref<engine::RectTransform> pointStart, pointEnd;
     engine::Ref<engine::GameObject> skipButton;

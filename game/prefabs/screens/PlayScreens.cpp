@@ -17,6 +17,7 @@
 #include "game/ui/TutorialCanvas.h"
 #include "game/ui/widgets/GButton.h"
 #include "game/ui/widgets/HorizontalUI.h"
+#include "game/ui/widgets/TutorialClip.h"
 #include "game/ui/widgets/UpdateResource.h"
 #include "kit/ui/ButtonMaster.h"
 
@@ -196,9 +197,18 @@ engine::GameObject* BuildTutorial(Transform* parent) {
     engine::Image* video =
         UiKit::Panel(content->transform(), "Video", {0, 60}, {820, 360}, UiKit::PanelInset);
     video->raycastTarget = false;
-    UiKit::Icon(video->transform(), "Icon", Icon::Video, {0, 30}, 120, UiKit::TextMuted);
-    box->videoLabel =
-        UiKit::Label(video->transform(), "Clip", "", Size::Tiny, {0, -120}, {760, 50}, UiKit::TextMuted);
+    // The clip: the hero, its line as dots, a wall or an enemy, and the finger.
+    auto* clip = video->gameObject()->AddComponent<TutorialClip>();
+    const Color dotColor{1, 1, 1, 0.9f};
+    for (int i = 0; i < TutorialClip::DOTS; ++i)
+        clip->dots[i] = UiKit::Box(video->transform(), "Dot" + std::to_string(i), {0, 0}, {18, 18}, dotColor, "dot");
+    clip->wall = UiKit::Box(video->transform(), "Wall", {340, 0}, {40, 320}, {0.42f, 0.45f, 0.52f, 1});
+    clip->target = UiKit::Box(video->transform(), "Enemy", {260, -95}, {56, 120}, {0.85f, 0.36f, 0.22f, 1}, "pill");
+    clip->hero = UiKit::Box(video->transform(), "Hero", {-280, -110}, {60, 60}, {0.86f, 0.13f, 0.18f, 1}, "dot");
+    clip->finger = UiKit::Box(video->transform(), "Finger", {0, -40}, {84, 84}, {1, 1, 1, 0.85f}, "dot");
+    clip->clip = "tutorial_aim";
+    clip->Pose(0.0f);
+    box->videoPlayer = clip;
     box->description =
         UiKit::Label(content->transform(), "Description", "", Size::Body, {0, -200}, {840, 120});
     box->tutorialText = {"Hold to slow time and aim the web", "Release to fire the web and fly along it",

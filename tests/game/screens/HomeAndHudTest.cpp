@@ -10,6 +10,7 @@
 #include "game/ui/HomeCanvas.h"
 #include "game/ui/ToolLevel.h"
 #include "game/ui/TutorialCanvas.h"
+#include "game/ui/widgets/TutorialClip.h"
 #include "game/ui/widgets/HorizontalUI.h"
 
 using game::GameData;
@@ -140,6 +141,8 @@ TEST_F(Screens, TutorialOverlayShowsTheCaptionOfTheNextTutorial) {
     StartGameScene();
     auto* tut = game::TutorialCanvas::Setup();
     EXPECT_EQ(tut->videoClip, tut->videoTutorial[1]);
+    ASSERT_TRUE(tut->videoPlayer.Get());
+    EXPECT_EQ(tut->videoPlayer->clip, tut->videoTutorial[1]) << "the frame plays the next tutorial's clip";
     EXPECT_EQ(TextOf("TutorialCanvas/Description"), tut->tutorialText[1]);
     EXPECT_TRUE(Up("TutorialCanvas/TapToStart"));
     EXPECT_FALSE(Up("TutorialCanvas/Skip"));

@@ -20,6 +20,7 @@
 #include "game/ui/widgets/GridLayoutAuto.h"
 #include "game/ui/widgets/HorizontalUI.h"
 #include "game/ui/widgets/ToggleUI.h"
+#include "game/ui/widgets/TutorialClip.h"
 #include "game/ui/widgets/UpdateResource.h"
 #include "kit/ui/ButtonMaster.h"
 #include "support/SoundRecorder.h"
@@ -190,3 +191,46 @@ TEST_F(Widgets, GridSpreadsCellsOverTheReferenceWidth) {
 }
 
 }  // namespace
+
+// The tutorial's moving picture: the aim's dotted line grows with the drag; in the fly and strike clips
+// the hero ends where its line led (the wall, the enemy) and a struck enemy fades away.
+TEST_F(Widgets, TheTutorialClipShowsEachMoveItNames) {
+    auto* clip = engine::GameObject::Create("Clip", canvas)->AddComponent<game::TutorialClip>();
+    auto part = [&](const char* name) {
+        return UiKit::Box(clip->transform(), name, {0, 0}, {10, 10}, {1, 1, 1, 1}, "dot");
+    };
+    for (int i = 0; i < game::TutorialClip::DOTS; ++i) clip->dots[i] = part("Dot");
+    clip->hero = part("Hero");
+    clip->finger = part("Finger");
+    clip->wall = part("Wall");
+    clip->target = part("Enemy");
+    auto at = [](engine::Image* i) { return i->GetComponent<engine::RectTransform>()->anchoredPosition; };
+    auto shownDots = [&] {
+        int n = 0;
+        for (auto& d : clip->dots) n += d->color.a > 0 ? 1 : 0;
+        return n;
+    };
+
+    clip->clip = "tutorial_aim";
+    clip->Pose(0.45f);
+    const int early = shownDots();
+    clip->Pose(1.5f);
+    EXPECT_LT(early, shownDots());
+    EXPECT_EQ(shownDots(), game::TutorialClip::DOTS);
+    EXPECT_GT(clip->finger->color.a, 0.5f);
+
+    clip->clip = "tutorial_fly";
+    clip->Pose(0.1f);
+    const engine::Vec2 start = at(clip->hero.Get());
+    clip->Pose(2.0f);
+    const engine::Vec2 end = at(clip->hero.Get());
+    EXPECT_GT(end.x - start.x, 400) << "flew across to the wall";
+    EXPECT_GT(clip->wall->color.a, 0.5f);
+    EXPECT_EQ(shownDots(), 0) << "the line is used up by the flight";
+
+    clip->clip = "tutorial_strike";
+    clip->Pose(0.1f);
+    EXPECT_GT(clip->target->color.a, 0.9f);
+    clip->Pose(2.2f);
+    EXPECT_LT(clip->target->color.a, 0.05f) << "the struck enemy is gone";
+}
