@@ -17,7 +17,6 @@
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/JsonFile.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Image.h"
 #include "game/common/LayerGame.h"
@@ -32,6 +31,7 @@
 #include "game/gameplay/miniboss/Venom.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/prefabs/bosses/BossArt.h"
+#include "game/prefabs/SettingsFile.h"
 #include "game/prefabs/hero/FigureArt.h"
 
 namespace game {
@@ -43,16 +43,9 @@ using nlohmann::json;
 
 namespace {
 
-std::shared_ptr<json> s_settings;
+SettingsFile s_settings{BossTemplates::SETTINGS};
 
-const json& Settings() {
-    if (!s_settings) {
-        s_settings = std::make_shared<json>(json::object());
-        if (!engine::JsonFile::Read(engine::Resources::ContentPath(BossTemplates::SETTINGS), *s_settings))
-            *s_settings = json::object();  // JsonFile has logged why; the code defaults apply
-    }
-    return *s_settings;
-}
+const json& Settings() { return s_settings.Get(); }
 
 // A section with its path, so a bad value is reported by its full field name.
 struct Node {
@@ -80,14 +73,6 @@ float Num(const Node& n, const char* key, float def) {
         return def;
     }
     return it->get<float>();
-}
-
-bool ReadVec(const json& v, Vec3& out) {
-    if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
-    for (const auto& c : v)
-        if (!c.is_number()) return false;
-    out = {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
-    return true;
 }
 
 Vec3 VecOf(const Node& n, const char* key, Vec3 def) {

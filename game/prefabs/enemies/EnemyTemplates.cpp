@@ -14,7 +14,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/JsonFile.h"
 #include "engine/render/CircleRenderer.h"
 #include "game/common/Animation.h"
 #include "game/common/LayerGame.h"
@@ -39,6 +38,7 @@
 #include "game/gameplay/objects/Bomb.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/prefabs/enemies/EnemyArt.h"
+#include "game/prefabs/SettingsFile.h"
 #include "game/prefabs/hero/FigureArt.h"
 
 namespace game {
@@ -49,17 +49,9 @@ using engine::Transform;
 using engine::Vec3;
 using json = nlohmann::json;
 
-std::unique_ptr<json> s_settings;
+SettingsFile s_settings{EnemyTemplates::SETTINGS};
 
-const json& Settings() {
-    if (!s_settings) {
-        s_settings = std::make_unique<json>();
-        const std::string path = engine::Resources::ContentPath(EnemyTemplates::SETTINGS);
-        if (!engine::JsonFile::Read(path, *s_settings) || !s_settings->is_object())
-            *s_settings = json::object();  // the reason is logged; code defaults apply
-    }
-    return *s_settings;
-}
+const json& Settings() { return s_settings.Get(); }
 
 // Typed look-ups that name the field on a wrong type and fall back to the code default.
 struct Node {
@@ -108,13 +100,12 @@ struct Node {
     }
     Vec3 V3(const char* key, Vec3 def) const {
         if (!Has(key)) return def;
-        const json& v = (*n)[key];
-        if (!v.is_array() || v.size() < 2 || v.size() > 3 || !v[0].is_number() || !v[1].is_number() ||
-            (v.size() == 3 && !v[2].is_number())) {
+        Vec3 out;
+        if (!ReadVec((*n)[key], out)) {
             Bad(key, "[x, y] or [x, y, z]");
             return def;
         }
-        return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : 0.0f};
+        return out;
     }
 };
 
@@ -370,7 +361,7 @@ void ApplyOverrides(NormalEnemy* e, MoveEnemy* move, const json* o) {
 }  // namespace
 
 void EnemyTemplates::ResetCache() {
-    s_settings.reset();
+    s_settings.Reset();
 }
 
 GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, const json* overrides) {

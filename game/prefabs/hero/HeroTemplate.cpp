@@ -13,7 +13,6 @@
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/JsonFile.h"
 #include "engine/render/CircleRenderer.h"
 #include "engine/render/ColorUtil.h"
 #include "engine/render/LineRenderer.h"
@@ -42,6 +41,7 @@
 #include "game/gameplay/player/TrailSpeed.h"
 #include "game/prefabs/hero/FigureArt.h"
 #include "game/prefabs/hero/HeroLook.h"
+#include "game/prefabs/SettingsFile.h"
 
 namespace game {
 
@@ -52,18 +52,9 @@ using nlohmann::json;
 
 namespace {
 
-std::shared_ptr<json> s_settings;
+SettingsFile s_settings{HeroTemplate::SETTINGS};
 
-const json& Settings() {
-    if (!s_settings) {
-        s_settings = std::make_shared<json>(json::object());
-        std::string error;
-        if (!engine::JsonFile::Read(engine::Resources::ContentPath(HeroTemplate::SETTINGS), *s_settings,
-                                    &error))
-            *s_settings = json::object();  // JsonFile has logged the reason; code defaults apply
-    }
-    return *s_settings;
-}
+const json& Settings() { return s_settings.Get(); }
 
 // A section of the settings with its path, so a bad value is reported with its full field name.
 struct Node {
@@ -263,7 +254,7 @@ const CharacterAsset::Look& HeroTemplate::SkinLook(CharacterKey key) {
 }
 
 void HeroTemplate::ResetCache() {
-    s_settings.reset();
+    s_settings.Reset();
 }
 
 GameObject* HeroTemplate::Build(Transform* parent, const std::string& name,

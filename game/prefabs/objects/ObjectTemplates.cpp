@@ -1,7 +1,6 @@
 #include "game/prefabs/objects/ObjectTemplates.h"
 
 #include <nlohmann/json.hpp>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/DistanceJoint.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/JsonFile.h"
 #include "engine/render/BoxRenderer.h"
 #include "engine/render/CircleRenderer.h"
 #include "engine/render/LineRenderer.h"
@@ -41,6 +39,7 @@
 #include "game/gameplay/objects/WoodenBox.h"
 #include "game/gameplay/objects/WoodenCrate.h"
 #include "game/levels/LevelBuilder.h"
+#include "game/prefabs/SettingsFile.h"
 
 namespace game {
 
@@ -52,18 +51,9 @@ using nlohmann::json;
 
 namespace {
 
-std::optional<json> s_settings;
+SettingsFile s_settings{ObjectTemplates::SETTINGS};
 
-const json& Settings() {
-    if (!s_settings) {
-        s_settings = json::object();
-        std::string error;
-        if (!engine::JsonFile::Read(engine::Resources::ContentPath(ObjectTemplates::SETTINGS), *s_settings,
-                                    &error))
-            *s_settings = json::object();  // the reason is logged by the reader; code defaults apply
-    }
-    return *s_settings;
-}
+const json& Settings() { return s_settings.Get(); }
 
 // One section of the settings, with the placed object's level overrides taking precedence; a wrong
 // type is reported with the file and field and the default kept.
@@ -581,7 +571,7 @@ GameObject* BuildTimedWall(Transform* parent) {
 }  // namespace
 
 void ObjectTemplates::ReloadSettings() {
-    s_settings.reset();
+    s_settings.Reset();
 }
 
 void ObjectTemplates::Register() {
