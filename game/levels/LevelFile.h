@@ -3,6 +3,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/math/Vec2.h"
@@ -13,6 +14,8 @@ namespace game {
 // One level as read from content/levels/*.json (format version 1), already validated.
 struct LevelFile {
     static constexpr int VERSION = 1;
+    // The look of the level's backdrop and surfaces; the first is used when a file names none.
+    static constexpr std::string_view THEMES[] = {"rooftops", "warehouse", "laboratory", "sewer"};
 
     enum class ShapeKind { Box, Polygon };
     // Static geometry: becomes a static collider and a drawn slab.
@@ -38,6 +41,7 @@ struct LevelFile {
     std::string source;  // "content/levels/level12.json", for messages
     int version = VERSION;
     std::string name;
+    std::string theme = "rooftops";
     engine::Vec3 heroPosition;
     engine::Vec3 heroRotation{0, 90, 0};
     engine::Vec3 cameraMinPos, cameraMaxPos;

@@ -234,6 +234,15 @@ bool LevelReader::FromJson(const json& doc, const std::string& source, LevelFile
         if (!n->is_string()) return c.Fail("name", "expected a string");
         out.name = n->get<std::string>();
     }
+    if (const json* th = Member(doc, "theme")) {
+        if (!th->is_string()) return c.Fail("theme", "expected a string");
+        const std::string name = th->get<std::string>();
+        bool known = false;
+        for (std::string_view t : LevelFile::THEMES) known = known || name == t;
+        if (!known)
+            return c.Fail("theme", "unknown theme \"" + name + "\" (known: rooftops, warehouse, laboratory, sewer)");
+        out.theme = name;
+    }
 
     const json* hero = Member(doc, "hero");
     if (!hero || !hero->is_object()) return c.Fail("hero", "missing or not an object");

@@ -185,6 +185,8 @@ TEST(LevelFiles, BadFilesNameTheFileAndTheField) {
         {"/hero/rotation", json::array({0, 90}), "hero.rotation: expected an array of 3 numbers"},
         {"/camera/maxPos", nullptr, "camera.maxPos: missing"},
         {"/camera/maxPos", json::array({0, -5}), "camera.maxPos: lies below camera.minPos"},
+        {"/theme", "space", "theme: unknown theme \"space\" (known: rooftops, warehouse, laboratory, sewer)"},
+        {"/theme", 3, "theme: expected a string"},
         {"/geometry", json::object(), "geometry: expected an array"},
         {"/geometry/1/type", "circle",
          "geometry[1].type: unknown shape type \"circle\" (expected \"box\" or \"polygon\")"},
