@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
+#include "engine/physics/CircleCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -56,6 +57,7 @@ engine::Vec2 XY(Vec3 v) {
 void PlayerController::Awake() {
     s_instance = this;
     _rig = GetComponent<engine::Rigidbody>();
+    if (auto* body = GetComponent<engine::CircleCollider>()) bodyRadius = body->radius();
 }
 
 void PlayerController::OnDestroy() {
@@ -251,6 +253,46 @@ void PlayerController::ComputeLandingPoint() {
             c = CornerCorrection(Corner::BottomLeft, s, p);
     }
     offsetMoveTarget = c + BodyOffset() + s - moveTargetLast;
+    if (_rig) {
+        const Vec3 landing = LandingPoint();
+        const engine::Vec2 free = OutOfGeometry(XY(landing), _rig->position());
+        offsetMoveTarget += Vec3{free.x - landing.x, free.y - landing.y, 0};
+    }
+}
+
+Vec3 PlayerController::ReachableLandingPoint() const {
+    const Vec3 p = LandingPoint();
+    // What the hero flies to may move on (a falling part, a platform) and carry the point into a wall.
+    const engine::Vec2 free = OutOfGeometry(XY(p), _rig->position());
+    return {free.x, free.y, p.z};
+}
+
+bool PlayerController::InGeometry(engine::Vec2 p) const {
+    // A graze is allowed: a wall landing beside a ramp's foot touches the slope.
+    constexpr float GRAZE = 0.1f;
+    const float r = bodyRadius - GRAZE;
+    engine::Collider* found[8];
+    const int mask = grapplingGun ? ~grapplingGun->layerNotPlane : engine::Physics::DEFAULT_RAYCAST_LAYERS;
+    const int n =
+        engine::Physics::OverlapCircleNonAlloc(p, r, found, 8, mask, engine::QueryTriggerInteraction::Ignore);
+    for (int i = 0; i < n; ++i) {
+        const engine::Rigidbody* body = found[i]->attachedRigidbody();
+        if (!body || body->bodyType() == engine::RigidbodyType::Static) return true;
+    }
+    return false;
+}
+
+engine::Vec2 PlayerController::OutOfGeometry(engine::Vec2 p, engine::Vec2 from) const {
+    if (!InGeometry(p)) return p;
+    constexpr float STEP = 0.05f;
+    const engine::Vec2 d = from - p;
+    const float length = d.Magnitude();
+    const int steps = static_cast<int>(length / STEP);
+    for (int i = 1; i <= steps; ++i) {
+        const engine::Vec2 q = p + d * (static_cast<float>(i) * STEP / length);
+        if (!InGeometry(q)) return q;
+    }
+    return from;
 }
 
 Vec3 PlayerController::BodyOffset() const {
@@ -326,7 +368,7 @@ void PlayerController::OnTensioned(engine::Collider* /*c*/) {
 
 void PlayerController::MoveUpdate() {
     if (!_rig) return;
-    const Vec3 target = LandingPoint();
+    const Vec3 target = ReachableLandingPoint();
     const engine::Vec2 pos = _rig->position();
     const Vec3 next =
         Vec3::MoveTowards({pos.x, pos.y, 0}, target, static_cast<float>(pullSpeed) * Time::fixedDeltaTime);
@@ -353,7 +395,7 @@ void PlayerController::MoveUpdate() {
 
 void PlayerController::LateUpdate() {
     if (isHit || isFall || !isMove || !_rig) return;
-    const Vec3 target = LandingPoint();
+    const Vec3 target = ReachableLandingPoint();
     if ((_rig->position() - XY(target)).Magnitude() >= offsetRebound) return;
     isMove = false;
     currentPlaneDirection = targetPlaneDirection;
@@ -376,7 +418,8 @@ void PlayerController::FallUpdate() {
         const float t = engine::Mathf::Clamp01(timeHit);
         hitForce = hitForceMax + (Vec3::Zero() - hitForceMax) * t;
         if (hitForce.SqrMagnitude() < 1e-10f && timeHit > 0.5f) EndHit();
-        _rig->MovePosition(p + XY(step));
+        // A kinematic body is not stopped by walls: a knock-back towards one stops at it.
+        if (!InGeometry(p + XY(step))) _rig->MovePosition(p + XY(step));
         return;
     }
     if (engine::Collider* floor = bottomPlaneChecker ? bottomPlaneChecker->GetData() : nullptr) {

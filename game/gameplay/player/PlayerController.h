@@ -101,6 +101,14 @@ class PlayerController : public engine::Component, public HeroState {
     // From the landing point on the surface to the hero's origin.
     engine::Vec3 BodyOffset() const;
     engine::Vec3 CornerCorrection(Corner corner, engine::Vec3 s, PlaneDirection p);
+    // Whether the body centred at `p` reaches more than a graze into the level's static geometry.
+    bool InGeometry(engine::Vec2 p) const;
+    // The first point from `p` back towards `from` where the body is out of static geometry (`from`
+    // itself when none is): a landing beside a corner or on a part lying against a wall must not
+    // end inside the wall, where no shot could leave it again.
+    engine::Vec2 OutOfGeometry(engine::Vec2 p, engine::Vec2 from) const;
+    // The landing point, or the nearest point short of it outside static geometry.
+    engine::Vec3 ReachableLandingPoint() const;
     void MoveUpdate();
     void FallUpdate();
     void EndHit();
@@ -120,6 +128,7 @@ class PlayerController : public engine::Component, public HeroState {
     static inline engine::Ref<PlayerController> s_instance;
 
     engine::Rigidbody* _rig = nullptr;
+    float bodyRadius = 0.5f;  // the body collider's, read when the hero wakes
     bool isMove = false;
     engine::Ref<engine::GameObject> moveTarget;
     engine::Vec3 moveTargetLast;  // where the landing object was last seen, should it vanish

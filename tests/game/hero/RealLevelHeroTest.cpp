@@ -120,6 +120,18 @@ class LevelRun {
         const float r = hero->GetComponent<engine::CircleCollider>()->radius() - 0.05f;
         return Physics::OverlapCircle(Position().XY(), r, SolidMask()) == nullptr;
     }
+    // The level's static geometry reaching more than a graze into the hero's body (a wall landing
+    // beside a ramp's foot may touch the slope); enemies and objects it strikes are not walls.
+    engine::Collider* GeometryInBody() const {
+        const float r = hero->GetComponent<engine::CircleCollider>()->radius() - 0.1f;
+        engine::Collider* found[16];
+        const int n = Physics::OverlapCircleNonAlloc(Position().XY(), r, found, 16, SolidMask(),
+                                                     engine::QueryTriggerInteraction::Ignore);
+        for (int i = 0; i < n; ++i)
+            if (!found[i]->attachedRigidbody() && found[i]->gameObject()->name.rfind("Geometry", 0) == 0)
+                return found[i];
+        return nullptr;
+    }
     // Inside the room: geometry on every side, none of it at the hero's centre.
     bool Enclosed() const {
         for (Vec2 d : {Vec2{0, -1}, Vec2{0, 1}, Vec2{-1, 0}, Vec2{1, 0}}) {
@@ -274,6 +286,39 @@ TEST(HeroInRealLevels, TheSameSeedPlaysTheSameLevelTheSameWay) {
     const uint64_t first = PlayLevel5(7);
     ASSERT_NE(first, 0u);
     EXPECT_EQ(PlayLevel5(7), first);
+}
+
+}  // namespace
+
+namespace {
+
+// Chains of shots at walls, corners and ledges from many angles: wherever a shot, a knock-back or a
+// fall leaves the hero, its body is free of the level's solid geometry and the next shot can fire.
+TEST(HeroInRealLevels, NoShotLeavesTheHeroInsideGeometry) {
+    const char* levels[] = {"LevelsTutorial/Level1", "Levels/Level5", "Levels/Level12", "Levels/Level31",
+                            "Levels/Level47"};
+    for (const char* level : levels) {
+        int fired = 0;  // shots that moved the hero, over all chains
+        for (int first = 0; first < 360; first += 40) {
+            LevelRun run(level);
+            ASSERT_NE(run.hero, nullptr);
+            for (int i = 0; i < 8; ++i) {
+                // Angles walk round the circle so each chain meets corners from several sides.
+                const float a = static_cast<float>(first + i * 137) * 3.14159265f / 180.0f;
+                const Vec3 from = run.Position();
+                run.Drag({-std::sin(a) * 200.0f, std::cos(a) * 200.0f});
+                run.RunUntilSettled(4);
+                run.t.Frames(30);
+                if (run.hero->IsDeath()) break;
+                if (run.hero->LastShot() && Vec3::Distance(run.Position(), from) > 0.25f) ++fired;
+                SCOPED_TRACE(std::string(level) + " chain " + std::to_string(first) + " shot " + std::to_string(i));
+                const engine::Collider* inside = run.GeometryInBody();
+                ASSERT_EQ(inside, nullptr) << inside->gameObject()->name << " at " << run.Position().x << ", "
+                                           << run.Position().y;
+            }
+        }
+        EXPECT_GT(fired, 20) << level;
+    }
 }
 
 }  // namespace
