@@ -1,12 +1,13 @@
 #include "game/gameplay/LevelData.h"
 
-#include "game/gameplay/player/HealthBar.h"
-
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "game/common/GameData.h"
 #include "game/controllers/SkinController.h"
 #include "game/gameplay/camera/CameraFollow.h"
+#include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
+#include "game/gameplay/player/HealthBar.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "kit/debug/HBDebug.h"
 #include "kit/events/EventDispatcher.h"
@@ -101,6 +102,10 @@ void LevelData::UpdateCharacter() {
 void LevelData::Revive() {
     // UpdateCharacter destroys the hero that is left and creates the new one at the start point.
     UpdateCharacter();
+    // The start point is where the level began, so the revived hero gets the grace a new player
+    // has there: no blow lands before it has had time to act.
+    if (PlayerController* hero = Player())
+        if (hero->healthController) hero->healthController->ProtectUntil(engine::Time::time() + REVIVE_GRACE_SECONDS);
 }
 
 void LevelData::LateUpdate() {

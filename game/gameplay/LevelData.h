@@ -16,6 +16,8 @@ class PlayerController;
 // below the camera, and re-creates the hero on a revive or a skin change.
 class LevelData : public engine::Component {
   public:
+    // Seconds of game time a revived hero takes no damage.
+    static constexpr double REVIVE_GRACE_SECONDS = 3.0;
     // The hero placed in the template (a start marker in level files), then the created hero.
     engine::Ref<engine::GameObject> player;
     // Every enemy of the level (BaseEnemy components are woken and slept; any component is culled

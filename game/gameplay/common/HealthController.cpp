@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/core/Time.h"
+
 namespace game {
 
 void HealthController::TakeDamage(engine::Vec3 hitPoint, engine::Vec3 hitForce, int damage,
                                   std::string_view enemy, engine::GameObject* /*g*/) {
-    if (isProtected) return;
+    if (isProtected || engine::Time::time() < graceUntil) return;
     currentHealth -= damage;
     if (OnTakeDamage.Count() == 0) return;
     const float len = hitForce.Magnitude();

@@ -19,6 +19,7 @@ class HealthController : public engine::Component {
     int maxHealth = 100;
     int currentHealth = 100;
     bool isProtected = false;
+    double graceUntil = -1;
 
     // (hitPoint, unit hitForce or zero, currentHealth after the hit, cause from Method)
     engine::UiEvent<engine::Vec3, engine::Vec3, int, std::string_view> OnTakeDamage;
@@ -32,6 +33,9 @@ class HealthController : public engine::Component {
                     engine::GameObject* g = nullptr);
     void Heal(int amount);
     void SetProtected(bool protect) { isProtected = protect; }
+    // No damage until the game clock reaches `gameTime` (a revived hero's grace), whatever
+    // SetProtected says meanwhile.
+    void ProtectUntil(double gameTime) { graceUntil = gameTime; }
     void SetMaxHealth(int max, int current) {
         maxHealth = max;
         currentHealth = current;

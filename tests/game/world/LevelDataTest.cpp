@@ -183,6 +183,13 @@ TEST_F(Levels, ReviveRecreatesTheHeroAtTheStartPointWithFullHealth) {
     EXPECT_EQ(revived->transform()->position(), START);
     EXPECT_EQ(Health()->CurrentHealth(), 10);
     EXPECT_EQ(game::CameraFollow::Instance()->Target(), revived->transform());
+    // The grace of a new start: no blow lands in the first seconds, then blows land again.
+    Seconds(LevelData::REVIVE_GRACE_SECONDS - 0.2);
+    Health()->TakeDamage({}, {}, 4, "Gun");
+    EXPECT_EQ(Health()->CurrentHealth(), 10);
+    Seconds(0.4);
+    Health()->TakeDamage({}, {}, 4, "Gun");
+    EXPECT_EQ(Health()->CurrentHealth(), 6);
 }
 
 TEST_F(Levels, ASkinChangeReplacesTheHeroAtTheStart) {
