@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "ContactSheet.h"
 #include "PlayLoop.h"
 #include "SimScript.h"
 #include "SimTrace.h"
@@ -168,7 +169,16 @@ int main(int argc, char** argv) {
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored keys as one JSON object");
     prefs->add_option("--data-dir", dataDir, "folder of the stored data")->required();
 
+    app::ContactSheetOptions sheetOptions;
+    CLI::App* sheet = cli.add_subcommand("sheet", "draw every shipped level at its start into one picture");
+    sheet->add_option("--out", sheetOptions.out, "the PNG to write (default build/levels.png)");
+    sheet->add_option("--columns", sheetOptions.columns, "levels per row");
+    sheet->add_option("--jobs", sheetOptions.jobs, "levels drawn at once (default: one per core)");
+    sheet->add_flag("--solutions", sheetOptions.solutions,
+                    "also draw each level where its committed solution wins");
+
     CLI11_PARSE(cli, argc, argv);
+    if (*sheet) return app::RunContactSheet(sheetOptions);
 
     if (*sim) return RunSim(so);
     if (*prefs) return RunPrefs(dataDir);
