@@ -10,6 +10,7 @@ PACKAGES=(
   libfmt-dev libcli11-dev libcpp-httplib-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libpng-dev
+  libpq-dev postgresql
   fonts-wqy-microhei fontconfig
 )
 

@@ -2,13 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+
+#include <fmt/format.h>
 
 #include "engine/platform/WebRequest.h"
 #include "sdk/util/HDebug.h"
+#include "sdk/util/SdkClock.h"
 
 namespace sdk {
 
-AnalyticsCollector::AnalyticsCollector(std::string url) : url_(std::move(url)) {}
+AnalyticsCollector::AnalyticsCollector(std::string url, std::string installId)
+    : url_(std::move(url)), installId_(std::move(installId)) {
+    std::random_device rd;
+    session_ = fmt::format("{:08x}{:08x}", rd(), rd());
+}
 
 void AnalyticsCollector::Add(std::string jsonLine) {
     if (pending_.size() >= MAX_PENDING) {
@@ -22,46 +30,65 @@ void AnalyticsCollector::Add(std::string jsonLine) {
 
 void AnalyticsCollector::Tick(double now) {
     lastNow_ = now;
-    if (pending_.empty() || *inFlight_ || now < retryAt_) return;
+    if (*inFlight_ || now < retryAt_) return;
+    if (!batchBody_.empty()) {
+        Send();
+        return;
+    }
+    if (pending_.empty()) return;
     if (pending_.size() >= BATCH_SIZE || now - oldestAt_ >= FLUSH_INTERVAL) Post();
 }
 
 void AnalyticsCollector::Flush() {
-    if (!pending_.empty() && !*inFlight_) Post();
+    if (*inFlight_) return;
+    if (!batchBody_.empty())
+        Send();
+    else if (!pending_.empty())
+        Post();
 }
 
 void AnalyticsCollector::Post() {
     const size_t n = std::min(pending_.size(), BATCH_SIZE * 5);
-    auto batch = std::make_shared<std::deque<std::string>>(pending_.begin(), pending_.begin() + n);
-    pending_.erase(pending_.begin(), pending_.begin() + n);
-    std::string body = "[";
-    for (size_t i = 0; i < batch->size(); ++i) {
-        if (i) body += ',';
-        body += (*batch)[i];
+    batchBody_ = "[";
+    for (size_t i = 0; i < n; ++i) {
+        if (i) batchBody_ += ',';
+        batchBody_ += pending_[i];
     }
-    body += ']';
+    batchBody_ += ']';
+    batchLines_ = n;
+    batchId_ = session_ + "-" + std::to_string(++batchNumber_);
+    pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+    Send();
+}
+
+void AnalyticsCollector::Send() {
     *inFlight_ = true;
     // The collector outlives its posts (it lives as long as the manager); the flag is shared so a
     // reply after shutdown touches nothing freed.
     std::weak_ptr<bool> alive = inFlight_;
-    engine::WebRequest::Post(url_, std::move(body))
+    engine::WebRequest::Post(url_, batchBody_)
+        .SetHeader("X-Webline-Install", installId_)
+        .SetHeader("X-Webline-Batch", batchId_)
+        .SetHeader("X-Webline-Clock", std::to_string(SdkClock::NowUnixMillis()))
         .SetTimeout(10)
-        .Send([this, alive, batch](const engine::WebResponse& r) {
+        .Send([this, alive](const engine::WebResponse& r) {
             auto flag = alive.lock();
             if (!flag) return;
             *flag = false;
-            if (r.ok) {
+            // A collector that refuses the batch as malformed will refuse it every time.
+            if (r.ok || (r.status >= 400 && r.status < 500)) {
+                if (!r.ok) HDebug::LogWarning("analytics collector refused a batch: " + std::to_string(r.status));
                 failures_ = 0;
                 dropWarned_ = false;
                 oldestAt_ = lastNow_;
+                batchBody_.clear();
+                batchLines_ = 0;
                 return;
             }
             ++failures_;
             retryAt_ = lastNow_ + std::min(300.0, 5.0 * std::pow(2.0, std::min(failures_, 6) - 1));
             if (failures_ == 1) HDebug::LogWarning("analytics collector post failed: " + r.error);
-            pending_.insert(pending_.begin(), batch->begin(), batch->end());
-            while (pending_.size() > MAX_PENDING) pending_.pop_front();
-            oldestAt_ = lastNow_ - FLUSH_INTERVAL;
+            while (pending_.size() + batchLines_ > MAX_PENDING && !pending_.empty()) pending_.pop_front();
         });
 }
 

@@ -14,7 +14,9 @@ namespace {
 
 constexpr const char* DEVICE_ID_KEY = "hbt_local_device_id";
 
-std::string DeviceId() {
+}  // namespace
+
+std::string LocalAttributionService::LocalDeviceId() {
     std::string id = engine::PlayerPrefs::GetString(DEVICE_ID_KEY);
     if (!id.empty()) return id;
     std::random_device rd;
@@ -22,8 +24,6 @@ std::string DeviceId() {
     engine::PlayerPrefs::SetString(DEVICE_ID_KEY, id);
     return id;
 }
-
-}  // namespace
 
 LocalAttributionService::LocalAttributionService(std::string logPath) : path_(std::move(logPath)) {}
 
@@ -53,10 +53,10 @@ void LocalAttributionService::TrackRevenue(const Revenue& r) {
 }
 
 void LocalAttributionService::GetDeviceId(std::function<void(std::string)> done) {
-    done(DeviceId());
+    done(LocalDeviceId());
 }
 void LocalAttributionService::GetAdvertisingId(std::function<void(std::string)> done) {
-    done(DeviceId());
+    done(LocalDeviceId());
 }
 
 void LocalAttributionService::Append(const std::string& line) {

@@ -18,6 +18,8 @@ class LocalAttributionService : public AttributionService {
     void TrackEvent(const std::string& eventToken) override;
     void TrackRevenue(const Revenue& revenue) override;
     void GetDeviceId(std::function<void(std::string)> done) override;
+    // This installation's id: made once at random and kept in the store.
+    static std::string LocalDeviceId();
     void GetAdvertisingId(std::function<void(std::string)> done) override;
 
   private:

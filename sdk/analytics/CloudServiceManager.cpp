@@ -32,8 +32,10 @@ void CloudServiceManager::Shutdown() {
     g_instance = nullptr;
 }
 
-CloudServiceManager::CloudServiceManager() {
-    _defaultRemoteConfigValues = {
+CloudServiceManager::CloudServiceManager() { _defaultRemoteConfigValues = DefaultRemoteConfigValues(); }
+
+RemoteConfigValues CloudServiceManager::DefaultRemoteConfigValues() {
+    return {
         {"collapsible_banner_enabled", true},
         {"collapsible_banner_fallback_enabled", true},
         {"mrec_enabled", true},

@@ -49,6 +49,8 @@ class CloudServiceManager {
     // are registered, then fetched. Values read before a fetch are the defaults.
     void SetRemoteConfigSource(std::unique_ptr<RemoteConfigSource> source);
     void InitializeRemoteConfig(const RemoteConfigValues& defaults);
+    // The SDK's own remote keys with the values used until a fetch says otherwise.
+    static RemoteConfigValues DefaultRemoteConfigValues();
     void FetchRemoteConfig();
     bool IsRemoteConfigReady() const { return _isRemoteConfigReady; }
     bool IsRemoteConfigFetched() const { return _isRemoteConfigFetched; }

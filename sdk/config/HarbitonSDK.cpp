@@ -30,7 +30,8 @@ void HarbitonSDK::InstallDefaultServices(const std::string& dataDir) {
         cloud.SetRemoteConfigSource(std::make_unique<HttpRemoteConfigSource>(
             settings.remoteConfigUrl, dataDir + "/remote_config_cache.json"));
     if (!cloud.Collector() && !settings.analyticsCollectorUrl.empty())
-        cloud.SetCollector(std::make_unique<AnalyticsCollector>(settings.analyticsCollectorUrl));
+        cloud.SetCollector(std::make_unique<AnalyticsCollector>(settings.analyticsCollectorUrl,
+                                                                LocalAttributionService::LocalDeviceId()));
     if (!MMPManager::Instance().Service())
         MMPManager::Instance().SetService(std::make_unique<LocalAttributionService>(log));
 }

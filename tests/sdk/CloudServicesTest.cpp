@@ -157,7 +157,14 @@ TEST_F(CloudServicesTest, CollectorReceivesBatchesInOrderAndRetriesFailures) {
     std::atomic<bool> failing{true};
     std::mutex m;
     std::vector<nlohmann::json> received;
+    std::vector<std::string> batchIds;  // of every post, failed or taken
     server.server.Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
+        {
+            std::lock_guard lock(m);
+            batchIds.push_back(req.get_header_value("X-Webline-Batch"));
+            EXPECT_EQ(req.get_header_value("X-Webline-Install"), "install-1");
+            EXPECT_FALSE(req.get_header_value("X-Webline-Clock").empty());
+        }
         if (failing) {
             res.status = 503;
             return;
@@ -166,7 +173,7 @@ TEST_F(CloudServicesTest, CollectorReceivesBatchesInOrderAndRetriesFailures) {
         for (auto& line : nlohmann::json::parse(req.body)) received.push_back(line);
     });
     server.Start();
-    Cloud().SetCollector(std::make_unique<sdk::AnalyticsCollector>(server.Url("/collect")));
+    Cloud().SetCollector(std::make_unique<sdk::AnalyticsCollector>(server.Url("/collect"), "install-1"));
     StartLocal();
     for (int i = 0; i < 25; ++i) Cloud().LogEvent("e" + std::to_string(i), {{"i", i}});
     Cloud().SetUserProperty("total_money", "90");
@@ -182,9 +189,13 @@ TEST_F(CloudServicesTest, CollectorReceivesBatchesInOrderAndRetriesFailures) {
     ASSERT_TRUE(PumpUntil([&] {
         tick();
         std::lock_guard lock(m);
-        return received.size() == 26u;
+        return received.size() == 26u && Cloud().Collector()->PendingCount() == 0;
     }));
     for (int i = 0; i < 25; ++i) EXPECT_EQ(received[i]["name"], "e" + std::to_string(i));
     EXPECT_EQ(received[25]["kind"], "property");
     EXPECT_EQ(Cloud().Collector()->PendingCount(), 0u);
+    // The resend is the same batch, so a collector that saw it once can tell.
+    ASSERT_GE(batchIds.size(), 2u);
+    EXPECT_FALSE(batchIds.front().empty());
+    EXPECT_EQ(batchIds.back(), batchIds.front());
 }
