@@ -2,7 +2,7 @@
 BUILD ?= build/release
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build play test bench screenshots clean
+.PHONY: setup configure build play test bench screenshots console-demo clean
 
 setup:
 	@bash scripts/setup.sh
@@ -28,6 +28,10 @@ screenshots: build
 	@mkdir -p $(SHOTS_DIR)
 	cd $(BUILD) && WEBLINE_SCREENSHOT_DIR=$(SHOTS_DIR) ctest --output-on-failure -j $(JOBS) -R 'PlaysAsScripted/shot_'
 	@find $(SHOTS_DIR) -name '*.png' | sort
+
+# A local maker's console filled with simulated players (http://127.0.0.1:8080/console).
+console-demo: build
+	@bash scripts/console-demo.sh
 
 clean:
 	rm -rf build

@@ -11,6 +11,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libpng-dev
   libpq-dev postgresql
+  nodejs chromium curl
   fonts-wqy-microhei fontconfig
 )
 
@@ -21,22 +22,29 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
-echo "setup: installing ${missing[*]}"
 SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-  if command -v sudo >/dev/null 2>&1; then
-    SUDO="sudo"
-  else
+if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null 2>&1; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ] && [ -z "$SUDO" ]; then
     echo "setup: these packages are missing and this user is not root and has no sudo:" >&2
     echo "setup:   ${missing[*]}" >&2
     echo "setup: install them as root (apt-get install ${missing[*]}) and run again." >&2
     exit 1
   fi
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+# npm comes with some builds of nodejs and as its own package with Debian's.
+if ! command -v npm >/dev/null 2>&1; then
+  $SUDO apt-get install -y -qq --no-install-recommends npm
+fi
+# The browser tests' driver, from the npm registry at the version the lock file names.
+BROWSER_TESTS="$(dirname "$0")/../tests/browser"
+if [ ! -d "$BROWSER_TESTS/node_modules/puppeteer-core" ]; then
+  (cd "$BROWSER_TESTS" && npm ci --no-audit --no-fund --loglevel=error) ||
+    echo "setup: warning: npm could not install the browser tests' packages; those tests will be skipped" >&2
+fi

@@ -77,7 +77,8 @@ void AnalyticsCollector::Send() {
             *flag = false;
             // A collector that refuses the batch as malformed will refuse it every time.
             if (r.ok || (r.status >= 400 && r.status < 500)) {
-                if (!r.ok) HDebug::LogWarning("analytics collector refused a batch: " + std::to_string(r.status));
+                if (!r.ok)
+                    HDebug::LogWarning("analytics collector refused a batch: " + std::to_string(r.status));
                 failures_ = 0;
                 dropWarned_ = false;
                 oldestAt_ = lastNow_;

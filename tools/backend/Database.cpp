@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <regex>
+#include <unordered_map>
 
 namespace tools {
 
@@ -12,7 +13,10 @@ namespace {
 class SqliteDatabase : public Database {
   public:
     explicit SqliteDatabase(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
-    ~SqliteDatabase() override { sqlite3_close_v2(db_); }
+    ~SqliteDatabase() override {
+        for (auto& [sql, st] : statements_) sqlite3_finalize(st);
+        sqlite3_close_v2(db_);
+    }
     using Database::Exec;
 
     bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::string& error) override {
@@ -27,7 +31,8 @@ class SqliteDatabase : public Database {
     std::string Describe() const override { return "SQLite " + path_; }
 
   private:
-    bool Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<Row>* rows, std::string& error) {
+    bool Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<Row>* rows,
+             std::string& error) {
         // A text of several statements (the schema) runs through exec; the rest are prepared.
         if (params.empty() && !rows) {
             char* msg = nullptr;
@@ -38,21 +43,30 @@ class SqliteDatabase : public Database {
             }
             return true;
         }
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        // Statements are kept prepared: the collector's insert runs once per line.
+        sqlite3_stmt*& st = statements_[sql];
+        if (!st && sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
             error = sqlite3_errmsg(db_);
+            statements_.erase(sql);
             return false;
         }
         for (size_t i = 0; i < params.size(); ++i) {
             const int at = static_cast<int>(i) + 1;
             const SqlValue& v = params[i];
             switch (v.kind) {
-                case SqlValue::Kind::Null: sqlite3_bind_null(st, at); break;
-                case SqlValue::Kind::Text:
-                    sqlite3_bind_text(st, at, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
+                case SqlValue::Kind::Null:
+                    sqlite3_bind_null(st, at);
                     break;
-                case SqlValue::Kind::Int: sqlite3_bind_int64(st, at, v.i); break;
-                case SqlValue::Kind::Real: sqlite3_bind_double(st, at, v.d); break;
+                case SqlValue::Kind::Text:
+                    sqlite3_bind_text(st, at, v.text.data(), static_cast<int>(v.text.size()),
+                                      SQLITE_TRANSIENT);
+                    break;
+                case SqlValue::Kind::Int:
+                    sqlite3_bind_int64(st, at, v.i);
+                    break;
+                case SqlValue::Kind::Real:
+                    sqlite3_bind_double(st, at, v.d);
+                    break;
             }
         }
         int rc;
@@ -72,12 +86,14 @@ class SqliteDatabase : public Database {
         }
         const bool ok = rc == SQLITE_DONE;
         if (!ok) error = sqlite3_errmsg(db_);
-        sqlite3_finalize(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
         return ok;
     }
 
     sqlite3* db_;
     std::string path_;
+    std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
 class PostgresDatabase : public Database {
@@ -111,15 +127,21 @@ class PostgresDatabase : public Database {
         return out;
     }
 
-    bool Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<Row>* rows, std::string& error) {
+    bool Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<Row>* rows,
+             std::string& error) {
         std::vector<std::string> texts(params.size());
         std::vector<const char*> values(params.size(), nullptr);
         for (size_t i = 0; i < params.size(); ++i) {
             const SqlValue& v = params[i];
             switch (v.kind) {
-                case SqlValue::Kind::Null: continue;
-                case SqlValue::Kind::Text: texts[i] = v.text; break;
-                case SqlValue::Kind::Int: texts[i] = std::to_string(v.i); break;
+                case SqlValue::Kind::Null:
+                    continue;
+                case SqlValue::Kind::Text:
+                    texts[i] = v.text;
+                    break;
+                case SqlValue::Kind::Int:
+                    texts[i] = std::to_string(v.i);
+                    break;
                 case SqlValue::Kind::Real: {
                     char buf[64];
                     std::snprintf(buf, sizeof buf, "%.17g", v.d);
@@ -131,8 +153,8 @@ class PostgresDatabase : public Database {
         }
         PGresult* r = params.empty() && !rows
                           ? PQexec(conn_, sql.c_str())
-                          : PQexecParams(conn_, Numbered(sql).c_str(), static_cast<int>(params.size()), nullptr,
-                                         values.data(), nullptr, nullptr, 0);
+                          : PQexecParams(conn_, Numbered(sql).c_str(), static_cast<int>(params.size()),
+                                         nullptr, values.data(), nullptr, nullptr, 0);
         const ExecStatusType status = PQresultStatus(r);
         const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
         if (!ok) {
@@ -146,7 +168,8 @@ class PostgresDatabase : public Database {
                     if (PQgetisnull(r, i, c))
                         row.emplace_back(std::nullopt);
                     else
-                        row.emplace_back(std::string(PQgetvalue(r, i, c), static_cast<size_t>(PQgetlength(r, i, c))));
+                        row.emplace_back(
+                            std::string(PQgetvalue(r, i, c), static_cast<size_t>(PQgetlength(r, i, c))));
                 }
                 rows->push_back(std::move(row));
             }
@@ -172,7 +195,8 @@ std::unique_ptr<Database> Database::Open(const std::string& spec, std::string& e
             PQfinish(c);
             return nullptr;
         }
-        PQsetNoticeProcessor(c, [](void*, const char*) {}, nullptr);
+        PQsetNoticeProcessor(
+            c, [](void*, const char*) {}, nullptr);
         return std::make_unique<PostgresDatabase>(c, where);
     }
     sqlite3* db = nullptr;

@@ -52,8 +52,12 @@ std::optional<T> Number(const std::optional<std::string>& s) {
     return static_cast<T>(v);
 }
 
-int64_t Int(const std::optional<std::string>& s) { return s ? std::strtoll(s->c_str(), nullptr, 10) : 0; }
-double Real(const std::optional<std::string>& s) { return s ? std::strtod(s->c_str(), nullptr) : 0; }
+int64_t Int(const std::optional<std::string>& s) {
+    return s ? std::strtoll(s->c_str(), nullptr, 10) : 0;
+}
+double Real(const std::optional<std::string>& s) {
+    return s ? std::strtod(s->c_str(), nullptr) : 0;
+}
 
 double Percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
@@ -86,15 +90,16 @@ bool EventStore::Migrate(std::string& error) {
     }
     int version = rows.empty() ? 0 : static_cast<int>(Int(rows[0][0]));
     if (version > SCHEMA_VERSION) {
-        error = db_->Describe() + ": schema version " + std::to_string(version) + " is newer than this backend (" +
-                std::to_string(SCHEMA_VERSION) + ")";
+        error = db_->Describe() + ": schema version " + std::to_string(version) +
+                " is newer than this backend (" + std::to_string(SCHEMA_VERSION) + ")";
         return false;
     }
     const std::string id = db_->IsPostgres() ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY";
     for (; version < SCHEMA_VERSION; ++version) {
         std::string ddl = MIGRATIONS[version];
         for (size_t at; (at = ddl.find("{id}")) != std::string::npos;) ddl.replace(at, 4, id);
-        const bool ok = db_->Exec("BEGIN", e) && db_->Exec(ddl, e) && db_->Exec("DELETE FROM schema_version", e) &&
+        const bool ok = db_->Exec("BEGIN", e) && db_->Exec(ddl, e) &&
+                        db_->Exec("DELETE FROM schema_version", e) &&
                         db_->Exec("INSERT INTO schema_version (version) VALUES (?)", {version + 1}, e) &&
                         db_->Exec("COMMIT", e);
         if (!ok) {
@@ -173,17 +178,18 @@ EventStore::AddResult EventStore::Add(const Batch& b, std::string& error) {
         const json params = kind == "analytics" ? l["params"] : json::array();
         const auto value = kind == "property" ? std::optional<std::string>(l["value"].get<std::string>())
                                               : Param(params, "value");
-        ok = db_->Exec(insert,
-                       {b.install, b.id, static_cast<int64_t>(i), day, kind, l["name"].get<std::string>(),
-                        SqlValue::OrNull(Number<int64_t>(Param(params, "level"))),
-                        SqlValue::OrNull(Param(params, "method")), SqlValue::OrNull(Param(params, "pass")),
-                        SqlValue::OrNull(Number<int64_t>(Param(params, "time_spent"))),
-                        SqlValue::OrNull(Number<double>(Param(params, "x_position"))),
-                        SqlValue::OrNull(Number<double>(Param(params, "y_position"))),
-                        SqlValue::OrNull(Param(params, "ad_format")), SqlValue::OrNull(Param(params, "placement")),
-                        SqlValue::OrNull(Param(params, "ad_source")), SqlValue::OrNull(Number<double>(value)),
-                        SqlValue::OrNull(kind == "property" ? value : Param(params, "name")), params.dump()},
-                       e);
+        ok = db_->Exec(
+            insert,
+            {b.install, b.id, static_cast<int64_t>(i), day, kind, l["name"].get<std::string>(),
+             SqlValue::OrNull(Number<int64_t>(Param(params, "level"))),
+             SqlValue::OrNull(Param(params, "method")), SqlValue::OrNull(Param(params, "pass")),
+             SqlValue::OrNull(Number<int64_t>(Param(params, "time_spent"))),
+             SqlValue::OrNull(Number<double>(Param(params, "x_position"))),
+             SqlValue::OrNull(Number<double>(Param(params, "y_position"))),
+             SqlValue::OrNull(Param(params, "ad_format")), SqlValue::OrNull(Param(params, "placement")),
+             SqlValue::OrNull(Param(params, "ad_source")), SqlValue::OrNull(Number<double>(value)),
+             SqlValue::OrNull(kind == "property" ? value : Param(params, "name")), params.dump()},
+            e);
     }
     if (!ok || !db_->Exec("COMMIT", e)) {
         std::string ignored;
@@ -218,15 +224,18 @@ json EventStore::Funnel() {
         if (l.is_null()) l = {{"level", level}, {"started", 0}, {"won", 0}, {"stopped", 0}};
         return l;
     };
-    for (auto& r : Rows("SELECT level, COUNT(DISTINCT install) FROM events WHERE name = 'level_start' AND level "
-                        "IS NOT NULL GROUP BY level"))
+    for (auto& r :
+         Rows("SELECT level, COUNT(DISTINCT install) FROM events WHERE name = 'level_start' AND level "
+              "IS NOT NULL GROUP BY level"))
         at(Int(r[0]))["started"] = Int(r[1]);
-    for (auto& r : Rows("SELECT level, COUNT(DISTINCT install) FROM events WHERE name = 'level_end' AND pass = "
-                        "'True' AND level IS NOT NULL GROUP BY level"))
+    for (auto& r :
+         Rows("SELECT level, COUNT(DISTINCT install) FROM events WHERE name = 'level_end' AND pass = "
+              "'True' AND level IS NOT NULL GROUP BY level"))
         at(Int(r[0]))["won"] = Int(r[1]);
     // Where each player's play ends: the highest level they started.
-    for (auto& r : Rows("SELECT top, COUNT(*) FROM (SELECT install, MAX(level) AS top FROM events WHERE name = "
-                        "'level_start' AND level IS NOT NULL GROUP BY install) t GROUP BY top"))
+    for (auto& r :
+         Rows("SELECT top, COUNT(*) FROM (SELECT install, MAX(level) AS top FROM events WHERE name = "
+              "'level_start' AND level IS NOT NULL GROUP BY install) t GROUP BY top"))
         at(Int(r[0]))["stopped"] = Int(r[1]);
     json out = json::array();
     for (auto& [level, l] : levels) out.push_back(l);
@@ -236,24 +245,27 @@ json EventStore::Funnel() {
 json EventStore::LevelDetail(int level) {
     std::lock_guard lock(mutex_);
     json out = {{"level", level}};
-    auto ends = Rows("SELECT COUNT(*), SUM(CASE WHEN pass = 'True' THEN 1 ELSE 0 END) FROM events WHERE name = "
-                     "'level_end' AND level = ?",
-                     {level});
+    auto ends = Rows(
+        "SELECT COUNT(*), SUM(CASE WHEN pass = 'True' THEN 1 ELSE 0 END) FROM events WHERE name = "
+        "'level_end' AND level = ?",
+        {level});
     const int64_t played = ends.empty() ? 0 : Int(ends[0][0]), won = ends.empty() ? 0 : Int(ends[0][1]);
     out["plays"] = played;
     out["wins"] = won;
     out["winRate"] = played > 0 ? static_cast<double>(won) / static_cast<double>(played) : 0.0;
     // A death's cause is the method of the level's failure (the first death) or of a lost end.
     json causes = json::object();
-    for (auto& r : Rows("SELECT method, COUNT(*) FROM events WHERE name = 'level_failed' AND level = ? GROUP BY "
-                        "method ORDER BY COUNT(*) DESC",
-                        {level}))
+    for (auto& r :
+         Rows("SELECT method, COUNT(*) FROM events WHERE name = 'level_failed' AND level = ? GROUP BY "
+              "method ORDER BY COUNT(*) DESC",
+              {level}))
         causes[r[0].value_or("Unknown")] = Int(r[1]);
     out["deaths"] = causes;
     std::vector<double> times;
-    for (auto& r : Rows("SELECT time_spent FROM events WHERE name = 'level_end' AND level = ? AND time_spent IS "
-                        "NOT NULL",
-                        {level}))
+    for (auto& r :
+         Rows("SELECT time_spent FROM events WHERE name = 'level_end' AND level = ? AND time_spent IS "
+              "NOT NULL",
+              {level}))
         times.push_back(Real(r[0]));
     out["timeMedian"] = Percentile(times, 0.5);
     out["timeP90"] = Percentile(times, 0.9);
@@ -263,9 +275,10 @@ json EventStore::LevelDetail(int level) {
     const int64_t d = dies.empty() ? 0 : Int(dies[0][0]), f = fails.empty() ? 0 : Int(fails[0][0]);
     out["revives"] = std::max<int64_t>(0, d - f);
     json points = json::array();
-    for (auto& r : Rows("SELECT x, y FROM events WHERE name = 'player_die' AND level = ? AND x IS NOT NULL AND y "
-                        "IS NOT NULL LIMIT 5000",
-                        {level}))
+    for (auto& r :
+         Rows("SELECT x, y FROM events WHERE name = 'player_die' AND level = ? AND x IS NOT NULL AND y "
+              "IS NOT NULL LIMIT 5000",
+              {level}))
         points.push_back({Real(r[0]), Real(r[1])});
     out["deathPoints"] = points;
     return out;
@@ -282,21 +295,23 @@ json EventStore::Ads() {
                                {"impressions", Int(r[3])},
                                {"revenue", Real(r[4])}});
     // Fill: shows that succeeded among the shows the game asked for, per format.
-    static const std::pair<const char*, const char*> formats[] = {{"interstitial", "inter"},
-                                                                  {"rewarded", "rewarded"},
-                                                                  {"aoa", "aoa"}};
+    static const std::pair<const char*, const char*> formats[] = {
+        {"interstitial", "inter"}, {"rewarded", "rewarded"}, {"aoa", "aoa"}};
     json fill = json::array();
     for (auto [format, prefix] : formats) {
-        const std::string asked = std::string("will_show_") + (std::string(format) == "interstitial" ? "interstitial" : format);
+        const std::string asked =
+            std::string("will_show_") + (std::string(format) == "interstitial" ? "interstitial" : format);
         const std::string shown = std::string(prefix) + "_show_success";
         auto a = Rows("SELECT COUNT(*) FROM events WHERE name = ?", {asked});
         auto s = Rows("SELECT COUNT(*) FROM events WHERE name = ?", {shown});
         const int64_t na = a.empty() ? 0 : Int(a[0][0]), ns = s.empty() ? 0 : Int(s[0][0]);
-        fill.push_back({{"format", format},
-                        {"requested", na},
-                        {"shown", ns},
-                        {"fillRate", na > 0 ? std::min(1.0, static_cast<double>(ns) / static_cast<double>(na)) : 0.0},
-                        {"failureRate", na > 0 ? std::max(0.0, 1.0 - static_cast<double>(ns) / static_cast<double>(na)) : 0.0}});
+        fill.push_back(
+            {{"format", format},
+             {"requested", na},
+             {"shown", ns},
+             {"fillRate", na > 0 ? std::min(1.0, static_cast<double>(ns) / static_cast<double>(na)) : 0.0},
+             {"failureRate",
+              na > 0 ? std::max(0.0, 1.0 - static_cast<double>(ns) / static_cast<double>(na)) : 0.0}});
     }
     return {{"impressions", impressions}, {"fill", fill}};
 }
@@ -304,19 +319,26 @@ json EventStore::Ads() {
 json EventStore::Retention() {
     std::lock_guard lock(mutex_);
     json out = json::array();
+    // A cohort younger than a day or a week cannot have come back yet: its rate is unknown, not 0.
+    auto last = Rows("SELECT MAX(day) FROM events");
+    const int64_t lastDay = last.empty() ? 0 : Int(last[0][0]);
     for (auto& r : Rows("WITH f AS (SELECT install, MIN(day) AS d0 FROM events GROUP BY install), "
                         "a AS (SELECT DISTINCT install, day FROM events) "
                         "SELECT f.d0, COUNT(DISTINCT f.install), "
                         "COUNT(DISTINCT CASE WHEN a.day = f.d0 + 1 THEN f.install END), "
                         "COUNT(DISTINCT CASE WHEN a.day = f.d0 + 7 THEN f.install END) "
                         "FROM f JOIN a ON a.install = f.install GROUP BY f.d0 ORDER BY f.d0")) {
-        const int64_t size = Int(r[1]);
-        out.push_back({{"day", Int(r[0])},
+        const int64_t size = Int(r[1]), d0 = Int(r[0]);
+        auto rate = [&](int64_t back, int after) -> json {
+            if (d0 + after > lastDay) return nullptr;
+            return size ? static_cast<double>(back) / static_cast<double>(size) : 0.0;
+        };
+        out.push_back({{"day", d0},
                        {"players", size},
                        {"day1", Int(r[2])},
                        {"day7", Int(r[3])},
-                       {"day1Rate", size ? static_cast<double>(Int(r[2])) / static_cast<double>(size) : 0.0},
-                       {"day7Rate", size ? static_cast<double>(Int(r[3])) / static_cast<double>(size) : 0.0}});
+                       {"day1Rate", rate(Int(r[2]), 1)},
+                       {"day7Rate", rate(Int(r[3]), 7)}});
     }
     return out;
 }
@@ -334,7 +356,8 @@ json EventStore::ConfigValues() {
 json EventStore::ConfigHistory() {
     std::lock_guard lock(mutex_);
     json out = json::array();
-    for (auto& r : Rows("SELECT at_ms, key, old_value, new_value FROM config_history ORDER BY id DESC LIMIT 200"))
+    for (auto& r :
+         Rows("SELECT at_ms, key, old_value, new_value FROM config_history ORDER BY id DESC LIMIT 200"))
         out.push_back({{"atMs", Int(r[0])},
                        {"key", r[1].value_or("")},
                        {"old", r[2] ? json::parse(*r[2], nullptr, false) : json()},
@@ -350,9 +373,10 @@ bool EventStore::SetConfigValue(const std::string& key, const std::string& value
     std::string e;
     const bool ok =
         db_->Exec("BEGIN", e) &&
-        db_->Exec("INSERT INTO config_values (key, value, updated_ms) VALUES (?, ?, ?) ON CONFLICT (key) DO UPDATE "
-                  "SET value = excluded.value, updated_ms = excluded.updated_ms",
-                  {key, valueJson, atMs}, e) &&
+        db_->Exec(
+            "INSERT INTO config_values (key, value, updated_ms) VALUES (?, ?, ?) ON CONFLICT (key) DO UPDATE "
+            "SET value = excluded.value, updated_ms = excluded.updated_ms",
+            {key, valueJson, atMs}, e) &&
         db_->Exec("INSERT INTO config_history (at_ms, key, old_value, new_value) VALUES (?, ?, ?, ?)",
                   {atMs, key, before, valueJson}, e) &&
         db_->Exec("COMMIT", e);
@@ -369,10 +393,11 @@ bool EventStore::DeleteConfigValue(const std::string& key, int64_t atMs, std::st
     auto old = Rows("SELECT value FROM config_values WHERE key = ?", {key});
     if (old.empty()) return true;
     std::string e;
-    const bool ok = db_->Exec("BEGIN", e) && db_->Exec("DELETE FROM config_values WHERE key = ?", {key}, e) &&
-                    db_->Exec("INSERT INTO config_history (at_ms, key, old_value, new_value) VALUES (?, ?, ?, ?)",
-                              {atMs, key, SqlValue::OrNull(old[0][0]), SqlValue()}, e) &&
-                    db_->Exec("COMMIT", e);
+    const bool ok =
+        db_->Exec("BEGIN", e) && db_->Exec("DELETE FROM config_values WHERE key = ?", {key}, e) &&
+        db_->Exec("INSERT INTO config_history (at_ms, key, old_value, new_value) VALUES (?, ?, ?, ?)",
+                  {atMs, key, SqlValue::OrNull(old[0][0]), SqlValue()}, e) &&
+        db_->Exec("COMMIT", e);
     if (!ok) {
         std::string ignored;
         db_->Exec("ROLLBACK", ignored);

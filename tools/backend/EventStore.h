@@ -42,7 +42,8 @@ class EventStore {
     nlohmann::json ConfigValues();
     nlohmann::json ConfigHistory();
     // Stores `value` (a JSON text already checked by the caller) for `key`, with a history row.
-    bool SetConfigValue(const std::string& key, const std::string& valueJson, int64_t atMs, std::string& error);
+    bool SetConfigValue(const std::string& key, const std::string& valueJson, int64_t atMs,
+                        std::string& error);
     bool DeleteConfigValue(const std::string& key, int64_t atMs, std::string& error);
 
     std::string Describe() const { return db_->Describe(); }

@@ -24,7 +24,8 @@ using nlohmann::json;
 namespace {
 
 int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
@@ -101,9 +102,11 @@ struct ReferenceBackend::Impl {
     void Collect(const httplib::Request& req, httplib::Response& res) {
         EventStore::Batch b;
         b.body = req.body;
-        b.install = req.has_header("X-Webline-Install") ? req.get_header_value("X-Webline-Install") : "anonymous";
+        b.install =
+            req.has_header("X-Webline-Install") ? req.get_header_value("X-Webline-Install") : "anonymous";
         // A sender that names no batch is deduplicated by content: the same body twice is a resend.
-        b.id = req.has_header("X-Webline-Batch") ? req.get_header_value("X-Webline-Batch") : "body-" + Fnv(req.body);
+        b.id = req.has_header("X-Webline-Batch") ? req.get_header_value("X-Webline-Batch")
+                                                 : "body-" + Fnv(req.body);
         b.clockMs = NowMs();
         if (req.has_header("X-Webline-Clock")) {
             const std::string c = req.get_header_value("X-Webline-Clock");
@@ -117,10 +120,17 @@ struct ReferenceBackend::Impl {
         }
         std::string error;
         switch (store->Add(b, error)) {
-            case EventStore::AddResult::Refused: Reply(res, 400, {{"error", error}}); return;
-            case EventStore::AddResult::Failed: Reply(res, 500, {{"error", "could not store the batch: " + error}}); return;
-            case EventStore::AddResult::Duplicate: Reply(res, 200, {{"ok", true}, {"duplicate", true}}); return;
-            case EventStore::AddResult::Stored: break;
+            case EventStore::AddResult::Refused:
+                Reply(res, 400, {{"error", error}});
+                return;
+            case EventStore::AddResult::Failed:
+                Reply(res, 500, {{"error", "could not store the batch: " + error}});
+                return;
+            case EventStore::AddResult::Duplicate:
+                Reply(res, 200, {{"ok", true}, {"duplicate", true}});
+                return;
+            case EventStore::AddResult::Stored:
+                break;
         }
         json lines = json::parse(req.body, nullptr, false);
         std::lock_guard lock(mutex);
@@ -154,7 +164,8 @@ struct ReferenceBackend::Impl {
             Reply(res, 400, {{"error", "\"" + key + "\" takes a " + known->second + " value"}});
             return;
         }
-        if (!store->SetConfigValue(key, body["value"].dump(), NowMs(), error)) return Reply(res, 500, {{"error", error}});
+        if (!store->SetConfigValue(key, body["value"].dump(), NowMs(), error))
+            return Reply(res, 500, {{"error", error}});
         Reply(res, 200, {{"ok", true}});
     }
 
@@ -163,7 +174,8 @@ struct ReferenceBackend::Impl {
             ++configRequests;
             res.set_content(RemoteValues().dump(), "application/json");
         });
-        server.Post("/collect", [this](const httplib::Request& req, httplib::Response& res) { Collect(req, res); });
+        server.Post("/collect",
+                    [this](const httplib::Request& req, httplib::Response& res) { Collect(req, res); });
         server.Get("/worldtime", [](const httplib::Request&, httplib::Response& res) {
             std::time_t t = std::time(nullptr);
             std::tm tm{};
@@ -187,8 +199,8 @@ struct ReferenceBackend::Impl {
                 const std::string text = ReadText(std::string(WEBLINE_CONSOLE_DIR) + "/" + f);
                 if (text.empty()) return Reply(res, 404, {{"error", "the console's files are missing"}});
                 const char* type = f.ends_with(".html") ? "text/html; charset=utf-8"
-                                   : f.ends_with(".js")  ? "text/javascript; charset=utf-8"
-                                                         : "text/css; charset=utf-8";
+                                   : f.ends_with(".js") ? "text/javascript; charset=utf-8"
+                                                        : "text/css; charset=utf-8";
                 res.set_header("Cache-Control", "no-store");
                 res.set_header("Content-Security-Policy", "default-src 'self'; img-src 'self' data:");
                 res.set_content(text, type);
@@ -212,8 +224,8 @@ struct ReferenceBackend::Impl {
             json out = store->LevelDetail(static_cast<int>(level));
             // The level's own shapes, for drawing the deaths over it (levels past the file set have none).
             if (!options.levelsDir.empty() && level <= 60) {
-                json file = json::parse(ReadText(options.levelsDir + "/level" + std::to_string(level) + ".json"),
-                                        nullptr, false);
+                json file = json::parse(
+                    ReadText(options.levelsDir + "/level" + std::to_string(level) + ".json"), nullptr, false);
                 if (!file.is_discarded() && file.is_object())
                     out["shape"] = {{"geometry", file.value("geometry", json::array())},
                                     {"hero", file.value("hero", json::object())},
@@ -225,7 +237,8 @@ struct ReferenceBackend::Impl {
             json keys = json::array();
             const json values = RemoteValues();
             for (auto& [k, type] : options.knownConfigKeys)
-                keys.push_back({{"key", k}, {"type", type}, {"value", values.contains(k) ? values[k] : json()}});
+                keys.push_back(
+                    {{"key", k}, {"type", type}, {"value", values.contains(k) ? values[k] : json()}});
             Reply(res, 200, {{"keys", keys}, {"history", store->ConfigHistory()}});
         });
         server.Post("/console/api/config", [this](const httplib::Request& req, httplib::Response& res) {
@@ -236,7 +249,9 @@ struct ReferenceBackend::Impl {
 };
 
 ReferenceBackend::ReferenceBackend() : impl_(std::make_unique<Impl>()) {}
-ReferenceBackend::~ReferenceBackend() { Stop(); }
+ReferenceBackend::~ReferenceBackend() {
+    Stop();
+}
 
 bool ReferenceBackend::Start(int port, std::string remoteConfigJson, std::string collectFile) {
     Options o;
@@ -262,8 +277,8 @@ bool ReferenceBackend::Start(const Options& options, std::string& error) {
     m.server.set_payload_max_length(options.maxBodyBytes);
     m.server.set_keep_alive_max_count(1);
     const int port = options.port;
-    m.options.port =
-        port == 0 ? m.server.bind_to_any_port("127.0.0.1") : (m.server.bind_to_port("127.0.0.1", port) ? port : -1);
+    m.options.port = port == 0 ? m.server.bind_to_any_port("127.0.0.1")
+                               : (m.server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (m.options.port <= 0) {
         error = "cannot listen on 127.0.0.1:" + std::to_string(port);
         return false;
@@ -278,17 +293,23 @@ void ReferenceBackend::Stop() {
     impl_->thread.join();
 }
 
-int ReferenceBackend::Port() const { return impl_->options.port; }
+int ReferenceBackend::Port() const {
+    return impl_->options.port;
+}
 std::string ReferenceBackend::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(impl_->options.port) + path;
 }
-std::string ReferenceBackend::StorageDescription() const { return impl_->store ? impl_->store->Describe() : ""; }
+std::string ReferenceBackend::StorageDescription() const {
+    return impl_->store ? impl_->store->Describe() : "";
+}
 
 std::vector<std::string> ReferenceBackend::CollectedLines() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->collected;
 }
 
-int ReferenceBackend::RemoteConfigRequests() const { return impl_->configRequests.load(); }
+int ReferenceBackend::RemoteConfigRequests() const {
+    return impl_->configRequests.load();
+}
 
 }  // namespace tools

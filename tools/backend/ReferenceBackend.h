@@ -20,15 +20,15 @@ namespace tools {
 class ReferenceBackend {
   public:
     struct Options {
-        int port = 0;                     // 0 picks a free one
+        int port = 0;  // 0 picks a free one
         std::string remoteConfigJson = "{}";
-        std::string collectFile;          // also append every collected line here, when set
+        std::string collectFile;            // also append every collected line here, when set
         std::string database = ":memory:";  // an SQLite file, or a postgres:// address
-        std::string consoleToken;         // the console's API answers only to this; empty: no console
+        std::string consoleToken;           // the console's API answers only to this; empty: no console
         // Remote keys the console may set, with their type: "bool", "integer", "number" or "text".
         std::map<std::string, std::string> knownConfigKeys;
-        std::string levelsDir;            // level files, for the console's level drawings
-        size_t maxBodyBytes = 1 << 20;    // larger requests are refused with 413
+        std::string levelsDir;          // level files, for the console's level drawings
+        size_t maxBodyBytes = 1 << 20;  // larger requests are refused with 413
     };
 
     ReferenceBackend();

@@ -70,14 +70,17 @@ int main(int argc, char** argv) {
         ->check(CLI::ExistingFile);
     cli.add_option("--out", o.collectFile, "file the collected analytics lines are also appended to");
     cli.add_option("--data-dir", dataDir, "folder of the event database (SQLite, WAL)");
-    cli.add_option("--database", o.database, "postgres://user@host/db to keep the events in PostgreSQL instead");
-    cli.add_option("--settings", settingsPath, "JSON settings: {\"consoleToken\": \"…\"} (or WEBLINE_CONSOLE_TOKEN)")
+    cli.add_option("--database", o.database,
+                   "postgres://user@host/db to keep the events in PostgreSQL instead");
+    cli.add_option("--settings", settingsPath,
+                   "JSON settings: {\"consoleToken\": \"…\"} (or WEBLINE_CONSOLE_TOKEN)")
         ->check(CLI::ExistingFile);
     cli.add_option("--max-body", o.maxBodyBytes, "largest request body taken, in bytes");
 
     tools::DemoOptions demo;
     CLI::App* demoCmd = cli.add_subcommand("demo", "post simulated players to a running backend");
-    demoCmd->add_option("--url", demo.collectUrl, "the collector, e.g. http://127.0.0.1:8080/collect")->required();
+    demoCmd->add_option("--url", demo.collectUrl, "the collector, e.g. http://127.0.0.1:8080/collect")
+        ->required();
     demoCmd->add_option("--players", demo.players, "how many players");
     demoCmd->add_option("--seed", demo.seed, "random seed");
     CLI11_PARSE(cli, argc, argv);
@@ -103,8 +106,10 @@ int main(int argc, char** argv) {
     }
     if (!settingsPath.empty()) {
         auto s = nlohmann::json::parse(ReadText(settingsPath), nullptr, false);
-        if (s.is_discarded() || !s.is_object() || (s.contains("consoleToken") && !s["consoleToken"].is_string())) {
-            std::fprintf(stderr, "webline-backend: %s: expected {\"consoleToken\": \"…\"}\n", settingsPath.c_str());
+        if (s.is_discarded() || !s.is_object() ||
+            (s.contains("consoleToken") && !s["consoleToken"].is_string())) {
+            std::fprintf(stderr, "webline-backend: %s: expected {\"consoleToken\": \"…\"}\n",
+                         settingsPath.c_str());
             return 2;
         }
         o.consoleToken = s.value("consoleToken", "");

@@ -46,7 +46,7 @@ const pct = (x) => (100 * x).toFixed(1) + '%';
 
 // Grouped bars: series is [{name, color, values}], labels one per group.
 function bars(container, labels, series, { height = 260, yLabel = '' } = {}) {
-  const w = Math.max(600, labels.length * (series.length * 7 + 6) + 60), h = height, left = 44, bottom = 28;
+  const w = Math.max(360, Math.min(1150, labels.length * (series.length * 14 + 10) + 60)), h = height, left = 44, bottom = 28;
   const max = Math.max(1, ...series.flatMap((s) => s.values));
   const svg = el('svg', { width: w, height: h, role: 'img' });
   const group = (w - left - 10) / Math.max(1, labels.length), bw = Math.max(2, (group - 4) / series.length);
@@ -62,7 +62,7 @@ function bars(container, labels, series, { height = 260, yLabel = '' } = {}) {
       r.appendChild(el('title', {}, `${label}: ${s.name} ${v}`));
       svg.appendChild(r);
     });
-    if (labels.length <= 30 || i % 5 === 0)
+    if (labels.length <= 20 || i % 5 === 0)
       svg.appendChild(el('text', { x: left + i * group + group / 2, y: h - 10, 'text-anchor': 'middle' }, label));
   });
   let lx = left + 8;
@@ -160,10 +160,12 @@ async function showRetention() {
   const rows = await api('retention');
   const day = (n) => new Date(n * 86400000).toISOString().slice(0, 10);
   bars(document.getElementById('retention-chart'), rows.map((r) => day(r.day).slice(5)), [
-    { name: 'day 1 %', color: COLORS.won, values: rows.map((r) => Math.round(100 * r.day1Rate)) },
-    { name: 'day 7 %', color: COLORS.accent, values: rows.map((r) => Math.round(100 * r.day7Rate)) },
+    { name: 'day 1 %', color: COLORS.won, values: rows.map((r) => Math.round(100 * (r.day1Rate || 0))) },
+    { name: 'day 7 %', color: COLORS.accent, values: rows.map((r) => Math.round(100 * (r.day7Rate || 0))) },
   ], { yLabel: '% of the cohort' });
-  fillTable('retention-table', rows.map((r) => [day(r.day), r.players, `${r.day1} (${pct(r.day1Rate)})`, `${r.day7} (${pct(r.day7Rate)})`]));
+  // A cohort too young to have come back shows a dash.
+  const back = (n, rate) => (rate === null ? '—' : `${n} (${pct(rate)})`);
+  fillTable('retention-table', rows.map((r) => [day(r.day), r.players, back(r.day1, r.day1Rate), back(r.day7, r.day7Rate)]));
 }
 
 async function showConfig() {
