@@ -5,9 +5,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/GameData.h"
+#include "game/common/Strings.h"
 #include "game/ui/SkinCanvas.h"
 #include "game/ui/SkinCanvasCatalog.h"
 #include "game/ui/popup/PopupText.h"
+#include "game/ui/widgets/LocalizedText.h"
 #include "kit/helpers/GameHelper.h"
 #include "sdk/ads/BaseShowRewardedController.h"
 
@@ -48,7 +50,7 @@ void ElementSkin::Refresh() {
         if (auto* b = banner.Get()) b->gameObject()->SetActive(true);
         show(groupAds, false);
         show(groupLevelUnlock, true);
-        if (engine::Text* t = mimimuLevelTOUnlock.Get()) t->text = "关卡 " + std::to_string(a.levelToUnlock);
+        LocalizedText::Bind(mimimuLevelTOUnlock.Get(), "common.level", {std::to_string(a.levelToUnlock)});
     } else {
         LockWithAds = true;
         if (img) {
@@ -59,7 +61,7 @@ void ElementSkin::Refresh() {
         show(groupLevelUnlock, false);
         show(groupAds, true);
         if (engine::Text* t = coutAdsToUnlock.Get())
-            t->text = std::to_string(d.countAdsWatched) + "/" + std::to_string(a.totalAdsToUnlock);
+            t->text = Strings::Format("shop.ads_count", d.countAdsWatched, a.totalAdsToUnlock);
     }
     SetFrame(SkinCanvasCatalog::CurrentCharacter() == _key);
 }
@@ -92,7 +94,8 @@ void ElementSkin::OnClick() {
         SkinCanvasCatalog::ChangeCurrentCharacter(_key);
         Refresh();
     } else if (a.rarity == Rarity::Epic || GameData::Level() < a.levelToUnlock) {
-        if (PopupText* notice = PopupText::Setup()) notice->SetText(SkinCanvas::MORE_LEVELS)->Show();
+        if (PopupText* notice = PopupText::Setup())
+            notice->SetText(Strings::Get(SkinCanvas::MORE_LEVELS))->Show();
     } else if (auto* ad = rewardAd.Get()) {
         ad->Show();
     }

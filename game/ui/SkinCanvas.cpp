@@ -1,5 +1,7 @@
 #include "game/ui/SkinCanvas.h"
 
+#include "game/common/Strings.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -21,8 +23,8 @@ namespace {
 size_t Index(Rarity r) {
     return static_cast<size_t>(r);
 }
-void Notice(const char* text) {
-    if (PopupText* p = PopupText::Setup()) p->SetText(text)->Show();
+void Notice(const char* key) {
+    if (PopupText* p = PopupText::Setup()) p->SetText(Strings::Get(key))->Show();
 }
 }  // namespace
 
@@ -122,7 +124,7 @@ bool SkinCanvas::UnlockRandom() {
     }
     ElementSkin* pick =
         candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
-    engine::Log::Info(std::string("unlock random: ") + CharacterKeyName(pick->characterKey()));
+    engine::Log::Debug(std::string("unlock random: ") + CharacterKeyName(pick->characterKey()));
     pick->AddAd();
     return true;
 }

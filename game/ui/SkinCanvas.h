@@ -24,8 +24,9 @@ class ElementSkin;
 class SkinCanvas : public Screen<SkinCanvas> {
   public:
     static constexpr const char* RESOURCE = "SkinCanvas";
-    static constexpr const char* MORE_LEVELS = "完成更多关卡解锁";
-    static constexpr const char* NOT_ENOUGH_MONEY = "Not enough money";
+    // String-table keys of the shop's notices.
+    static constexpr const char* MORE_LEVELS = "shop.more_levels";
+    static constexpr const char* NOT_ENOUGH_MONEY = "shop.not_enough_money";
     static constexpr float CELL_POP = 0.5f;
     static constexpr float CELL_STAGGER = 0.25f;
 

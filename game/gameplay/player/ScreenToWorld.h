@@ -28,6 +28,9 @@ class ScreenToWorld : public engine::Component {
     engine::Camera* mainCamera = nullptr;
     engine::Vec3 point;
     bool isActivate = false;
+    bool pressed = false;       // this press has raised its enter
+    bool pendingPress = false;  // a press went down while input was not active and is still held
+    engine::Vec3 pendingPoint;
 };
 
 }  // namespace game
