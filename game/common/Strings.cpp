@@ -113,10 +113,10 @@ const std::string& Strings::Language() {
     return Loaded().language;
 }
 
-bool Strings::SetLanguage(std::string_view lang) {
+bool Strings::SetLanguage(std::string_view lang, bool remember) {
     State& s = Loaded();
     if (!s.tables.count(lang)) return false;
-    engine::PlayerPrefs::SetString(KEY_LANGUAGE, lang);
+    if (remember) engine::PlayerPrefs::SetString(KEY_LANGUAGE, lang);
     if (s.language == lang) return true;
     s.language = std::string(lang);
     // A copy: a listener may add or remove listeners.
