@@ -174,6 +174,8 @@ void Strings::Reset() {
     s.tables.clear();
     s.language.clear();
     s.reportedMissing.clear();
+    // Listeners belong to the screens of the previous run.
+    s.listeners.clear();
 }
 
 }  // namespace game

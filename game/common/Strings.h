@@ -52,7 +52,8 @@ class Strings {
     static int AddListener(std::function<void()> fn);
     static void RemoveListener(int id);
 
-    // Forgets the tables and the choice (another content folder or store); the next use reloads.
+    // Forgets the tables, the choice and the listeners (a new run, another content folder or
+    // store); the next use reloads.
     static void Reset();
 };
 

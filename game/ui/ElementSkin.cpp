@@ -96,7 +96,13 @@ void Notice(const char* key) {
 }  // namespace
 
 void ElementSkin::OnClick() {
-    if (!_hasData || SkinCanvasCatalog::CurrentCharacter() == _key) return;
+    if (!_hasData) return;
+    if (SkinCanvasCatalog::CurrentCharacter() == _key) {
+        // Back from a preview: the stand shows the worn skin again.
+        if (SkinCanvas* shop = SkinCanvas::Setup(); shop && shop->IsPreviewing())
+            shop->SetElementSelected(this);
+        return;
+    }
     const CharacterAsset& a = SkinCanvasCatalog::Asset(_key);
     if (SkinCanvasCatalog::IsUnlocked(_key)) {
         SkinCanvasCatalog::ChangeCurrentCharacter(_key);

@@ -86,6 +86,9 @@ class PlayerController : public engine::Component, public HeroState {
 
     static constexpr const char* ANIM_AIM_NONE = "";
 
+    // Drops an aim in progress without a shot, back to normal time.
+    void CancelAim() { OnCancelAim(); }
+
   private:
     void OnStartAim(int angle);
     void OnStayAim(int angle);
