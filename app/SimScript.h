@@ -38,10 +38,20 @@ struct ScriptAction {
 
 class SimScript {
   public:
+    // An action is due on the first frame whose clock is at most this far before its time, so a
+    // time written to six decimals (f/60 rounded up) still lands on frame f.
+    static constexpr double TIME_TOLERANCE = 1e-6;
+    // Times past this are refused as mistakes: no run is that long.
+    static constexpr double MAX_TIME = 1e7;
+
     // False with `error` naming the file and line of the first bad line.
     bool Load(const std::string& path, std::string& error);
-    // Applies every action due by `now`; false with `error` when one cannot be carried out.
+    // Applies every action due by `now` (the frame's clock), in file order; false with `error`
+    // when one cannot be carried out.
     bool ApplyDue(double now, std::string& error);
+    // Warns about actions that a run of `seconds` never reaches.
+    void WarnBeyond(double seconds) const;
+    const std::vector<ScriptAction>& Actions() const { return actions_; }
     bool Done() const { return next_ >= actions_.size(); }
 
     static const std::vector<std::string>& CallNames();

@@ -147,6 +147,7 @@ int RunSim(const SimOptions& o) {
         }
         trace->Install();
     }
+    script.WarnBeyond(o.frames > 0 ? static_cast<double>(o.frames) / 60.0 : o.seconds);
     constexpr double dt = 1.0 / 60.0;
     for (double f : o.frameTimes)
         if (!(f > 0 && f <= 1)) {
