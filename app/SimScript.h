@@ -17,10 +17,11 @@ namespace app {
 //
 // Tap paths are object names from a screen's root, joined by "/": the first name is the screen
 // ("HomeCanvas", "GameCanvas", "TutorialCanvas", "SkinCanvas", "PopupWin", "PopupFail",
-// "PopupLose", "PopupNewCharacter", "PopupTutorialComplete", …), the last the button's own name
+// "PopupLose", "PopupNewCharacter", "PopupTutorialComplete", "PopupPause", …), the last the button's own name
 // ("Play", "Skin", "Setting", "Home", "Booster", "TapToStart", "Skip", "Reward", "NoThanks",
 // "Revive", "Restart", "Unlock", "Free", "LoseIt", "Continue", "Back", "TabCommon", "TabRare",
-// "TabEpic", "RandomMoney", "RandomAd"). Names in between may be left out: "PopupWin/NoThanks"
+// "TabEpic", "RandomMoney", "RandomAd", "Pause", and on "PopupPause" "Resume", "Settings", "Home",
+// "Leave", "Stay"). Names in between may be left out: "PopupWin/NoThanks"
 // finds the button inside the popup's panel. A shop cell is "SkinCanvas/Cell" (the first one).
 // The tap presses at the element's centre on that frame and releases on the next, so whatever is
 // drawn on top of it takes the touch, and a screen in its fade takes none. A path that names
