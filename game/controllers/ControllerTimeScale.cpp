@@ -13,15 +13,20 @@ void ControllerTimeScale::SetTimeScale(float scale, float duration) {
     _change = StartCoroutine(ChangeTimeScale(scale, duration));
 }
 
-void ControllerTimeScale::SetTimeScale(float scale) { Time::SetTimeScale(scale); }
+void ControllerTimeScale::SetTimeScale(float scale) {
+    Time::SetTimeScale(scale);
+}
 
 void ControllerTimeScale::PauseGame() {
+    // The background and the pause screen may hold at once; time moves when both let go.
+    if (_holds++ > 0) return;
     isPause = true;
     lastTimeScale = Time::timeScale();
     Time::SetTimeScale(0);
 }
 
 void ControllerTimeScale::ResumeGame() {
+    if (_holds == 0 || --_holds > 0) return;
     isPause = false;
     Time::SetTimeScale(lastTimeScale);
 }

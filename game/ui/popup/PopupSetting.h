@@ -5,7 +5,7 @@ namespace game {
 
 class ToggleUI;
 
-// Sound, music and vibration switches. Opening shows the stored sound and vibration states.
+// Sound, music and vibration switches and the language. Opening shows the stored states.
 class PopupSetting : public Screen<PopupSetting> {
   public:
     static constexpr const char* RESOURCE = "PopupSetting";
@@ -18,6 +18,8 @@ class PopupSetting : public Screen<PopupSetting> {
     void OnDisable() override;
     void OnOffSound(bool on);
     void OnOffVibration(bool on);
+    // Switches to the next language of the string table; every shown text follows.
+    void NextLanguage();
 
   private:
     int _soundListener = 0;
