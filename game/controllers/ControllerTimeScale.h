@@ -20,6 +20,8 @@ public:
     void PauseGame();
     void ResumeGame();
     void SetLastTimeScale(float scale) { lastTimeScale = scale; }
+    // A full-screen advertisement during play holds the level's time like a pause.
+    void HoldForAd(bool hold);
 
     void Awake() override { s_instance = this; }
     void OnDestroy() override {
@@ -33,6 +35,9 @@ public:
     }
 
 private:
+    static constexpr int HOLD_PAUSE = 1, HOLD_AD = 2;
+    void Hold(int reason, bool on);
+    int _holds = 0;
     engine::Routine ChangeTimeScale(float targetScale, float duration);
 
     static inline engine::Ref<ControllerTimeScale> s_instance;

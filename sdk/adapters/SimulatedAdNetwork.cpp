@@ -103,6 +103,11 @@ void SimulatedAdNetwork::Show(AdFormat format, const std::string& placement) {
                                 : format == AdFormat::AppOpen ? config_.appOpenSeconds
                                                               : config_.interstitialSeconds;
     overlayRewardable_ = format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
+    overlay_.totalSeconds = overlay_.remainingSeconds;
+    overlay_.rewarded = overlayRewardable_;
+    overlay_.closableAfterSeconds = overlayRewardable_               ? 0
+                                    : format == AdFormat::AppOpen ? config_.appOpenClosableAfter
+                                                                  : config_.interstitialClosableAfter;
     AdNetworkEvent shown{Type::Displayed, format};
     shown.placement = placement;
     Emit(shown);
@@ -115,6 +120,9 @@ void SimulatedAdNetwork::Show(AdFormat format, const std::string& placement) {
 void SimulatedAdNetwork::CloseOverlayEarly() {
     std::lock_guard lock(mutex_);
     if (!overlay_.active || overlay_.consentForm) return;
+    if (overlay_.closableAfterSeconds < 0 ||
+        overlay_.totalSeconds - overlay_.remainingSeconds < overlay_.closableAfterSeconds)
+        return;
     overlay_.active = false;
     AdNetworkEvent closed{Type::Closed, overlay_.format};
     closed.placement = overlay_.placement;
@@ -161,7 +169,17 @@ void SimulatedAdNetwork::ShowConsentForm(std::function<void(std::string)> done) 
     overlay_ = {};
     overlay_.active = true;
     overlay_.consentForm = true;
+    overlay_.network = config_.name;
     overlay_.remainingSeconds = consentRemaining_;
+    overlay_.totalSeconds = consentRemaining_;
+}
+
+void SimulatedAdNetwork::AnswerConsent() {
+    std::lock_guard lock(mutex_);
+    if (!overlay_.active || !overlay_.consentForm) return;
+    overlay_.active = false;
+    if (consentDone_) outbox_.push_back([done = std::move(consentDone_)] { done(""); });
+    consentDone_ = nullptr;
 }
 
 AdOverlayState SimulatedAdNetwork::Overlay() const {

@@ -6,6 +6,7 @@
 #include "sdk/adapters/AnalyticsCollector.h"
 #include "sdk/adapters/HttpRemoteConfigSource.h"
 #include "sdk/adapters/LocalAttributionService.h"
+#include "sdk/ads/AdOverlayView.h"
 #include "sdk/ads/AdsMediationController.h"
 #include "sdk/analytics/CloudServiceManager.h"
 #include "sdk/analytics/LocalAnalyticsService.h"
@@ -39,6 +40,7 @@ void HarbitonSDK::Awake() {
     engine::GameObject* go = gameObject();
     go->AddComponent<HBTMainThreadDispatcher>();
     go->AddComponent<AdsMediationController>();
+    go->AddComponent<AdOverlayView>();
     go->AddComponent<InAppUpdateController>();
     go->AddComponent<RestClient>();
 

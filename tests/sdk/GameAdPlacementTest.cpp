@@ -3,11 +3,11 @@
 #include "game/ads/AdPopups.h"
 #include "game/ads/AdsGameData.h"
 #include "game/ads/RemoteConfigManager.h"
-#include "game/ads/ResumeAdTimer.h"
 #include "game/ads/SDKInitializer.h"
 #include "game/ads/ShowAoaController.h"
 #include "game/ads/ShowInterstitialController.h"
 #include "game/ads/ShowRewardedController.h"
+#include "game/ui/CanvasController.h"
 
 using namespace sdktest;
 using sdk::AdFormat;
@@ -98,7 +98,10 @@ TEST_F(GameAdPlacementTest, ResumeOffersAnAppOpenAdAfterMoreThanTheSleepTime) {
     ASSERT_TRUE(hub->IsAoaAvailable());
     int closed = 0;
     aoa->_onAdClosed.AddListener([&] { ++closed; });
-    game::ResumeAdTimer timer;
+    // The scene's canvas controller with the threshold from remote configuration (default 10 s)
+    // and the SDK's clock.
+    auto* canvas = engine::GameObject::Create("CanvasController")->AddComponent<game::CanvasController>();
+    canvas->aoaPauseGame = aoa;
     struct Case {
         double away;
         bool showAd;
@@ -106,9 +109,12 @@ TEST_F(GameAdPlacementTest, ResumeOffersAnAppOpenAdAfterMoreThanTheSleepTime) {
     } cases[] = {{10, false, false}, {11, true, false}, {11, false, true}};
     for (const Case& c : cases) {
         engine::PlayerPrefs::SetInt("ShowAd", c.showAd ? 1 : 0);
-        timer.OnPause();
+        const size_t before = backup->shows.size();
+        canvas->OnApplicationPause(true);
         AdvanceClockSeconds(c.away);
-        EXPECT_EQ(timer.OnResume(aoa), c.offered) << c.away << " s";
+        canvas->OnApplicationPause(false);
+        EXPECT_EQ(backup->shows.size() - before, c.offered ? 1u : 0u) << c.away << " s";
+        rt.Seconds(5);  // the shown ad ends; the next one loads
     }
     EXPECT_EQ(backup->shows.size(), 1u);
 }
