@@ -1,5 +1,7 @@
 #include "sdk/adapters/SimulatedAdNetwork.h"
 
+#include "engine/platform/Application.h"
+
 namespace sdk {
 
 using Type = AdNetworkEvent::Type;
@@ -197,7 +199,9 @@ void SimulatedAdNetwork::Update(float dt) {
         }
         const AdFormat format = l.format;
         loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (Roll() < config_.loadFailureRate) {
+        if (!engine::Application::internetReachable()) {
+            Emit({Type::LoadFailed, format, "", "no network"});
+        } else if (Roll() < config_.loadFailureRate) {
             Emit({Type::LoadFailed, format, "", "network error"});
         } else if (Roll() >= config_.fillRate) {
             Emit({Type::LoadFailed, format, "", "no fill"});
@@ -214,7 +218,8 @@ void SimulatedAdNetwork::Update(float dt) {
         b.loadRemaining -= dt;
         if (b.loadRemaining > 0) continue;
         b.loadRemaining = 0;
-        if (Roll() < config_.loadFailureRate || Roll() >= config_.fillRate) {
+        if (!engine::Application::internetReachable() || Roll() < config_.loadFailureRate ||
+            Roll() >= config_.fillRate) {
             Emit({Type::LoadFailed, format, "", "no fill"});
             continue;
         }

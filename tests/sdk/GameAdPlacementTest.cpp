@@ -7,6 +7,7 @@
 #include "game/ads/ShowAoaController.h"
 #include "game/ads/ShowInterstitialController.h"
 #include "game/ads/ShowRewardedController.h"
+#include "game/ui/BaseBox.h"
 #include "game/ui/CanvasController.h"
 
 using namespace sdktest;
@@ -166,4 +167,36 @@ TEST_F(GameAdPlacementTest, InitializerBringsUpAnalyticsRemoteConfigAndAttributi
     EXPECT_TRUE(cloud.IsRemoteConfigReady());
     EXPECT_TRUE(game::RemoteConfigManager::IsRemoteConfigReady());
     EXPECT_EQ(cloud.GetRCLongValue("seconds_sleep_show_ads"), 10);
+}
+
+// A video asked for from a screen reports back only while that screen is still open: a popup
+// closed under the video (the player left) hears nothing when it ends; a video closed before its
+// end pays nothing and says so.
+TEST_F(GameAdPlacementTest, RewardedResultReachesOnlyTheScreenItWasAskedFrom) {
+    struct Case {
+        bool leave, watched;
+        std::vector<bool> results;
+        std::vector<std::string> notices;
+    } cases[] = {{false, true, {true}, {}},
+                 {false, false, {false}, {"PopupText:Closed early: no reward this time"}},
+                 {true, true, {}, {}}};
+    for (const Case& c : cases) {
+        auto* screen = engine::GameObject::Create("PopupFail");
+        screen->AddComponent<game::BaseBox>();
+        auto* button = engine::GameObject::Create("Revive", screen->transform());
+        auto* ad = button->AddComponent<game::ShowRewardedController>();
+        std::vector<bool> results;
+        ad->_onRewardedAdsClosed.AddListener([&](bool ok) { results.push_back(ok); });
+        popups.shown.clear();
+        LoadPrimary(AdFormat::Rewarded);
+        ad->Show();
+        rt.Frames(2);
+        if (c.leave) screen->SetActive(false);
+        primary->Close(c.watched);
+        rt.Frames(3);
+        EXPECT_EQ(results, c.results) << "leave " << c.leave << " watched " << c.watched;
+        EXPECT_EQ(popups.shown, c.notices);
+        engine::Destroy(screen);
+        rt.Frames(1);
+    }
 }
