@@ -37,7 +37,7 @@ engine::Routine WorldTimeAPI::GetRealDateTimeFromAPI() {
     std::string error;
     bool unreachable = false;
     if (s_endpoint.empty()) {
-        engine::Log::Info("world time: no address is configured; the device clock is used");
+        engine::Log::Debug("world time: no address is configured; the device clock is used");
         unreachable = true;
     } else {
         auto op = engine::WebRequest::Get(s_endpoint).SetTimeout(10).SendAsync();
