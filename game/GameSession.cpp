@@ -150,6 +150,8 @@ GameSession::GameSession(const Options& options) {
 }
 
 GameSession::~GameSession() {
+    // The last batch of analytics would be lost with the process: posted now, bounded in time.
+    sdk::CloudServiceManager::Instance().FlushCollectorAtQuit();
     runtime_->RemoveSystem(input_.get());
     runtime_->RemoveSystem(animation_.get());
     runtime_.reset();

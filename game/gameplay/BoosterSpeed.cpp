@@ -81,6 +81,8 @@ void BoosterSpeed::SetLook(BoosterType t) {
 }
 
 void BoosterSpeed::OnClick() {
+    // The stored count may have changed since the look was set (a video paid, another screen).
+    if (!used) UpdateLook();
     switch (type) {
         case BoosterType::Amount:
             GameData::SetTotalBoosterSpeed(GameData::TotalBoosterSpeed() - 1);

@@ -1,6 +1,7 @@
 #include "sdk/adapters/AnalyticsCollector.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/platform/WebRequest.h"
@@ -28,6 +29,33 @@ void AnalyticsCollector::Tick(double now) {
 
 void AnalyticsCollector::Flush() {
     if (!pending_.empty() && !*inFlight_) Post();
+}
+
+size_t AnalyticsCollector::FlushBlocking(double timeoutSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    size_t sent = 0;
+    while (!pending_.empty()) {
+        const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (left <= 0.05) break;
+        const size_t n = std::min(pending_.size(), BATCH_SIZE * 5);
+        std::string body = "[";
+        for (size_t i = 0; i < n; ++i) {
+            if (i) body += ',';
+            body += pending_[i];
+        }
+        body += ']';
+        engine::WebResponse r =
+            engine::WebRequest::Post(url_, std::move(body)).SetTimeout(static_cast<float>(left)).SendBlocking();
+        if (!r.ok) {
+            HDebug::LogWarning("analytics collector: the last " + std::to_string(pending_.size()) +
+                               " lines could not be posted at quit: " + r.error);
+            break;
+        }
+        pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+        sent += n;
+    }
+    return sent;
 }
 
 void AnalyticsCollector::Post() {

@@ -62,6 +62,11 @@ void HarbitonSDK::Update() {
     CloudServiceManager::Instance().Tick(engine::Time::realtimeSinceStartup());
 }
 
+void HarbitonSDK::OnApplicationPause(bool paused) {
+    // A phone may end a backgrounded app without another frame: the batch goes out now.
+    if (paused) CloudServiceManager::Instance().FlushCollector();
+}
+
 engine::Routine HarbitonSDK::RefreshDynamicIds() {
     s_isRuntimeApiLoaded = false;
     if (!engine::Application::internetReachable()) {

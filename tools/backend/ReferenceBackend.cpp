@@ -1,5 +1,7 @@
 #include "tools/backend/ReferenceBackend.h"
 
+#include "tools/backend/SdkRoutes.h"
+
 #include <httplib.h>
 
 #include <atomic>
@@ -19,6 +21,7 @@ struct ReferenceBackend::Impl {
     mutable std::mutex mutex;
     std::vector<std::string> collected;
     std::atomic<int> configRequests{0};
+    SdkRoutes sdk;
 };
 
 ReferenceBackend::ReferenceBackend() : impl_(std::make_unique<Impl>()) {}
@@ -59,9 +62,11 @@ bool ReferenceBackend::Start(int port, std::string remoteConfigJson, std::string
     m.server.Get("/cross-promotion", [](const httplib::Request&, httplib::Response& res) {
         res.set_content("[]", "application/json");
     });
+    m.sdk.Register(m.server);
     m.server.set_keep_alive_max_count(1);
     m.port = port == 0 ? m.server.bind_to_any_port("127.0.0.1") : (m.server.bind_to_port("127.0.0.1", port) ? port : -1);
     if (m.port <= 0) return false;
+    m.sdk.baseUrl = Url("");
     m.thread = std::thread([&m] { m.server.listen_after_bind(); });
     return true;
 }
@@ -83,5 +88,6 @@ std::vector<std::string> ReferenceBackend::CollectedLines() const {
 }
 
 int ReferenceBackend::RemoteConfigRequests() const { return impl_->configRequests.load(); }
+SdkRoutes& ReferenceBackend::Sdk() { return impl_->sdk; }
 
 }  // namespace tools

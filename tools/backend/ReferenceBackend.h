@@ -6,13 +6,15 @@
 
 namespace tools {
 
+struct SdkRoutes;
+
 // The maker's services in one small local server, for trying the game end to end without the real
 // ones: remote configuration, the analytics collector, world time and an empty promotion list.
 //   GET  /remote-config     -> the configured JSON object of keys to values
 //   POST /collect           <- a JSON array of analytics lines (kept, and appended to a file if set)
 //   GET  /worldtime         -> {"datetime": "<now, ISO-8601>"}
 //   GET  /cross-promotion   -> []
-// Listens on 127.0.0.1 only.
+// and the SDK's own paths (SdkRoutes). Listens on 127.0.0.1 only.
 class ReferenceBackend {
 public:
     ReferenceBackend();
@@ -26,6 +28,7 @@ public:
 
     std::vector<std::string> CollectedLines() const;
     int RemoteConfigRequests() const;
+    SdkRoutes& Sdk();
 
 private:
     struct Impl;
