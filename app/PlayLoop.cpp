@@ -20,6 +20,7 @@
 #include "engine/render/RigidbodyPoseProvider.h"
 #include "engine/render/WindowRenderBackend.h"
 #include "game/GameSession.h"
+#include "game/ui/popup/PopupPause.h"
 
 namespace app {
 
@@ -81,7 +82,7 @@ int RunPlay(const PlayOptions& o, std::chrono::steady_clock::time_point launched
         if (engine::InputSystem* input = engine::InputSystem::Current())
             engine::FeedSdlPointerEvent(*input, e);
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
-            runtime.SetPaused(!runtime.Paused());
+            game::PopupPause::Toggle();
     };
 
     auto last = Clock::now();

@@ -7,8 +7,9 @@
 
 namespace app {
 
-// `webline play`: the game in a resizable window. Mouse = finger; Esc pauses and resumes like a trip
-// to the background; F11 toggles full screen; focus loss pauses.
+// `webline play`: the game in a resizable window. Mouse = finger; Esc opens the pause screen during
+// play (and resumes from it); F11 toggles full screen; focus loss pauses like a trip to the
+// background, and play waits on the pause screen when the window comes back.
 struct PlayOptions {
     std::string dataDir;
     uint64_t seed = 1;

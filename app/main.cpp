@@ -29,6 +29,7 @@ struct SimOptions {
     uint64_t seed = 1;
     std::string scriptPath, tracePath, levelPath;
     std::vector<std::string> screenshots, stored;
+    std::vector<double> frameTimes;  // real seconds per frame, cycled; empty: the fixed 60 Hz clock
 };
 
 // The console shows debug chatter only when asked: --verbose, or WEBLINE_LOG=debug (or info,
@@ -147,13 +148,24 @@ int RunSim(const SimOptions& o) {
         trace->Install();
     }
     constexpr double dt = 1.0 / 60.0;
+    for (double f : o.frameTimes)
+        if (!(f > 0 && f <= 1)) {
+            std::fprintf(stderr,
+                         "webline sim: --frame-times: each frame lasts more than 0 and at most 1 s\n");
+            return 2;
+        }
+    // Uneven frames play as a window does: frames run until the clock has covered the seconds.
+    const bool uneven = !o.frameTimes.empty();
     const long total = o.frames > 0 ? o.frames : static_cast<long>(o.seconds * 60.0 + 0.5);
-    for (long i = 0; i < total; ++i) {
+    for (long i = 0;
+         uneven ? (o.frames > 0 ? i < o.frames : engine::Time::realtimeSinceStartup() + 1e-9 < o.seconds)
+                : i < total;
+         ++i) {
         if (!script.ApplyDue(engine::Time::realtimeSinceStartup(), error)) {
             std::fprintf(stderr, "webline sim: %s\n", error.c_str());
             return 2;
         }
-        session.Frame(dt);
+        session.Frame(uneven ? o.frameTimes[static_cast<size_t>(i) % o.frameTimes.size()] : dt);
         while (render && nextShot < shots.size() &&
                engine::Time::realtimeSinceStartup() + 1e-9 >= shots[nextShot].t) {
             render->RequestScreenshot(shots[nextShot].path);
@@ -222,6 +234,10 @@ int main(int argc, char** argv) {
     sim->add_option("--seconds", so.seconds, "seconds of simulated time");
     sim->add_option("--frames", so.frames, "number of frames (overrides --seconds)");
     sim->add_option("--seed", so.seed, "random seed");
+    sim->add_option(
+           "--frame-times", so.frameTimes,
+           "real seconds per frame, cycled (e.g. 0.007,0.021), to play with a window's uneven frames")
+        ->delimiter(',');
     sim->add_option("--script", so.scriptPath, "JSON-lines script of inputs and calls")
         ->check(CLI::ExistingFile);
     sim->add_option("--trace", so.tracePath, "JSON-lines trace to write");

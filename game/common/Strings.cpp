@@ -113,10 +113,10 @@ const std::string& Strings::Language() {
     return Loaded().language;
 }
 
-bool Strings::SetLanguage(std::string_view lang) {
+bool Strings::SetLanguage(std::string_view lang, bool remember) {
     State& s = Loaded();
     if (!s.tables.count(lang)) return false;
-    engine::PlayerPrefs::SetString(KEY_LANGUAGE, lang);
+    if (remember) engine::PlayerPrefs::SetString(KEY_LANGUAGE, lang);
     if (s.language == lang) return true;
     s.language = std::string(lang);
     // A copy: a listener may add or remove listeners.
@@ -174,6 +174,8 @@ void Strings::Reset() {
     s.tables.clear();
     s.language.clear();
     s.reportedMissing.clear();
+    // Listeners belong to the screens of the previous run.
+    s.listeners.clear();
 }
 
 }  // namespace game

@@ -35,8 +35,9 @@ class Strings {
     static bool Has(std::string_view key);
 
     static const std::string& Language();
-    // Switches and stores the choice; listeners hear of it. An unknown language is refused.
-    static bool SetLanguage(std::string_view lang);
+    // Switches (and, when `remember`, stores the choice); listeners hear of it. An unknown language
+    // is refused.
+    static bool SetLanguage(std::string_view lang, bool remember = true);
     // The languages found under content/strings, "en" first.
     static std::vector<std::string> Languages();
     // Every key of a language (the tests compare the tables).
@@ -51,7 +52,8 @@ class Strings {
     static int AddListener(std::function<void()> fn);
     static void RemoveListener(int id);
 
-    // Forgets the tables and the choice (another content folder or store); the next use reloads.
+    // Forgets the tables, the choice and the listeners (a new run, another content folder or
+    // store); the next use reloads.
     static void Reset();
 };
 

@@ -13,32 +13,22 @@ void ControllerTimeScale::SetTimeScale(float scale, float duration) {
     _change = StartCoroutine(ChangeTimeScale(scale, duration));
 }
 
-void ControllerTimeScale::SetTimeScale(float scale) { Time::SetTimeScale(scale); }
+void ControllerTimeScale::SetTimeScale(float scale) {
+    Time::SetTimeScale(scale);
+}
 
 void ControllerTimeScale::PauseGame() {
-    Hold(HOLD_PAUSE, true);
+    // The background and the pause screen may hold at once; time moves when both let go.
+    if (_holds++ > 0) return;
+    isPause = true;
+    lastTimeScale = Time::timeScale();
+    Time::SetTimeScale(0);
 }
 
 void ControllerTimeScale::ResumeGame() {
-    Hold(HOLD_PAUSE, false);
-}
-
-void ControllerTimeScale::HoldForAd(bool hold) {
-    Hold(HOLD_AD, hold);
-}
-
-// A background trip during an ad (or an ad during a pause) must not store the frozen 0 as the
-// scale to come back to: the scale is kept when the first hold begins and restored with the last.
-void ControllerTimeScale::Hold(int reason, bool on) {
-    const int before = _holds;
-    _holds = on ? (_holds | reason) : (_holds & ~reason);
-    if (before == 0 && _holds != 0) {
-        lastTimeScale = Time::timeScale();
-        Time::SetTimeScale(0);
-    } else if (before != 0 && _holds == 0) {
-        Time::SetTimeScale(lastTimeScale);
-    }
-    isPause = _holds != 0;
+    if (_holds == 0 || --_holds > 0) return;
+    isPause = false;
+    Time::SetTimeScale(lastTimeScale);
 }
 
 engine::Routine ControllerTimeScale::ChangeTimeScale(float targetScale, float duration) {

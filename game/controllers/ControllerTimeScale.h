@@ -6,7 +6,7 @@ namespace game {
 // Owner of the engine's time scale: slow motion while aiming, the short beat at an enemy death,
 // and a freeze while the app is in the background.
 class ControllerTimeScale : public engine::Component {
-public:
+  public:
     static ControllerTimeScale* Instance() { return s_instance.Get(); }
 
     float defaultTimeScale = 1;
@@ -17,11 +17,18 @@ public:
     void SetTimeScale(float scale, float duration);
     // At once; a running beat goes on.
     void SetTimeScale(float scale);
+    // Counted: each PauseGame needs its ResumeGame.
     void PauseGame();
     void ResumeGame();
     void SetLastTimeScale(float scale) { lastTimeScale = scale; }
-    // A full-screen advertisement during play holds the level's time like a pause.
-    void HoldForAd(bool hold);
+    // A full-screen advertisement during play holds the level's time like a pause (one more hold,
+    // so a trip to the background during the ad does not store the frozen scale).
+    void HoldForAd(bool hold) {
+        if (hold)
+            PauseGame();
+        else
+            ResumeGame();
+    }
 
     void Awake() override { s_instance = this; }
     void OnDestroy() override {
@@ -34,14 +41,12 @@ public:
             ResumeGame();
     }
 
-private:
-    static constexpr int HOLD_PAUSE = 1, HOLD_AD = 2;
-    void Hold(int reason, bool on);
-    int _holds = 0;
+  private:
     engine::Routine ChangeTimeScale(float targetScale, float duration);
 
     static inline engine::Ref<ControllerTimeScale> s_instance;
     engine::RoutineHandle _change;
+    int _holds = 0;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/ui/ElementSkin.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
@@ -87,15 +89,44 @@ void ElementSkin::SetFrame(bool isSelected) {
     if (SkinCanvas* shop = SkinCanvas::Setup()) shop->SetElementSelected(this);
 }
 
+namespace {
+void Notice(const char* key) {
+    if (PopupText* notice = PopupText::Setup()) notice->SetText(Strings::Get(key))->Show();
+}
+}  // namespace
+
 void ElementSkin::OnClick() {
-    if (!_hasData || SkinCanvasCatalog::CurrentCharacter() == _key) return;
+    if (!_hasData) return;
+    if (SkinCanvasCatalog::CurrentCharacter() == _key) {
+        // Back from a preview: the stand shows the worn skin again.
+        if (SkinCanvas* shop = SkinCanvas::Setup(); shop && shop->IsPreviewing())
+            shop->SetElementSelected(this);
+        return;
+    }
     const CharacterAsset& a = SkinCanvasCatalog::Asset(_key);
     if (SkinCanvasCatalog::IsUnlocked(_key)) {
         SkinCanvasCatalog::ChangeCurrentCharacter(_key);
         Refresh();
-    } else if (a.rarity == Rarity::Epic || GameData::Level() < a.levelToUnlock) {
-        if (PopupText* notice = PopupText::Setup())
-            notice->SetText(Strings::Get(SkinCanvas::MORE_LEVELS))->Show();
+        return;
+    }
+    SkinCanvas* shop = SkinCanvas::Setup();
+    const CharacterData& d = SkinCanvasCatalog::GetCharacterData(_key);
+    const bool levelLocked = GameData::Level() < a.levelToUnlock;
+    // A locked skin is shown on the stand first, so the player sees what the unlock gives.
+    if (shop) {
+        if (levelLocked)
+            shop->Preview(_key, "shop.locked_level", std::to_string(a.levelToUnlock));
+        else if (a.rarity == Rarity::Epic)
+            shop->Preview(_key, SkinCanvas::EPIC_LOCKED);
+        else
+            shop->Preview(_key, "shop.locked_ads",
+                          std::to_string(std::max(0, a.totalAdsToUnlock - d.countAdsWatched)));
+    }
+    if (levelLocked) {
+        Notice(SkinCanvas::MORE_LEVELS);
+    } else if (a.rarity == Rarity::Epic) {
+        // Past its levels an epic skin still takes no video of its own: only the random draw.
+        Notice(SkinCanvas::EPIC_LOCKED);
     } else if (auto* ad = rewardAd.Get()) {
         ad->Show();
     }
@@ -112,6 +143,7 @@ void ElementSkin::AddAd() {
     if (d.countAdsWatched >= SkinCanvasCatalog::Asset(_key).totalAdsToUnlock) {
         SkinCanvasCatalog::UnlockCharacter(_key);
         SkinCanvasCatalog::ChangeCurrentCharacter(_key);
+        if (SkinCanvas* shop = SkinCanvas::Setup()) shop->CelebrateUnlock(_key);
     }
     StartCoroutine(FlashThenRefresh());
 }

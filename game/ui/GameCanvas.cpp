@@ -10,6 +10,7 @@
 #include "game/controllers/GameController.h"
 #include "game/gameplay/BoosterSpeed.h"
 #include "game/ui/UiSound.h"
+#include "game/ui/popup/PopupPause.h"
 #include "game/ui/widgets/HorizontalUI.h"
 #include "game/ui/widgets/LocalizedText.h"
 #include "kit/events/EventDispatcher.h"
@@ -65,6 +66,18 @@ void GameCanvas::BackHome() {
     Close([] {
         if (GameController* g = GameController::Instance()) g->CancelGame();
     });
+}
+
+void GameCanvas::AskHome() {
+    if (!PopupPause::CanPause()) {
+        BackHome();
+        return;
+    }
+    if (PopupPause* p = PopupPause::Setup()) p->OpenConfirm(false);
+}
+
+void GameCanvas::OpenPause() {
+    if (PopupPause* p = PopupPause::Setup()) p->OpenMenu();
 }
 
 void GameCanvas::OnClickBoosterSpeed() {

@@ -16,7 +16,7 @@ void ScreenToWorld::Update() {
 }
 
 void ScreenToWorld::PollPointer() {
-    if (!isActivate) {
+    if (!isActivate || s_held) {
         // A press that begins while play is still starting (the home screen fading out) is kept,
         // so the first touch of a level is never lost.
         if (Input::GetMouseButtonDown(0)) {

@@ -134,7 +134,12 @@ engine::GameObject* BuildHud(Transform* parent) {
     auto* home = UiKit::Button(root, "Home", "", Style::Secondary, {100, -100}, UiKit::SmallButtonSize);
     Anchor(home, TOP_LEFT);
     UiKit::Icon(home->transform(), "Icon", Icon::Home, {}, 72);
-    home->onClick.AddListener([box] { box->BackHome(); });
+    home->onClick.AddListener([box] { box->AskHome(); });
+    auto* pause = UiKit::Button(root, "Pause", "", Style::Secondary, {240, -100}, UiKit::SmallButtonSize);
+    Anchor(pause, TOP_LEFT);
+    UiKit::Box(pause->transform(), "BarLeft", {-16, 0}, {18, 60}, UiKit::TextMain)->raycastTarget = false;
+    UiKit::Box(pause->transform(), "BarRight", {16, 0}, {18, 60}, UiKit::TextMain)->raycastTarget = false;
+    pause->onClick.AddListener([box] { box->OpenPause(); });
     CoinCounter(root, TOP_RIGHT, {-190, -100});
 
     engine::Text* level = UiKit::Caption(root, "Level", "common.level", Size::Heading, {0, -100}, {520, 90});
@@ -266,6 +271,7 @@ void RegisterScreenLayouts() {
     RegisterPlayScreens();
     RegisterResultPopups();
     RegisterSkinShop();
+    RegisterPausePopup();
 }
 
 }  // namespace game

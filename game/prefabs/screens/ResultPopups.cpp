@@ -130,7 +130,9 @@ engine::GameObject* BuildLose(Transform* parent) {
     engine::Image* panel = PopupPanel(box->transform(), {860, 760}, "lose.title", UiKit::Danger);
     Transform* p = panel->transform();
     UiKit::Icon(p, "Mark", Icon::Close, {0, 60}, 180, UiKit::Danger);
-    auto* restart = UiKit::Button(p, "Restart", "RESTART", Style::Primary, {0, -230});
+    // Named "Restart" for scripts; it reloads the level behind the home screen, so it reads "home".
+    auto* restart = UiKit::Button(p, "Restart", "lose.home", Style::Primary, {0, -230});
+    UiKit::Icon(restart->transform(), "Icon", Icon::Home, {-150, 0}, 64);
     restart->onClick.AddListener([box] { box->Restart(); });
     UiKit::FinishScreen(box);
     return box->gameObject();

@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -102,6 +103,35 @@ engine::GameObject* BuildShop(Transform* parent) {
     Part(stand->transform(), "Floor", {0, -200}, {420, 60}, UiKit::PanelInset, "circle");
     box->characterContainer = UiKit::Element(stand->transform(), "Model", {0, 10}, {400, 440});
     box->shopModelTemplate = &SkinFigure;
+    engine::Text* tag = UiKit::Caption(stand->transform(), "PreviewTag", "shop.preview", Size::Small,
+                                       {0, 220}, {560, 60}, UiKit::Accent);
+    tag->gameObject()->SetActive(false);
+    box->previewTag = tag;
+    engine::Text* hint = UiKit::Caption(stand->transform(), "PreviewHint", "shop.locked_level", Size::Small,
+                                        {0, -220}, {600, 60});
+    hint->gameObject()->SetActive(false);
+    box->previewHint = hint;
+    engine::Text* unlocked = UiKit::Caption(stand->transform(), "Unlocked", "shop.unlocked", Size::Title,
+                                            {0, 140}, {600, 120}, UiKit::Accent);
+    unlocked->gameObject()->SetActive(false);
+    box->unlockedBanner = unlocked;
+    engine::GameObject* burstGo = engine::GameObject::Create("UnlockBurst", stand->transform());
+    auto* burst = burstGo->AddComponent<engine::ParticleSystem>(64);
+    burst->looping = false;
+    burst->playOnAwake = false;
+    burst->duration = 0.8f;
+    burst->rateOverTime = 0;
+    burst->bursts = {{0, 40}};
+    burst->shape = engine::ParticleSystem::Shape::Circle;
+    burst->startLifetime = {0.6f, 1.0f};
+    burst->startSpeed = {2, 5};
+    burst->startSize = {0.15f, 0.35f};
+    burst->startColorMin = UiKit::Accent;
+    burst->startColorMax = {1, 1, 1, 1};
+    burst->colorOverLifeEnd = {1, 1, 1, 0};
+    using G = engine::ParticleSystem::Glyph;
+    burst->rowGlyphs = {G::Star, G::Diamond, G::Circle, G::Star};
+    box->unlockBurst = burst;
 
     // Tabs sit in a bar; the open one rises.
     engine::RectTransform* tabBar = UiKit::Element(root, "Tabs", {0, 170}, {960, 110});
@@ -154,7 +184,8 @@ engine::GameObject* BuildShop(Transform* parent) {
     UiKit::Icon(video->transform(), "Icon", Icon::Video, {0, -22}, 64);
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(video->gameObject(), "unlock_random")) {
         ad->_onRewardedAdsClosed.AddListener([box](bool ok) { box->UnlockRandomWithAd(ok); });
-        video->onClick.AddListener([ad] { ad->Show(); });
+        box->randomAd = ad;
+        video->onClick.AddListener([box] { box->OfferRandomVideo(); });
     }
     UiKit::FinishScreen(box);
     return box->gameObject();

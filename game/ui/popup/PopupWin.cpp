@@ -31,6 +31,9 @@ void PopupWin::Show() {
     UiSound::Play(GameSound::Win);
     LocalizedText::Bind(textLevel.Get(), "common.level", {std::to_string(gamePlayData.level)});
     std::optional<CharacterKey> c = SkinCanvasCatalog::GetCharacterOpenAtLevel(gamePlayData.level);
+    // A skin already unlocked outright (the first-run skin, a shop unlock) is neither the "next
+    // skin" nor offered again. Level progress is what this popup rewards, so it does not count here.
+    if (c && SkinCanvasCatalog::GetCharacterData(*c).unlocked) c.reset();
     if (!c) {
         if (auto* g = groupProgress.Get()) g->SetActive(false);
         return;

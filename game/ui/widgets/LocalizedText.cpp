@@ -16,6 +16,10 @@ void LocalizedText::OnDisable() {
     listener_ = 0;
 }
 
+void LocalizedText::OnDestroy() {
+    OnDisable();
+}
+
 void LocalizedText::Set(std::string k, std::vector<std::string> a) {
     key = std::move(k);
     args = std::move(a);

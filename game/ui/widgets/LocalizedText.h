@@ -19,6 +19,7 @@ class LocalizedText : public engine::Component {
 
     void OnEnable() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     // Sets the entry (and its arguments) and shows it at once.
     void Set(std::string key, std::vector<std::string> args = {});

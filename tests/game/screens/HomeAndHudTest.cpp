@@ -5,13 +5,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/common/GameData.h"
+#include "game/common/Strings.h"
 #include "game/controllers/GameController.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/HomeCanvas.h"
 #include "game/ui/ToolLevel.h"
 #include "game/ui/TutorialCanvas.h"
-#include "game/ui/widgets/TutorialClip.h"
 #include "game/ui/widgets/HorizontalUI.h"
+#include "game/ui/widgets/TutorialClip.h"
 
 using game::GameData;
 using game::HomeCanvas;
@@ -145,7 +146,7 @@ TEST_F(Screens, TutorialOverlayShowsTheCaptionOfTheNextTutorial) {
     EXPECT_EQ(tut->videoClip, tut->videoTutorial[1]);
     ASSERT_TRUE(tut->videoPlayer.Get());
     EXPECT_EQ(tut->videoPlayer->clip, tut->videoTutorial[1]) << "the frame plays the next tutorial's clip";
-    EXPECT_EQ(TextOf("TutorialCanvas/Description"), tut->tutorialText[1]);
+    EXPECT_EQ(TextOf("TutorialCanvas/Description"), game::Strings::Get(tut->tutorialText[1]));
     EXPECT_TRUE(Up("TutorialCanvas/TapToStart"));
     EXPECT_FALSE(Up("TutorialCanvas/Skip"));
     Tap("TutorialCanvas/TapToStart");
