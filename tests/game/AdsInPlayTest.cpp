@@ -153,8 +153,8 @@ TEST_F(AdsInPlay, NoThanksDuringTheReviveVideoIsCoveredAndTheVideoEndRevivesOnce
 
 TEST_F(AdsInPlay, TwoShopVideoTapsRunOneVideoAndPayOnce) {
     const Trace t = Run({R"({"t":4.0,"tap":"HomeCanvas/Skin"})", R"({"t":5.0,"tap":"SkinCanvas/RandomAd"})",
-                         R"({"t":5.1,"tap":"SkinCanvas/RandomAd"})"},
-                        24, {"CountTutorialFinish=3"});
+                         R"({"t":5.6,"tap":"SkinCanvas/RandomAd"})"},
+                        24, {"CountTutorialFinish=3", "关卡=30"});  // skins left to win at random
     EXPECT_EQ(t.All("analytics", "rewarded_show_success").size(), 1u) << t.output;
     EXPECT_EQ(t.Logs("SkinCanvas/RandomAd"), 1) << "the second tap met the video";
 }

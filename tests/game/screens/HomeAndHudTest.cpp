@@ -109,12 +109,16 @@ TEST_F(Screens, KillStreakPlaysItsSoundNinthAndLaterAreGodlike) {
     EXPECT_STREQ(game::GameCanvas::KillStreakSound(0), "godlike") << "outside 1..9 plays godlike";
 }
 
-TEST_F(Screens, HudHomeButtonCancelsTheLevel) {
+TEST_F(Screens, HudHomeButtonAsksThenCancelsTheLevel) {
     Home(6);
     Tap("HomeCanvas/Play");
     Seconds(0.3);
     Tap("GameCanvas/Home");
     Seconds(0.3);
+    EXPECT_EQ(Posted(EventID::EndGame), 0) << "one tap on home never loses the level";
+    ASSERT_TRUE(Up("PopupPause/Leave"));
+    Tap("PopupPause/Leave");
+    Seconds(0.6);
     EXPECT_EQ(Posted(EventID::EndGame), 1);
     EXPECT_TRUE(Up("HomeCanvas"));
     EXPECT_FALSE(Up("GameCanvas"));

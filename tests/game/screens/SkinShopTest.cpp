@@ -259,7 +259,8 @@ TEST_F(Shop, ALockedSkinIsPreviewedOnTheStandUntilTheWornOneIsTappedAgain) {
     EXPECT_EQ(shop->character->name, "Model_SpiderNoir");
     EXPECT_TRUE(shop->previewTag->gameObject()->activeSelf());
     EXPECT_EQ(shop->previewHint->text, Strings::Format("shop.locked_level", 8));
-    EXPECT_EQ(GameData::CurrentCharacter(), "BasicSpider") << "a preview changes nothing the player owns";
+    EXPECT_EQ(SkinCanvasCatalog::CurrentCharacter(), CharacterKey::BasicSpider)
+        << "a preview changes nothing the player owns";
     Seconds(2.1);
 
     TapObject(basic->gameObject());
@@ -285,7 +286,7 @@ TEST_F(Shop, WinningARangeOfASkinAlreadyOwnedOffersNoNewSkin) {
     level = 3;  // levels 1 and 2 won: BasicSpider's range, the skin of the first launch
     tutorialsDone = 3;
     StartGameScene();
-    SkinCanvasCatalog::UnlockCharacter(CharacterKey::BasicSpider);
+    SkinCanvasCatalog::GetCharacterData(CharacterKey::BasicSpider).UnlockCharacter();  // as at first launch
     for (int won : {1, 2}) {
         game::GamePlayData data;
         data.level = won;
