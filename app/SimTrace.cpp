@@ -6,6 +6,7 @@
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/ui/BaseBox.h"
@@ -84,6 +85,15 @@ const char* HeroDoing() {
     return nullptr;
 }
 
+void OnUrl(const std::string& url) {
+    if (!g_trace) return;
+    nlohmann::ordered_json j;
+    j["t"] = Now();
+    j["kind"] = "url";
+    j["url"] = url;
+    g_trace->Write(j.dump());
+}
+
 void OnEnemyDeath(std::string_view name, std::string_view method) {
     if (!g_trace) return;
     nlohmann::ordered_json j;
@@ -131,6 +141,7 @@ void SimTrace::Install() {
     game::BaseBox::SetScreenObserver(&OnScreen);
     engine::AudioManager::SetPlayObserver(&OnSound);
     game::BaseEnemy::SetDeathObserver(&OnEnemyDeath);
+    engine::Application::SetUrlObserver(&OnUrl);
     sdk::CloudServiceManager::Instance().AddSentObservers(
         [](const std::string& name, const sdk::AnalyticsParams& params) {
             if (g_trace) g_trace->Write(sdk::LocalAnalyticsService::EventLine(Now(), name, params));
@@ -156,6 +167,7 @@ void SimTrace::Uninstall() {
     game::BaseBox::SetScreenObserver(nullptr);
     engine::AudioManager::SetPlayObserver(nullptr);
     game::BaseEnemy::SetDeathObserver(nullptr);
+    engine::Application::SetUrlObserver(nullptr);
     if (logSink_) engine::Log::RemoveSink(logSink_);
     logSink_ = 0;
 }

@@ -6,7 +6,7 @@ namespace app {
 
 // Writes the sim trace: one JSON object per line, each with "t" (real seconds since start) and
 // "kind" (event, analytics, property, screen, sound, log, kill: an enemy's death with its cause,
-// screenshot).
+// screenshot, url: a link the game opened, {"kind":"url","url":"market://details?id=…"}).
 class SimTrace {
 public:
     explicit SimTrace(const std::string& path);

@@ -7,6 +7,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/EventSystem.h"
+#include "game/ads/AdHold.h"
+#include "game/ads/ShowAoaController.h"
 #include "game/common/GameConstants.h"
 #include "game/common/LayerGame.h"
 #include "game/controllers/ControllerTimeScale.h"
@@ -24,6 +26,7 @@
 #include "game/prefabs/hero/HeroTemplate.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
 #include "game/ui/CanvasController.h"
+#include "game/ui/ReviewController.h"
 
 namespace game {
 namespace {
@@ -39,7 +42,12 @@ void BuildGameScene() {
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
     EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
 
-    engine::GameObject::Create("CanvasController")->AddComponent<CanvasController>();
+    engine::GameObject* canvases = engine::GameObject::Create("CanvasController");
+    auto* canvasController = canvases->AddComponent<CanvasController>();
+    auto* aoa = canvases->AddComponent<ShowAoaController>();
+    aoa->SetPlacement("resume");
+    canvasController->aoaPauseGame = aoa;
+    engine::GameObject::Create("InAppReviewController")->AddComponent<ReviewController>();
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
     // The loading scene hands its catalogue over; a game scene started on its own makes one.
@@ -55,6 +63,7 @@ void BuildGameScene() {
 
 void RegisterGame() {
     LayerGame::RegisterLayers();
+    AdHold::Install();
     RegisterScreenTemplates();
     HeroTemplate::Register();
     LevelCatalog::RegisterTemplates();

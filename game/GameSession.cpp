@@ -36,6 +36,36 @@ namespace game {
 
 namespace {
 
+// "http://host:port/…" (or "host:port") → the probe; anything else is reported and ignored.
+void SetReachabilityProbe(const std::string& source, const std::string& url) {
+    if (url.empty()) {
+        engine::Application::SetReachabilityProbe("", 0);
+        return;
+    }
+    std::string rest = url;
+    int port = 80;
+    if (rest.rfind("https://", 0) == 0) {
+        rest = rest.substr(8);
+        port = 443;
+    } else if (rest.rfind("http://", 0) == 0) {
+        rest = rest.substr(7);
+    }
+    rest = rest.substr(0, rest.find('/'));
+    const size_t colon = rest.rfind(':');
+    if (colon != std::string::npos) {
+        char* end = nullptr;
+        const long p = std::strtol(rest.c_str() + colon + 1, &end, 10);
+        if (*end != '\0' || p <= 0 || p > 65535) {
+            engine::Log::Warning("<color=yellow>WARNING: " + source + ": reachability address \"" + url +
+                                 "\" has no usable port; the route table decides</color>");
+            return;
+        }
+        port = static_cast<int>(p);
+        rest = rest.substr(0, colon);
+    }
+    engine::Application::SetReachabilityProbe(rest, port);
+}
+
 // Addresses of the services the game talks to; WEBLINE_WORLD_TIME_URL overrides the file.
 void LoadServiceSettings() {
     const std::string path = engine::Resources::ContentPath("settings/services.json");
@@ -51,6 +81,13 @@ void LoadServiceSettings() {
                                  ": \"worldTimeUrl\" is not a text</color>");
     }
     if (const char* url = std::getenv("WEBLINE_WORLD_TIME_URL")) kit::WorldTimeAPI::SetEndpoint(url);
+    // Whether the device is online, judged by reaching this address (a refused port reads as
+    // offline); without one, by the route table.
+    std::string probe = j.is_object() && j.contains("reachabilityUrl") && j["reachabilityUrl"].is_string()
+                            ? j["reachabilityUrl"].get<std::string>()
+                            : "";
+    if (const char* url = std::getenv("WEBLINE_REACHABILITY_URL")) probe = url;
+    SetReachabilityProbe(path, probe);
 }
 
 // "12" is stored as an integer, "0.5" as a number, anything else as text.
@@ -118,6 +155,8 @@ GameSession::GameSession(const Options& options) {
 }
 
 GameSession::~GameSession() {
+    // The last batch of analytics would be lost with the process: posted now, bounded in time.
+    sdk::CloudServiceManager::Instance().FlushCollectorAtQuit();
     runtime_->RemoveSystem(input_.get());
     runtime_->RemoveSystem(animation_.get());
     runtime_.reset();

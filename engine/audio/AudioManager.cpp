@@ -18,6 +18,7 @@ namespace {
 std::unique_ptr<AudioBackend> s_backend;
 std::map<std::string, AudioManager::Group, std::less<>> s_groups;
 AudioManager::PlayObserver s_observer = nullptr;
+float s_duck = 1;
 bool s_loaded = false;
 uint64_t s_rng = 0x9E3779B97F4A7C15ull;  // own stream: sound never shifts the game's randomness
 
@@ -106,10 +107,18 @@ bool AudioManager::PlaySound(std::string_view group, float volumePercent, float 
     Group& g = it->second;
     const int v = PickVariation(g);
     g.last = v;
-    Backend()->Play(g.clips[static_cast<size_t>(v)], g.volume * volumePercent / 100.0f,
+    Backend()->Play(g.clips[static_cast<size_t>(v)], g.volume * volumePercent / 100.0f * s_duck,
                     pitch < 0 ? g.pitch : pitch);
     if (s_observer) s_observer(it->first, v);
     return true;
+}
+
+void AudioManager::SetDuck(float factor) {
+    s_duck = factor < 0 ? 0 : factor > 1 ? 1 : factor;
+}
+
+float AudioManager::DuckVolume() {
+    return s_duck;
 }
 
 void AudioManager::SetPlayObserver(PlayObserver observer) {

@@ -39,6 +39,11 @@ class AudioManager {
     // Plays `group` once at `volumePercent` of its volume; pitch < 0 keeps the group's own.
     static bool PlaySound(std::string_view group, float volumePercent = 100, float pitch = -1);
 
+    // Lowers every sound played from now on to `factor` of its volume (1 restores); a full-screen
+    // advertisement ducks the game. Music players read DuckVolume() to follow.
+    static void SetDuck(float factor);
+    static float DuckVolume();
+
     // Sees every sound that played (the sim trace).
     using PlayObserver = void (*)(std::string_view group, int variation);
     static void SetPlayObserver(PlayObserver observer);

@@ -36,7 +36,7 @@ bool FeedSdlPointerEvent(InputSystem& input, const SDL_Event& e) {
             return true;
         case SDL_FINGERDOWN:
             // A finger whose lift was never seen (focus lost mid-touch) must not lock out every later one.
-            if (primary != -1 && !Input::GetMouseButton(0) && input.Pending() == 0) primary = -1;
+            if (primary != -1 && !Input::pointerHeldRaw() && input.Pending() == 0) primary = -1;
             if (primary != -1) return false;  // one finger plays; later fingers are ignored
             primary = e.tfinger.fingerId;
             input.PointerDown(FromTouch(e.tfinger.x, e.tfinger.y));

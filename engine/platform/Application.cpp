@@ -4,11 +4,17 @@
 #include <fmt/format.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netdb.h>
 #include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +41,9 @@ struct AppState {
     bool reachableCached = false;
     std::chrono::steady_clock::time_point reachableCheckedAt{};
     bool reachableChecked = false;
+    std::string probeHost;
+    int probePort = 0;
+    Application::UrlObserver urlObserver = nullptr;
 };
 
 AppState& A() {
@@ -80,6 +89,33 @@ bool StartsWithNoCase(const std::string& s, std::string_view prefix) {
     for (size_t i = 0; i < prefix.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
     return true;
+}
+
+// A TCP connect with a short time-out: a refused or silent port reads as unreachable.
+bool CanConnect(const std::string& host, int port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string service = std::to_string(port);
+    if (getaddrinfo(host.c_str(), service.c_str(), &hints, &found) != 0 || !found) return false;
+    bool ok = false;
+    for (addrinfo* ai = found; ai && !ok; ai = ai->ai_next) {
+        const int fd = socket(ai->ai_family, ai->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, ai->ai_protocol);
+        if (fd < 0) continue;
+        if (connect(fd, ai->ai_addr, ai->ai_addrlen) == 0) {
+            ok = true;
+        } else if (errno == EINPROGRESS) {
+            pollfd p{fd, POLLOUT, 0};
+            int err = 0;
+            socklen_t len = sizeof err;
+            ok = poll(&p, 1, 300) == 1 && getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+        }
+        close(fd);
+    }
+    freeaddrinfo(found);
+    return ok;
 }
 
 bool HasRouteOffLoopback() {
@@ -167,11 +203,14 @@ bool Application::OpenURL(const std::string& url) {
         return false;
     }
     bool headless;
+    UrlObserver observer = nullptr;
     {
         std::lock_guard lock(A().mutex);
         A().openedUrls.push_back(url);
         headless = A().headless;
+        observer = A().urlObserver;
     }
+    if (observer) observer(url);
     if (headless) {
         Log::Info(fmt::format("Application: open {} (headless, recorded)", url));
         return true;
@@ -206,7 +245,7 @@ bool Application::internetReachable() {
     // Interfaces change rarely; a second-old answer saves a netlink round trip per caller.
     auto now = std::chrono::steady_clock::now();
     if (!a.reachableChecked || now - a.reachableCheckedAt > std::chrono::seconds(1)) {
-        a.reachableCached = HasRouteOffLoopback();
+        a.reachableCached = a.probeHost.empty() ? HasRouteOffLoopback() : CanConnect(a.probeHost, a.probePort);
         a.reachableCheckedAt = now;
         a.reachableChecked = true;
     }
@@ -216,6 +255,22 @@ bool Application::internetReachable() {
 void Application::SetInternetReachableOverride(std::optional<bool> value) {
     std::lock_guard lock(A().mutex);
     A().reachableOverride = value;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void Application::SetReachabilityProbe(const std::string& host, int port) {
+    std::lock_guard lock(A().mutex);
+    A().probeHost = host;
+    A().probePort = port;
+    A().reachableChecked = false;
+}
+
+void Application::SetUrlObserver(UrlObserver observer) {
+    std::lock_guard lock(A().mutex);
+    A().urlObserver = observer;
 }
 
 }  // namespace engine

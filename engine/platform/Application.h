@@ -24,6 +24,12 @@ class Application {
     static const std::vector<std::string>& openedUrls();
     static bool internetReachable();                                // has a usable non-loopback network route
     static void SetInternetReachableOverride(std::optional<bool>);  // sim/test switch
+    // Reachability decided by a TCP connect to host:port (a service the game needs) instead of the
+    // route table; an empty host restores the route check. A refused port reads as offline.
+    static void SetReachabilityProbe(const std::string& host, int port);
+    // Sees every link OpenURL accepted (the sim trace); nullptr removes it.
+    using UrlObserver = void (*)(const std::string& url);
+    static void SetUrlObserver(UrlObserver observer);
 
     // Whether OpenURL would accept the link (http://host…, https://host…, market://details…).
     static bool IsOpenableUrl(const std::string& url);

@@ -299,6 +299,24 @@ void WebRequest::Send(std::function<void(const WebResponse&)> onDone) {
     Worker::Get().Submit(std::move(t));
 }
 
+WebResponse WebRequest::SendBlocking() {
+    if (!IsHttpUrl(url_))
+        return WebResponse{false, 0, {}, fmt::format("refused URL \"{}\": only http and https are allowed", url_)};
+    Transfer t;
+    t.url = url_;
+    t.post = post_;
+    t.body = body_;
+    t.timeoutMs = std::max(1L, std::lround(static_cast<double>(timeout_) * 1000.0));
+    t.maxReplyBytes = maxReplyBytes_;
+    for (const auto& [name, value] : headers_) {
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        t.headers = curl_slist_append(t.headers, line.c_str());
+    }
+    if (post_) t.headers = curl_slist_append(t.headers, "Expect:");
+    if (!Configure(t)) return WebResponse{false, 0, {}, "curl could not start a transfer"};
+    return Result(t, curl_easy_perform(t.easy));
+}
+
 void WebRequest::ShutdownAll() {
     Worker::Get().Stop();
 }

@@ -30,6 +30,9 @@ class WebRequest {
     };
     std::shared_ptr<Operation> SendAsync();  // routines: co_await WaitUntil([p = op.get()] { return p->isDone; })
     void Send(std::function<void(const WebResponse&)> onDone);
+    // On the calling thread, bounded by the time-out: for the last posts of a quitting app, whose
+    // main loop will not run again to deliver a reply.
+    WebResponse SendBlocking();
     static void ShutdownAll();  // cancels transfers in flight (process exit, tests)
 
     static constexpr float DEFAULT_TIMEOUT_SECONDS = 30.0f;

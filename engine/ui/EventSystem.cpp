@@ -128,7 +128,7 @@ void EventSystem::Process() {
         Send<IPointerEnterHandler>(hoverNow, [&](IPointerEnterHandler& h) { h.OnPointerEnter(data_); });
     }
 
-    if (Input::GetMouseButtonDown(0)) {
+    if (Input::state_.down) {
         GameObject* target = FindHandler<IPointerDownHandler, IPointerClickHandler>(hit);
         press_ = target;
         drag_ = FindHandler<IDragHandler>(hit);
@@ -137,16 +137,16 @@ void EventSystem::Process() {
         Send<IPointerDownHandler>(target, [&](IPointerDownHandler& h) { h.OnPointerDown(data_); });
         return;
     }
-    if (Input::GetMouseButton(0) && (data_.delta.x != 0 || data_.delta.y != 0)) {
+    if (Input::state_.held && (data_.delta.x != 0 || data_.delta.y != 0)) {
         GameObject* d = drag_.Get();
         Send<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(data_); });
     }
-    if (Input::GetMouseButtonUp(0)) {
+    if (Input::state_.up) {
         GameObject* target = press_.Get();
         press_.Reset();
         drag_.Reset();
         data_.pointerPress = target;
-        data_.cancelled = Input::GetTouch(0).phase == TouchPhase::Canceled;
+        data_.cancelled = Input::state_.cancelled;
         Send<IPointerUpHandler>(target, [&](IPointerUpHandler& h) { h.OnPointerUp(data_); });
         if (target && !data_.cancelled && FindHandler<IPointerClickHandler>(hit) == target)
             Send<IPointerClickHandler>(target, [&](IPointerClickHandler& h) { h.OnPointerClick(data_); });

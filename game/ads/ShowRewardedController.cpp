@@ -1,12 +1,52 @@
 #include "game/ads/ShowRewardedController.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/ads/AdPopups.h"
+#include "game/common/Strings.h"
+#include "game/controllers/GameController.h"
+#include "game/controllers/LevelController.h"
+#include "game/gameplay/LevelData.h"
+#include "game/ui/BaseBox.h"
 
 namespace game {
+namespace {
+
+LevelData* CurrentLevel() {
+    GameController* g = GameController::Instance();
+    return g && g->_levelController ? g->_levelController->levelObject.Get() : nullptr;
+}
+
+}  // namespace
+
+void ShowRewardedController::OnPreAdsShowing() {
+    BaseBox* screen = GetComponentInParent<BaseBox>();
+    _startScreen = screen;
+    _hadScreen = screen != nullptr;
+    LevelData* level = CurrentLevel();
+    _startLevel = level;
+    _hadLevel = level != nullptr;
+}
+
+bool ShowRewardedController::StillWhereStarted() const {
+    if (_hadScreen)
+        if (BaseBox* screen = _startScreen.Get(); !screen || !screen->IsActive()) return false;
+    return !_hadLevel || _startLevel.Get() == CurrentLevel();
+}
 
 void ShowRewardedController::InvokeOnRewardedAdsNotAvailable() {
     sdk::BaseShowRewardedController::InvokeOnRewardedAdsNotAvailable();
-    AdPopups::Current().ShowText(AdPopups::VIDEO_NOT_AVAILABLE);
+    AdPopups::Current().ShowText(Strings::Get(AdPopups::VIDEO_NOT_AVAILABLE));
+}
+
+void ShowRewardedController::InvokenOnRewardedAdsClosed(bool success) {
+    if (!StillWhereStarted()) {
+        engine::Log::Info("rewarded video \"" + _placement +
+                          "\" ended after the player left its screen; its result is dropped");
+        return;
+    }
+    sdk::BaseShowRewardedController::InvokenOnRewardedAdsClosed(success);
+    if (!success) AdPopups::Current().ShowText(Strings::Get(AdPopups::REWARD_FORFEITED));
 }
 
 void ShowRewardedController::OnNoInternetConnection() {

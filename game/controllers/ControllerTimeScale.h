@@ -21,6 +21,14 @@ class ControllerTimeScale : public engine::Component {
     void PauseGame();
     void ResumeGame();
     void SetLastTimeScale(float scale) { lastTimeScale = scale; }
+    // A full-screen advertisement during play holds the level's time like a pause (one more hold,
+    // so a trip to the background during the ad does not store the frozen scale).
+    void HoldForAd(bool hold) {
+        if (hold)
+            PauseGame();
+        else
+            ResumeGame();
+    }
 
     void Awake() override { s_instance = this; }
     void OnDestroy() override {

@@ -29,6 +29,12 @@ void BoosterSpeed::ShowControllerRewarded::Show() {
     if (sdk::BaseShowRewardedController* c = controller_.Get()) c->Show();
 }
 
+void BoosterSpeed::UseShowController(sdk::BaseShowRewardedController* controller) {
+    _ownedRewarded = std::make_unique<ShowControllerRewarded>(controller);
+    rewarded = _ownedRewarded.get();
+    BindRewarded();
+}
+
 void BoosterSpeed::Start() {
     if (engine::Button* b = btn.Get(); b && _clickListener == 0)
         _clickListener = b->onClick.AddListener([this] { OnClick(); });
@@ -75,6 +81,8 @@ void BoosterSpeed::SetLook(BoosterType t) {
 }
 
 void BoosterSpeed::OnClick() {
+    // The stored count may have changed since the look was set (a video paid, another screen).
+    if (!used) UpdateLook();
     switch (type) {
         case BoosterType::Amount:
             GameData::SetTotalBoosterSpeed(GameData::TotalBoosterSpeed() - 1);

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "engine/core/Component.h"
 
@@ -53,6 +54,8 @@ class BoosterSpeed : public engine::Component {
     engine::Ref<engine::Image> mask;
     bool used = false;
 
+    // Takes `controller` as the rewarded source, owned by the button from now on.
+    void UseShowController(sdk::BaseShowRewardedController* controller);
     void OnClick();
     void OnRewardClose(bool success);
     void OnClickBooster() {}
@@ -68,6 +71,7 @@ class BoosterSpeed : public engine::Component {
     void BindRewarded();
     int _clickListener = 0;
     Rewarded* _boundRewarded = nullptr;
+    std::unique_ptr<Rewarded> _ownedRewarded;
 };
 
 }  // namespace game

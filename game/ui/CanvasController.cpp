@@ -1,9 +1,15 @@
 #include "game/ui/CanvasController.h"
 
+#include "game/ads/RemoteConfigManager.h"
 #include "game/common/GameData.h"
 #include "game/ui/AppOpenAd.h"
+#include "sdk/util/SdkClock.h"
 
 namespace game {
+
+CanvasController::CanvasController()
+    : secondsSleepShowAds([] { return RemoteConfigManager::GetSecondsSleepShowAds(); }),
+      clock([] { return kit::DateTime::FromSeconds(sdk::SdkClock::NowUnixSeconds()); }) {}
 
 void CanvasController::OnApplicationPause(bool paused) {
     if (paused) {

@@ -10,15 +10,16 @@ namespace game {
 // after a long enough absence.
 class CanvasController : public BaseCanvasController {
 public:
-    // Used while no remote value source is plugged in.
-    static constexpr int DEFAULT_SECONDS_SLEEP_SHOW_ADS = 10;
 
     // A component implementing AppOpenAd.
     engine::Ref<engine::Component> aoaPauseGame;
     kit::DateTime startPauseGame;
-    // The remote threshold in whole seconds; the local clock. Both replaceable for the composition.
-    std::function<int()> secondsSleepShowAds = [] { return DEFAULT_SECONDS_SLEEP_SHOW_ADS; };
-    std::function<kit::DateTime()> clock = [] { return kit::DateTime::Now(); };
+    // The remote threshold ("seconds_sleep_show_ads") in whole seconds, and the clock: the SDK's,
+    // which headless runs keep on the frame clock so a scripted absence lasts as long as it says.
+    std::function<int()> secondsSleepShowAds;
+    std::function<kit::DateTime()> clock;
+
+    CanvasController();
 
     void OnApplicationPause(bool paused) override;
 };

@@ -8,6 +8,7 @@
 #include "game/common/GameSound.h"
 #include "game/common/Strings.h"
 #include "game/controllers/GameController.h"
+#include "game/gameplay/BoosterSpeed.h"
 #include "game/ui/UiSound.h"
 #include "game/ui/popup/PopupPause.h"
 #include "game/ui/widgets/HorizontalUI.h"
@@ -80,6 +81,12 @@ void GameCanvas::OpenPause() {
 }
 
 void GameCanvas::OnClickBoosterSpeed() {
+    // Through the button's own logic, so a charge is spent (or the video offered) as on a tap.
+    if (engine::GameObject* go = boosterSpeed.Get())
+        if (auto* booster = go->GetComponent<BoosterSpeed>()) {
+            booster->OnClick();
+            return;
+        }
     if (GameController* g = GameController::Instance()) g->BoosterSpeed();
 }
 

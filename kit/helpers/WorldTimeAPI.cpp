@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/WebRequest.h"
-#include "engine/core/Log.h"
 
 namespace kit {
 
@@ -35,8 +35,10 @@ std::optional<DateTime> WorldTimeAPI::ParseServiceTime(const std::string& dateti
 
 engine::Routine WorldTimeAPI::GetRealDateTimeFromAPI() {
     std::string error;
+    bool unreachable = false;
     if (s_endpoint.empty()) {
-        error = "no world-time address is configured";
+        engine::Log::Debug("world time: no address is configured; the device clock is used");
+        unreachable = true;
     } else {
         auto op = engine::WebRequest::Get(s_endpoint).SetTimeout(10).SendAsync();
         co_await engine::WaitUntil([p = op.get()] { return p->isDone; });
@@ -48,15 +50,17 @@ engine::Routine WorldTimeAPI::GetRealDateTimeFromAPI() {
             if (parsed)
                 _currentDateTime = *parsed;
             else
-                error = "the world-time reply has no readable \"datetime\": " + op->result.body.substr(0, 120);
+                error =
+                    "the world-time reply has no readable \"datetime\": " + op->result.body.substr(0, 120);
         } else {
-            error = op->result.error;
+            // Offline is an ordinary state for a phone: one quiet line, not an error per launch.
+            engine::Log::Warning("<color=yellow>WARNING: world time: " + s_endpoint + " cannot be reached (" +
+                                 op->result.error + "); the device clock is used</color>");
+            unreachable = true;
         }
     }
-    if (!error.empty()) {
-        engine::Log::Error("Error: " + error);
-        _currentDateTime = DateTime::Now();
-    }
+    if (!error.empty()) engine::Log::Error("<color=red>Error: world time: " + error + "</color>");
+    if (!error.empty() || unreachable) _currentDateTime = DateTime::Now();
     offsetTime = engine::Time::realtimeSinceStartup();
     IsTimeLodaed = true;
 }

@@ -35,6 +35,11 @@ class AdNetwork {
     // Called every frame with the real frame time (simulated networks advance here).
     virtual void Update(float /*unscaledDelta*/) {}
     virtual AdOverlayState Overlay() const { return {}; }
+    // The player's answers to the drawn overlay: the close button, a tap on the creative, the
+    // consent form's button.
+    virtual void CloseOverlay() {}
+    virtual void ClickOverlay() {}
+    virtual void AnswerConsent() {}
 };
 
 }  // namespace sdk

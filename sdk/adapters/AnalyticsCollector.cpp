@@ -1,6 +1,7 @@
 #include "sdk/adapters/AnalyticsCollector.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <random>
 
@@ -45,6 +46,47 @@ void AnalyticsCollector::Flush() {
         Send();
     else if (!pending_.empty())
         Post();
+}
+
+size_t AnalyticsCollector::FlushBlocking(double timeoutSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    size_t sent = 0;
+    // A batch still on its way (or waiting for its retry) goes again under its own id: should the
+    // first post have arrived after all, the collector counts it once.
+    while (!batchBody_.empty() || !pending_.empty()) {
+        const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (left <= 0.05) break;
+        if (batchBody_.empty()) {
+            const size_t n = std::min(pending_.size(), BATCH_SIZE * 5);
+            batchBody_ = "[";
+            for (size_t i = 0; i < n; ++i) {
+                if (i) batchBody_ += ',';
+                batchBody_ += pending_[i];
+            }
+            batchBody_ += ']';
+            batchLines_ = n;
+            batchId_ = session_ + "-" + std::to_string(++batchNumber_);
+            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+        }
+        engine::WebResponse r = engine::WebRequest::Post(url_, batchBody_)
+                                    .SetHeader("X-Webline-Install", installId_)
+                                    .SetHeader("X-Webline-Batch", batchId_)
+                                    .SetHeader("X-Webline-Clock", std::to_string(SdkClock::NowUnixMillis()))
+                                    .SetTimeout(static_cast<float>(left))
+                                    .SendBlocking();
+        if (!r.ok) {
+            HDebug::LogWarning("analytics collector: the last " + std::to_string(PendingCount()) +
+                               " lines could not be posted at quit: " + r.error);
+            break;
+        }
+        sent += batchLines_;
+        batchBody_.clear();
+        batchLines_ = 0;
+    }
+    // Whatever reply the async post still gets must not resend or clear anything now.
+    *inFlight_ = false;
+    return sent;
 }
 
 void AnalyticsCollector::Post() {

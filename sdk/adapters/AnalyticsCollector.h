@@ -21,8 +21,11 @@ class AnalyticsCollector {
     void Add(std::string jsonLine);
     // Called each frame with the real time; posts when a batch is full or old enough.
     void Tick(double now);
-    // Posts everything pending at once (pause, quit).
+    // Posts everything pending at once (the app goes to the background).
     void Flush();
+    // Posts everything pending now, waiting for the replies, within `timeoutSeconds` in all (quit:
+    // no later frame would deliver them). Lines not accepted stay pending. Returns how many were.
+    size_t FlushBlocking(double timeoutSeconds);
     // Lines not yet taken by the collector, the batch on its way included.
     size_t PendingCount() const { return pending_.size() + batchLines_; }
     bool InFlight() const { return *inFlight_; }

@@ -1,5 +1,7 @@
 #include "sdk/adapters/SimulatedAdNetwork.h"
 
+#include "engine/platform/Application.h"
+
 namespace sdk {
 
 using Type = AdNetworkEvent::Type;
@@ -103,6 +105,11 @@ void SimulatedAdNetwork::Show(AdFormat format, const std::string& placement) {
                                 : format == AdFormat::AppOpen ? config_.appOpenSeconds
                                                               : config_.interstitialSeconds;
     overlayRewardable_ = format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
+    overlay_.totalSeconds = overlay_.remainingSeconds;
+    overlay_.rewarded = overlayRewardable_;
+    overlay_.closableAfterSeconds = overlayRewardable_               ? 0
+                                    : format == AdFormat::AppOpen ? config_.appOpenClosableAfter
+                                                                  : config_.interstitialClosableAfter;
     AdNetworkEvent shown{Type::Displayed, format};
     shown.placement = placement;
     Emit(shown);
@@ -115,6 +122,9 @@ void SimulatedAdNetwork::Show(AdFormat format, const std::string& placement) {
 void SimulatedAdNetwork::CloseOverlayEarly() {
     std::lock_guard lock(mutex_);
     if (!overlay_.active || overlay_.consentForm) return;
+    if (overlay_.closableAfterSeconds < 0 ||
+        overlay_.totalSeconds - overlay_.remainingSeconds < overlay_.closableAfterSeconds)
+        return;
     overlay_.active = false;
     AdNetworkEvent closed{Type::Closed, overlay_.format};
     closed.placement = overlay_.placement;
@@ -161,7 +171,17 @@ void SimulatedAdNetwork::ShowConsentForm(std::function<void(std::string)> done) 
     overlay_ = {};
     overlay_.active = true;
     overlay_.consentForm = true;
+    overlay_.network = config_.name;
     overlay_.remainingSeconds = consentRemaining_;
+    overlay_.totalSeconds = consentRemaining_;
+}
+
+void SimulatedAdNetwork::AnswerConsent() {
+    std::lock_guard lock(mutex_);
+    if (!overlay_.active || !overlay_.consentForm) return;
+    overlay_.active = false;
+    if (consentDone_) outbox_.push_back([done = std::move(consentDone_)] { done(""); });
+    consentDone_ = nullptr;
 }
 
 AdOverlayState SimulatedAdNetwork::Overlay() const {
@@ -179,7 +199,9 @@ void SimulatedAdNetwork::Update(float dt) {
         }
         const AdFormat format = l.format;
         loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
-        if (Roll() < config_.loadFailureRate) {
+        if (!engine::Application::internetReachable()) {
+            Emit({Type::LoadFailed, format, "", "no network"});
+        } else if (Roll() < config_.loadFailureRate) {
             Emit({Type::LoadFailed, format, "", "network error"});
         } else if (Roll() >= config_.fillRate) {
             Emit({Type::LoadFailed, format, "", "no fill"});
@@ -196,7 +218,8 @@ void SimulatedAdNetwork::Update(float dt) {
         b.loadRemaining -= dt;
         if (b.loadRemaining > 0) continue;
         b.loadRemaining = 0;
-        if (Roll() < config_.loadFailureRate || Roll() >= config_.fillRate) {
+        if (!engine::Application::internetReachable() || Roll() < config_.loadFailureRate ||
+            Roll() >= config_.fillRate) {
             Emit({Type::LoadFailed, format, "", "no fill"});
             continue;
         }

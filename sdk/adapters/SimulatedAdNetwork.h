@@ -28,6 +28,9 @@ class SimulatedAdNetwork : public AdNetwork {
         float interstitialSeconds = 5;
         float rewardedSeconds = 15;
         float appOpenSeconds = 4;
+        // When the close button may be used (rewarded videos may always be closed, unpaid).
+        float interstitialClosableAfter = 3;
+        float appOpenClosableAfter = 1;
         bool consentRequired = false;
         float consentSeconds = 1;
         uint32_t seed = 1;
@@ -53,10 +56,14 @@ class SimulatedAdNetwork : public AdNetwork {
     void Update(float unscaledDelta) override;
     AdOverlayState Overlay() const override;
 
-    // The player closes the overlay before its countdown ends (no reward).
+    // The player closes the overlay before its countdown ends (no reward); refused while the format
+    // does not allow it yet.
     void CloseOverlayEarly();
+    void CloseOverlay() override { CloseOverlayEarly(); }
     // The player taps the advertisement.
-    void ClickOverlay();
+    void ClickOverlay() override;
+    // The player answers the consent form before the simulated user would.
+    void AnswerConsent() override;
     Config& config() { return config_; }
 
   private:

@@ -48,6 +48,11 @@ struct AdOverlayState {
     std::string network;
     std::string placement;
     float remainingSeconds = 0;
+    float totalSeconds = 0;
+    // Seconds from the start after which the player may close it (rewarded: at once, forfeiting the
+    // reward; a negative value: never, it closes by itself).
+    float closableAfterSeconds = -1;
+    bool rewarded = false;
     bool consentForm = false;
 };
 

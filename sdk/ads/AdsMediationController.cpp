@@ -36,6 +36,7 @@ void DefaultAdapters(std::unique_ptr<BaseAdsMediation>& primary, std::unique_ptr
     SimulatedAdNetwork::Config b;
     b.name = "sim_backup";
     b.fillRate = 0.8;
+    b.consentRequired = true;  // the simulated user answers the form after a second
     b.seed = engine::Random::DerivedSeed(23);
     primary = std::make_unique<PrimaryAdsMediation>(std::make_unique<SimulatedAdNetwork>(p));
     backup = std::make_unique<BackupAdsMediation>(std::make_unique<SimulatedAdNetwork>(b));
@@ -113,6 +114,37 @@ void AdsMediationController::Dispatch(std::function<void()> fn) {
         return;
     }
     HBTMainThreadDispatcher::Post(std::move(fn));
+}
+
+AdNetwork* AdsMediationController::OverlayNetwork() const {
+    for (BaseAdsMediation* m : {adsMediation.get(), backupMediation.get()})
+        if (m && m->Network() && m->Network()->Overlay().active) return m->Network();
+    return nullptr;
+}
+
+void AdsMediationController::CloseOverlay() {
+    if (AdNetwork* n = OverlayNetwork()) n->CloseOverlay();
+}
+
+void AdsMediationController::ClickOverlay() {
+    if (AdNetwork* n = OverlayNetwork()) n->ClickOverlay();
+}
+
+void AdsMediationController::AnswerConsent() {
+    if (AdNetwork* n = OverlayNetwork()) n->AnswerConsent();
+}
+
+bool AdsMediationController::IsFullscreenBusy() const {
+    return s_isFullScreenAdsShowing || _interstitialFinished || _rewardedFinished || _aoaFinished ||
+           OverlayNetwork() != nullptr;
+}
+
+// A second request would overwrite the first one's callback; it is answered "not shown" instead.
+bool AdsMediationController::RefuseWhileBusy(const char* format, const std::string& placement) {
+    if (!IsFullscreenBusy()) return false;
+    HDebug::LogWarning(std::string("ads: ") + format + " for \"" + placement +
+                       "\" refused: another full-screen ad is showing");
+    return true;
 }
 
 AdOverlayState AdsMediationController::CurrentOverlay() const {
@@ -303,6 +335,10 @@ void AdsMediationController::LoadInterstitial() {
 
 void AdsMediationController::ShowInterstitial(const std::string& placement,
                                               std::function<void(bool)> onFinished) {
+    if (RefuseWhileBusy("interstitial", placement)) {
+        if (onFinished) onFinished(false);
+        return;
+    }
     _interstitialFinished = std::move(onFinished);
     BaseAdsMediation* source = adsMediation.get();
     if (!(source && source->IsInterstitialAvailable()) && backupMediation &&
@@ -363,6 +399,10 @@ void AdsMediationController::LoadRewardedAds() {
 
 void AdsMediationController::ShowRewardedAds(const std::string& placement, std::function<void()> onShowFailed,
                                              std::function<void(bool)> onFinished) {
+    if (RefuseWhileBusy("rewarded video", placement)) {
+        if (onShowFailed) onShowFailed();
+        return;
+    }
     gotRewarded = false;
     _rewardedShowFailed = std::move(onShowFailed);
     _rewardedFinished = std::move(onFinished);
@@ -371,7 +411,10 @@ void AdsMediationController::ShowRewardedAds(const std::string& placement, std::
         HBTData::BackupFullscreenEnabled() && backupMediation->IsRewardedAdsAvailable())
         source = backupMediation.get();
     if (!source) {
-        if (auto cb = std::move(_rewardedShowFailed)) cb();
+        _rewardedFinished = nullptr;
+        auto cb = std::move(_rewardedShowFailed);
+        _rewardedShowFailed = nullptr;
+        if (cb) cb();
         return;
     }
     if (source->IsRewardedAdsAvailable()) s_isFullScreenAdsShowing = true;
@@ -445,6 +488,10 @@ bool AdsMediationController::LastAoaLoadFailed() const {
 }
 
 void AdsMediationController::ShowAoa(const std::string& placement, std::function<void()> onFinished) {
+    if (RefuseWhileBusy("app-open ad", placement)) {
+        if (onFinished) onFinished();
+        return;
+    }
     s_isFullScreenAdsShowing = true;
     _aoaFinished = std::move(onFinished);
     if (!backupMediation) {

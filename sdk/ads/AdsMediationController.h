@@ -16,6 +16,7 @@ namespace sdk {
 class BaseAdsMediation;
 struct AdNetworkEvent;
 struct AdOverlayState;
+class AdNetwork;
 
 // The SDK's advertisement hub: loads full-screen ads ahead of need with retry back-off (falling
 // back to the second network for interstitials and rewarded videos), shows them for the show
@@ -89,6 +90,12 @@ class AdsMediationController : public engine::Component {
     BaseAdsMediation* Backup() const { return backupMediation.get(); }
     // The full-screen ad or consent form on screen, for the game to draw.
     AdOverlayState CurrentOverlay() const;
+    // The player's answers to the drawn overlay, passed to the network showing it.
+    void CloseOverlay();
+    void ClickOverlay();
+    void AnswerConsent();
+    // A full-screen ad is up or its requester has not been answered yet: one at a time.
+    bool IsFullscreenBusy() const;
 
     Event<> OnRewarededReady;
     Event<int, int> OnBannerSizeChanged;  // width, height in pixels
@@ -114,6 +121,8 @@ class AdsMediationController : public engine::Component {
     void RetryLater(double seconds, void (AdsMediationController::*load)());
     void LoadBackupFullscreen(int format);
     static int64_t NowMs();
+    AdNetwork* OverlayNetwork() const;
+    bool RefuseWhileBusy(const char* format, const std::string& placement);
 
     void UpdateBanner();
     void ShowBannerAt(BannerPosition position, bool collapsible);

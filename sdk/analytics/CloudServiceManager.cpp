@@ -248,4 +248,12 @@ void CloudServiceManager::Tick(double realtime) {
     if (_collector) _collector->Tick(realtime);
 }
 
+void CloudServiceManager::FlushCollector() {
+    if (_collector) _collector->Flush();
+}
+
+void CloudServiceManager::FlushCollectorAtQuit() {
+    if (_collector) _collector->FlushBlocking(QUIT_FLUSH_SECONDS);
+}
+
 }  // namespace sdk

@@ -67,6 +67,11 @@ class CloudServiceManager {
     AnalyticsCollector* Collector() const { return _collector.get(); }
     // Each frame (the SDK root calls it): collector batches.
     void Tick(double realtime);
+    // The app goes to the background: post what is pending now.
+    void FlushCollector();
+    // The app quits: post what is pending and wait for it, within QUIT_FLUSH_SECONDS.
+    static constexpr double QUIT_FLUSH_SECONDS = 3.0;
+    void FlushCollectorAtQuit();
     bool IsMessagingInitialized() const { return _messagingInitialized; }
 
   private:

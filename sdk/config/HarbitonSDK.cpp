@@ -6,6 +6,7 @@
 #include "sdk/adapters/AnalyticsCollector.h"
 #include "sdk/adapters/HttpRemoteConfigSource.h"
 #include "sdk/adapters/LocalAttributionService.h"
+#include "sdk/ads/AdOverlayView.h"
 #include "sdk/ads/AdsMediationController.h"
 #include "sdk/analytics/CloudServiceManager.h"
 #include "sdk/analytics/LocalAnalyticsService.h"
@@ -40,6 +41,7 @@ void HarbitonSDK::Awake() {
     engine::GameObject* go = gameObject();
     go->AddComponent<HBTMainThreadDispatcher>();
     go->AddComponent<AdsMediationController>();
+    go->AddComponent<AdOverlayView>();
     go->AddComponent<InAppUpdateController>();
     go->AddComponent<RestClient>();
 
@@ -59,6 +61,11 @@ void HarbitonSDK::Awake() {
 
 void HarbitonSDK::Update() {
     CloudServiceManager::Instance().Tick(engine::Time::realtimeSinceStartup());
+}
+
+void HarbitonSDK::OnApplicationPause(bool paused) {
+    // A phone may end a backgrounded app without another frame: the batch goes out now.
+    if (paused) CloudServiceManager::Instance().FlushCollector();
 }
 
 engine::Routine HarbitonSDK::RefreshDynamicIds() {

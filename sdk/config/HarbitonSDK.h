@@ -23,6 +23,7 @@ class HarbitonSDK : public engine::Component {
 
     void Awake() override;
     void Update() override;
+    void OnApplicationPause(bool paused) override;
 
   private:
     engine::Routine RefreshDynamicIds();

@@ -93,17 +93,19 @@ TEST(WorldTime, ServiceTimeDrivesLastMondayOnASunday) {
     kit::WorldTimeAPI::SetEndpoint("");
 }
 
-TEST(WorldTime, UnreachableServiceFallsBackToTheLocalClockAndLogsTheError) {
+TEST(WorldTime, UnreachableServiceFallsBackToTheLocalClockWithOneWarning) {
     kit::WorldTimeAPI::SetEndpoint("http://127.0.0.1:9/api/ip");  // discard port: nothing listens
-    std::atomic<int> errors{0};
+    std::atomic<int> errors{0}, warnings{0};
     int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view text) {
-        if (level == engine::LogLevel::Error && text.rfind("Error: ", 0) == 0) ++errors;
+        if (level == engine::LogLevel::Error) ++errors;
+        if (level == engine::LogLevel::Warning && text.find("world time") != std::string_view::npos) ++warnings;
     });
     testing_support::TestRuntime t;
     auto* w = FetchTime(t);
     engine::Log::RemoveSink(sink);
     ASSERT_TRUE(w->IsTimeLodaed);
-    EXPECT_EQ(errors.load(), 1);
+    EXPECT_EQ(errors.load(), 0) << "offline is not an error";
+    EXPECT_EQ(warnings.load(), 1);
     DateTime local = DateTime::Now();
     EXPECT_LE(std::llabs(w->GetCurrentDateTime().TotalSeconds() - local.TotalSeconds()), 5);
     kit::WorldTimeAPI::SetEndpoint("");

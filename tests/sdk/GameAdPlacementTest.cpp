@@ -3,11 +3,12 @@
 #include "game/ads/AdPopups.h"
 #include "game/ads/AdsGameData.h"
 #include "game/ads/RemoteConfigManager.h"
-#include "game/ads/ResumeAdTimer.h"
 #include "game/ads/SDKInitializer.h"
 #include "game/ads/ShowAoaController.h"
 #include "game/ads/ShowInterstitialController.h"
 #include "game/ads/ShowRewardedController.h"
+#include "game/ui/BaseBox.h"
+#include "game/ui/CanvasController.h"
 
 using namespace sdktest;
 using sdk::AdFormat;
@@ -98,7 +99,10 @@ TEST_F(GameAdPlacementTest, ResumeOffersAnAppOpenAdAfterMoreThanTheSleepTime) {
     ASSERT_TRUE(hub->IsAoaAvailable());
     int closed = 0;
     aoa->_onAdClosed.AddListener([&] { ++closed; });
-    game::ResumeAdTimer timer;
+    // The scene's canvas controller with the threshold from remote configuration (default 10 s)
+    // and the SDK's clock.
+    auto* canvas = engine::GameObject::Create("CanvasController")->AddComponent<game::CanvasController>();
+    canvas->aoaPauseGame = aoa;
     struct Case {
         double away;
         bool showAd;
@@ -106,9 +110,12 @@ TEST_F(GameAdPlacementTest, ResumeOffersAnAppOpenAdAfterMoreThanTheSleepTime) {
     } cases[] = {{10, false, false}, {11, true, false}, {11, false, true}};
     for (const Case& c : cases) {
         engine::PlayerPrefs::SetInt("ShowAd", c.showAd ? 1 : 0);
-        timer.OnPause();
+        const size_t before = backup->shows.size();
+        canvas->OnApplicationPause(true);
         AdvanceClockSeconds(c.away);
-        EXPECT_EQ(timer.OnResume(aoa), c.offered) << c.away << " s";
+        canvas->OnApplicationPause(false);
+        EXPECT_EQ(backup->shows.size() - before, c.offered ? 1u : 0u) << c.away << " s";
+        rt.Seconds(5);  // the shown ad ends; the next one loads
     }
     EXPECT_EQ(backup->shows.size(), 1u);
 }
@@ -160,4 +167,36 @@ TEST_F(GameAdPlacementTest, InitializerBringsUpAnalyticsRemoteConfigAndAttributi
     EXPECT_TRUE(cloud.IsRemoteConfigReady());
     EXPECT_TRUE(game::RemoteConfigManager::IsRemoteConfigReady());
     EXPECT_EQ(cloud.GetRCLongValue("seconds_sleep_show_ads"), 10);
+}
+
+// A video asked for from a screen reports back only while that screen is still open: a popup
+// closed under the video (the player left) hears nothing when it ends; a video closed before its
+// end pays nothing and says so.
+TEST_F(GameAdPlacementTest, RewardedResultReachesOnlyTheScreenItWasAskedFrom) {
+    struct Case {
+        bool leave, watched;
+        std::vector<bool> results;
+        std::vector<std::string> notices;
+    } cases[] = {{false, true, {true}, {}},
+                 {false, false, {false}, {"PopupText:Closed early: no reward this time"}},
+                 {true, true, {}, {}}};
+    for (const Case& c : cases) {
+        auto* screen = engine::GameObject::Create("PopupFail");
+        screen->AddComponent<game::BaseBox>();
+        auto* button = engine::GameObject::Create("Revive", screen->transform());
+        auto* ad = button->AddComponent<game::ShowRewardedController>();
+        std::vector<bool> results;
+        ad->_onRewardedAdsClosed.AddListener([&](bool ok) { results.push_back(ok); });
+        popups.shown.clear();
+        LoadPrimary(AdFormat::Rewarded);
+        ad->Show();
+        rt.Frames(2);
+        if (c.leave) screen->SetActive(false);
+        primary->Close(c.watched);
+        rt.Frames(3);
+        EXPECT_EQ(results, c.results) << "leave " << c.leave << " watched " << c.watched;
+        EXPECT_EQ(popups.shown, c.notices);
+        engine::Destroy(screen);
+        rt.Frames(1);
+    }
 }

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "tools/backend/EventStore.h"
+#include "tools/backend/SdkRoutes.h"
 
 #ifndef WEBLINE_CONSOLE_DIR
 #define WEBLINE_CONSOLE_DIR "tools/backend/console"
@@ -78,6 +79,7 @@ struct ReferenceBackend::Impl {
     std::thread thread;
     Options options;
     std::unique_ptr<EventStore> store;
+    SdkRoutes sdk;
     json startValues = json::object();
     mutable std::mutex mutex;
     std::vector<std::string> collected;
@@ -274,6 +276,7 @@ bool ReferenceBackend::Start(const Options& options, std::string& error) {
     m.store = EventStore::Open(options.database, error);
     if (!m.store) return false;
     m.Routes();
+    m.sdk.Register(m.server);
     m.server.set_payload_max_length(options.maxBodyBytes);
     m.server.set_keep_alive_max_count(1);
     const int port = options.port;
@@ -283,6 +286,7 @@ bool ReferenceBackend::Start(const Options& options, std::string& error) {
         error = "cannot listen on 127.0.0.1:" + std::to_string(port);
         return false;
     }
+    m.sdk.baseUrl = Url("");
     m.thread = std::thread([&m] { m.server.listen_after_bind(); });
     return true;
 }
@@ -299,6 +303,7 @@ int ReferenceBackend::Port() const {
 std::string ReferenceBackend::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(impl_->options.port) + path;
 }
+SdkRoutes& ReferenceBackend::Sdk() { return impl_->sdk; }
 std::string ReferenceBackend::StorageDescription() const {
     return impl_->store ? impl_->store->Describe() : "";
 }

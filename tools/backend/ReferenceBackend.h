@@ -7,6 +7,8 @@
 
 namespace tools {
 
+struct SdkRoutes;
+
 // The maker's services in one small local server: remote configuration, the analytics collector
 // (every batch kept in a database), world time, the promotion list, and the maker's console.
 //   GET  /remote-config     -> the remote values: the starting file overlaid with the console's edits
@@ -16,7 +18,7 @@ namespace tools {
 //   GET  /worldtime         -> {"datetime": "<now, ISO-8601>"}
 //   GET  /cross-promotion   -> []
 //   GET  /console           -> the console page; /console/api/* behind the console token
-// Listens on 127.0.0.1 only.
+// and the SDK's own paths (SdkRoutes). Listens on 127.0.0.1 only.
 class ReferenceBackend {
   public:
     struct Options {
@@ -44,6 +46,7 @@ class ReferenceBackend {
 
     std::vector<std::string> CollectedLines() const;
     int RemoteConfigRequests() const;
+    SdkRoutes& Sdk();
 
   private:
     struct Impl;

@@ -8,6 +8,8 @@
 #include "game/ads/AdPlacementRules.h"
 #include "game/ads/ShowHideBannerController.h"
 #include "game/ads/ShowInterstitialController.h"
+#include "game/gameplay/BoosterSpeed.h"
+#include "sdk/ads/BaseShowRewardedController.h"
 #include "game/prefabs/screens/ScreenAds.h"
 #include "game/prefabs/screens/ScreenLayouts.h"
 #include "game/prefabs/ui/UiKit.h"
@@ -152,9 +154,31 @@ engine::GameObject* BuildHud(Transform* parent) {
     markers->markerTemplate = &HudMarker;
     box->uiEnemy = markers;
 
-    auto* booster = UiKit::Button(root, "Booster", "hud.boost", Style::Video, {-170, 260}, {260, 120});
+    // The booster: its label, the charge count (or "+2" with the video mark when none is left), the
+    // cooldown bar and the shade over a button that is cooling down.
+    auto* booster = UiKit::Button(root, "Booster", "", Style::Video, {-170, 260}, {260, 120});
     Anchor(booster, BOTTOM_RIGHT);
-    booster->onClick.AddListener([box] { box->OnClickBoosterSpeed(); });
+    UiKit::Caption(booster->transform(), "Label", "hud.boost", Size::Small, {-28, 10}, {170, 70})->raycastTarget =
+        false;
+    auto* logic = booster->gameObject()->AddComponent<BoosterSpeed>();
+    logic->btn = booster;
+    engine::Text* count = UiKit::Label(booster->transform(), "Count", "", Size::Body, {86, 10}, {90, 70}, UiKit::Accent);
+    logic->numberText = count;
+    engine::Image* adIcon = UiKit::Box(booster->transform(), "AdIcon", {-150, 0}, {64, 64}, {1, 1, 1, 0});
+    adIcon->raycastTarget = false;
+    UiKit::Icon(adIcon->transform(), "Icon", Icon::Video, {}, 60);
+    logic->iconAd = adIcon;
+    UiKit::Box(booster->transform(), "Track", {0, -40}, {220, 14}, UiKit::Track, "round_track")->raycastTarget = false;
+    engine::Image* fill = UiKit::Box(booster->transform(), "Fill", {0, -40}, {220, 14}, {1, 1, 1, 1}, "");
+    fill->type = engine::ImageType::Filled;
+    fill->fillMethod = engine::FillMethod::Horizontal;
+    fill->raycastTarget = false;
+    logic->fill = fill;
+    engine::Image* mask = UiKit::Box(booster->transform(), "Mask", {}, {260, 120}, {0, 0, 0, 0.45f}, "round_mask");
+    mask->raycastTarget = false;
+    logic->mask = mask;
+    if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(booster->gameObject(), "booster"))
+        logic->UseShowController(ad);
     box->boosterSpeed = booster->gameObject();
 
     engine::Text* streak =

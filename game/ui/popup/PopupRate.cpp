@@ -1,10 +1,12 @@
 #include "game/ui/popup/PopupRate.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/common/GameData.h"
 #include "game/ui/InAppReview.h"
+#include "game/ui/ReviewController.h"
 
 namespace game {
 
@@ -16,6 +18,9 @@ void PopupRate::SetPicture(engine::Image* image, const Picture& p) {
 
 void PopupRate::OnEnable() {
     BaseBox::OnEnable();
+    // The scene's review controller, when the template did not name one.
+    if (!_inAppReviewController.Get())
+        if (engine::Runtime* rt = engine::Runtime::Get()) _inAppReviewController = rt->FindObjectOfType<ReviewController>();
     rate = 0;
     if (engine::Button* submit = btnSubmit.Get()) submit->interactable = false;
     engine::GameObject* parent = stars.Get();

@@ -88,8 +88,10 @@ TEST_F(Screens, HudShowsLevelMarkersAndTheBoosterFromLevelFive) {
     EXPECT_NE(row->listElement[0]->color, row->listElement[1]->color)
         << "dark and light differ on screen too";
 
+    game::GameData::SetTotalBoosterSpeed(1);
     Tap("GameCanvas/Booster");
-    EXPECT_TRUE(G().IsBoosterRunning());
+    EXPECT_TRUE(G().IsBoosterRunning()) << "a stored charge is spent on the booster";
+    EXPECT_EQ(game::GameData::TotalBoosterSpeed(), 0);
 }
 
 TEST_F(Screens, KillStreakPlaysItsSoundNinthAndLaterAreGodlike) {

@@ -1,0 +1,34 @@
+#include "game/ads/AdHold.h"
+
+#include "engine/audio/AudioManager.h"
+#include "game/controllers/ControllerTimeScale.h"
+#include "game/controllers/GameController.h"
+#include "sdk/ads/AdOverlayView.h"
+
+namespace game {
+namespace {
+
+engine::Ref<ControllerTimeScale> g_heldTime;
+
+}  // namespace
+
+void AdHold::Install() {
+    sdk::AdOverlayView::SetHoldHook(&AdHold::OnHold);
+}
+
+void AdHold::OnHold(bool held) {
+    engine::AudioManager::SetDuck(held ? DUCK_VOLUME : 1.0f);
+    if (held) {
+        GameController* g = GameController::Instance();
+        ControllerTimeScale* time = ControllerTimeScale::Instance();
+        if (g && time && g->gamePlayData.isPlay) {
+            time->HoldForAd(true);
+            g_heldTime = time;
+        }
+        return;
+    }
+    if (ControllerTimeScale* time = g_heldTime.Get()) time->HoldForAd(false);
+    g_heldTime.Reset();
+}
+
+}  // namespace game

@@ -1,0 +1,51 @@
+#pragma once
+#include <functional>
+
+#include "engine/core/Component.h"
+#include "sdk/ads/AdTypes.h"
+
+namespace engine {
+class GameObject;
+class Image;
+class Text;
+class RectTransform;
+}  // namespace engine
+
+namespace sdk {
+
+// Draws what the ad networks put on screen, above every canvas of the app: the full-screen ad (a
+// labelled test creative with its network, a countdown, a close button once the format allows it,
+// a progress bar for rewarded videos), the consent form, the banner and the medium rectangle in
+// their places. While a full-screen ad or the ad-break notice is up it takes every touch (its
+// blocker covers the UI; the game reads no pointer) and tells the app to hold its time and sound.
+class AdOverlayView : public engine::Component {
+  public:
+    static constexpr int SORTING_ORDER = 30000;  // above every screen and popup
+    static constexpr float BANNER_HEIGHT = 150;  // canvas units: clear of the HUD's bottom row
+
+    // Called with true when a full-screen ad (or the ad-break notice) comes up, false when it goes.
+    static void SetHoldHook(std::function<void(bool held)> hook);
+    static bool IsHolding();
+    // The "HBTAdBreakPortrait" / "HBTAdBreakLandscape" templates; done by the view's Awake too.
+    static void RegisterTemplates();
+
+    void Awake() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+  private:
+    void Build();
+    void ShowFullscreen(const AdOverlayState& s);
+    void ShowBanners();
+    void SetHeld(bool held);
+
+    engine::Ref<engine::GameObject> _root, _ad, _consent, _close, _progress, _bannerRoot, _banner, _mrec;
+    engine::Ref<engine::Text> _title, _network, _format, _countdown, _hint, _consentNetwork, _bannerLabel;
+    engine::Ref<engine::Image> _creative, _progressFill;
+    int _shownSecond = -1;
+    AdFormat _shownFormat = AdFormat::Banner;
+    bool _held = false;
+    bool _releasing = false;
+};
+
+}  // namespace sdk

@@ -1,0 +1,73 @@
+#include "tools/backend/SdkRoutes.h"
+
+#include <httplib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace tools {
+namespace {
+
+void Json(httplib::Response& res, int status, const nlohmann::json& body) {
+    res.status = status;
+    res.set_content(body.dump(), "application/json");
+}
+
+}  // namespace
+
+void SdkRoutes::Register(httplib::Server& server) {
+    server.Get("/v1/runtime-ids", [this](const httplib::Request&, httplib::Response& res) {
+        ++runtimeRequests;
+        Json(res, 200,
+             {{"admob",
+               {{"appOpen", "sim-app-open"},
+                {"banner", "sim-banner"},
+                {"interstitial", "sim-interstitial"},
+                {"rewarded", "sim-rewarded"},
+                {"rewardedInterstitial", "sim-rewarded-interstitial"},
+                {"mrec", "sim-mrec"},
+                {"nativeOverlay", "sim-native-overlay"}}}});
+    });
+    server.Get("/v1/cross-promotion/ads", [this](const httplib::Request&, httplib::Response& res) {
+        ++adsRequests;
+        Json(res, 200,
+             nlohmann::json::array(
+                 {{{"id", 1},
+                   {"title", "Webline: Night Run"},
+                   {"videoUrl", baseUrl + "/v1/cross-promotion/video/1"},
+                   {"trackingUrl", "market://details?id=com.webline.nightrun&referrer=crosspromo"},
+                   {"packageBundle", "com.webline.nightrun"},
+                   {"ctaTexts", {"PLAY FREE", "INSTALL NOW"}}}}));
+    });
+    server.Post("/v1/cross-promotion/data", [this](const httplib::Request& req, httplib::Response& res) {
+        auto j = nlohmann::json::parse(req.body, nullptr, false);
+        if (!j.is_object() || !j.contains("adId") || !j["adId"].is_number_integer() || !j.contains("type") ||
+            (j["type"] != "impression" && j["type"] != "click")) {
+            Json(res, 400,
+                 {{"error", "expected {\"adId\": int, \"type\": \"impression\" | \"click\", ...}"}});
+            return;
+        }
+        std::lock_guard lock(mutex);
+        reports.push_back(req.body);
+        Json(res, 200, {{"ok", true}});
+    });
+    // Only a number names a video, so no request can reach outside the folder.
+    server.Get(R"(/v1/cross-promotion/video/(\d{1,6}))",
+               [this](const httplib::Request& req, httplib::Response& res) {
+                   ++videoRequests;
+                   const std::filesystem::path file =
+                       std::filesystem::path(videoFolder) / (req.matches[1].str() + ".mp4");
+                   std::ifstream in(file, std::ios::binary);
+                   if (videoFolder.empty() || !in) {
+                       Json(res, 404, {{"error", "no such video"}});
+                       return;
+                   }
+                   std::ostringstream data;
+                   data << in.rdbuf();
+                   res.set_content(data.str(), "video/mp4");
+               });
+}
+
+}  // namespace tools

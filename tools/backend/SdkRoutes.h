@@ -1,0 +1,28 @@
+#pragma once
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace tools {
+
+// The paths the SDK itself asks for, registered on the reference backend's server:
+//   GET  /v1/runtime-ids               -> the ad unit ids by source, the runtime-data reply format
+//   GET  /v1/cross-promotion/ads       -> the promoted apps (one sample app whose video is below)
+//   POST /v1/cross-promotion/data      <- an impression or click report (kept)
+//   GET  /v1/cross-promotion/video/ID  -> the promoted app's video, from `videoFolder`/ID.mp4
+struct SdkRoutes {
+    std::string baseUrl;      // http://127.0.0.1:PORT, for the addresses in the list
+    std::string videoFolder;  // where the sample videos are (empty: none served)
+    std::atomic<int> runtimeRequests{0}, adsRequests{0}, videoRequests{0};
+    mutable std::mutex mutex;
+    std::vector<std::string> reports;  // the report bodies, as received
+
+    void Register(httplib::Server& server);
+};
+
+}  // namespace tools
