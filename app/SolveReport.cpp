@@ -19,6 +19,8 @@ std::string ToJson(const LevelResult& r) {
     j["tried"] = r.tried;
     j["won"] = r.won;
     j["seconds"] = r.seconds;
+    j["cpuSeconds"] = r.cpuSeconds;
+    j["frames"] = r.frames;
     j["script"] = r.script;
     j["error"] = r.error;
     j["shots"] = nlohmann::json::array();
@@ -37,6 +39,8 @@ bool FromJson(const std::string& line, LevelResult& r) {
         r.tried = j.at("tried").get<long>();
         r.won = j.at("won").get<long>();
         r.seconds = j.at("seconds").get<double>();
+        r.cpuSeconds = j.at("cpuSeconds").get<double>();
+        r.frames = j.at("frames").get<long>();
         r.script = j.at("script").get<std::string>();
         r.error = j.at("error").get<std::string>();
         r.shots.clear();
