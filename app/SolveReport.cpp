@@ -16,6 +16,7 @@ std::string ToJson(const LevelResult& r) {
     j["number"] = r.number;
     j["enemies"] = r.enemies;
     j["solved"] = r.solved;
+    j["badInput"] = r.badInput;
     j["tried"] = r.tried;
     j["won"] = r.won;
     j["seconds"] = r.seconds;
@@ -36,6 +37,7 @@ bool FromJson(const std::string& line, LevelResult& r) {
         r.number = j.at("number").get<int>();
         r.enemies = j.at("enemies").get<int>();
         r.solved = j.at("solved").get<bool>();
+        r.badInput = j.at("badInput").get<bool>();
         r.tried = j.at("tried").get<long>();
         r.won = j.at("won").get<long>();
         r.seconds = j.at("seconds").get<double>();

@@ -14,6 +14,7 @@ struct LevelResult {
     int number = 0;
     int enemies = 0;
     bool solved = false;
+    bool badInput = false;  // the level file is unusable (the error says where)
     std::vector<Shot> shots;
     long tried = 0;
     long won = 0;

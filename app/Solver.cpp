@@ -97,6 +97,7 @@ struct World {
     bool playStarted = false;
     bool heroDied = false;
     bool popupWin = false;
+    bool badInput = false;
     int listenFd = -1;
     std::string socketPath;
 } g;
@@ -297,6 +298,13 @@ bool StartLevel(const std::string& levelPath, int number, Start& start, std::str
     o.levelFile = levelPath;
     o.storedValues = {{"CountTutorialFinish", "3"}, {"关卡", std::to_string(number)}};
     g.session = std::make_unique<game::GameSession>(o);
+    // Template names are known once the game has registered them.
+    game::LevelFile file;
+    if (!game::LevelReader::ReadFile(levelPath, levelPath, file, error) ||
+        !game::LevelReader::CheckTemplates(file, &engine::Resources::Exists, error)) {
+        g.badInput = true;
+        return false;
+    }
     StoreInMemory();
     kit::EventDispatcher::SetPostObserver(&OnPost);
     game::BaseBox::SetScreenObserver(&OnScreen);
@@ -670,6 +678,7 @@ double Score(const Msg& m) {
 }
 
 bool g_progress = false;
+int g_maxShots = 0;
 
 struct Found {
     double cpu = 0;
@@ -681,7 +690,7 @@ struct Found {
     std::string error;
 };
 
-Found RunSearch(const Start& start, int inFlight, int beam) {
+Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
     Found f;
     Search s(inFlight);
     if (!s.Listen(f.error)) return f;
@@ -696,7 +705,7 @@ Found RunSearch(const Start& start, int inFlight, int beam) {
                                static_cast<int>(std::lround(m.y * 2)), m.plane, m.health);
     };
     seen.insert(key(s.at(0).r));
-    const int maxDepth = std::max(4, start.enemies * 3 + 2);
+    const int maxDepth = maxShots > 0 ? maxShots : std::max(4, start.enemies * 3 + 2);
     int winner = -1;
     int bestKills = 0, stagnant = 0;
     for (int depth = 1; depth <= maxDepth && !frontier.empty() && winner < 0 && stagnant < 5; ++depth) {
@@ -838,11 +847,12 @@ LevelResult SolveHere(const std::string& path, int number, int inFlight, int bea
     Start start;
     TakeToken();
     const bool started = StartLevel(path, number, start, res.error);
+    res.badInput = g.badInput;
     GiveToken();
     if (started) {
         signal(SIGCHLD, SIG_IGN);
         res.enemies = start.enemies;
-        Found f = RunSearch(start, inFlight, beam);
+        Found f = RunSearch(start, inFlight, beam, g_maxShots);
         if (!f.error.empty()) res.error = f.error;
         res.solved = f.solved;
         res.tried = f.tried;
@@ -1034,9 +1044,13 @@ int RunSolve(const SolveOptions& o) {
             std::fprintf(stderr, "webline solve: --idle takes one --level\n");
             return 2;
         }
-        return IdleCheck(levels[0].first, levels[0].second, o.idleSeconds);
+        // The game stays in this process: leave without running its destructors.
+        const int rc = IdleCheck(levels[0].first, levels[0].second, o.idleSeconds);
+        std::fflush(nullptr);
+        _exit(rc);
     }
     g_progress = !o.all;
+    g_maxShots = o.maxShots;
     const auto t0 = std::chrono::steady_clock::now();
     // Branches wait for a token before they run, so a few more in flight than cores keep them busy.
     const int pool = std::min<int>(jobs, static_cast<int>(levels.size()));
@@ -1045,6 +1059,13 @@ int RunSolve(const SolveOptions& o) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     bool allSolved = true;
     long tried = 0;
+    bool bad = false;
+    for (const LevelResult& r : results)
+        if (r.badInput) {
+            std::fprintf(stderr, "webline solve: %s\n", r.error.c_str());
+            bad = true;
+        }
+    if (bad) return 2;
     for (const LevelResult& r : results) {
         if (!o.all || !r.solved) PrintResult(r);
         allSolved = allSolved && r.solved;

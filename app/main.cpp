@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
     sol->add_option("--plot", solve.plotPath, "with --all: difficulty against level number as a PNG");
     sol->add_option("--jobs", solve.jobs, "processes to run at once (default: one per core)");
     sol->add_option("--beam", solve.beam, "states kept after each shot");
+    sol->add_option("--max-shots", solve.maxShots, "longest sequence to try (default: from the enemies)");
     sol->add_option(
         "--idle", solve.idleSeconds,
         "no search: play untouched this many seconds after play starts; fails if the hero is hurt");
