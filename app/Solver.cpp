@@ -4,6 +4,7 @@
 #include <semaphore.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -573,8 +575,18 @@ class Search {
             }
             if (poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) break;
             if (fds[0].revents & POLLIN) Accept();
-            for (size_t i = 1; i < fds.size(); ++i)
-                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(fds[i].fd, ids[i - 1]);
+            std::vector<int> settled;
+            for (size_t i = 1; i < fds.size(); ++i) {
+                // A connection closed in this round may have had its number taken by a new one.
+                const auto it = conns_.find(fds[i].fd);
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)) || it == conns_.end() ||
+                    it->second != ids[i - 1])
+                    continue;
+                Read(fds[i].fd, ids[i - 1]);
+                if (at(ids[i - 1]).alive) settled.push_back(ids[i - 1]);
+            }
+            if (onSettled)
+                for (int id : settled) onSettled(id);
             Pump();
         }
     }
@@ -591,6 +603,8 @@ class Search {
     }
 
     Node& at(int id) { return nodes_[static_cast<size_t>(id)]; }
+    // Called for each branch that comes to rest, as it reports; may Quit it.
+    std::function<void(int)> onSettled;
     long tried = 0;
     long won = 0;
     double cpu = 0;
@@ -705,6 +719,23 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
                                static_cast<int>(std::lround(m.y * 2)), m.plane, m.health);
     };
     seen.insert(key(s.at(0).r));
+    // New places are judged as they report, so only the best few copies wait for the end of a shot.
+    std::vector<int> alive;
+    const size_t cap = static_cast<size_t>(beam) * 8;
+    s.onSettled = [&](int id) {
+        if (!seen.insert(key(s.at(id).r)).second) {
+            s.Quit(id);
+            return;
+        }
+        alive.push_back(id);
+        if (alive.size() > cap) {
+            const auto worst = std::min_element(alive.begin(), alive.end(), [&](int a, int b) {
+                return Score(s.at(a).r) < Score(s.at(b).r);
+            });
+            s.Quit(*worst);
+            alive.erase(worst);
+        }
+    };
     const int maxDepth = maxShots > 0 ? maxShots : std::max(4, start.enemies * 3 + 2);
     int winner = -1;
     int bestKills = 0, stagnant = 0;
@@ -749,12 +780,14 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
             }
             s.Drain();
         }
-        std::vector<int> next;
         for (int c : children) {
             const Node& n = s.at(c);
             if (n.r.outcome == kWon && (winner < 0 || n.r.endT < s.at(winner).r.endT)) winner = c;
-            if (n.r.outcome == kSettled && seen.insert(key(n.r)).second) next.push_back(c);
         }
+        std::vector<int> next;
+        for (int c : alive)
+            if (s.at(c).alive) next.push_back(c);
+        alive.clear();
         std::sort(next.begin(), next.end(),
                   [&](int a, int b) { return Score(s.at(a).r) > Score(s.at(b).r); });
         int best = bestKills;
@@ -965,6 +998,9 @@ std::vector<LevelResult> SolveMany(const std::vector<std::pair<std::string, int>
             if (pid == 0) {
                 close(fds[0]);
                 signal(SIGPIPE, SIG_IGN);
+                // A stopped run (Ctrl-C, timeout) stops its workers; their branches follow on EOF.
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                if (getppid() == 1) _exit(1);
                 const LevelResult r = SolveHere(levels[next].first, levels[next].second, inFlight, beam);
                 const std::string text = ToJson(r) + "\n";
                 (void)!write(fds[1], text.data(), text.size());
