@@ -9,6 +9,7 @@
 #include "PlayLoop.h"
 #include "SimScript.h"
 #include "SimTrace.h"
+#include "Solver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -260,11 +261,29 @@ int main(int argc, char** argv) {
     sheet->add_option("--jobs", sheetOptions.jobs, "levels drawn at once (default: one per core)");
     sheet->add_flag("--solutions", sheetOptions.solutions,
                     "also draw each level where its committed solution wins");
+    app::SolveOptions solve;
+    CLI::App* sol =
+        cli.add_subcommand("solve", "search shot sequences that win a level; write one as a sim script");
+    sol->add_option("--level", solve.levelPath, "the level file to solve");
+    sol->add_option("--number", solve.number,
+                    "the level number it is played as (default: from the file name)");
+    sol->add_option("--out", solve.outPath, "write the winning sequence here as a sim script");
+    sol->add_flag("--all", solve.all, "every shipped level and tutorial");
+    sol->add_flag("--write", solve.write, "with --all: write content/levels/solutions/<name>.jsonl");
+    sol->add_flag("--report", solve.report, "with --all: print the difficulty table");
+    sol->add_option("--plot", solve.plotPath, "with --all: difficulty against level number as a PNG");
+    sol->add_option("--jobs", solve.jobs, "processes to run at once (default: one per core)");
+    sol->add_option("--beam", solve.beam, "states kept after each shot");
+    sol->add_option("--max-shots", solve.maxShots, "longest sequence to try (default: from the enemies)");
+    sol->add_option(
+        "--idle", solve.idleSeconds,
+        "no search: play untouched this many seconds after play starts; fails if the hero is hurt");
 
     CLI11_PARSE(cli, argc, argv);
     if (!SetUpConsoleLog(verbose)) return 2;
     if (*sheet) return app::RunContactSheet(sheetOptions);
 
+    if (*sol) return app::RunSolve(solve);
     if (*sim) return RunSim(so);
     if (*prefs) return RunPrefs(dataDir);
     if (!PlayLevelOption(playLevel, po) || !ParseStored("play", playStored, po.stored)) return 2;

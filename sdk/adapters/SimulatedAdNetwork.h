@@ -64,6 +64,9 @@ class SimulatedAdNetwork : public AdNetwork {
     void ClickOverlay() override;
     // The player answers the consent form before the simulated user would.
     void AnswerConsent() override;
+    // A forked child keeps only the thread that forked: gives every network in it a fresh worker
+    // (called in the child right after fork, while the parent's workers sat idle).
+    static void RestartWorkersAfterFork();
     Config& config() { return config_; }
 
   private:
