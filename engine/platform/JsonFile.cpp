@@ -65,6 +65,12 @@ bool JsonFile::Parse(std::string_view text, const std::string& source, nlohmann:
         size_t cut = what.find("] ");
         if (cut != std::string::npos) what = what.substr(cut + 2);
         return Fail(fmt::format("{}: invalid JSON at byte {}: {}", source, e.byte, what), error);
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond double range ("1e400") is refused as out of range, without a byte.
+        std::string what = e.what();
+        size_t cut = what.find("] ");
+        if (cut != std::string::npos) what = what.substr(cut + 2);
+        return Fail(fmt::format("{}: invalid JSON: {}", source, what), error);
     }
 }
 

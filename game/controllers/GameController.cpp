@@ -20,6 +20,7 @@
 #include "game/ui/popup/PopupWin.h"
 #include "kit/events/EventDispatcher.h"
 #include "kit/helpers/GameHelper.h"
+#include "kit/helpers/Saturating.h"
 
 namespace game {
 
@@ -75,7 +76,7 @@ void GameController::LoadLevel(int levelPlay, bool isTutorial) {
 }
 
 void GameController::LoadLevelTutorial() {
-    LoadLevel(GameData::CountTutorialFinish() + 1, true);
+    LoadLevel(kit::SaturatingAdd(GameData::CountTutorialFinish(), 1), true);
     if (auto* s = TutorialCanvas::Setup()) s->Show();
 }
 
@@ -94,7 +95,7 @@ void GameController::LoadAndPlayLevel() {
 }
 
 void GameController::OnPlayGame(const kit::EventParam&) {
-    GameData::SetTotalPlayTime(GameData::TotalPlayTime() + 1);
+    GameData::SetTotalPlayTime(kit::SaturatingAdd(GameData::TotalPlayTime(), 1));
     gamePlayData.isPlay = true;
     gamePlayData.timeStart = SecondsSinceStart();
     GameAnalytics::LogLevelStart(gamePlayData.level, SkinController::CurrentSkinName());
@@ -155,7 +156,7 @@ void GameController::OnEndGame(const kit::EventParam&) {
     gamePlayData.isEndGame = true;
     ForceStopBoosterSpeed();
     gamePlayData.isPlay = false;
-    if (gamePlayData.isTutorial) GameData::SetCountTutorialFinish(GameData::CountTutorialFinish() + 1);
+    if (gamePlayData.isTutorial) GameData::SetCountTutorialFinish(kit::SaturatingAdd(GameData::CountTutorialFinish(), 1));
     if (gamePlayData.pass)
         WinGame();
     else
@@ -175,7 +176,7 @@ void GameController::WinGame() {
         }
         return;
     }
-    GameData::SetLevel(GameData::Level() + 1);
+    GameData::SetLevel(kit::SaturatingAdd(GameData::Level(), 1));
     if (auto* hud = GameCanvas::Setup()) {
         hud->Close([this] {
             if (CameraFollow* cam = CameraFollow::Instance())

@@ -9,6 +9,7 @@
 #include "game/common/GameData.h"
 #include "game/controllers/GameController.h"
 #include "sdk/ads/BaseShowRewardedController.h"
+#include "kit/helpers/Saturating.h"
 
 namespace game {
 
@@ -77,7 +78,7 @@ void BoosterSpeed::SetLook(BoosterType t) {
 void BoosterSpeed::OnClick() {
     switch (type) {
         case BoosterType::Amount:
-            GameData::SetTotalBoosterSpeed(GameData::TotalBoosterSpeed() - 1);
+            GameData::SetTotalBoosterSpeed(kit::SaturatingAdd(GameData::TotalBoosterSpeed(), -1));
             StartCoroutine(UseBooster());
             break;
         case BoosterType::Ad:
@@ -105,7 +106,7 @@ engine::Routine BoosterSpeed::UseBooster() {
 
 void BoosterSpeed::OnRewardClose(bool success) {
     if (!success) return;
-    GameData::SetTotalBoosterSpeed(GameData::TotalBoosterSpeed() + REWARD_CHARGES);
+    GameData::SetTotalBoosterSpeed(kit::SaturatingAdd(GameData::TotalBoosterSpeed(), REWARD_CHARGES));
     UpdateLook();
 }
 

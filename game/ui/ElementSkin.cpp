@@ -10,6 +10,7 @@
 #include "game/ui/popup/PopupText.h"
 #include "kit/helpers/GameHelper.h"
 #include "sdk/ads/BaseShowRewardedController.h"
+#include "kit/helpers/Saturating.h"
 
 namespace game {
 
@@ -104,7 +105,7 @@ void ElementSkin::OnRewardedClose(bool success) {
 
 void ElementSkin::AddAd() {
     CharacterData& d = SkinCanvasCatalog::GetCharacterData(_key);
-    d.countAdsWatched += 1;
+    d.countAdsWatched = kit::SaturatingAdd(d.countAdsWatched, 1);
     GameData::SaveCharacterDatas();
     if (d.countAdsWatched >= SkinCanvasCatalog::Asset(_key).totalAdsToUnlock) {
         SkinCanvasCatalog::UnlockCharacter(_key);

@@ -14,6 +14,7 @@
 #include "game/ui/ElementSkin.h"
 #include "game/ui/popup/PopupText.h"
 #include "kit/helpers/GameHelper.h"
+#include "kit/helpers/Saturating.h"
 
 namespace game {
 
@@ -138,8 +139,8 @@ void SkinCanvas::UnlockRandomWithMoney() {
         return;
     }
     if (!UnlockRandom()) return;
-    GameData::SetMoney(GameData::Money() - price);
-    GameData::SetCountUnlockRandomWithMoney(GameData::CountUnlockRandomWithMoney() + 1);
+    GameData::SetMoney(kit::SaturatingAdd(GameData::Money(), -price));
+    GameData::SetCountUnlockRandomWithMoney(kit::SaturatingAdd(GameData::CountUnlockRandomWithMoney(), 1));
     if (engine::Text* t = textUnlockRandomWithMoney.Get()) t->text = std::to_string(RandomUnlockPrice());
     GameAnalytics::LogSpendVirtualCurrency("unlock_random", price);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -187,4 +188,49 @@ TEST(SimRunner, AHandMadeRoomIsPlayedInPlaceOfTheLevelWithStoredValuesSetFirst) 
         EXPECT_EQ(b.status, 2) << bad.args;
         EXPECT_NE(b.output.find(bad.message), std::string::npos) << b.output;
     }
+}
+
+TEST(SimRunner, ALevelTheBuilderRefusesEndsTheRunWithExitTwo) {
+    testing_support::TempDir dir;
+    const std::string head = R"({"version": 1, "hero": {"position": [0, 0.5]}, "camera": {"minPos": [0, 0], "maxPos": [0, 5]},
+      "geometry": [{"type": "box", "position": [0, -0.5], "size": [11.5, 1]}], )";
+    const struct {
+        const char* objects;
+        const char* message;
+    } cases[] = {
+        {R"([{"template": "Enemies/NoSuchEnemy", "position": [0, 0]}])", "unknown template \"Enemies/NoSuchEnemy\""},
+        {R"([{"template": "Enemies/AxeNormalEnemy", "position": [0, 0], "overrides": {"inWoodenCrate": "yes"}}])",
+         "objects[0].overrides.inWoodenCrate: expected true or false"},
+    };
+    for (const auto& c : cases) {
+        const std::string room = dir.File("room.json");
+        testing_support::WriteFile(room, head + "\"objects\": " + c.objects + "}");
+        RunResult r = Webline("sim --data-dir " + dir.File("data") + " --seconds 7 --level " + room +
+                              " --set CountTutorialFinish=3");
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
+TEST(SimRunner, SetStoresSixtyFourBitIntegersAndPrefsNeverChangesTheStore) {
+    testing_support::TempDir dir;
+    const std::string data = dir.File("data");
+    RunResult r = Webline("sim --data-dir " + data + " --frames 2 --set Big=99999999999 --set Small=-12");
+    ASSERT_EQ(r.status, 0) << r.output;
+    RunResult prefs = Webline("prefs --data-dir " + data);
+    ASSERT_EQ(prefs.status, 0) << prefs.output;
+    EXPECT_NE(prefs.output.find("\"Big\":99999999999"), std::string::npos) << prefs.output;
+    EXPECT_NE(prefs.output.find("\"Small\":-12"), std::string::npos) << prefs.output;
+
+    // An unreadable store is reported, not renamed or replaced.
+    const std::string bad = dir.File("bad");
+    std::filesystem::create_directories(bad);
+    testing_support::WriteFile(bad + "/prefs.sqlite", "not a database at all, but somebody's bytes");
+    RunResult unreadable = Webline("prefs --data-dir " + bad);
+    EXPECT_NE(unreadable.status, 0) << unreadable.output;
+    EXPECT_NE(unreadable.output.find("cannot read the store"), std::string::npos) << unreadable.output;
+    EXPECT_EQ(testing_support::ReadFile(bad + "/prefs.sqlite"), "not a database at all, but somebody's bytes");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(bad)) ++files;
+    EXPECT_EQ(files, 1u) << "nothing created or moved";
 }

@@ -78,7 +78,13 @@ T Get(const Node& n, const char* key, T def) {
     if constexpr (std::is_same_v<T, std::string>) {
         if (it->is_string()) return it->template get<std::string>();
     } else {
-        if (it->is_number()) return it->template get<T>();
+        if constexpr (std::is_integral_v<T>) {
+            int v = 0;
+            if (ReadInt(*it, v)) return static_cast<T>(v);
+        } else {
+            float v = 0;
+            if (ReadFloat(*it, v)) return static_cast<T>(v);
+        }
     }
     BadField(n, key, "wrong type");
     return def;
@@ -178,8 +184,8 @@ void BuildRope(GameObject* hero, GrapplingGun* gun, const Node& s) {
     rope->offsetHeadRope = Get(s, "offsetHeadRope", rope->offsetHeadRope);
     if (const auto it = s.find("shape"); it != s.end() && it->is_array())
         for (const auto& k : *it)
-            if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
-                rope->shapeRope.AddKey(k[0].get<float>(), k[1].get<float>());
+            if (float t = 0, v = 0; k.is_array() && k.size() == 2 && ReadFloat(k[0], t) && ReadFloat(k[1], v))
+                rope->shapeRope.AddKey(t, v);
     rope->endRope = Child("EndRope", hero->transform(), {})->transform();
     GameObject* head = Child("HeadRope", ropeGo->transform(), {});
     auto* tip = head->AddComponent<engine::CircleRenderer>();

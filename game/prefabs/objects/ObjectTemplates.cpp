@@ -75,20 +75,26 @@ struct Section {
         return nullptr;
     }
     void Bad(const char* key, const char* want) const {
+        if (over->contains(key)) {
+            LevelBuilder::OverrideError(key, std::string("expected ") + want);
+            return;
+        }
         engine::Log::Warning(std::string("<color=yellow>") + ObjectTemplates::SETTINGS + ": " + name + "." +
                              key + ": expected " + want + "</color>");
     }
     float F(const char* key, float def) const {
         const json* v = Find(key);
         if (!v) return def;
-        if (!v->is_number()) return Bad(key, "a number"), def;
-        return v->get<float>();
+        float out = def;
+        if (!ReadFloat(*v, out)) return Bad(key, "a number"), def;
+        return out;
     }
     int I(const char* key, int def) const {
         const json* v = Find(key);
         if (!v) return def;
-        if (!v->is_number_integer()) return Bad(key, "a whole number"), def;
-        return v->get<int>();
+        int out = def;
+        if (!ReadInt(*v, out)) return Bad(key, "a whole number"), def;
+        return out;
     }
     bool B(const char* key, bool def) const {
         const json* v = Find(key);
@@ -102,9 +108,10 @@ struct Section {
     }
     Vec3 V(const json& v, const char* key, Vec3 def) const {
         if (!v.is_array() || v.size() < 2 || v.size() > 3) return Bad(key, "[x, y] or [x, y, z]"), def;
-        for (auto& e : v)
-            if (!e.is_number()) return Bad(key, "numbers"), def;
-        return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : def.z};
+        Vec3 out{0, 0, def.z};
+        if (!ReadVec(v, out)) return Bad(key, "numbers"), def;
+        if (v.size() == 2) out.z = def.z;
+        return out;
     }
     Vec2 V2(const char* key, Vec2 def) const {
         const Vec3 v = V(key, {def.x, def.y, 0});

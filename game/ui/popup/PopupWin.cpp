@@ -14,6 +14,7 @@
 #include "game/ui/popup/PopupNewCharacter.h"
 #include "game/ui/popup/PopupRate.h"
 #include "sdk/ads/BaseShowRewardedController.h"
+#include "kit/helpers/Saturating.h"
 
 namespace game {
 
@@ -71,7 +72,7 @@ void PopupWin::BackToHome() {
 
 void PopupWin::OnClickNoThanks() {
     BackToHome();
-    GameData::SetMoney(GameData::Money() + REWARD);
+    GameData::SetMoney(kit::SaturatingAdd(GameData::Money(), REWARD));
     GameAnalytics::LogEarnVirtualCurrency("popup_win", REWARD);
 }
 
@@ -81,7 +82,7 @@ void PopupWin::OnClickReward() {
 
 void PopupWin::OnRewardFinish(bool success) {
     if (!success) return;
-    GameData::SetMoney(GameData::Money() + REWARD_VIDEO);
+    GameData::SetMoney(kit::SaturatingAdd(GameData::Money(), REWARD_VIDEO));
     GameAnalytics::LogEarnVirtualCurrency("popup_win_reward", REWARD_VIDEO);
     BackToHome();
 }
