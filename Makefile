@@ -2,7 +2,7 @@
 BUILD ?= build/release
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build play test bench screenshots clean
+.PHONY: setup configure build play test bench screenshots fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -28,6 +28,14 @@ screenshots: build
 	@mkdir -p $(SHOTS_DIR)
 	cd $(BUILD) && WEBLINE_SCREENSHOT_DIR=$(SHOTS_DIR) ctest --output-on-failure -j $(JOBS) -R 'PlaysAsScripted/shot_'
 	@find $(SHOTS_DIR) -name '*.png' | sort
+
+# libFuzzer targets (clang, address and UB sanitizers) on their committed corpora; FUZZ_SECONDS each,
+# all targets at once. Findings land in build/fuzz/findings/.
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz -j $(JOBS)
+	@bash fuzz/run.sh -t $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

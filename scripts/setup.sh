@@ -11,6 +11,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libpng-dev
   fonts-wqy-microhei fontconfig
+  clang libclang-rt-14-dev  # the fuzz targets: clang with libFuzzer and its sanitizer runtimes
 )
 
 missing=()
