@@ -21,7 +21,8 @@ const std::string& ScratchDir() {
 std::string WriteScratch(const std::string& relative, std::string_view bytes) {
     const std::filesystem::path p = std::filesystem::path(ScratchDir()) / relative;
     std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary | std::ios::trunc)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return p.string();
 }
 

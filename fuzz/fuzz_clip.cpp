@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             return std::shared_ptr<const engine::AnimationClip>(std::make_shared<engine::AnimationClip>());
         };
-        if (!engine::ClipReader::ParseController(text, "fuzz.json", clips, error) && error.empty()) __builtin_trap();
+        if (!engine::ClipReader::ParseController(text, "fuzz.json", clips, error) && error.empty())
+            __builtin_trap();
     } else {
         if (!engine::ClipReader::ParseClip(text, "fuzz.json", error) && error.empty()) __builtin_trap();
     }

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 0: {
             game::CharacterAsset asset;
             std::string error;
-            if (!game::CharacterAsset::FromJson(std::string(text), asset, error) && error.empty()) __builtin_trap();
+            if (!game::CharacterAsset::FromJson(std::string(text), asset, error) && error.empty())
+                __builtin_trap();
             return 0;
         }
         case 1:
@@ -64,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 4:
             fuzz::WriteScratch(game::ObjectTemplates::SETTINGS, text);
             game::ObjectTemplates::ReloadSettings();
-            build = {game::ObjectTemplates::WoodenBox,   game::ObjectTemplates::WoodenCrate,
+            build = {game::ObjectTemplates::WoodenBox,    game::ObjectTemplates::WoodenCrate,
                      game::ObjectTemplates::GroundBoxRow, game::ObjectTemplates::WoodBridge,
                      game::ObjectTemplates::IronBar,      game::ObjectTemplates::Laser,
                      game::ObjectTemplates::SwitchDoor,   game::ObjectTemplates::MovingPlatform,

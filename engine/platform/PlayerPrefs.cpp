@@ -66,7 +66,7 @@ using Mirror = std::map<std::string, Value, std::less<>>;
 
 struct Store {
     std::recursive_mutex mutex;
-    sqlite3* db = nullptr;   // null: memory only, or the file could only be read
+    sqlite3* db = nullptr;    // null: memory only, or the file could only be read
     bool fileBacked = false;  // values came from a file
     bool readOnly = false;    // opened for inspection: nothing is ever written
     Statements st;
@@ -177,7 +177,8 @@ bool LoadMirror(Store& s, Failure& f) {
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) m.insert_or_assign(ColumnText(st, 0), ReadValue(st, 1));
     sqlite3_reset(st);
-    if (rc != SQLITE_DONE) return Fail(f, sqlite3_extended_errcode(s.db), "cannot read the stored keys: " + DbError(s.db));
+    if (rc != SQLITE_DONE)
+        return Fail(f, sqlite3_extended_errcode(s.db), "cannot read the stored keys: " + DbError(s.db));
     s.mirror = std::move(m);
     return true;
 }
@@ -219,20 +220,21 @@ bool Setup(Store& s, bool write, Failure& f) {
         if (exists.rc != SQLITE_OK) return Fail(f, exists.rc, "cannot read the table list: " + exists.why);
         if (!write) return Fail(f, SQLITE_OK, "");  // an empty store
         if (Exec(db,
-                 "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+                 "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
+                 "value)"
                  " WITHOUT ROWID") != SQLITE_OK)
             return Fail(f, sqlite3_extended_errcode(db), "cannot create the table: " + DbError(db));
     }
     Statements& st = s.st;
     if (!Prepare(db, "SELECT key, type, value FROM prefs ORDER BY key", &st.all) ||
-        (write && (!Prepare(db,
-                            "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
-                            " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                            &st.set) ||
-                   !Prepare(db, "DELETE FROM prefs WHERE key = ?1", &st.del) ||
-                   !Prepare(db, "DELETE FROM prefs", &st.delAll) ||
-                   !Prepare(db, "BEGIN IMMEDIATE", &st.begin) || !Prepare(db, "COMMIT", &st.commit) ||
-                   !Prepare(db, "ROLLBACK", &st.rollback)))) {
+        (write &&
+         (!Prepare(db,
+                   "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3)"
+                   " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                   &st.set) ||
+          !Prepare(db, "DELETE FROM prefs WHERE key = ?1", &st.del) ||
+          !Prepare(db, "DELETE FROM prefs", &st.delAll) || !Prepare(db, "BEGIN IMMEDIATE", &st.begin) ||
+          !Prepare(db, "COMMIT", &st.commit) || !Prepare(db, "ROLLBACK", &st.rollback)))) {
         const int rc = sqlite3_extended_errcode(db);
         Finalize(st);
         return Fail(f, rc, "unexpected store layout: " + DbError(db));
@@ -242,7 +244,8 @@ bool Setup(Store& s, bool write, Failure& f) {
 
 bool IntegrityOk(sqlite3* db, Failure& f) {
     sqlite3_stmt* check = nullptr;
-    if (!Prepare(db, "PRAGMA integrity_check", &check)) return Fail(f, sqlite3_extended_errcode(db), DbError(db));
+    if (!Prepare(db, "PRAGMA integrity_check", &check))
+        return Fail(f, sqlite3_extended_errcode(db), DbError(db));
     bool ok = false;
     int rc = sqlite3_step(check);
     if (rc == SQLITE_ROW) {
@@ -263,8 +266,8 @@ bool IntegrityOk(sqlite3* db, Failure& f) {
 
 // Opens the connection the store writes through, and (with `load`) reads the table.
 bool OpenWritable(Store& s, const std::string& path, bool load, int busyMs, Failure& f) {
-    int rc = sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &s.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         Fail(f, s.db ? sqlite3_extended_errcode(s.db) : rc, DbError(s.db));
         CloseConnection(s);
@@ -295,8 +298,10 @@ bool ReadOnly(Store& s, const std::string& path, bool immutable, Failure& f) {
         Failure setup;
         if (!Setup(s, false, setup)) {
             ok = setup.rc == SQLITE_OK && setup.why.empty();  // no table yet: nothing stored
-            if (ok) s.mirror.clear();
-            else f = setup;
+            if (ok)
+                s.mirror.clear();
+            else
+                f = setup;
         } else {
             ok = LoadMirror(s, f);
         }
@@ -324,8 +329,9 @@ bool MoveAside(const std::string& path, std::string& movedTo) {
     for (int n = 1; fs::exists(movedTo, ec); ++n) movedTo = base + "-" + std::to_string(n);
     fs::rename(path, movedTo, ec);
     if (ec) {
-        Log::Error(fmt::format("<color=red>PlayerPrefs: cannot move the unreadable store {} aside: {}</color>", path,
-                               ec.message()));
+        Log::Error(
+            fmt::format("<color=red>PlayerPrefs: cannot move the unreadable store {} aside: {}</color>", path,
+                        ec.message()));
         return false;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -358,7 +364,8 @@ int RunOp(Store& s, const Op& op) {
             else if (op.value.type == TYPE_FLOAT)
                 sqlite3_bind_double(st, 3, static_cast<double>(op.value.f));
             else
-                sqlite3_bind_text(st, 3, op.value.s.data(), static_cast<int>(op.value.s.size()), SQLITE_STATIC);
+                sqlite3_bind_text(st, 3, op.value.s.data(), static_cast<int>(op.value.s.size()),
+                                  SQLITE_STATIC);
             break;
         case Op::Delete:
             st = s.st.del;
@@ -370,7 +377,6 @@ int RunOp(Store& s, const Op& op) {
     }
     return Step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_extended_errcode(s.db);
 }
-
 
 // Stores the waiting writes in one transaction; on failure keeps them all for the next attempt.
 bool TryStore(Store& s, bool force) {
@@ -401,19 +407,21 @@ bool TryStore(Store& s, bool force) {
     }
     if (rc == SQLITE_OK) {
         if (!s.failing.empty())
-            Log::Warning(fmt::format("WARNING: PlayerPrefs: {} is writable again; {} waiting change(s) stored",
-                                     s.path, s.pending.size()));
+            Log::Warning(
+                fmt::format("WARNING: PlayerPrefs: {} is writable again; {} waiting change(s) stored", s.path,
+                            s.pending.size()));
         s.pending.clear();
         s.failing.clear();
         return true;
     }
-    if (why != s.failing) {
-        // Once per cause: a store that stays busy must not fill the log.
-        Log::Error(fmt::format("<color=red>PlayerPrefs: cannot store {} change(s) in {} yet ({}); they are kept "
-                               "and retried</color>",
-                               s.pending.size(), s.path, why));
-        s.failing = why;
+    if (s.failing.empty()) {
+        // Once until it recovers: a store that stays busy must not fill the log.
+        Log::Error(
+            fmt::format("<color=red>PlayerPrefs: cannot store {} change(s) in {} yet ({}); they are kept "
+                        "and retried</color>",
+                        s.pending.size(), s.path, why));
     }
+    s.failing = why.empty() ? "unknown cause" : why;
     return false;
 }
 
@@ -422,7 +430,8 @@ Store& Ready() {
     Store& s = S();
     if (!s.fileBacked && !s.db && !s.warnedMemory) {
         s.warnedMemory = true;
-        Log::Warning("WARNING: PlayerPrefs: no data folder opened; preferences are kept in memory for this run");
+        Log::Warning(
+            "WARNING: PlayerPrefs: no data folder opened; preferences are kept in memory for this run");
     }
     if (!s.pending.empty()) TryStore(s, false);
     return s;
@@ -471,8 +480,8 @@ void Mismatch(Store& s, std::string_view key, const Value& v, const char* wanted
                        : v.type == TYPE_FLOAT ? fmt::format("{}", v.f)
                                               : v.s;
     if (held.size() > 40) held = held.substr(0, 37) + "...";
-    Log::Error(fmt::format("<color=red>PlayerPrefs: \"{}\" holds {} ({}), not {}; {}</color>", key, TypeName(v.type),
-                           held, wanted,
+    Log::Error(fmt::format("<color=red>PlayerPrefs: \"{}\" holds {} ({}), not {}; {}</color>", key,
+                           TypeName(v.type), held, wanted,
                            keep ? "kept under \"" + aside + "\", the default is used"
                                 : "the default is used (\"" + aside + "\" already holds an earlier value)"));
     if (!keep) return;
@@ -493,9 +502,10 @@ void ReportEmpty(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
-        Log::Error(fmt::format("<color=red>PlayerPrefs: {} is empty (0 bytes): whatever it held was lost before "
-                               "this run; starting a new store in it</color>",
-                               path));
+        Log::Error(
+            fmt::format("<color=red>PlayerPrefs: {} is empty (0 bytes): whatever it held was lost before "
+                        "this run; starting a new store in it</color>",
+                        path));
 }
 
 }  // namespace
@@ -508,8 +518,8 @@ bool PlayerPrefs::Open(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec || !fs::is_directory(dataDir, ec)) {
-        Log::Error(fmt::format("<color=red>PlayerPrefs: cannot create the data folder {}: {}</color>", dataDir,
-                               ec ? ec.message() : "not a folder"));
+        Log::Error(fmt::format("<color=red>PlayerPrefs: cannot create the data folder {}: {}</color>",
+                               dataDir, ec ? ec.message() : "not a folder"));
         return false;
     }
     const std::string path = (fs::path(dataDir) / STORE_FILE).string();
@@ -528,8 +538,8 @@ bool PlayerPrefs::Open(const std::string& dataDir) {
             return false;
         }
         Log::Error(fmt::format(
-            "<color=red>PlayerPrefs: {} is unreadable ({}); moved it to {} and started a fresh store</color>", path,
-            f.why, movedTo));
+            "<color=red>PlayerPrefs: {} is unreadable ({}); moved it to {} and started a fresh store</color>",
+            path, f.why, movedTo));
         if (OpenWritable(s, path, true, OPEN_BUSY_MS, f)) {
             s.fileBacked = true;
             s.warnedMemory = false;
@@ -550,18 +560,21 @@ bool PlayerPrefs::Open(const std::string& dataDir) {
             s.fileBacked = true;
             s.warnedMemory = false;
             s.failing = f.why;
-            Log::Error(fmt::format("<color=red>PlayerPrefs: {} cannot be written now ({}); its values were read, "
-                                   "changes are kept and retried</color>",
-                                   path, f.why));
+            Log::Error(
+                fmt::format("<color=red>PlayerPrefs: {} cannot be written now ({}); its values were read, "
+                            "changes are kept and retried</color>",
+                            path, f.why));
             return true;
         }
-        Log::Error(fmt::format("<color=red>PlayerPrefs: {} cannot be read now ({}); it is left as it is and this "
-                               "run's changes are kept in memory only</color>",
-                               path, ro.why.empty() ? f.why : f.why + "; read-only: " + ro.why));
+        Log::Error(
+            fmt::format("<color=red>PlayerPrefs: {} cannot be read now ({}); it is left as it is and this "
+                        "run's changes are kept in memory only</color>",
+                        path, ro.why.empty() ? f.why : f.why + "; read-only: " + ro.why));
     } else {
-        Log::Error(fmt::format("<color=red>PlayerPrefs: cannot create {}: {}; this run's changes are kept in memory "
-                               "only</color>",
-                               path, f.why));
+        Log::Error(
+            fmt::format("<color=red>PlayerPrefs: cannot create {}: {}; this run's changes are kept in memory "
+                        "only</color>",
+                        path, f.why));
     }
     s.path.clear();
     s.warnedMemory = true;  // said above
@@ -605,9 +618,10 @@ void PlayerPrefs::Close() {
         TryStore(s, true);
     }
     if (!s.pending.empty())
-        Log::Error(fmt::format("<color=red>PlayerPrefs: {} change(s) could not be stored in {} ({}); the file keeps "
-                               "its earlier values</color>",
-                               s.pending.size(), s.path, s.failing));
+        Log::Error(
+            fmt::format("<color=red>PlayerPrefs: {} change(s) could not be stored in {} ({}); the file keeps "
+                        "its earlier values</color>",
+                        s.pending.size(), s.path, s.failing));
     if (s.db) sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     Reset(s);
 }
@@ -720,10 +734,12 @@ void PlayerPrefs::Save() {
     if ((rc & 0xff) == SQLITE_BUSY)
         rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
-        Log::Error(fmt::format("<color=red>PlayerPrefs: saving {} failed: {}</color>", s.path, DbError(s.db)));
+        Log::Error(
+            fmt::format("<color=red>PlayerPrefs: saving {} failed: {}</color>", s.path, DbError(s.db)));
 }
 
-void PlayerPrefs::ForEach(const std::function<void(const std::string& key, Type, const std::string& text)>& fn) {
+void PlayerPrefs::ForEach(
+    const std::function<void(const std::string& key, Type, const std::string& text)>& fn) {
     std::vector<std::pair<std::string, Value>> rows;
     {
         std::lock_guard lock(S().mutex);

@@ -63,13 +63,16 @@ int GameController::TemplateForLevel(int levelPlay) {
     return levelPlay <= GameConstants::MaxLevel ? levelPlay : (levelPlay % 50) + 10;
 }
 
-int GameController::SecondsSinceStart() { return static_cast<int>(engine::Time::realtimeSinceStartup()); }
+int GameController::SecondsSinceStart() {
+    return static_cast<int>(engine::Time::realtimeSinceStartup());
+}
 
 void GameController::LoadLevel(int levelPlay, bool isTutorial) {
     gamePlayData = GamePlayData{};
     gamePlayData.level = levelPlay;
     gamePlayData.isTutorial = isTutorial;
-    LevelData* data = _levelController ? _levelController->LoadLevel(TemplateForLevel(levelPlay), isTutorial) : nullptr;
+    LevelData* data =
+        _levelController ? _levelController->LoadLevel(TemplateForLevel(levelPlay), isTutorial) : nullptr;
     gamePlayData.levelData = data;
     gamePlayData.totalEnemies = data ? data->GetTotalEnemies() : 0;
     EventDispatcherExtension::PostEvent(this, EventID::LevelLoadDone);
@@ -156,7 +159,8 @@ void GameController::OnEndGame(const kit::EventParam&) {
     gamePlayData.isEndGame = true;
     ForceStopBoosterSpeed();
     gamePlayData.isPlay = false;
-    if (gamePlayData.isTutorial) GameData::SetCountTutorialFinish(kit::SaturatingAdd(GameData::CountTutorialFinish(), 1));
+    if (gamePlayData.isTutorial)
+        GameData::SetCountTutorialFinish(kit::SaturatingAdd(GameData::CountTutorialFinish(), 1));
     if (gamePlayData.pass)
         WinGame();
     else
@@ -218,7 +222,9 @@ engine::Routine GameController::WaitActionRoutine(float delay, std::function<voi
     if (action) action();
 }
 
-void GameController::ForceStopBoosterSpeed() { StopCoroutine(_boosterRoutine); }
+void GameController::ForceStopBoosterSpeed() {
+    StopCoroutine(_boosterRoutine);
+}
 
 void GameController::BoosterSpeed() {
     ForceStopBoosterSpeed();

@@ -8,8 +8,8 @@
 #include "engine/ui/Text.h"
 #include "game/common/GameData.h"
 #include "game/controllers/GameController.h"
-#include "sdk/ads/BaseShowRewardedController.h"
 #include "kit/helpers/Saturating.h"
+#include "sdk/ads/BaseShowRewardedController.h"
 
 namespace game {
 

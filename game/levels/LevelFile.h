@@ -24,9 +24,9 @@ struct LevelFile {
     static constexpr size_t MAX_OBJECTS = 128;
     static constexpr size_t MAX_SHAPES = 512;
     static constexpr size_t MAX_POLYGON_POINTS = 64;
-    static constexpr float MAX_COORD = 10000;  // metres from the origin, any position or point
-    static constexpr float MAX_SIZE = 1000;    // metres, a box's width or height
-    static constexpr float MAX_DEPTH_M = 100;  // metres, a slab's drawn depth
+    static constexpr float MAX_COORD = 10000;    // metres from the origin, any position or point
+    static constexpr float MAX_SIZE = 1000;      // metres, a box's width or height
+    static constexpr float MAX_DEPTH_M = 100;    // metres, a slab's drawn depth
     static constexpr float MAX_ROTATION = 3600;  // degrees either way
 
     enum class ShapeKind { Box, Polygon };

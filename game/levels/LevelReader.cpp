@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <vector>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/physics/LayerMask.h"
 #include "engine/platform/JsonFile.h"
@@ -66,7 +66,8 @@ std::string Shown(const json& v) {
 }
 
 bool ReadNumber(Ctx& c, const json& v, const std::string& field, float& out, double limit) {
-    if (!InRange(v, limit)) return c.Fail(field, "expected a number from -" + Limit(limit) + " to " + Limit(limit));
+    if (!InRange(v, limit))
+        return c.Fail(field, "expected a number from -" + Limit(limit) + " to " + Limit(limit));
     out = v.get<float>();
     return true;
 }
@@ -180,7 +181,7 @@ bool ReadColor(Ctx& c, const json& shape, const std::string& field, uint32_t& rg
 bool ReadLayer(Ctx& c, const json& v, const std::string& field, int& layer) {
     if (v.is_number_integer()) {
         const bool inRange = v.is_number_unsigned() ? v.get<uint64_t>() <= 31
-                                                     : v.get<int64_t>() >= 0 && v.get<int64_t>() <= 31;
+                                                    : v.get<int64_t>() >= 0 && v.get<int64_t>() <= 31;
         if (!inRange) return c.Fail(field, "layer must be 0 to 31, got " + Shown(v));
         layer = static_cast<int>(v.get<int64_t>());
         return true;
@@ -243,9 +244,10 @@ bool ReadShape(Ctx& c, const json& v, const std::string& field, LevelFile::Shape
         if (std::abs(area2) < 1e-6) return c.Fail(field + ".points", "the outline encloses no area");
         size_t e1 = 0, e2 = 0;
         if (FindCrossing(s.points, e1, e2))
-            return c.Fail(field + ".points", fmt::format("the outline crosses itself (edge from point {} and edge "
-                                                         "from point {})",
-                                                         e1, e2));
+            return c.Fail(field + ".points",
+                          fmt::format("the outline crosses itself (edge from point {} and edge "
+                                      "from point {})",
+                                      e1, e2));
     }
     if (const json* tag = Member(v, "tag")) {
         if (!tag->is_string() || tag->get<std::string>().empty())
@@ -265,7 +267,8 @@ bool ReadObject(Ctx& c, const json& v, const std::string& field, LevelFile::Obje
     o.templateName = t->get<std::string>();
     // A level inside a level would build itself again and again.
     if (o.templateName.starts_with("Levels/") || o.templateName.starts_with("LevelsTutorial/"))
-        return c.Fail(field + ".template", "\"" + o.templateName + "\" is a level; a level cannot be placed in a level");
+        return c.Fail(field + ".template",
+                      "\"" + o.templateName + "\" is a level; a level cannot be placed in a level");
     const json* pos = Member(v, "position");
     if (!pos) return c.Fail(field + ".position", "missing");
     if (!ReadVec(c, *pos, field + ".position", o.position)) return false;
@@ -311,7 +314,8 @@ bool LevelReader::ReadFile(const std::string& path, const std::string& source, L
 bool LevelReader::Parse(std::string_view text, const std::string& source, LevelFile& out,
                         std::string& error) {
     if (text.size() > LevelFile::MAX_FILE_BYTES) {
-        error = fmt::format("{}: {} bytes, at most {} allowed", source, text.size(), LevelFile::MAX_FILE_BYTES);
+        error =
+            fmt::format("{}: {} bytes, at most {} allowed", source, text.size(), LevelFile::MAX_FILE_BYTES);
         return false;
     }
     json doc = json::parse(text, nullptr, false);
@@ -331,7 +335,8 @@ bool LevelReader::FromJson(const json& doc, const std::string& source, LevelFile
     out.source = source;
     if (!doc.is_object()) return c.Fail("(root)", "expected an object");
     if (!DepthWithin(doc, LevelFile::MAX_DEPTH))
-        return c.Fail("(root)", fmt::format("nested deeper than {} arrays and objects", LevelFile::MAX_DEPTH));
+        return c.Fail("(root)",
+                      fmt::format("nested deeper than {} arrays and objects", LevelFile::MAX_DEPTH));
 
     const json* version = Member(doc, "version");
     if (!version || !version->is_number_integer()) return c.Fail("version", "missing or not an integer");
@@ -349,7 +354,8 @@ bool LevelReader::FromJson(const json& doc, const std::string& source, LevelFile
         bool known = false;
         for (std::string_view t : LevelFile::THEMES) known = known || name == t;
         if (!known)
-            return c.Fail("theme", "unknown theme \"" + name + "\" (known: rooftops, warehouse, laboratory, sewer)");
+            return c.Fail("theme",
+                          "unknown theme \"" + name + "\" (known: rooftops, warehouse, laboratory, sewer)");
         out.theme = name;
     }
 
@@ -375,7 +381,8 @@ bool LevelReader::FromJson(const json& doc, const std::string& source, LevelFile
     if (const json* geo = Member(doc, "geometry")) {
         if (!geo->is_array()) return c.Fail("geometry", "expected an array");
         if (geo->size() > LevelFile::MAX_SHAPES)
-            return c.Fail("geometry", fmt::format("{} pieces, at most {} allowed", geo->size(), LevelFile::MAX_SHAPES));
+            return c.Fail("geometry",
+                          fmt::format("{} pieces, at most {} allowed", geo->size(), LevelFile::MAX_SHAPES));
         out.geometry.resize(geo->size());
         for (size_t i = 0; i < geo->size(); ++i)
             if (!ReadShape(c, (*geo)[i], "geometry[" + std::to_string(i) + "]", out.geometry[i]))
@@ -384,7 +391,8 @@ bool LevelReader::FromJson(const json& doc, const std::string& source, LevelFile
     if (const json* objs = Member(doc, "objects")) {
         if (!objs->is_array()) return c.Fail("objects", "expected an array");
         if (objs->size() > LevelFile::MAX_OBJECTS)
-            return c.Fail("objects", fmt::format("{} objects, at most {} allowed", objs->size(), LevelFile::MAX_OBJECTS));
+            return c.Fail("objects", fmt::format("{} objects, at most {} allowed", objs->size(),
+                                                 LevelFile::MAX_OBJECTS));
         out.objects.resize(objs->size());
         for (size_t i = 0; i < objs->size(); ++i)
             if (!ReadObject(c, (*objs)[i], "objects[" + std::to_string(i) + "]", out.objects[i]))

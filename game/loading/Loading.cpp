@@ -15,8 +15,8 @@
 #include "game/common/GameConstants.h"
 #include "game/common/GameData.h"
 #include "game/controllers/SkinController.h"
-#include "sdk/ads/AdsMediationController.h"
 #include "kit/helpers/Saturating.h"
+#include "sdk/ads/AdsMediationController.h"
 
 namespace game {
 

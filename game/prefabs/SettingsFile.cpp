@@ -21,7 +21,9 @@ const nlohmann::json& SettingsFile::Get() {
     return *json_;
 }
 
-void SettingsFile::Reset() { json_.reset(); }
+void SettingsFile::Reset() {
+    json_.reset();
+}
 
 bool ReadFloat(const nlohmann::json& v, float& out) {
     if (!v.is_number()) return false;
@@ -44,7 +46,8 @@ bool ReadInt(const nlohmann::json& v, int& out) {
 bool ReadVec(const nlohmann::json& v, engine::Vec3& out) {
     if (!v.is_array() || v.size() < 2 || v.size() > 3) return false;
     engine::Vec3 r;
-    if (!ReadFloat(v[0], r.x) || !ReadFloat(v[1], r.y) || (v.size() == 3 && !ReadFloat(v[2], r.z))) return false;
+    if (!ReadFloat(v[0], r.x) || !ReadFloat(v[1], r.y) || (v.size() == 3 && !ReadFloat(v[2], r.z)))
+        return false;
     out = r;
     return true;
 }

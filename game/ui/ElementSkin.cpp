@@ -9,8 +9,8 @@
 #include "game/ui/SkinCanvasCatalog.h"
 #include "game/ui/popup/PopupText.h"
 #include "kit/helpers/GameHelper.h"
-#include "sdk/ads/BaseShowRewardedController.h"
 #include "kit/helpers/Saturating.h"
+#include "sdk/ads/BaseShowRewardedController.h"
 
 namespace game {
 

@@ -37,7 +37,8 @@ bool HttpRemoteConfigSource::ParseValues(const std::string& body, RemoteConfigVa
         if (v.is_boolean())
             out[it.key()] = v.get<bool>();
         else if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
-            HDebug::LogWarning("remote configuration key \"" + it.key() + "\" is beyond a 64-bit integer; ignored");
+            HDebug::LogWarning("remote configuration key \"" + it.key() +
+                               "\" is beyond a 64-bit integer; ignored");
         else if (v.is_number_integer())
             out[it.key()] = v.get<int64_t>();
         else if (v.is_number())

@@ -206,22 +206,28 @@ namespace {
 
 const char* KindName(const RemoteConfigValue& v) {
     switch (v.index()) {
-        case 0: return "true or false";
-        case 1: return "an integer";
-        case 2: return "a number";
-        default: return "text";
+        case 0:
+            return "true or false";
+        case 1:
+            return "an integer";
+        case 2:
+            return "a number";
+        default:
+            return "text";
     }
 }
 
 // A fetched value in the form of the key's default, or nothing: a wrong-typed value would reach the
 // game as the type's zero (an interstitial interval of 0, a switched-off rule). Numbers in text
 // form, integers for numbers and whole numbers for integers are what services commonly send.
-std::optional<RemoteConfigValue> AsDefaultKind(const RemoteConfigValue& fetched, const RemoteConfigValue& def) {
+std::optional<RemoteConfigValue> AsDefaultKind(const RemoteConfigValue& fetched,
+                                               const RemoteConfigValue& def) {
     if (fetched.index() == def.index()) return fetched;
     const std::string* text = std::get_if<std::string>(&fetched);
     switch (def.index()) {
         case 0:  // bool
-            if (auto* i = std::get_if<int64_t>(&fetched); i && (*i == 0 || *i == 1)) return RemoteConfigValue(*i == 1);
+            if (auto* i = std::get_if<int64_t>(&fetched); i && (*i == 0 || *i == 1))
+                return RemoteConfigValue(*i == 1);
             if (text && (*text == "true" || *text == "false")) return RemoteConfigValue(*text == "true");
             return std::nullopt;
         case 1: {  // int64
@@ -269,10 +275,11 @@ void CloudServiceManager::OnFetchFinished(bool ok, RemoteConfigValues values) {
             ++it;
             continue;
         }
-        engine::Log::Warning(fmt::format("WARNING: remote configuration key \"{}\": expected {}, got {} ({}); the "
-                                         "default is kept",
-                                         it->first, KindName(def->second), KindName(it->second),
-                                         RemoteConfigToString(it->second).substr(0, 40)));
+        engine::Log::Warning(
+            fmt::format("WARNING: remote configuration key \"{}\": expected {}, got {} ({}); the "
+                        "default is kept",
+                        it->first, KindName(def->second), KindName(it->second),
+                        RemoteConfigToString(it->second).substr(0, 40)));
         it = values.erase(it);
     }
     _fetchedRemoteConfigValues = std::move(values);

@@ -15,7 +15,8 @@ bool JsonHelper::getJsonArray(const std::string& text, std::vector<HBTAd>& out) 
         if (!item.is_object()) return false;
         HBTAd ad;
         if (auto it = item.find("id"); it != item.end() && it->is_number_integer()) {
-            if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX)) return false;
+            if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+                return false;
             ad.id = it->get<int64_t>();
         }
         auto text_of = [&](const char* k, std::string& dst) {

@@ -35,7 +35,8 @@ TEST(LoadingScreen, FirstLaunchGiftsThenLaterLaunchesCountThemselves) {
         EXPECT_EQ(GameData::TotalBoosterSpeed(), 2);
         EXPECT_EQ(GameData::CurrentCharacter(), "BasicSpider");
         EXPECT_TRUE(GameData::CharacterDatas()[game::CharacterKey::BasicSpider].unlocked);
-        EXPECT_NE(game::GameController::Instance(), nullptr) << "the first launch hands over within 3 s, no app-open ad";
+        EXPECT_NE(game::GameController::Instance(), nullptr)
+            << "the first launch hands over within 3 s, no app-open ad";
         EXPECT_GT(GameData::LastOpenDate().Year(), 2000) << "a real date, not the minimum";
     });
     Launch(dir.path(), 0.1, [] {
@@ -46,7 +47,8 @@ TEST(LoadingScreen, FirstLaunchGiftsThenLaterLaunchesCountThemselves) {
     engine::PlayerPrefs::Open(dir.path());
     GameData::SetLastOpenDate(GameData::LastOpenDate().AddDays(-1));
     engine::PlayerPrefs::Close();
-    Launch(dir.path(), 0.1, [] { EXPECT_EQ(GameData::CountOpenInOneDay(), 1) << "first launch of a new day"; });
+    Launch(dir.path(), 0.1,
+           [] { EXPECT_EQ(GameData::CountOpenInOneDay(), 1) << "first launch of a new day"; });
 }
 
 TEST(LoadingScreen, CountersAndCoinsAtTheirLimitStayThereInsteadOfWrappingRound) {

@@ -2,8 +2,8 @@
 
 #include "LocalServer.h"
 #include "SdkTestEnv.h"
-#include "sdk/adapters/AnalyticsCollector.h"
 #include "engine/core/Log.h"
+#include "sdk/adapters/AnalyticsCollector.h"
 #include "sdk/adapters/HttpRemoteConfigSource.h"
 
 using namespace sdktest;
@@ -97,7 +97,8 @@ TEST_F(CloudServicesTest, FetchedValuesOfTheWrongTypeKeepTheDefault) {
     FetchFrom(server.Url("/rc"));
     StartLocal();
     std::vector<std::string> warnings;
-    const int sink = engine::Log::AddSink([&](engine::LogLevel, std::string_view m) { warnings.emplace_back(m); });
+    const int sink =
+        engine::Log::AddSink([&](engine::LogLevel, std::string_view m) { warnings.emplace_back(m); });
     Cloud().InitializeRemoteConfig({{"seconds_sleep_show_ads", int64_t{10}}, {"ratio", 0.5}, {"on", false}});
     ASSERT_TRUE(PumpUntil([&] { return Cloud().IsRemoteConfigFetched(); }));
     engine::Log::RemoveSink(sink);
@@ -107,7 +108,8 @@ TEST_F(CloudServicesTest, FetchedValuesOfTheWrongTypeKeepTheDefault) {
     EXPECT_TRUE(Cloud().GetRCBoolValue("on"));
     bool named = false;
     for (const std::string& w : warnings)
-        named = named || w.find("\"hbt_interstitial_interval_in_seconds\": expected an integer") != std::string::npos;
+        named = named ||
+                w.find("\"hbt_interstitial_interval_in_seconds\": expected an integer") != std::string::npos;
     EXPECT_TRUE(named);
 }
 

@@ -30,8 +30,8 @@
 #include "game/gameplay/miniboss/Goblin.h"
 #include "game/gameplay/miniboss/Venom.h"
 #include "game/levels/LevelBuilder.h"
-#include "game/prefabs/bosses/BossArt.h"
 #include "game/prefabs/SettingsFile.h"
+#include "game/prefabs/bosses/BossArt.h"
 #include "game/prefabs/hero/FigureArt.h"
 
 namespace game {
@@ -45,7 +45,9 @@ namespace {
 
 SettingsFile s_settings{BossTemplates::SETTINGS};
 
-const json& Settings() { return s_settings.Get(); }
+const json& Settings() {
+    return s_settings.Get();
+}
 
 // A section with its path, so a bad value is reported by its full field name.
 struct Node {

@@ -37,8 +37,8 @@
 #include "game/gameplay/objects/Axe.h"
 #include "game/gameplay/objects/Bomb.h"
 #include "game/levels/LevelBuilder.h"
-#include "game/prefabs/enemies/EnemyArt.h"
 #include "game/prefabs/SettingsFile.h"
+#include "game/prefabs/enemies/EnemyArt.h"
 #include "game/prefabs/hero/FigureArt.h"
 
 namespace game {
@@ -51,7 +51,9 @@ using json = nlohmann::json;
 
 SettingsFile s_settings{EnemyTemplates::SETTINGS};
 
-const json& Settings() { return s_settings.Get(); }
+const json& Settings() {
+    return s_settings.Get();
+}
 
 // Typed look-ups that name the field on a wrong type and fall back to the code default.
 struct Node {

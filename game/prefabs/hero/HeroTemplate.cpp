@@ -39,9 +39,9 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/player/SpiderWeb.h"
 #include "game/gameplay/player/TrailSpeed.h"
+#include "game/prefabs/SettingsFile.h"
 #include "game/prefabs/hero/FigureArt.h"
 #include "game/prefabs/hero/HeroLook.h"
-#include "game/prefabs/SettingsFile.h"
 
 namespace game {
 
@@ -54,7 +54,9 @@ namespace {
 
 SettingsFile s_settings{HeroTemplate::SETTINGS};
 
-const json& Settings() { return s_settings.Get(); }
+const json& Settings() {
+    return s_settings.Get();
+}
 
 // A section of the settings with its path, so a bad value is reported with its full field name.
 struct Node {

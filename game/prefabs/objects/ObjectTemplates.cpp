@@ -53,7 +53,9 @@ namespace {
 
 SettingsFile s_settings{ObjectTemplates::SETTINGS};
 
-const json& Settings() { return s_settings.Get(); }
+const json& Settings() {
+    return s_settings.Get();
+}
 
 // One section of the settings, with the placed object's level overrides taking precedence; a wrong
 // type is reported with the file and field and the default kept.

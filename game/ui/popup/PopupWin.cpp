@@ -13,8 +13,8 @@
 #include "game/ui/UiSound.h"
 #include "game/ui/popup/PopupNewCharacter.h"
 #include "game/ui/popup/PopupRate.h"
-#include "sdk/ads/BaseShowRewardedController.h"
 #include "kit/helpers/Saturating.h"
+#include "sdk/ads/BaseShowRewardedController.h"
 
 namespace game {
 

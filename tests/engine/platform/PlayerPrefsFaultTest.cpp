@@ -66,9 +66,7 @@ int InChild(const std::function<int()>& body) {
 
 struct OtherConnection {
     sqlite3* db = nullptr;
-    explicit OtherConnection(const TempDir& dir) {
-        sqlite3_open((dir.path / "prefs.sqlite").c_str(), &db);
-    }
+    explicit OtherConnection(const TempDir& dir) { sqlite3_open((dir.path / "prefs.sqlite").c_str(), &db); }
     ~OtherConnection() { sqlite3_close(db); }
     int Exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 };
@@ -85,7 +83,8 @@ TEST(PlayerPrefsFaults, AnotherWriterHoldingTheLockDelaysWritesWithoutBlockingOr
     EXPECT_EQ(PlayerPrefs::GetInt("Resource_Money"), 5370) << "readers are not blocked in WAL mode";
     const auto start = Clock::now();
     for (int i = 0; i < 20; ++i) PlayerPrefs::SetInt("Resource_Money", 5400 + i);
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.5) << "twenty writes, not 20 x 2 s";
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 0.5)
+        << "twenty writes, not 20 x 2 s";
     EXPECT_EQ(PlayerPrefs::GetInt("Resource_Money"), 5419) << "the game sees its own writes";
     EXPECT_GT(PlayerPrefs::PendingWrites(), 0u);
     EXPECT_TRUE(log.Has("kept and retried"));
@@ -142,7 +141,8 @@ TEST(PlayerPrefsFaults, AReadOnlyFolderKeepsTheValuesReadable) {
     StoreProgress(dir);
     fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                   fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(dir.path / "prefs.sqlite", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir.path / "prefs.sqlite",
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     const int rc = InChild([&] {
         // Root writes anywhere: drop to an unprivileged user for the folder's mode to count.
         if (geteuid() == 0 && setuid(65534) != 0) return 10;
@@ -240,7 +240,8 @@ TEST(PlayerPrefsFaults, ValuesOfAnotherTypeAreReportedAndKeptAside) {
     } cases[] = {
         {"Resource_Money", [] { return PlayerPrefs::GetInt("Resource_Money", 7) == 7; }, "5370"},
         {"关卡", [] { return PlayerPrefs::GetInt("关卡", 1) == 1; }, "4"},
-        {"JsonCharacterDatas", [] { return PlayerPrefs::GetString("JsonCharacterDatas", "") == ""; }, nullptr},
+        {"JsonCharacterDatas", [] { return PlayerPrefs::GetString("JsonCharacterDatas", "") == ""; },
+         nullptr},
         {"Big", [] { return PlayerPrefs::GetInt("Big", 3) == 3; }, nullptr},
         {"Odd", [] { return PlayerPrefs::GetInt("Odd", 3) == 3; }, "abc"},
         {"Strange", [] { return PlayerPrefs::GetInt("Strange", 3) == 3; }, "1"},
@@ -260,7 +261,8 @@ TEST(PlayerPrefsFaults, ValuesOfAnotherTypeAreReportedAndKeptAside) {
     PlayerPrefs::SetInt("Resource_Money", 100);
     PlayerPrefs::Close();
     ASSERT_TRUE(PlayerPrefs::Open(dir.str()));
-    EXPECT_EQ(PlayerPrefs::GetString("Resource_Money.unreadable"), "5370") << "a later write does not lose it";
+    EXPECT_EQ(PlayerPrefs::GetString("Resource_Money.unreadable"), "5370")
+        << "a later write does not lose it";
     EXPECT_EQ(PlayerPrefs::GetInt("Resource_Money"), 100);
     PlayerPrefs::Close();
 }
@@ -283,7 +285,8 @@ TEST(PlayerPrefsCrashConsistency, KillsAtRandomMomentsLoseNothingCommitted) {
             close(fds[0]);
             if (!PlayerPrefs::Open(dir.str())) _exit(3);
             for (int64_t seq = PlayerPrefs::GetInt64("seq") + 1;; ++seq) {
-                PlayerPrefs::SetString("note" + std::to_string(seq % 7), std::string(static_cast<size_t>(seq % 300), 'n'));
+                PlayerPrefs::SetString("note" + std::to_string(seq % 7),
+                                       std::string(static_cast<size_t>(seq % 300), 'n'));
                 PlayerPrefs::SetInt64("seq", seq);
                 if (PlayerPrefs::PendingWrites() != 0) _exit(4);
                 if (seq % 50 == 0) PlayerPrefs::Save();
@@ -291,7 +294,8 @@ TEST(PlayerPrefsCrashConsistency, KillsAtRandomMomentsLoseNothingCommitted) {
             }
         }
         close(fds[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, 30000)(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);

@@ -1,8 +1,8 @@
 #include "engine/platform/WebRequest.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <httplib.h>
+#include <spawn.h>
 
 #include <atomic>
 #include <chrono>
@@ -310,5 +310,6 @@ TEST_F(WebRequestTest, ProcessExitWithATransferInFlightDoesNotHang) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(server.slowStarted, 1);
     // A fresh process (and, under the sanitizers, a slower one) starts up first.
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0) << "exit waited for the reply";
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0)
+        << "exit waited for the reply";
 }

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -187,7 +187,8 @@ TEST(LevelFiles, BadFilesNameTheFileAndTheField) {
         {"/hero", nullptr, "hero: missing or not an object"},
         {"/hero/position", json::array({0}),
          "hero.position: expected an array of 2 or 3 numbers from -10000 to 10000"},
-        {"/hero/rotation", json::array({0, 90}), "hero.rotation: expected an array of 3 numbers from -3600 to 3600"},
+        {"/hero/rotation", json::array({0, 90}),
+         "hero.rotation: expected an array of 3 numbers from -3600 to 3600"},
         {"/camera/maxPos", nullptr, "camera.maxPos: missing"},
         {"/camera/maxPos", json::array({0, -5}), "camera.maxPos: lies below camera.minPos"},
         {"/theme", "space", "theme: unknown theme \"space\" (known: rooftops, warehouse, laboratory, sewer)"},
@@ -272,8 +273,8 @@ TEST(LevelFiles, NumbersBeyondTheLimitsNestingAndRunawaySizesAreRefused) {
          "(root): nested deeper than 32 arrays and objects"},
         {head + R"("geometry":[{"type":"box","size":[1,1],"layer":)" + deep("[", "]", 10000) + "}]}",
          "(root): nested deeper than 32 arrays and objects"},
-        {head + R"("objects":[{"template":"T","position":[0,0],"overrides":{"a":)" + deep("{\"a\":", "}", 100000, "1") +
-             "}}]}",
+        {head + R"("objects":[{"template":"T","position":[0,0],"overrides":{"a":)" +
+             deep("{\"a\":", "}", 100000, "1") + "}}]}",
          "(root): nested deeper than 32 arrays and objects"},
         {head + R"("geometry":[{"type":"box","layer":18446744073709551615,"size":[1,1]}]})",
          "geometry[0].layer: layer must be 0 to 31, got 18446744073709551615"},
@@ -287,7 +288,8 @@ TEST(LevelFiles, NumbersBeyondTheLimitsNestingAndRunawaySizesAreRefused) {
     // A number beyond double range is a JSON error, named as one (it used to throw).
     LevelFile out;
     std::string error;
-    EXPECT_FALSE(LevelReader::Parse(head + R"("geometry":[{"type":"box","size":[1e400,1]}]})", SOURCE, out, error));
+    EXPECT_FALSE(
+        LevelReader::Parse(head + R"("geometry":[{"type":"box","size":[1e400,1]}]})", SOURCE, out, error));
     EXPECT_EQ(error.rfind(std::string(SOURCE) + ": invalid JSON", 0), 0u) << error;
 }
 
@@ -326,8 +328,12 @@ TEST(LevelFiles, OverridesOfTheWrongTypeAreNamedWithTheLevelFileAndCounted) {
     });
     json doc = ValidLevel();
     doc["objects"] = json::array({
-        {{"template", game::EnemyTemplates::AXE}, {"position", {0, 0}}, {"overrides", {{"inWoodenCrate", "yes"}}}},
-        {{"template", game::EnemyTemplates::SWORD}, {"position", {2, 0}}, {"overrides", {{"maxHealth", 1e39}}}},
+        {{"template", game::EnemyTemplates::AXE},
+         {"position", {0, 0}},
+         {"overrides", {{"inWoodenCrate", "yes"}}}},
+        {{"template", game::EnemyTemplates::SWORD},
+         {"position", {2, 0}},
+         {"overrides", {{"maxHealth", 1e39}}}},
         {{"template", game::EnemyTemplates::SWORD}, {"position", {4, 0}}, {"overrides", {{"direction", 5}}}},
         {{"template", game::EnemyTemplates::SWORD}, {"position", {6, 0}}, {"overrides", {{"points", 3}}}},
     });
@@ -341,7 +347,8 @@ TEST(LevelFiles, OverridesOfTheWrongTypeAreNamedWithTheLevelFileAndCounted) {
     EXPECT_EQ(game::LevelBuilder::ErrorCount() - before, 4);
     const std::string at = std::string(SOURCE) + ": objects[";
     for (const std::string& expected :
-         {at + "0].overrides.inWoodenCrate: expected true or false", at + "1].overrides.maxHealth: expected an integer",
+         {at + "0].overrides.inWoodenCrate: expected true or false",
+          at + "1].overrides.maxHealth: expected an integer",
           at + "2].overrides.direction: expected \"Left\" or \"Right\"",
           at + "3].overrides.points: expected an array of at most 64 patrol points"})
         EXPECT_NE(std::find(errors.begin(), errors.end(), expected), errors.end()) << expected;
