@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +14,11 @@ const std::string& ScratchDir() {
     static const std::string dir = [] {
         auto d = std::filesystem::temp_directory_path() / ("webline-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
+        static const std::string removeAtExit = d.string();
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(removeAtExit, ec);
+        });
         return d.string();
     }();
     return dir;
