@@ -74,6 +74,19 @@ bool JsonFile::Parse(std::string_view text, const std::string& source, nlohmann:
     }
 }
 
+std::string JsonFile::Why(std::string_view text, const char* expected) {
+    try {
+        const nlohmann::json parsed = nlohmann::json::parse(text);
+        (void)parsed;
+        return std::string("not ") + expected;
+    } catch (const nlohmann::json::exception& e) {
+        std::string what = e.what();
+        const size_t cut = what.find("] ");
+        if (cut != std::string::npos) what = what.substr(cut + 2);
+        return "not valid JSON: " + what;
+    }
+}
+
 bool JsonFile::Read(const std::string& path, nlohmann::json& out, std::string* error, bool quietIfMissing) {
     std::string text;
     if (int err = ReadInto(path, text))

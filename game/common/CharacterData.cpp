@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonFile.h"
 #include "game/common/CharacterAsset.h"
 #include "kit/data/SystemData.h"
 #include "kit/debug/HBDebug.h"
@@ -55,7 +56,7 @@ std::string CharacterDataMap::ToJson() const {
 bool CharacterDataMap::FromJson(const std::string& text, CharacterDataMap& out, std::string& error) {
     auto j = nlohmann::ordered_json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
+        error = engine::JsonFile::Why(text);
         return false;
     }
     CharacterDataMap result;
