@@ -59,6 +59,10 @@ struct LocalServer {
         server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(100000, 'x'), "text/plain");
         });
+        server.Get("/bigheader", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-Padding", std::string(5 << 20, 'h'));
+            res.set_content("ok", "text/plain");
+        });
         server.Get("/bigchunked", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
                 if (offset >= 100000) {
@@ -191,6 +195,12 @@ TEST_F(WebRequestTest, OversizeReplyIsAborted) {
         EXPECT_TRUE(fits.ok) << fits.error;
         EXPECT_EQ(fits.body.size(), 100000u);
     }
+}
+
+TEST_F(WebRequestTest, OversizeHeaderIsNamedAsSuch) {
+    WebResponse r = Await(WebRequest::Get(server.Url("/bigheader")).SendAsync());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("header"), std::string::npos) << r.error;
 }
 
 TEST_F(WebRequestTest, RedirectsAreFollowedUpToFive) {
