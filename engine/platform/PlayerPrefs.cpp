@@ -236,8 +236,11 @@ bool Setup(Store& s, bool write, Failure& f) {
           !Prepare(db, "DELETE FROM prefs", &st.delAll) || !Prepare(db, "BEGIN IMMEDIATE", &st.begin) ||
           !Prepare(db, "COMMIT", &st.commit) || !Prepare(db, "ROLLBACK", &st.rollback)))) {
         const int rc = sqlite3_extended_errcode(db);
+        const std::string why = "unexpected store layout: " + DbError(db);
         Finalize(st);
-        return Fail(f, rc, "unexpected store layout: " + DbError(db));
+        // A readable database whose table is not ours ("no such column") is as unusable as a
+        // corrupt one: it is moved aside like one. Busy or I/O failures stay what they are.
+        return Fail(f, rc == SQLITE_ERROR ? SQLITE_CORRUPT : rc, why);
     }
     return true;
 }

@@ -315,3 +315,22 @@ TEST(PlayerPrefsCrashConsistency, KillsAtRandomMomentsLoseNothingCommitted) {
     EXPECT_GE(kills, 100);
     EXPECT_GT(lastAcked, 0);
 }
+
+TEST(PlayerPrefsFaults, ADatabaseWithAnotherLayoutIsMovedAsideLikeACorruptOne) {
+    TempDir dir;
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open((dir.path / "prefs.sqlite").c_str(), &db);
+        sqlite3_exec(db, "CREATE TABLE prefs(name TEXT, data BLOB)", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    LogCapture log;
+    ASSERT_TRUE(PlayerPrefs::Open(dir.str()));
+    EXPECT_TRUE(log.Has("unexpected store layout"));
+    EXPECT_FALSE(NothingMovedAside(dir)) << "kept for inspection";
+    PlayerPrefs::SetInt("k", 1);
+    PlayerPrefs::Close();
+    ASSERT_TRUE(PlayerPrefs::Open(dir.str()));
+    EXPECT_EQ(PlayerPrefs::GetInt("k"), 1);
+    PlayerPrefs::Close();
+}
