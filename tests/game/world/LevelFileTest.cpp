@@ -22,6 +22,7 @@
 #include "game/levels/LevelCatalog.h"
 #include "game/levels/LevelReader.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
 #include "support/TestRuntime.h"
 
 using game::LevelCatalog;
@@ -322,6 +323,7 @@ TEST(LevelFiles, UnknownTemplateIsNamedWithItsIndex) {
 TEST(LevelFiles, OverridesOfTheWrongTypeAreNamedWithTheLevelFileAndCounted) {
     testing_support::TestRuntime rt;
     game::EnemyTemplates::Register();
+    game::ObjectTemplates::Register();
     std::vector<std::string> errors;
     const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view m) {
         if (level == engine::LogLevel::Error) errors.emplace_back(engine::Log::StripMarkup(m));
@@ -336,6 +338,10 @@ TEST(LevelFiles, OverridesOfTheWrongTypeAreNamedWithTheLevelFileAndCounted) {
          {"overrides", {{"maxHealth", 1e39}}}},
         {{"template", game::EnemyTemplates::SWORD}, {"position", {4, 0}}, {"overrides", {{"direction", 5}}}},
         {{"template", game::EnemyTemplates::SWORD}, {"position", {6, 0}}, {"overrides", {{"points", 3}}}},
+        // A million by a million pieces would never finish building.
+        {{"template", game::ObjectTemplates::WoodenBox},
+         {"position", {8, 1}},
+         {"overrides", {{"pieces", {1e6, 1e6}}}}},
     });
     LevelFile level;
     std::string error;
@@ -344,13 +350,14 @@ TEST(LevelFiles, OverridesOfTheWrongTypeAreNamedWithTheLevelFileAndCounted) {
     engine::GameObject* root = game::LevelBuilder::Build(level, "Levels/Level12", nullptr);
     engine::Log::RemoveSink(sink);
     ASSERT_NE(root, nullptr) << "the room still builds, with the defaults";
-    EXPECT_EQ(game::LevelBuilder::ErrorCount() - before, 4);
+    EXPECT_EQ(game::LevelBuilder::ErrorCount() - before, 5);
     const std::string at = std::string(SOURCE) + ": objects[";
     for (const std::string& expected :
          {at + "0].overrides.inWoodenCrate: expected true or false",
           at + "1].overrides.maxHealth: expected an integer",
           at + "2].overrides.direction: expected \"Left\" or \"Right\"",
-          at + "3].overrides.points: expected an array of at most 64 patrol points"})
+          at + "3].overrides.points: expected an array of at most 64 patrol points",
+          at + "4].overrides.pieces: expected [columns, rows], each from 1 to 16"})
         EXPECT_NE(std::find(errors.begin(), errors.end(), expected), errors.end()) << expected;
 }
 
