@@ -2,7 +2,7 @@
 BUILD ?= build/release
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build play test bench screenshots console-demo clean
+.PHONY: setup configure build play test bench screenshots console-demo fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -32,6 +32,14 @@ screenshots: build
 # A local maker's console filled with simulated players (http://127.0.0.1:8080/console).
 console-demo: build
 	@bash scripts/console-demo.sh
+
+# libFuzzer targets (clang, address and UB sanitizers) on their committed corpora; FUZZ_SECONDS each,
+# all targets at once. Findings land in build/fuzz/findings/.
+FUZZ_SECONDS ?= 60
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build build/fuzz -j $(JOBS)
+	@bash fuzz/run.sh -t $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "ContactSheet.h"
@@ -18,6 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RigidbodyPoseProvider.h"
 #include "game/GameSession.h"
+#include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelFile.h"
 #include "game/levels/LevelReader.h"
 #include "kit/data/SystemData.h"
@@ -169,6 +171,12 @@ int RunSim(const SimOptions& o) {
             return 2;
         }
         session.Frame(uneven ? o.frameTimes[static_cast<size_t>(i) % o.frameTimes.size()] : dt);
+        // A level played with --level must build cleanly: a half-built room is not a test of anything.
+        if (!o.levelPath.empty() && game::LevelBuilder::ErrorCount() > 0) {
+            std::fprintf(stderr, "webline sim: --level: %s\n", game::LevelBuilder::FirstError().c_str());
+            if (trace) trace->Uninstall();
+            return 2;
+        }
         while (render && nextShot < shots.size() &&
                engine::Time::realtimeSinceStartup() + 1e-9 >= shots[nextShot].t) {
             render->RequestScreenshot(shots[nextShot].path);
@@ -186,9 +194,20 @@ int RunSim(const SimOptions& o) {
     return 0;
 }
 
+// Read-only: inspecting a store never changes, creates or moves it.
 int RunPrefs(const std::string& dataDir) {
-    if (!engine::PlayerPrefs::Open(dataDir)) return 2;
+    std::string error;
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    if (!engine::PlayerPrefs::OpenReadOnly(dataDir, error)) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::path(dataDir) / "prefs.sqlite", ec) || ec) {
+            std::fprintf(stderr, "webline prefs: cannot read the store: %s\n", error.c_str());
+            return 1;
+        }
+        // Nothing stored yet is an empty store, not a failure.
+        std::printf("{}\n");
+        return 0;
+    }
     engine::PlayerPrefs::ForEach(
         [&](const std::string& key, engine::PlayerPrefs::Type type, const std::string& text) {
             switch (type) {
@@ -204,7 +223,7 @@ int RunPrefs(const std::string& dataDir) {
             }
         });
     engine::PlayerPrefs::Close();
-    std::printf("%s\n", out.dump().c_str());
+    std::printf("%s\n", out.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace).c_str());
     return 0;
 }
 

@@ -1,5 +1,6 @@
 #include "game/GameSession.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,9 +94,10 @@ void LoadServiceSettings() {
 // "12" is stored as an integer, "0.5" as a number, anything else as text.
 void StoreValue(const std::string& key, const std::string& value) {
     char* end = nullptr;
-    const long asInt = std::strtol(value.c_str(), &end, 10);
-    if (!value.empty() && *end == '\0') {
-        engine::PlayerPrefs::SetInt(key, static_cast<int>(asInt));
+    errno = 0;
+    const long long asInt = std::strtoll(value.c_str(), &end, 10);
+    if (!value.empty() && *end == '\0' && errno != ERANGE) {
+        engine::PlayerPrefs::SetInt64(key, asInt);
         return;
     }
     const float asFloat = std::strtof(value.c_str(), &end);

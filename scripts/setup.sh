@@ -13,6 +13,7 @@ PACKAGES=(
   libpq-dev postgresql
   nodejs chromium curl
   fonts-wqy-microhei fontconfig
+  clang libclang-rt-14-dev  # the fuzz targets: clang with libFuzzer and its sanitizer runtimes
 )
 
 missing=()

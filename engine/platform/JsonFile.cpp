@@ -65,6 +65,25 @@ bool JsonFile::Parse(std::string_view text, const std::string& source, nlohmann:
         size_t cut = what.find("] ");
         if (cut != std::string::npos) what = what.substr(cut + 2);
         return Fail(fmt::format("{}: invalid JSON at byte {}: {}", source, e.byte, what), error);
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond double range ("1e400") is refused as out of range, without a byte.
+        std::string what = e.what();
+        size_t cut = what.find("] ");
+        if (cut != std::string::npos) what = what.substr(cut + 2);
+        return Fail(fmt::format("{}: invalid JSON: {}", source, what), error);
+    }
+}
+
+std::string JsonFile::Why(std::string_view text, const char* expected) {
+    try {
+        const nlohmann::json parsed = nlohmann::json::parse(text);
+        (void)parsed;
+        return std::string("not ") + expected;
+    } catch (const nlohmann::json::exception& e) {
+        std::string what = e.what();
+        const size_t cut = what.find("] ");
+        if (cut != std::string::npos) what = what.substr(cut + 2);
+        return "not valid JSON: " + what;
     }
 }
 

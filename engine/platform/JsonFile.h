@@ -16,6 +16,9 @@ class JsonFile {
     // Parses text that came from `source` (a file name or an address), for messages.
     static bool Parse(std::string_view text, const std::string& source, nlohmann::json& out,
                       std::string* error = nullptr);
+    // Why `text` was refused, for messages: "not valid JSON: number overflow parsing '1e400'", or
+    // "not <expected>" when it is JSON of another kind.
+    static std::string Why(std::string_view text, const char* expected = "a JSON object");
     // Writes through a temporary file in the same folder and a rename, so a crash leaves either the
     // old file or the new one. indent < 0 writes compactly.
     static bool Write(const std::string& path, const nlohmann::json& value, int indent = -1,

@@ -90,7 +90,10 @@ WebResponse Result(Transfer& t, CURLcode code) {
         return r;
     }
     r.body = std::move(t.reply);
-    if (code != CURLE_OK)
+    if (code == CURLE_OUT_OF_MEMORY && !t.errorBuffer[0])
+        // curl refuses a header line beyond its 100 KB limit with this code and no message.
+        r.error = "reply header larger than curl accepts (100 KB), or out of memory";
+    else if (code != CURLE_OK)
         r.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
     else if (r.status < 200 || r.status > 299)
         r.error = fmt::format("status {}", r.status);

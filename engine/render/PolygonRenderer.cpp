@@ -1,6 +1,7 @@
 #include "engine/render/PolygonRenderer.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/render/ColorUtil.h"
 #include "engine/render/RenderQueue.h"
@@ -26,7 +27,7 @@ void PolygonRenderer::Triangulate(const std::vector<Vec2>& pts, std::vector<int>
     std::vector<int> idx(static_cast<size_t>(n));
     bool ccw = SignedArea(pts) >= 0;
     for (int i = 0; i < n; ++i) idx[static_cast<size_t>(i)] = ccw ? i : n - 1 - i;
-    int guard = n * n;
+    int64_t guard = static_cast<int64_t>(n) * n;  // n * n in int overflows past 46,340 points
     while (idx.size() > 3 && guard-- > 0) {
         int m = static_cast<int>(idx.size());
         bool clipped = false;

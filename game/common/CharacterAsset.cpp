@@ -53,7 +53,7 @@ bool ReadColor(const nlohmann::json& j, const char* field, engine::Color& out, s
 bool CharacterAsset::FromJson(const std::string& text, CharacterAsset& out, std::string& error) {
     nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (!j.is_object()) {
-        error = "not a JSON object";
+        error = engine::JsonFile::Why(text);
         return false;
     }
     if (auto v = j.find("version"); v != j.end() && (!v->is_number_integer() || v->get<int>() != 1)) {

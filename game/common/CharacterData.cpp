@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonFile.h"
 #include "game/common/CharacterAsset.h"
 #include "kit/data/SystemData.h"
 #include "kit/debug/HBDebug.h"
@@ -55,7 +56,7 @@ std::string CharacterDataMap::ToJson() const {
 bool CharacterDataMap::FromJson(const std::string& text, CharacterDataMap& out, std::string& error) {
     auto j = nlohmann::ordered_json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
+        error = engine::JsonFile::Why(text);
         return false;
     }
     CharacterDataMap result;
@@ -79,11 +80,13 @@ bool CharacterDataMap::FromJson(const std::string& text, CharacterDataMap& out, 
             d.unlocked = v["unlocked"].get<bool>();
         }
         if (v.contains("countAdsWatched")) {
-            if (!v["countAdsWatched"].is_number_integer()) {
-                error = "\"" + it.key() + ".countAdsWatched\" is not an integer";
+            const auto& n = v["countAdsWatched"];
+            if (!n.is_number_integer() || (n.is_number_unsigned() && n.get<uint64_t>() > INT32_MAX) ||
+                (!n.is_number_unsigned() && (n.get<int64_t>() < 0 || n.get<int64_t>() > INT32_MAX))) {
+                error = "\"" + it.key() + ".countAdsWatched\" is not a count from 0 to 2147483647";
                 return false;
             }
-            d.countAdsWatched = v["countAdsWatched"].get<int>();
+            d.countAdsWatched = static_cast<int>(n.get<int64_t>());
         }
         result.Add(*key, d);
     }

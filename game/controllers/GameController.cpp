@@ -22,6 +22,7 @@
 #include "game/ui/popup/PopupWin.h"
 #include "kit/events/EventDispatcher.h"
 #include "kit/helpers/GameHelper.h"
+#include "kit/helpers/Saturating.h"
 
 namespace game {
 
@@ -80,7 +81,7 @@ void GameController::LoadLevel(int levelPlay, bool isTutorial) {
 }
 
 void GameController::LoadLevelTutorial() {
-    LoadLevel(GameData::CountTutorialFinish() + 1, true);
+    LoadLevel(kit::SaturatingAdd(GameData::CountTutorialFinish(), 1), true);
     if (auto* s = TutorialCanvas::Setup()) s->Show();
 }
 
@@ -99,7 +100,7 @@ void GameController::LoadAndPlayLevel() {
 }
 
 void GameController::OnPlayGame(const kit::EventParam&) {
-    GameData::SetTotalPlayTime(GameData::TotalPlayTime() + 1);
+    GameData::SetTotalPlayTime(kit::SaturatingAdd(GameData::TotalPlayTime(), 1));
     gamePlayData.isPlay = true;
     gamePlayData.timeStart = SecondsSinceStart();
     GameAnalytics::LogLevelStart(gamePlayData.level, SkinController::CurrentSkinName());
@@ -160,7 +161,8 @@ void GameController::OnEndGame(const kit::EventParam&) {
     gamePlayData.isEndGame = true;
     ForceStopBoosterSpeed();
     gamePlayData.isPlay = false;
-    if (gamePlayData.isTutorial) GameData::SetCountTutorialFinish(GameData::CountTutorialFinish() + 1);
+    if (gamePlayData.isTutorial)
+        GameData::SetCountTutorialFinish(kit::SaturatingAdd(GameData::CountTutorialFinish(), 1));
     if (gamePlayData.pass)
         WinGame();
     else
@@ -180,7 +182,7 @@ void GameController::WinGame() {
         }
         return;
     }
-    GameData::SetLevel(GameData::Level() + 1);
+    GameData::SetLevel(kit::SaturatingAdd(GameData::Level(), 1));
     if (auto* hud = GameCanvas::Setup()) {
         hud->Close([this] {
             if (CameraFollow* cam = CameraFollow::Instance())

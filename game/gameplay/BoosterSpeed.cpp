@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/GameData.h"
 #include "game/controllers/GameController.h"
+#include "kit/helpers/Saturating.h"
 #include "sdk/ads/BaseShowRewardedController.h"
 
 namespace game {
@@ -85,7 +86,7 @@ void BoosterSpeed::OnClick() {
     if (!used) UpdateLook();
     switch (type) {
         case BoosterType::Amount:
-            GameData::SetTotalBoosterSpeed(GameData::TotalBoosterSpeed() - 1);
+            GameData::SetTotalBoosterSpeed(kit::SaturatingAdd(GameData::TotalBoosterSpeed(), -1));
             StartCoroutine(UseBooster());
             break;
         case BoosterType::Ad:
@@ -113,7 +114,7 @@ engine::Routine BoosterSpeed::UseBooster() {
 
 void BoosterSpeed::OnRewardClose(bool success) {
     if (!success) return;
-    GameData::SetTotalBoosterSpeed(GameData::TotalBoosterSpeed() + REWARD_CHARGES);
+    GameData::SetTotalBoosterSpeed(kit::SaturatingAdd(GameData::TotalBoosterSpeed(), REWARD_CHARGES));
     UpdateLook();
 }
 

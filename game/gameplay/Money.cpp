@@ -14,6 +14,7 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "kit/data/SystemData.h"
 #include "kit/events/EventDispatcher.h"
+#include "kit/helpers/Saturating.h"
 
 namespace game {
 
@@ -104,7 +105,7 @@ void Money::Collect() {
             if (auto* particles = fx->GetComponentInChildren<engine::ParticleSystem>()) particles->Play();
         }
     }
-    kit::SystemData::SetMoney(kit::SystemData::Money() + 1);
+    kit::SystemData::SetMoney(kit::SaturatingAdd(kit::SystemData::Money(), 1));
     GameAnalytics::LogEarnVirtualCurrency("gameplay", 1);
     AudioController::PlaySound(GameSound::CollectMoney);
 }

@@ -26,6 +26,17 @@ const nlohmann::json& EmptyOverrides() {
 }
 
 const nlohmann::json* g_current = nullptr;
+// The placement whose factory runs, for messages.
+const LevelFile* g_level = nullptr;
+size_t g_object = 0;
+int g_building = 0;
+int g_errors = 0;
+std::string g_firstError;
+
+void Report(const std::string& message) {
+    kit::HBDebug::LogError(message);
+    if (g_errors++ == 0) g_firstError = message;
+}
 
 // Sets the overrides a placed object's factory sees, and restores the outer ones (nested templates).
 struct OverridesScope {
@@ -69,13 +80,13 @@ void LinkCrates(const LevelFile& level, const std::vector<engine::GameObject*>& 
         const std::string field = level.source + ": objects[" + std::to_string(i) + "].overrides.occupant: ";
         auto* crate = built[i]->GetComponent<WoodenCrate>();
         if (!crate) {
-            kit::HBDebug::LogError(field + "only a wooden crate has an occupant");
+            Report(field + "only a wooden crate has an occupant");
             continue;
         }
         const bool isIndex = it->is_number_unsigned() || (it->is_number_integer() && it->get<long>() >= 0);
         const size_t at = isIndex ? it->get<size_t>() : level.objects.size();
         if (at >= level.objects.size() || !built[at] || !built[at]->GetComponent<NormalEnemy>()) {
-            kit::HBDebug::LogError(field + "needs the index of a placed normal enemy");
+            Report(field + "needs the index of a placed normal enemy");
             continue;
         }
         crate->normalEnemy = built[at];
@@ -83,6 +94,19 @@ void LinkCrates(const LevelFile& level, const std::vector<engine::GameObject*>& 
 }
 
 }  // namespace
+
+void LevelBuilder::OverrideError(const std::string& key, const std::string& problem) {
+    if (!g_level) return;
+    Report(g_level->source + ": objects[" + std::to_string(g_object) + "].overrides." + key + ": " + problem);
+}
+
+int LevelBuilder::ErrorCount() {
+    return g_errors;
+}
+
+std::string LevelBuilder::FirstError() {
+    return g_firstError;
+}
 
 const nlohmann::json& LevelBuilder::CurrentOverrides() {
     return g_current ? *g_current : EmptyOverrides();
@@ -100,9 +124,18 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
                                         engine::Transform* parent) {
     std::string error;
     if (!LevelReader::CheckTemplates(level, &engine::Resources::Exists, error)) {
-        kit::HBDebug::LogError(error);
+        Report(error);
         return nullptr;
     }
+    // The reader refuses levels as templates; this keeps any other loop of templates finite.
+    if (g_building > 0) {
+        Report(level.source + ": a level cannot be built while another one is being built");
+        return nullptr;
+    }
+    ++g_building;
+    struct Leave {
+        ~Leave() { --g_building; }
+    } leave;
 
     engine::GameObject* root = engine::GameObject::Create(name, parent);
     auto* data = root->AddComponent<LevelData>();
@@ -122,20 +155,31 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
     std::vector<BaseEnemy*> found;
     std::vector<engine::GameObject*> built;
     built.reserve(level.objects.size());
-    for (const LevelFile::Object& o : level.objects) {
+    for (size_t i = 0; i < level.objects.size(); ++i) {
+        const LevelFile::Object& o = level.objects[i];
         engine::GameObject* go = nullptr;
         {
             OverridesScope scope(o.overrides.get());
+            g_level = &level;
+            g_object = i;
             go = engine::Resources::Instantiate(o.templateName, o.position, engine::Quat::Euler(o.rotation),
                                                 objects->transform());
+            g_level = nullptr;
         }
         built.push_back(go);
         if (!go) continue;
         // The placement's rotation replaced the facing its template gave the enemy: an authored
         // "direction" wins over the default rotation.
-        if (o.overrides->contains("direction"))
-            if (auto* enemy = go->GetComponent<NormalEnemy>())
-                (*o.overrides)["direction"] == "Left" ? enemy->LeftDirection() : enemy->RightDirection();
+        if (auto dir = o.overrides->find("direction"); dir != o.overrides->end())
+            if (auto* enemy = go->GetComponent<NormalEnemy>()) {
+                if (!dir->is_string() || (*dir != "Left" && *dir != "Right")) {
+                    g_level = &level;
+                    g_object = i;
+                    OverrideError("direction", "expected \"Left\" or \"Right\"");
+                    g_level = nullptr;
+                }
+                *dir == "Left" ? enemy->LeftDirection() : enemy->RightDirection();
+            }
         found.clear();
         go->GetComponentsInChildren<BaseEnemy>(found, true);
         for (BaseEnemy* e : found) data->enemies.push_back(e);

@@ -22,6 +22,13 @@ class LevelBuilder {
     // While a placed object's factory runs: that object's "overrides"; an empty object otherwise.
     static const nlohmann::json& CurrentOverrides();
 
+    // A placed object's factory met an override it cannot use: logged with the level file and the
+    // object's field, and counted.
+    static void OverrideError(const std::string& key, const std::string& problem);
+    // Problems the builder reported since the process started (each one also logged); the first one.
+    static int ErrorCount();
+    static std::string FirstError();
+
     // The static collider of one piece of geometry.
     static void AddStaticCollider(engine::GameObject* go, const LevelFile::Shape& shape);
 };

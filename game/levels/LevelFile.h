@@ -17,6 +17,18 @@ struct LevelFile {
     // The look of the level's backdrop and surfaces; the first is used when a file names none.
     static constexpr std::string_view THEMES[] = {"rooftops", "warehouse", "laboratory", "sewer"};
 
+    // Limits that keep a bad file from stalling or exhausting the game (content/levels/README.md
+    // gives the reasons); hand-made levels stay far below them.
+    static constexpr size_t MAX_FILE_BYTES = 4 << 20;
+    static constexpr int MAX_DEPTH = 32;  // nesting of arrays and objects anywhere in the file
+    static constexpr size_t MAX_OBJECTS = 128;
+    static constexpr size_t MAX_SHAPES = 512;
+    static constexpr size_t MAX_POLYGON_POINTS = 64;
+    static constexpr float MAX_COORD = 10000;    // metres from the origin, any position or point
+    static constexpr float MAX_SIZE = 1000;      // metres, a box's width or height
+    static constexpr float MAX_DEPTH_M = 100;    // metres, a slab's drawn depth
+    static constexpr float MAX_ROTATION = 3600;  // degrees either way
+
     enum class ShapeKind { Box, Polygon };
     // Static geometry: becomes a static collider and a drawn slab.
     struct Shape {

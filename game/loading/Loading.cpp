@@ -15,6 +15,7 @@
 #include "game/common/GameConstants.h"
 #include "game/common/GameData.h"
 #include "game/controllers/SkinController.h"
+#include "kit/helpers/Saturating.h"
 #include "sdk/ads/AdsMediationController.h"
 
 namespace game {
@@ -33,10 +34,10 @@ void Loading::Start() {
 
 void Loading::CheckOpen() {
     BaseLoading::CheckOpen();
-    GameData::SetCountAppOpen(GameData::CountAppOpen() + 1);
+    GameData::SetCountAppOpen(kit::SaturatingAdd(GameData::CountAppOpen(), 1));
     if (GameData::CountAppOpen() != 1) return;
     if (SkinController* skins = SkinController::Instance()) skins->UnlockCharacter(CharacterKey::BasicSpider);
-    GameData::SetMoney(GameData::Money() + 100);
+    GameData::SetMoney(kit::SaturatingAdd(GameData::Money(), 100));
     GameData::SetTotalBoosterSpeed(2);
 }
 

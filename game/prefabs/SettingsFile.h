@@ -22,7 +22,14 @@ class SettingsFile {
     std::unique_ptr<nlohmann::json> json_;
 };
 
-// [x, y] (z = 0) or [x, y, z], all numbers.
+// No setting or override needs a larger magnitude; beyond it values would overflow the physics.
+constexpr double MAX_SETTING_VALUE = 1e6;
+
+// [x, y] (z = 0) or [x, y, z], all numbers within ±MAX_SETTING_VALUE.
 bool ReadVec(const nlohmann::json& v, engine::Vec3& out);
+// A number within ±MAX_SETTING_VALUE.
+bool ReadFloat(const nlohmann::json& v, float& out);
+// A whole number that fits an int.
+bool ReadInt(const nlohmann::json& v, int& out);
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/ui/popup/PopupText.h"
 #include "game/ui/widgets/LocalizedText.h"
 #include "kit/helpers/GameHelper.h"
+#include "kit/helpers/Saturating.h"
 #include "sdk/ads/BaseShowRewardedController.h"
 
 namespace game {
@@ -138,7 +139,7 @@ void ElementSkin::OnRewardedClose(bool success) {
 
 void ElementSkin::AddAd() {
     CharacterData& d = SkinCanvasCatalog::GetCharacterData(_key);
-    d.countAdsWatched += 1;
+    d.countAdsWatched = kit::SaturatingAdd(d.countAdsWatched, 1);
     GameData::SaveCharacterDatas();
     if (d.countAdsWatched >= SkinCanvasCatalog::Asset(_key).totalAdsToUnlock) {
         SkinCanvasCatalog::UnlockCharacter(_key);

@@ -19,6 +19,7 @@
 #include "game/ui/widgets/LocalizedText.h"
 #include "kit/helpers/GameHelper.h"
 #include "sdk/ads/BaseShowRewardedController.h"
+#include "kit/helpers/Saturating.h"
 
 namespace game {
 
@@ -207,8 +208,8 @@ void SkinCanvas::UnlockRandomWithMoney() {
         return;
     }
     if (!UnlockRandom()) return;
-    GameData::SetMoney(GameData::Money() - price);
-    GameData::SetCountUnlockRandomWithMoney(GameData::CountUnlockRandomWithMoney() + 1);
+    GameData::SetMoney(kit::SaturatingAdd(GameData::Money(), -price));
+    GameData::SetCountUnlockRandomWithMoney(kit::SaturatingAdd(GameData::CountUnlockRandomWithMoney(), 1));
     if (engine::Text* t = textUnlockRandomWithMoney.Get()) t->text = std::to_string(RandomUnlockPrice());
     GameAnalytics::LogSpendVirtualCurrency("unlock_random", price);
 }

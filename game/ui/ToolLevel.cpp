@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/GameData.h"
 #include "game/controllers/GameController.h"
+#include "kit/helpers/Saturating.h"
 
 namespace game {
 
@@ -20,7 +21,7 @@ void ToolLevel::GiamLevel() {
 }
 
 void ToolLevel::Step(int delta) {
-    GameData::SetLevel(GameData::Level() + delta);
+    GameData::SetLevel(kit::SaturatingAdd(GameData::Level(), delta));
     if (GameController* g = GameController::Instance()) g->LoadLevel(GameData::Level(), false);
     ShowLevel();
 }

@@ -3,16 +3,20 @@
 #include "engine/core/Time.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "kit/data/SystemData.h"
+#include "kit/helpers/Saturating.h"
 #include "kit/helpers/WorldTimeAPI.h"
 
 namespace kit {
 
-void BaseLoading::Start() { StartCoroutine(Loading()); }
+void BaseLoading::Start() {
+    StartCoroutine(Loading());
+}
 
 void BaseLoading::CheckOpen() {
     DateTime now = WorldTimeAPI::CurrentDateTime();
     DateTime last = SystemData::LastOpenDate();
-    SystemData::SetCountOpenInOneDay(last.Date() == now.Date() ? SystemData::CountOpenInOneDay() + 1 : 1);
+    SystemData::SetCountOpenInOneDay(
+        last.Date() == now.Date() ? SaturatingAdd(SystemData::CountOpenInOneDay(), 1) : 1);
     SystemData::SetLastOpenDate(now);
     engine::PlayerPrefs::Save();
 }

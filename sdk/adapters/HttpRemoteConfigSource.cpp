@@ -17,9 +17,18 @@ HttpRemoteConfigSource::HttpRemoteConfigSource(std::string url, std::string cach
     : url_(std::move(url)), cacheFile_(std::move(cacheFile)) {}
 
 bool HttpRemoteConfigSource::ParseValues(const std::string& body, RemoteConfigValues& out) {
-    nlohmann::json j = nlohmann::json::parse(body, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        HDebug::LogError("remote configuration reply is not a JSON object");
+    nlohmann::json j;
+    std::string why;
+    try {
+        j = nlohmann::json::parse(body);
+    } catch (const nlohmann::json::exception& e) {
+        why = e.what();
+        const size_t cut = why.find("] ");
+        if (cut != std::string::npos) why = why.substr(cut + 2);
+    }
+    if (!why.empty() || !j.is_object()) {
+        HDebug::LogError(why.empty() ? "remote configuration reply is valid JSON but not an object"
+                                     : "remote configuration reply is not valid JSON: " + why);
         return false;
     }
     out.clear();
@@ -27,6 +36,9 @@ bool HttpRemoteConfigSource::ParseValues(const std::string& body, RemoteConfigVa
         const auto& v = *it;
         if (v.is_boolean())
             out[it.key()] = v.get<bool>();
+        else if (v.is_number_unsigned() && v.get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+            HDebug::LogWarning("remote configuration key \"" + it.key() +
+                               "\" is beyond a 64-bit integer; ignored");
         else if (v.is_number_integer())
             out[it.key()] = v.get<int64_t>();
         else if (v.is_number())

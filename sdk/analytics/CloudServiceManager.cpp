@@ -2,6 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
@@ -199,11 +204,85 @@ void CloudServiceManager::FetchRemoteConfig() {
         });
 }
 
+namespace {
+
+const char* KindName(const RemoteConfigValue& v) {
+    switch (v.index()) {
+        case 0:
+            return "true or false";
+        case 1:
+            return "an integer";
+        case 2:
+            return "a number";
+        default:
+            return "text";
+    }
+}
+
+// A fetched value in the form of the key's default, or nothing: a wrong-typed value would reach the
+// game as the type's zero (an interstitial interval of 0, a switched-off rule). Numbers in text
+// form, integers for numbers and whole numbers for integers are what services commonly send.
+std::optional<RemoteConfigValue> AsDefaultKind(const RemoteConfigValue& fetched,
+                                               const RemoteConfigValue& def) {
+    if (fetched.index() == def.index()) return fetched;
+    const std::string* text = std::get_if<std::string>(&fetched);
+    switch (def.index()) {
+        case 0:  // bool
+            if (auto* i = std::get_if<int64_t>(&fetched); i && (*i == 0 || *i == 1))
+                return RemoteConfigValue(*i == 1);
+            if (text && (*text == "true" || *text == "false")) return RemoteConfigValue(*text == "true");
+            return std::nullopt;
+        case 1: {  // int64
+            if (auto* d = std::get_if<double>(&fetched);
+                d && std::isfinite(*d) && std::trunc(*d) == *d && std::abs(*d) < 9.2e18)
+                return RemoteConfigValue(static_cast<int64_t>(*d));
+            if (text && !text->empty()) {
+                errno = 0;
+                char* end = nullptr;
+                const long long n = std::strtoll(text->c_str(), &end, 10);
+                if (*end == '\0' && errno != ERANGE) return RemoteConfigValue(static_cast<int64_t>(n));
+            }
+            return std::nullopt;
+        }
+        case 2: {  // double
+            if (auto* i = std::get_if<int64_t>(&fetched)) return RemoteConfigValue(static_cast<double>(*i));
+            if (text && !text->empty()) {
+                char* end = nullptr;
+                const double d = std::strtod(text->c_str(), &end);
+                if (*end == '\0' && std::isfinite(d)) return RemoteConfigValue(d);
+            }
+            return std::nullopt;
+        }
+        default:  // text: any scalar has a text form
+            return RemoteConfigValue(RemoteConfigToString(fetched));
+    }
+}
+
+}  // namespace
+
 void CloudServiceManager::OnFetchFinished(bool ok, RemoteConfigValues values) {
     if (!ok) {
         _isRemoteConfigFetchError = true;
         OnRemoteConfigFetchCompleted.Invoke(false);
         return;
+    }
+    for (auto it = values.begin(); it != values.end();) {
+        auto def = _defaultRemoteConfigValues.find(it->first);
+        if (def == _defaultRemoteConfigValues.end()) {
+            ++it;
+            continue;
+        }
+        if (auto v = AsDefaultKind(it->second, def->second)) {
+            it->second = std::move(*v);
+            ++it;
+            continue;
+        }
+        engine::Log::Warning(
+            fmt::format("WARNING: remote configuration key \"{}\": expected {}, got {} ({}); the "
+                        "default is kept",
+                        it->first, KindName(def->second), KindName(it->second),
+                        RemoteConfigToString(it->second).substr(0, 40)));
+        it = values.erase(it);
     }
     _fetchedRemoteConfigValues = std::move(values);
     _isRemoteConfigFetched = true;

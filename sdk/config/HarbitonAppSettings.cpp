@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/JsonFile.h"
 #include "sdk/config/HarbitonAppSettingUtils.h"
 #include "sdk/data/HBTData.h"
 #include "sdk/util/HDebug.h"
@@ -60,7 +61,8 @@ std::string HarbitonAppSettings::AttributionToken(const std::string& eventName) 
 bool HarbitonAppSettings::ParseAdSettings(const std::string& json) {
     nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        HDebug::LogError("runtime data is not a JSON object; keeping the ad unit ids in force");
+        HDebug::LogError("runtime data is " + engine::JsonFile::Why(json) +
+                         "; keeping the ad unit ids in force");
         return false;
     }
     // The member names are the endpoint's reply format.
@@ -105,7 +107,7 @@ bool HarbitonAppSettings::LoadFromFile(const std::string& path) {
     ss << in.rdbuf();
     nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        HDebug::LogError(path + ": not a JSON object");
+        HDebug::LogError(path + ": " + engine::JsonFile::Why(ss.str()));
         return false;
     }
     bool ok = true;

@@ -1,11 +1,12 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace sdk {
 
 // The report of one impression or click of a promoted app.
 struct AdActionRequestBody {
-    int adId = 0;
+    int64_t adId = 0;
     std::string type;  // "impression" or "click"
     std::string advertisingId;
     std::string osVersion;

@@ -112,7 +112,7 @@ void CrossPromotionAdManager::Load() {
             _ads = std::move(ads);
             OnLoaded();
         },
-        [fromCache](const std::string&) { fromCache(); });
+        [fromCache](const std::string&) { fromCache(); }, _host);
 }
 
 void CrossPromotionAdManager::OnLoaded() {
@@ -166,10 +166,10 @@ void CrossPromotionAdManager::Report(const HBTAd& ad, const std::string& placeme
         body.deviceModel = u.machine;
     }
     const std::string url = _host + DATA_PATH;
-    MMPManager::Instance().GetAdvertisingId([body, url](std::string advertisingId) mutable {
+    MMPManager::Instance().GetAdvertisingId([body, url, host = _host](std::string advertisingId) mutable {
         body.advertisingId = std::move(advertisingId);
         HBTMainThreadDispatcher::Post(
-            [body, url] { RestClient::Send(true, url, body.ToJson(), nullptr, nullptr); });
+            [body, url, host] { RestClient::Send(true, url, body.ToJson(), nullptr, nullptr, host); });
     });
 }
 

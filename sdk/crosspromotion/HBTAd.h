@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -6,7 +7,7 @@ namespace sdk {
 
 // One promoted app of the maker's cross-promotion service.
 struct HBTAd {
-    int id = 0;
+    int64_t id = 0;  // the service's ids are 64-bit
     std::string title;
     std::string videoUrl;
     std::string trackingUrl;

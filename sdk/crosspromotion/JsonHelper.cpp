@@ -6,16 +6,19 @@ namespace sdk {
 
 bool JsonHelper::getJsonArray(const std::string& text, std::vector<HBTAd>& out) {
     out.clear();
-    // Read as the one-member object {"array": …} the list has always been wrapped in.
-    nlohmann::json wrapped = nlohmann::json::parse("{\"array\":" + text + "}", nullptr, false);
-    if (wrapped.is_discarded() || !wrapped["array"].is_array()) return false;
-    for (const auto& item : wrapped["array"]) {
-        if (!item.is_object()) {
-            out.clear();
-            return false;
-        }
+    // The reply itself must be the array: wrapping it into other text would let a malformed reply
+    // ("5, \"array\": […]") pass as a list.
+    nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+    if (list.is_discarded() || !list.is_array()) return false;
+    std::vector<HBTAd> ads;
+    for (const auto& item : list) {
+        if (!item.is_object()) return false;
         HBTAd ad;
-        if (auto it = item.find("id"); it != item.end() && it->is_number_integer()) ad.id = it->get<int>();
+        if (auto it = item.find("id"); it != item.end() && it->is_number_integer()) {
+            if (it->is_number_unsigned() && it->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX))
+                return false;
+            ad.id = it->get<int64_t>();
+        }
         auto text_of = [&](const char* k, std::string& dst) {
             if (auto it = item.find(k); it != item.end() && it->is_string()) dst = it->get<std::string>();
         };
@@ -26,8 +29,9 @@ bool JsonHelper::getJsonArray(const std::string& text, std::vector<HBTAd>& out) 
         if (auto it = item.find("ctaTexts"); it != item.end() && it->is_array())
             for (const auto& c : *it)
                 if (c.is_string()) ad.ctaTexts.push_back(c.get<std::string>());
-        out.push_back(std::move(ad));
+        ads.push_back(std::move(ad));
     }
+    out = std::move(ads);
     return true;
 }
 
@@ -43,10 +47,7 @@ std::string JsonHelper::arrayToJson(const std::vector<HBTAd>& ads) {
         o["ctaTexts"] = ad.ctaTexts;
         arr.push_back(std::move(o));
     }
-    nlohmann::ordered_json wrapped;
-    wrapped["array"] = std::move(arr);
-    const std::string s = wrapped.dump();
-    return s.substr(9, s.size() - 10);  // drop {"array": and the closing brace
+    return arr.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 }  // namespace sdk

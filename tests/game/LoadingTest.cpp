@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/core/SceneManager.h"
@@ -8,6 +10,7 @@
 #include "game/common/GameData.h"
 #include "game/controllers/GameController.h"
 #include "game/loading/Loading.h"
+#include "kit/helpers/Saturating.h"
 #include "support/TempDir.h"
 
 using game::GameData;
@@ -32,7 +35,8 @@ TEST(LoadingScreen, FirstLaunchGiftsThenLaterLaunchesCountThemselves) {
         EXPECT_EQ(GameData::TotalBoosterSpeed(), 2);
         EXPECT_EQ(GameData::CurrentCharacter(), "BasicSpider");
         EXPECT_TRUE(GameData::CharacterDatas()[game::CharacterKey::BasicSpider].unlocked);
-        EXPECT_NE(game::GameController::Instance(), nullptr) << "the first launch hands over within 3 s, no app-open ad";
+        EXPECT_NE(game::GameController::Instance(), nullptr)
+            << "the first launch hands over within 3 s, no app-open ad";
         EXPECT_GT(GameData::LastOpenDate().Year(), 2000) << "a real date, not the minimum";
     });
     Launch(dir.path(), 0.1, [] {
@@ -43,7 +47,25 @@ TEST(LoadingScreen, FirstLaunchGiftsThenLaterLaunchesCountThemselves) {
     engine::PlayerPrefs::Open(dir.path());
     GameData::SetLastOpenDate(GameData::LastOpenDate().AddDays(-1));
     engine::PlayerPrefs::Close();
-    Launch(dir.path(), 0.1, [] { EXPECT_EQ(GameData::CountOpenInOneDay(), 1) << "first launch of a new day"; });
+    Launch(dir.path(), 0.1,
+           [] { EXPECT_EQ(GameData::CountOpenInOneDay(), 1) << "first launch of a new day"; });
+}
+
+TEST(LoadingScreen, CountersAndCoinsAtTheirLimitStayThereInsteadOfWrappingRound) {
+    testing_support::TempDir dir;
+    engine::PlayerPrefs::Open(dir.path());
+    GameData::SetCountAppOpen(INT_MAX);
+    GameData::SetCountOpenInOneDay(INT_MAX);
+    GameData::SetLastOpenDate(kit::DateTime::Now());
+    GameData::SetMoney(INT_MAX - 50);
+    engine::PlayerPrefs::Close();
+    Launch(dir.path(), 0.1, [] {
+        EXPECT_EQ(GameData::CountAppOpen(), INT_MAX) << "a wrapped count would rerun the first-launch gifts";
+        EXPECT_EQ(GameData::CountOpenInOneDay(), INT_MAX);
+        EXPECT_EQ(GameData::Money(), INT_MAX - 50);
+    });
+    EXPECT_EQ(kit::SaturatingAdd(INT_MAX - 50, 100), INT_MAX);
+    EXPECT_EQ(kit::SaturatingAdd(INT_MIN + 1, -5), INT_MIN);
 }
 
 TEST(LoadingScreen, PercentNeverShowsMoreThanAHundred) {

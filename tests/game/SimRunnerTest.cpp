@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -12,7 +13,9 @@
 namespace {
 
 using RunResult = testing_support::WeblineRun;
-RunResult Webline(const std::string& args) { return testing_support::RunWebline(args); }
+RunResult Webline(const std::string& args) {
+    return testing_support::RunWebline(args);
+}
 
 std::vector<nlohmann::json> Lines(const std::string& path) {
     std::vector<nlohmann::json> out;
@@ -160,13 +163,15 @@ TEST(SimRunner, AHandMadeRoomIsPlayedInPlaceOfTheLevelWithStoredValuesSetFirst) 
                    {"type": "box", "position": [5.5, 6], "size": [0.5, 14], "tag": "Ground"}],
       "objects": [{"template": "Enemies/SwordNormalEnemy", "position": [2.5, 0, 0],
                    "overrides": {"direction": "Left"}}]})");
-    testing_support::WriteFile(script, "{\"t\":4.0,\"tap\":\"HomeCanvas/Play\"}\n"
-                                       "{\"t\":5.0,\"pointer\":\"down\",\"x\":0.5,\"y\":0.5}\n"
-                                       "{\"t\":5.1,\"pointer\":\"move\",\"x\":0.8,\"y\":0.5}\n"
-                                       "{\"t\":5.3,\"pointer\":\"up\",\"x\":0.8,\"y\":0.5}\n");
+    testing_support::WriteFile(script,
+                               "{\"t\":4.0,\"tap\":\"HomeCanvas/Play\"}\n"
+                               "{\"t\":5.0,\"pointer\":\"down\",\"x\":0.5,\"y\":0.5}\n"
+                               "{\"t\":5.1,\"pointer\":\"move\",\"x\":0.8,\"y\":0.5}\n"
+                               "{\"t\":5.3,\"pointer\":\"up\",\"x\":0.8,\"y\":0.5}\n");
     const std::string data = dir.File("data");
-    RunResult r = Webline("sim --data-dir " + data + " --seconds 7 --level " + room +
-                          " --set CountTutorialFinish=3 --set 关卡=7 --script " + script + " --trace " + trace);
+    RunResult r =
+        Webline("sim --data-dir " + data + " --seconds 7 --level " + room +
+                " --set CountTutorialFinish=3 --set 关卡=7 --script " + script + " --trace " + trace);
     ASSERT_EQ(r.status, 0) << r.output;
     const auto lines = Lines(trace);
     const auto* start = Find(lines, "analytics", "level_start");
@@ -182,9 +187,58 @@ TEST(SimRunner, AHandMadeRoomIsPlayedInPlaceOfTheLevelWithStoredValuesSetFirst) 
         std::string args, message;
     };
     testing_support::WriteFile(dir.File("bad.json"), R"({"version": 1, "hero": {"position": "left"}})");
-    for (const Bad& bad : {Bad{"--level " + dir.File("bad.json"), "bad.json"}, Bad{"--set NoEquals", "KEY=VALUE"}}) {
+    for (const Bad& bad :
+         {Bad{"--level " + dir.File("bad.json"), "bad.json"}, Bad{"--set NoEquals", "KEY=VALUE"}}) {
         RunResult b = Webline("sim --data-dir " + dir.File("bad-data") + " --seconds 1 " + bad.args);
         EXPECT_EQ(b.status, 2) << bad.args;
         EXPECT_NE(b.output.find(bad.message), std::string::npos) << b.output;
     }
+}
+
+TEST(SimRunner, ALevelTheBuilderRefusesEndsTheRunWithExitTwo) {
+    testing_support::TempDir dir;
+    const std::string head =
+        R"({"version": 1, "hero": {"position": [0, 0.5]}, "camera": {"minPos": [0, 0], "maxPos": [0, 5]},
+      "geometry": [{"type": "box", "position": [0, -0.5], "size": [11.5, 1]}], )";
+    const struct {
+        const char* objects;
+        const char* message;
+    } cases[] = {
+        {R"([{"template": "Enemies/NoSuchEnemy", "position": [0, 0]}])",
+         "unknown template \"Enemies/NoSuchEnemy\""},
+        {R"([{"template": "Enemies/AxeNormalEnemy", "position": [0, 0], "overrides": {"inWoodenCrate": "yes"}}])",
+         "objects[0].overrides.inWoodenCrate: expected true or false"},
+    };
+    for (const auto& c : cases) {
+        const std::string room = dir.File("room.json");
+        testing_support::WriteFile(room, head + "\"objects\": " + c.objects + "}");
+        RunResult r = Webline("sim --data-dir " + dir.File("data") + " --seconds 7 --level " + room +
+                              " --set CountTutorialFinish=3");
+        EXPECT_EQ(r.status, 2) << r.output;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+}
+
+TEST(SimRunner, SetStoresSixtyFourBitIntegersAndPrefsNeverChangesTheStore) {
+    testing_support::TempDir dir;
+    const std::string data = dir.File("data");
+    RunResult r = Webline("sim --data-dir " + data + " --frames 2 --set Big=99999999999 --set Small=-12");
+    ASSERT_EQ(r.status, 0) << r.output;
+    RunResult prefs = Webline("prefs --data-dir " + data);
+    ASSERT_EQ(prefs.status, 0) << prefs.output;
+    EXPECT_NE(prefs.output.find("\"Big\":99999999999"), std::string::npos) << prefs.output;
+    EXPECT_NE(prefs.output.find("\"Small\":-12"), std::string::npos) << prefs.output;
+
+    // An unreadable store is reported, not renamed or replaced.
+    const std::string bad = dir.File("bad");
+    std::filesystem::create_directories(bad);
+    testing_support::WriteFile(bad + "/prefs.sqlite", "not a database at all, but somebody's bytes");
+    RunResult unreadable = Webline("prefs --data-dir " + bad);
+    EXPECT_NE(unreadable.status, 0) << unreadable.output;
+    EXPECT_NE(unreadable.output.find("cannot read the store"), std::string::npos) << unreadable.output;
+    EXPECT_EQ(testing_support::ReadFile(bad + "/prefs.sqlite"),
+              "not a database at all, but somebody's bytes");
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(bad)) ++files;
+    EXPECT_EQ(files, 1u) << "nothing created or moved";
 }

@@ -2,6 +2,7 @@
 
 #include "LocalServer.h"
 #include "SdkTestEnv.h"
+#include "engine/core/Log.h"
 #include "sdk/adapters/AnalyticsCollector.h"
 #include "sdk/adapters/HttpRemoteConfigSource.h"
 
@@ -83,6 +84,33 @@ TEST_F(CloudServicesTest, DefaultsUntilFetchedThenFetchedValues) {
     EXPECT_DOUBLE_EQ(Cloud().GetRCDoubleValue("extra"), 1.5);
     EXPECT_EQ(Cloud().GetRCLongValue("seconds_sleep_show_ads"), 10) << "not fetched: default";
     EXPECT_EQ(Cloud().GetRCStringValue("hbt_latest_version"), engine::Application::version());
+}
+
+TEST_F(CloudServicesTest, FetchedValuesOfTheWrongTypeKeepTheDefault) {
+    LocalServer server;
+    server.server.Get("/rc", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"hbt_interstitial_interval_in_seconds":"soon","seconds_sleep_show_ads":"25",)"
+                        R"("ratio":3,"flag":[1],"on":"true"})",
+                        "application/json");
+    });
+    server.Start();
+    FetchFrom(server.Url("/rc"));
+    StartLocal();
+    std::vector<std::string> warnings;
+    const int sink =
+        engine::Log::AddSink([&](engine::LogLevel, std::string_view m) { warnings.emplace_back(m); });
+    Cloud().InitializeRemoteConfig({{"seconds_sleep_show_ads", int64_t{10}}, {"ratio", 0.5}, {"on", false}});
+    ASSERT_TRUE(PumpUntil([&] { return Cloud().IsRemoteConfigFetched(); }));
+    engine::Log::RemoveSink(sink);
+    EXPECT_EQ(Cloud().GetRCLongValue("hbt_interstitial_interval_in_seconds"), 15) << "text that is no number";
+    EXPECT_EQ(Cloud().GetRCLongValue("seconds_sleep_show_ads"), 25) << "a number sent as text";
+    EXPECT_DOUBLE_EQ(Cloud().GetRCDoubleValue("ratio"), 3.0);
+    EXPECT_TRUE(Cloud().GetRCBoolValue("on"));
+    bool named = false;
+    for (const std::string& w : warnings)
+        named = named ||
+                w.find("\"hbt_interstitial_interval_in_seconds\": expected an integer") != std::string::npos;
+    EXPECT_TRUE(named);
 }
 
 TEST_F(CloudServicesTest, AppDefaultReplacesTheSdkDefault) {

@@ -7,6 +7,7 @@
 #include "sdk/config/HarbitonAppSettings.h"
 #include "sdk/crosspromotion/HBTVideoAdController.h"
 #include "sdk/crosspromotion/JsonHelper.h"
+#include "sdk/network/RestClient.h"
 
 using namespace sdktest;
 using sdk::CrossPromotionAdManager;
@@ -127,6 +128,31 @@ TEST(CrossPromotionJson, ArrayRoundTripAndBadInput) {
     std::vector<HBTAd> back;
     ASSERT_TRUE(sdk::JsonHelper::getJsonArray(text, back));
     EXPECT_EQ(back[0].ctaTexts, ads[0].ctaTexts);
-    for (const char* bad : {"", "{}", "[1]", "[{\"id\":1}", "]}{\"x\":["})
+    for (const char* bad : {"", "{}", "[1]", "[{\"id\":1}", "]}{\"x\":[", "5, \"array\": [{\"id\":7}]",
+                            "[{\"id\":18446744073709551615}]"})
         EXPECT_FALSE(sdk::JsonHelper::getJsonArray(bad, ads)) << bad;
+    ASSERT_TRUE(sdk::JsonHelper::getJsonArray("[{\"id\":9007199254740993}]", ads));
+    EXPECT_EQ(ads.at(0).id, int64_t{9007199254740993}) << "64-bit ids are kept whole";
+    ASSERT_TRUE(sdk::JsonHelper::getJsonArray(sdk::JsonHelper::arrayToJson(ads), back));
+    EXPECT_EQ(back.at(0).id, int64_t{9007199254740993});
+}
+
+TEST(CrossPromotionSecret, GoesOnlyToTheMakersHostOverHttpsOrLoopback) {
+    const struct {
+        const char* url;
+        const char* host;
+        bool secret;
+    } cases[] = {
+        {"https://ads.maker.example/v1/cross-promotion/ads", "https://ads.maker.example", true},
+        {"https://ADS.maker.example:443/v1/x", "https://ads.maker.example/", true},
+        {"http://ads.maker.example/v1/x", "http://ads.maker.example", false},  // plain text on the network
+        {"https://other.example/v1/x", "https://ads.maker.example", false},
+        {"https://ads.maker.example.evil.example/v1/x", "https://ads.maker.example", false},
+        {"https://ads.maker.example:8443/v1/x", "https://ads.maker.example", false},
+        {"https://user@ads.maker.example/v1/x", "https://ads.maker.example", false},
+        {"http://127.0.0.1:8080/v1/x", "http://127.0.0.1:8080", true},  // this machine: local back ends
+        {"http://127.0.0.1:8081/v1/x", "http://127.0.0.1:8080", false},
+        {"https://ads.maker.example/v1/x", "", false},  // no host configured
+    };
+    for (const auto& c : cases) EXPECT_EQ(sdk::RestClient::MaySendSecret(c.url, c.host), c.secret) << c.url;
 }

@@ -1,5 +1,7 @@
 #include "game/gameplay/player/PlayerConfigure.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 namespace game {
@@ -33,9 +35,11 @@ const char* CornerName(Corner c) {
 }
 
 bool ReadVec3(const nlohmann::json& j, engine::Vec3& out) {
+    // Same bounds as every other settings value: finite and far inside float range.
     if (!j.is_array() || j.size() != 3) return false;
     for (const auto& v : j)
-        if (!v.is_number()) return false;
+        if (!v.is_number() || !std::isfinite(v.get<double>()) || std::abs(v.get<double>()) > 1e6)
+            return false;
     out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
     return true;
 }

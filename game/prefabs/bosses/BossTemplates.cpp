@@ -30,8 +30,8 @@
 #include "game/gameplay/miniboss/Goblin.h"
 #include "game/gameplay/miniboss/Venom.h"
 #include "game/levels/LevelBuilder.h"
-#include "game/prefabs/bosses/BossArt.h"
 #include "game/prefabs/SettingsFile.h"
+#include "game/prefabs/bosses/BossArt.h"
 #include "game/prefabs/hero/FigureArt.h"
 
 namespace game {
@@ -45,7 +45,9 @@ namespace {
 
 SettingsFile s_settings{BossTemplates::SETTINGS};
 
-const json& Settings() { return s_settings.Get(); }
+const json& Settings() {
+    return s_settings.Get();
+}
 
 // A section with its path, so a bad value is reported by its full field name.
 struct Node {
@@ -55,6 +57,16 @@ struct Node {
 };
 
 void BadField(const Node& n, const char* key, const char* problem) {
+    // The boss's top-level keys may come from the placement's overrides: those belong to the level file.
+    const json& over = LevelBuilder::CurrentOverrides();
+    const std::string full = n.Field(key);  // "goblin.points[2]"
+    const size_t dot = full.find('.');
+    const std::string field = dot == std::string::npos ? full : full.substr(dot + 1);
+    const std::string top = field.substr(0, field.find_first_of(".["));
+    if (over.is_object() && over.contains(top)) {
+        LevelBuilder::OverrideError(field, problem);
+        return;
+    }
     engine::Log::Error(std::string("<color=red>") + BossTemplates::SETTINGS + ": " + n.Field(key) + ": " +
                        problem + "</color>");
 }
@@ -68,11 +80,12 @@ Node Section(const Node& n, const char* key) {
 float Num(const Node& n, const char* key, float def) {
     const auto it = n.j->find(key);
     if (it == n.j->end()) return def;
-    if (!it->is_number()) {
+    float out = def;
+    if (!ReadFloat(*it, out)) {
         BadField(n, key, "needs a number");
         return def;
     }
-    return it->get<float>();
+    return out;
 }
 
 Vec3 VecOf(const Node& n, const char* key, Vec3 def) {
@@ -202,7 +215,10 @@ T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& fi
                                                                                     : boss->rotationLeft);
 
     const auto pts = n.j->find("points");
-    if (pts != n.j->end() && pts->is_array()) {
+    // Each point is an object of its own: a bounded list keeps a bad file from flooding the level.
+    if (pts != n.j->end() && (!pts->is_array() || pts->size() > 64))
+        BadField(n, "points", "needs an array of at most 64 points");
+    else if (pts != n.j->end()) {
         GameObject* holder = Child("Points", go->transform());
         for (size_t i = 0; i < pts->size(); ++i) {
             Vec3 at;
@@ -325,6 +341,10 @@ GameObject* BuildDocter(Transform* parent) {
 }
 
 }  // namespace
+
+void BossTemplates::ResetCache() {
+    s_settings.Reset();
+}
 
 void BossTemplates::Register() {
     engine::Resources::Register(BOMB_GOBLIN, [](Transform* parent) { return BuildBomb(parent); });

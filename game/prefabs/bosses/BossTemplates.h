@@ -17,6 +17,8 @@ class BossTemplates {
     static constexpr const char* ANIM_CONTROLLER = "miniboss";
 
     static void Register();
+    // Forget the cached settings (tests and fuzzing that swap the file).
+    static void ResetCache();
 };
 
 }  // namespace game

@@ -37,8 +37,8 @@
 #include "game/gameplay/objects/Axe.h"
 #include "game/gameplay/objects/Bomb.h"
 #include "game/levels/LevelBuilder.h"
-#include "game/prefabs/enemies/EnemyArt.h"
 #include "game/prefabs/SettingsFile.h"
+#include "game/prefabs/enemies/EnemyArt.h"
 #include "game/prefabs/hero/FigureArt.h"
 
 namespace game {
@@ -51,7 +51,9 @@ using json = nlohmann::json;
 
 SettingsFile s_settings{EnemyTemplates::SETTINGS};
 
-const json& Settings() { return s_settings.Get(); }
+const json& Settings() {
+    return s_settings.Get();
+}
 
 // Typed look-ups that name the field on a wrong type and fall back to the code default.
 struct Node {
@@ -68,26 +70,32 @@ struct Node {
     }
     bool Has(const char* key) const { return n && n->is_object() && n->contains(key); }
     void Bad(const char* key, const char* want) const {
+        // A placement's overrides belong to the level file, the rest to the settings file.
+        if (path.starts_with("overrides")) {
+            const std::string rest = path.size() > 9 ? path.substr(10) + "." : std::string();
+            LevelBuilder::OverrideError(rest + key, std::string("expected ") + want);
+            return;
+        }
         engine::Log::Error("<color=red>" + std::string(EnemyTemplates::SETTINGS) + ": " + path + "." + key +
                            ": expected " + want + "</color>");
     }
     float Num(const char* key, float def) const {
         if (!Has(key)) return def;
-        const json& v = (*n)[key];
-        if (!v.is_number()) {
+        float out = def;
+        if (!ReadFloat((*n)[key], out)) {
             Bad(key, "a number");
             return def;
         }
-        return v.get<float>();
+        return out;
     }
     int Int(const char* key, int def) const {
         if (!Has(key)) return def;
-        const json& v = (*n)[key];
-        if (!v.is_number_integer()) {
+        int out = def;
+        if (!ReadInt((*n)[key], out)) {
             Bad(key, "an integer");
             return def;
         }
-        return v.get<int>();
+        return out;
     }
     bool Bool(const char* key, bool def) const {
         if (!Has(key)) return def;
@@ -340,13 +348,18 @@ void ApplyOverrides(NormalEnemy* e, MoveEnemy* move, const json* o) {
         const int hp = n.Int("maxHealth", 1);
         e->healthController->SetMaxHealth(hp, hp);
     }
+    // The builder checks "direction" once the enemy is placed.
     if (o->contains("direction")) {
         if ((*o)["direction"] == "Left")
             e->LeftDirection();
         else
             e->RightDirection();
     }
-    if (move && o->contains("points") && (*o)["points"].is_array()) {
+    // Each patrol point is an object of its own: a bounded list keeps a bad file from flooding the level.
+    constexpr size_t MAX_PATROL_POINTS = 64;
+    if (o->contains("points") && (!(*o)["points"].is_array() || (*o)["points"].size() > MAX_PATROL_POINTS))
+        n.Bad("points", "an array of at most 64 patrol points");
+    else if (move && o->contains("points")) {
         Transform* pointsRoot = nullptr;
         for (const json& p : (*o)["points"]) {
             const Node pn{&p, "overrides.points[]"};
@@ -392,7 +405,7 @@ GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, co
         e->weaponTemplate = AXE_WEAPON;
         e->weapon = BuildAxe(b.hand)->GetComponent<Axe>();
         e->animIK = AddAim(b);
-        e->isInWoodenCrate = overrides && overrides->is_object() && overrides->value("inWoodenCrate", false);
+        e->isInWoodenCrate = overrides && Node{overrides, "overrides"}.Bool("inWoodenCrate", false);
         if (e->isInWoodenCrate) e->rig->SetIsKinematic(true);
         enemy = e;
     } else if (kind == SHIELD) {

@@ -39,9 +39,9 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/player/SpiderWeb.h"
 #include "game/gameplay/player/TrailSpeed.h"
+#include "game/prefabs/SettingsFile.h"
 #include "game/prefabs/hero/FigureArt.h"
 #include "game/prefabs/hero/HeroLook.h"
-#include "game/prefabs/SettingsFile.h"
 
 namespace game {
 
@@ -54,7 +54,9 @@ namespace {
 
 SettingsFile s_settings{HeroTemplate::SETTINGS};
 
-const json& Settings() { return s_settings.Get(); }
+const json& Settings() {
+    return s_settings.Get();
+}
 
 // A section of the settings with its path, so a bad value is reported with its full field name.
 struct Node {
@@ -78,7 +80,13 @@ T Get(const Node& n, const char* key, T def) {
     if constexpr (std::is_same_v<T, std::string>) {
         if (it->is_string()) return it->template get<std::string>();
     } else {
-        if (it->is_number()) return it->template get<T>();
+        if constexpr (std::is_integral_v<T>) {
+            int v = 0;
+            if (ReadInt(*it, v)) return static_cast<T>(v);
+        } else {
+            float v = 0;
+            if (ReadFloat(*it, v)) return static_cast<T>(v);
+        }
     }
     BadField(n, key, "wrong type");
     return def;
@@ -178,8 +186,8 @@ void BuildRope(GameObject* hero, GrapplingGun* gun, const Node& s) {
     rope->offsetHeadRope = Get(s, "offsetHeadRope", rope->offsetHeadRope);
     if (const auto it = s.find("shape"); it != s.end() && it->is_array())
         for (const auto& k : *it)
-            if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
-                rope->shapeRope.AddKey(k[0].get<float>(), k[1].get<float>());
+            if (float t = 0, v = 0; k.is_array() && k.size() == 2 && ReadFloat(k[0], t) && ReadFloat(k[1], v))
+                rope->shapeRope.AddKey(t, v);
     rope->endRope = Child("EndRope", hero->transform(), {})->transform();
     GameObject* head = Child("HeadRope", ropeGo->transform(), {});
     auto* tip = head->AddComponent<engine::CircleRenderer>();

@@ -53,7 +53,9 @@ namespace {
 
 SettingsFile s_settings{ObjectTemplates::SETTINGS};
 
-const json& Settings() { return s_settings.Get(); }
+const json& Settings() {
+    return s_settings.Get();
+}
 
 // One section of the settings, with the placed object's level overrides taking precedence; a wrong
 // type is reported with the file and field and the default kept.
@@ -75,20 +77,47 @@ struct Section {
         return nullptr;
     }
     void Bad(const char* key, const char* want) const {
+        if (over->contains(key)) {
+            LevelBuilder::OverrideError(key, std::string("expected ") + want);
+            return;
+        }
         engine::Log::Warning(std::string("<color=yellow>") + ObjectTemplates::SETTINGS + ": " + name + "." +
                              key + ": expected " + want + "</color>");
     }
     float F(const char* key, float def) const {
         const json* v = Find(key);
         if (!v) return def;
-        if (!v->is_number()) return Bad(key, "a number"), def;
-        return v->get<float>();
+        float out = def;
+        if (!ReadFloat(*v, out)) return Bad(key, "a number"), def;
+        return out;
     }
     int I(const char* key, int def) const {
         const json* v = Find(key);
         if (!v) return def;
-        if (!v->is_number_integer()) return Bad(key, "a whole number"), def;
-        return v->get<int>();
+        int out = def;
+        if (!ReadInt(*v, out)) return Bad(key, "a whole number"), def;
+        return out;
+    }
+    // A number of parts to build: each is an object with physics, so a bounded one.
+    int Count(const char* key, int def, int max) const {
+        const json* v = Find(key);
+        if (!v) return def;
+        int out = def;
+        if (!ReadInt(*v, out) || out < 1 || out > max) {
+            Bad(key, ("a whole number from 1 to " + std::to_string(max)).c_str());
+            return def;
+        }
+        return out;
+    }
+    // Columns and rows of break-apart pieces.
+    Vec2 Grid(const char* key, Vec2 def) const {
+        constexpr float MAX_PIECES = 16;
+        const Vec2 g = V2(key, def);
+        if (g.x < 1 || g.y < 1 || g.x > MAX_PIECES || g.y > MAX_PIECES) {
+            Bad(key, "[columns, rows], each from 1 to 16");
+            return def;
+        }
+        return g;
     }
     bool B(const char* key, bool def) const {
         const json* v = Find(key);
@@ -102,9 +131,10 @@ struct Section {
     }
     Vec3 V(const json& v, const char* key, Vec3 def) const {
         if (!v.is_array() || v.size() < 2 || v.size() > 3) return Bad(key, "[x, y] or [x, y, z]"), def;
-        for (auto& e : v)
-            if (!e.is_number()) return Bad(key, "numbers"), def;
-        return {v[0].get<float>(), v[1].get<float>(), v.size() == 3 ? v[2].get<float>() : def.z};
+        Vec3 out{0, 0, def.z};
+        if (!ReadVec(v, out)) return Bad(key, "numbers"), def;
+        if (v.size() == 2) out.z = def.z;
+        return out;
     }
     Vec2 V2(const char* key, Vec2 def) const {
         const Vec3 v = V(key, {def.x, def.y, 0});
@@ -201,7 +231,7 @@ GameObject* BuildWoodenBox(Transform* parent) {
     auto* breakable = go->AddComponent<Breakable>();
     breakable->force = s.F("pieceForce", 4);
     std::vector<engine::Rigidbody*> bodies;
-    const Vec2 grid = s.V2("pieces", {3, 3});
+    const Vec2 grid = s.Grid("pieces", {3, 3});
     AddPieces(go, size, static_cast<int>(grid.x), static_cast<int>(grid.y), rgb, bodies, nullptr);
     for (auto* b : bodies) breakable->rigidbodies.push_back(b);
     box->_breakable = breakable;
@@ -228,7 +258,7 @@ GameObject* BuildWoodenCrate(Transform* parent) {
     auto* breakable = go->AddComponent<Breakable>();
     breakable->force = s.F("pieceForce", 5);
     std::vector<engine::Rigidbody*> bodies;
-    const Vec2 grid = s.V2("pieces", {3, 3});
+    const Vec2 grid = s.Grid("pieces", {3, 3});
     AddPieces(go, size, static_cast<int>(grid.x), static_cast<int>(grid.y), rgb, bodies, nullptr);
     for (auto* b : bodies) {
         breakable->rigidbodies.push_back(b);
@@ -247,8 +277,8 @@ GameObject* BuildGroundBoxRow(Transform* parent) {
     GameObject* root = GameObject::Create("GroundBoxRow", parent);
     const Vec2 size = s.V2("size", {1, 1});
     const uint32_t rgb = s.Rgb("color", 0x7A6A58);
-    const int count = s.I("count", 3);
-    const Vec2 grid = s.V2("pieces", {2, 2});
+    const int count = s.Count("count", 3, 64);
+    const Vec2 grid = s.Grid("pieces", {2, 2});
     std::vector<GroundBox*> row;
     for (int i = 0; i < count; ++i) {
         GameObject* go = GameObject::Create("GroundBox", root->transform());
@@ -282,7 +312,7 @@ GameObject* BuildWoodBridge(Transform* parent) {
     GameObject* root = GameObject::Create("WoodBridge", parent);
     const Vec2 plank = s.V2("plank", {0.5f, 0.2f});
     const float gap = s.F("gap", 0.02f);
-    const int count = s.I("count", 8);
+    const int count = s.Count("count", 8, 64);
     const uint32_t rgb = s.Rgb("color", 0x9C6B3A);
     std::vector<WoodBridge*> planks;
     for (int i = 0; i < count; ++i) {
@@ -311,7 +341,7 @@ GameObject* BuildIronBar(Transform* parent) {
     const Section s = Section::Of("ironBar");
     GameObject* go = GameObject::Create("IronBar", parent);
     const Vec2 size = s.V2("size", {0.2f, 3});
-    const int segments = s.I("segments", 3) < 1 ? 1 : s.I("segments", 3);
+    const int segments = s.Count("segments", 3, 64);
     const uint32_t rgb = s.Rgb("color", 0x8C96A0);
     Body(go, engine::RigidbodyType::Static);
     BoxCol(go, size);
@@ -331,7 +361,7 @@ GameObject* BuildIronBar(Transform* parent) {
 GameObject* BuildDumbbell(Transform* parent) {
     const Section s = Section::Of("dumbbell");
     GameObject* root = GameObject::Create("Dumbbell", parent);
-    const int segments = s.I("ropeSegments", 4) < 1 ? 1 : s.I("ropeSegments", 4);
+    const int segments = s.Count("ropeSegments", 4, 64);
     const float len = s.F("segmentLength", 0.5f);
     const Vec2 weightSize = s.V2("weight", {1.2f, 0.8f});
     const uint32_t ropeRgb = s.Rgb("ropeColor", 0xC8B48A);

@@ -15,6 +15,7 @@
 #include "game/ui/popup/PopupNewCharacter.h"
 #include "game/ui/popup/PopupRate.h"
 #include "game/ui/widgets/LocalizedText.h"
+#include "kit/helpers/Saturating.h"
 #include "sdk/ads/BaseShowRewardedController.h"
 
 namespace game {
@@ -76,7 +77,7 @@ void PopupWin::BackToHome() {
 
 void PopupWin::OnClickNoThanks() {
     BackToHome();
-    GameData::SetMoney(GameData::Money() + REWARD);
+    GameData::SetMoney(kit::SaturatingAdd(GameData::Money(), REWARD));
     GameAnalytics::LogEarnVirtualCurrency("popup_win", REWARD);
 }
 
@@ -86,7 +87,7 @@ void PopupWin::OnClickReward() {
 
 void PopupWin::OnRewardFinish(bool success) {
     if (!success) return;
-    GameData::SetMoney(GameData::Money() + REWARD_VIDEO);
+    GameData::SetMoney(kit::SaturatingAdd(GameData::Money(), REWARD_VIDEO));
     GameAnalytics::LogEarnVirtualCurrency("popup_win_reward", REWARD_VIDEO);
     BackToHome();
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <spawn.h>
 
 #include <atomic>
 #include <chrono>
@@ -57,6 +58,10 @@ struct LocalServer {
         });
         server.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(100000, 'x'), "text/plain");
+        });
+        server.Get("/bigheader", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("X-Padding", std::string(5 << 20, 'h'));
+            res.set_content("ok", "text/plain");
         });
         server.Get("/bigchunked", [](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
@@ -192,6 +197,12 @@ TEST_F(WebRequestTest, OversizeReplyIsAborted) {
     }
 }
 
+TEST_F(WebRequestTest, OversizeHeaderIsNamedAsSuch) {
+    WebResponse r = Await(WebRequest::Get(server.Url("/bigheader")).SendAsync());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("header"), std::string::npos) << r.error;
+}
+
 TEST_F(WebRequestTest, RedirectsAreFollowedUpToFive) {
     WebResponse five = Await(WebRequest::Get(server.Url("/hop/5")).SendAsync());
     EXPECT_TRUE(five.ok) << five.error;
@@ -281,21 +292,34 @@ TEST(WebRequestTls, UntrustedCertificateIsRejected) {
     EXPECT_NE(op->result.error.find("certificate"), std::string::npos) << op->result.error;
 }
 
+// The exiting process is started fresh rather than forked: a fork of this multi-threaded process
+// (the server runs on a thread) can inherit a lock another thread held, and hang under the sanitizers.
+TEST(WebRequestChild, ExitsWithATransferInFlight) {
+    const char* url = std::getenv("WEBLINE_TEST_SLOW_URL");
+    if (!url) GTEST_SKIP() << "run by ProcessExitWithATransferInFlightDoesNotHang in a process of its own";
+    WebRequest::Get(url).Send([](const WebResponse&) {});
+    // The server counts in the parent's memory; a pause puts the transfer in flight.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::exit(0);
+}
+
 TEST_F(WebRequestTest, ProcessExitWithATransferInFlightDoesNotHang) {
-    WebRequest::ShutdownAll();  // the child must not inherit a worker thread it does not have
     auto start = Clock::now();
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        WebRequest::Get(server.Url("/slow")).Send([](const WebResponse&) {});
-        // The server counts in the parent's memory; a pause puts the transfer in flight.
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        std::exit(0);
-    }
+    const std::string env = "WEBLINE_TEST_SLOW_URL=" + server.Url("/slow");
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) envp.push_back(*e);
+    envp.push_back(const_cast<char*>(env.c_str()));
+    envp.push_back(nullptr);
+    char self[] = "/proc/self/exe";
+    char filter[] = "--gtest_filter=WebRequestChild.ExitsWithATransferInFlight";
+    char* argv[] = {self, filter, nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, self, nullptr, nullptr, argv, envp.data()), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_EQ(server.slowStarted, 1);
-    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 1.5)
+    // A fresh process (and, under the sanitizers, a slower one) starts up first.
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 5.0)
         << "exit waited for the reply";
 }
