@@ -28,6 +28,8 @@
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelCatalog.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
+#include "game/prefabs/bosses/BossTemplates.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
 #include "game/prefabs/hero/HeroTemplate.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/TestRuntime.h"
@@ -57,7 +59,9 @@ class LevelRun {
         engine::Time::SetTimeScale(1);
         game::LayerGame::RegisterLayers();
         game::HeroTemplate::Register();
-        game::EnemyTemplates::Register();  // the levels' enemies
+        game::EnemyTemplates::Register();  // the levels' enemies, bosses and objects
+        game::BossTemplates::Register();
+        game::ObjectTemplates::Register();
         game::LevelCatalog::Prepare();
 
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
@@ -232,12 +236,12 @@ TEST(HeroInRealLevels, ShotsLandOnTheSurfaceTheyHit) {
           {{80, -200}, PlaneDirection::Up},
           {{120, -200}, PlaneDirection::Up},
           {{-200, -20}, PlaneDirection::Up}}},
-        // Level 5: under a ledge, both walls, the ramp in the corner.
+        // Level 5: under a ledge, both walls, the floor between the two boxes.
         {"Levels/Level5",
          {{{-60, 200}, PlaneDirection::Down},
           {{200, 0}, PlaneDirection::Left},
           {{-200, 0}, PlaneDirection::Right},
-          {{40, -200}, PlaneDirection::Up}}},
+          {{120, -200}, PlaneDirection::Up}}},
     };
     for (const LevelShots& c : cases) {
         LevelRun run(c.level);

@@ -16,6 +16,8 @@
 #include "game/levels/LevelCatalog.h"
 #include "game/prefabs/ScreenTemplates.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
+#include "game/prefabs/bosses/BossTemplates.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/GameFixture.h"
 
@@ -207,7 +209,9 @@ TEST_F(Levels, FileLevelsLoadThroughTheGameAndAMissingHeroTemplateIsSkipped) {
     engine::Resources::Clear();
     game::RegisterScreenTemplates();
     game::LevelCatalog::RegisterTemplates();
-    game::EnemyTemplates::Register();  // the level's enemies
+    game::EnemyTemplates::Register();  // the level's enemies and objects
+    game::BossTemplates::Register();
+    game::ObjectTemplates::Register();
     StartGameScene();
     Frames(2);
     ASSERT_NE(Level(), nullptr);

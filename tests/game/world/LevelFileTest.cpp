@@ -21,6 +21,7 @@
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelCatalog.h"
 #include "game/levels/LevelReader.h"
+#include "game/prefabs/bosses/BossTemplates.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
 #include "game/prefabs/objects/ObjectTemplates.h"
 #include "support/TestRuntime.h"
@@ -79,6 +80,8 @@ void RegisterProbe() {
 
 TEST(LevelFiles, EveryLevelFileLoadsValidatesAndIsAClosedRoom) {
     game::EnemyTemplates::Register();
+    game::BossTemplates::Register();
+    game::ObjectTemplates::Register();
     LevelCatalog::Clear();
     LevelCatalog::Prepare();
     ASSERT_EQ(LevelCatalog::TemplateNames().size(), 63u);
@@ -110,8 +113,9 @@ TEST(LevelFiles, EveryLevelFileLoadsValidatesAndIsAClosedRoom) {
     EXPECT_EQ(error, "no level file for template \"Levels/Level61\"");
 }
 
-// Every level has enemies from the enemy templates, each standing on the top of a floor or ledge;
-// tutorials hold one sword enemy; later levels bring more enemies and the harder kinds.
+// Every level has enemies from the enemy or boss templates, each standing on the top of a floor or ledge, or
+// of a row of ground boxes or a plank bridge placed in the level; tutorials hold one sword enemy; later
+// levels bring more enemies and the harder kinds.
 TEST(LevelFiles, EveryLevelPlacesEnemiesOnSurfaces) {
     LevelCatalog::Clear();
     LevelCatalog::Prepare();
@@ -122,13 +126,24 @@ TEST(LevelFiles, EveryLevelPlacesEnemiesOnSurfaces) {
         std::vector<std::string> kinds;
         if (!level) return kinds;
         for (const LevelFile::Object& o : level->objects) {
-            if (o.templateName.rfind("Enemies/", 0) != 0) continue;
+            if (o.templateName.rfind("Enemies/", 0) != 0 && o.templateName.rfind("Bosses/", 0) != 0) continue;
             kinds.push_back(o.templateName);
             bool onTop = false;
             for (const LevelFile::Shape& s : level->geometry)
                 onTop |= s.kind == LevelFile::ShapeKind::Box &&
                          std::abs(s.position.x - o.position.x) <= s.size.x / 2 &&
                          std::abs(s.position.y + s.size.y / 2 - o.position.y) < 1e-3f;
+            // Unrotated rows of three unit ground boxes and bridges of eight 0.52-wide, 0.2-high planks
+            // (the object settings), both centred on their position.
+            for (const LevelFile::Object& p : level->objects) {
+                const bool flat = std::abs(p.rotation.z) < 1e-3f;
+                if (flat && p.templateName == "Objects/GroundBoxRow")
+                    onTop |= std::abs(p.position.x - o.position.x) <= 1.5f &&
+                             std::abs(p.position.y + 0.5f - o.position.y) < 1e-3f;
+                if (flat && p.templateName == "Objects/WoodBridge")
+                    onTop |= std::abs(p.position.x - o.position.x) <= 2.08f &&
+                             std::abs(p.position.y + 0.1f - o.position.y) < 1e-3f;
+            }
             EXPECT_TRUE(onTop) << name << ": " << o.templateName << " at " << o.position.x << ", "
                                << o.position.y;
         }
