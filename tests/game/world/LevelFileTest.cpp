@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -17,7 +18,9 @@
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelCatalog.h"
 #include "game/levels/LevelReader.h"
+#include "game/prefabs/bosses/BossTemplates.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
 #include "support/TestRuntime.h"
 
 using game::LevelCatalog;
@@ -74,6 +77,8 @@ void RegisterProbe() {
 
 TEST(LevelFiles, EveryLevelFileLoadsValidatesAndIsAClosedRoom) {
     game::EnemyTemplates::Register();
+    game::ObjectTemplates::Register();
+    game::BossTemplates::Register();
     LevelCatalog::Clear();
     LevelCatalog::Prepare();
     ASSERT_EQ(LevelCatalog::TemplateNames().size(), 63u);
@@ -84,8 +89,14 @@ TEST(LevelFiles, EveryLevelFileLoadsValidatesAndIsAClosedRoom) {
         ASSERT_TRUE(level) << error;
         EXPECT_TRUE(LevelReader::CheckTemplates(*level, &engine::Resources::Exists, error)) << error;
         const engine::Vec3 hero = level->heroPosition;
-        EXPECT_LE(level->cameraMinPos.y, hero.y);
-        EXPECT_GE(level->cameraMaxPos.y, hero.y);
+        // The limits bound the camera, not the hero. The camera starts 5 above the hero, kept
+        // about 2.4 inside the limits (the upper one applied last); the portrait view reaches
+        // about 11.7 below it and 8.6 above, and the start must be in it.
+        EXPECT_LE(level->cameraMinPos.y, level->cameraMaxPos.y);
+        const float camera =
+            std::min(std::max(hero.y + 5, level->cameraMinPos.y + 2.4f), level->cameraMaxPos.y - 2.4f);
+        EXPECT_GE(hero.y, camera - 11);
+        EXPECT_LE(hero.y, camera + 8);
         // Closed: something below, above, left and right of the hero.
         bool floor = false, ceiling = false, left = false, right = false;
         for (const LevelFile::Shape& s : level->geometry) {
@@ -117,6 +128,8 @@ TEST(LevelFiles, EveryLevelPlacesEnemiesOnSurfaces) {
         std::vector<std::string> kinds;
         if (!level) return kinds;
         for (const LevelFile::Object& o : level->objects) {
+            // A boss counts as the level's foe; it hovers or jumps between points of its own.
+            if (o.templateName.rfind("Bosses/", 0) == 0) kinds.push_back(o.templateName);
             if (o.templateName.rfind("Enemies/", 0) != 0) continue;
             kinds.push_back(o.templateName);
             bool onTop = false;
@@ -124,6 +137,22 @@ TEST(LevelFiles, EveryLevelPlacesEnemiesOnSurfaces) {
                 onTop |= s.kind == LevelFile::ShapeKind::Box &&
                          std::abs(s.position.x - o.position.x) <= s.size.x / 2 &&
                          std::abs(s.position.y + s.size.y / 2 - o.position.y) < 1e-3f;
+            // A level may also stand an enemy on a bridge or a level row of ground boxes (the
+            // sizes are the templates' defaults; those levels keep them).
+            for (const LevelFile::Object& p : level->objects) {
+                float halfWidth = 0, top = 0;
+                if (p.templateName == "Objects/WoodBridge" && p.overrides->empty()) {
+                    halfWidth = 8 * (0.5f + 0.02f) / 2;
+                    top = p.position.y + 0.1f;
+                } else if (p.templateName == "Objects/GroundBoxRow" && p.overrides->empty() &&
+                           p.rotation.z == 0) {
+                    halfWidth = 1.5f;
+                    top = p.position.y + 0.5f;
+                } else {
+                    continue;
+                }
+                onTop |= std::abs(p.position.x - o.position.x) <= halfWidth && std::abs(top - o.position.y) < 1e-3f;
+            }
             EXPECT_TRUE(onTop) << name << ": " << o.templateName << " at " << o.position.x << ", "
                                << o.position.y;
         }
