@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -17,7 +18,9 @@
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelCatalog.h"
 #include "game/levels/LevelReader.h"
+#include "game/prefabs/bosses/BossTemplates.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
 #include "support/TestRuntime.h"
 
 using game::LevelCatalog;
@@ -74,6 +77,8 @@ void RegisterProbe() {
 
 TEST(LevelFiles, EveryLevelFileLoadsValidatesAndIsAClosedRoom) {
     game::EnemyTemplates::Register();
+    game::ObjectTemplates::Register();
+    game::BossTemplates::Register();
     LevelCatalog::Clear();
     LevelCatalog::Prepare();
     ASSERT_EQ(LevelCatalog::TemplateNames().size(), 63u);
@@ -110,7 +115,9 @@ TEST(LevelFiles, EveryLevelFileLoadsValidatesAndIsAClosedRoom) {
 TEST(LevelFiles, EveryLevelPlacesEnemiesOnSurfaces) {
     LevelCatalog::Clear();
     LevelCatalog::Prepare();
-    auto enemiesOf = [](const std::string& name) {
+    std::ifstream settings(engine::Resources::ContentPath("settings/objects.json"));
+    const json objects = json::parse(settings);
+    auto enemiesOf = [&objects](const std::string& name) {
         std::string error;
         auto level = LevelCatalog::Get(name, error);
         EXPECT_TRUE(level) << error;
@@ -124,6 +131,18 @@ TEST(LevelFiles, EveryLevelPlacesEnemiesOnSurfaces) {
                 onTop |= s.kind == LevelFile::ShapeKind::Box &&
                          std::abs(s.position.x - o.position.x) <= s.size.x / 2 &&
                          std::abs(s.position.y + s.size.y / 2 - o.position.y) < 1e-3f;
+            // Rows of ground boxes and wood bridges are floors too: an enemy may stand on one to be
+            // dropped.
+            for (const LevelFile::Object& f : level->objects) {
+                const bool row = f.templateName == "Objects/GroundBoxRow", bridge = f.templateName == "Objects/WoodBridge";
+                if (!row && !bridge) continue;
+                const json& set = objects[row ? "groundBox" : "woodBridge"];
+                const json& piece = f.overrides->value(row ? "size" : "plank", set[row ? "size" : "plank"]);
+                const float step = piece[0].get<float>() + (row ? 0.0f : set["gap"].get<float>());
+                const int count = f.overrides->value("count", set["count"].get<int>());
+                onTop |= std::abs(f.position.x - o.position.x) <= step * static_cast<float>(count) / 2 &&
+                         std::abs(f.position.y + piece[1].get<float>() / 2 - o.position.y) < 1e-3f;
+            }
             EXPECT_TRUE(onTop) << name << ": " << o.templateName << " at " << o.position.x << ", "
                                << o.position.y;
         }
