@@ -1,13 +1,14 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "PlayLoop.h"
 #include "SimScript.h"
 #include "SimTrace.h"
+#include "Solver.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -63,7 +64,8 @@ int RunSim(const SimOptions& o) {
         char* end = nullptr;
         double t = colon == std::string::npos ? -1 : std::strtod(spec.c_str(), &end);
         if (colon == std::string::npos || end != spec.c_str() + colon || t < 0 || colon + 1 >= spec.size()) {
-            std::fprintf(stderr, "webline sim: --screenshot %s: expected T:FILE.png (seconds, a colon, a path)\n",
+            std::fprintf(stderr,
+                         "webline sim: --screenshot %s: expected T:FILE.png (seconds, a colon, a path)\n",
                          spec.c_str());
             return 2;
         }
@@ -109,7 +111,8 @@ int RunSim(const SimOptions& o) {
             return 2;
         }
         session.Frame(dt);
-        while (render && nextShot < shots.size() && engine::Time::realtimeSinceStartup() + 1e-9 >= shots[nextShot].t) {
+        while (render && nextShot < shots.size() &&
+               engine::Time::realtimeSinceStartup() + 1e-9 >= shots[nextShot].t) {
             render->RequestScreenshot(shots[nextShot].path);
             render->RenderFrame();
             if (trace) trace->WriteScreenshot(shots[nextShot].path);
@@ -118,7 +121,8 @@ int RunSim(const SimOptions& o) {
     }
     if (trace) trace->Uninstall();
     if (render && render->screenshotsFailed > 0) {
-        std::fprintf(stderr, "webline sim: %d screenshot(s) could not be written\n", render->screenshotsFailed);
+        std::fprintf(stderr, "webline sim: %d screenshot(s) could not be written\n",
+                     render->screenshotsFailed);
         return 1;
     }
     return 0;
@@ -127,13 +131,20 @@ int RunSim(const SimOptions& o) {
 int RunPrefs(const std::string& dataDir) {
     if (!engine::PlayerPrefs::Open(dataDir)) return 2;
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    engine::PlayerPrefs::ForEach([&](const std::string& key, engine::PlayerPrefs::Type type, const std::string& text) {
-        switch (type) {
-            case engine::PlayerPrefs::Type::Int: out[key] = std::stoll(text); break;
-            case engine::PlayerPrefs::Type::Float: out[key] = std::stod(text); break;
-            case engine::PlayerPrefs::Type::String: out[key] = text; break;
-        }
-    });
+    engine::PlayerPrefs::ForEach(
+        [&](const std::string& key, engine::PlayerPrefs::Type type, const std::string& text) {
+            switch (type) {
+                case engine::PlayerPrefs::Type::Int:
+                    out[key] = std::stoll(text);
+                    break;
+                case engine::PlayerPrefs::Type::Float:
+                    out[key] = std::stod(text);
+                    break;
+                case engine::PlayerPrefs::Type::String:
+                    out[key] = text;
+                    break;
+            }
+        });
     engine::PlayerPrefs::Close();
     std::printf("%s\n", out.dump().c_str());
     return 0;
@@ -157,19 +168,39 @@ int main(int argc, char** argv) {
     sim->add_option("--seconds", so.seconds, "seconds of simulated time");
     sim->add_option("--frames", so.frames, "number of frames (overrides --seconds)");
     sim->add_option("--seed", so.seed, "random seed");
-    sim->add_option("--script", so.scriptPath, "JSON-lines script of inputs and calls")->check(CLI::ExistingFile);
+    sim->add_option("--script", so.scriptPath, "JSON-lines script of inputs and calls")
+        ->check(CLI::ExistingFile);
     sim->add_option("--trace", so.tracePath, "JSON-lines trace to write");
     sim->add_option("--screenshot", so.screenshots, "T:FILE.png, a picture at T seconds (repeatable)");
     sim->add_option("--level", so.levelPath, "a level file played in place of every level and tutorial")
         ->check(CLI::ExistingFile);
-    sim->add_option("--set", so.stored, "KEY=VALUE stored before the game starts (repeatable; 12 is an "
-                                        "integer, 0.5 a number, anything else text)");
+    sim->add_option("--set", so.stored,
+                    "KEY=VALUE stored before the game starts (repeatable; 12 is an "
+                    "integer, 0.5 a number, anything else text)");
 
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored keys as one JSON object");
     prefs->add_option("--data-dir", dataDir, "folder of the stored data")->required();
 
+    app::SolveOptions solve;
+    CLI::App* sol =
+        cli.add_subcommand("solve", "search shot sequences that win a level; write one as a sim script");
+    sol->add_option("--level", solve.levelPath, "the level file to solve");
+    sol->add_option("--number", solve.number,
+                    "the level number it is played as (default: from the file name)");
+    sol->add_option("--out", solve.outPath, "write the winning sequence here as a sim script");
+    sol->add_flag("--all", solve.all, "every shipped level and tutorial");
+    sol->add_flag("--write", solve.write, "with --all: write content/levels/solutions/<name>.jsonl");
+    sol->add_flag("--report", solve.report, "with --all: print the difficulty table");
+    sol->add_option("--plot", solve.plotPath, "with --all: difficulty against level number as a PNG");
+    sol->add_option("--jobs", solve.jobs, "processes to run at once (default: one per core)");
+    sol->add_option("--beam", solve.beam, "states kept after each shot");
+    sol->add_option(
+        "--idle", solve.idleSeconds,
+        "no search: play untouched this many seconds after play starts; fails if the hero is hurt");
+
     CLI11_PARSE(cli, argc, argv);
 
+    if (*sol) return app::RunSolve(solve);
     if (*sim) return RunSim(so);
     if (*prefs) return RunPrefs(dataDir);
     return app::RunPlay(dataDir, launched);

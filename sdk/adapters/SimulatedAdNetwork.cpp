@@ -1,16 +1,44 @@
 #include "sdk/adapters/SimulatedAdNetwork.h"
 
+#include <algorithm>
+#include <new>
+
 namespace sdk {
 
 using Type = AdNetworkEvent::Type;
+
+namespace {
+
+std::vector<SimulatedAdNetwork*>& LiveNetworks() {
+    static std::vector<SimulatedAdNetwork*> live;
+    return live;
+}
+
+}  // namespace
 
 SimulatedAdNetwork::SimulatedAdNetwork(Config config) : config_(std::move(config)), rng_(config_.seed) {
     loads_.reserve(8);
     outbox_.reserve(16);
     worker_ = std::thread([this] { WorkerLoop(); });
+    LiveNetworks().push_back(this);
+}
+
+void SimulatedAdNetwork::RestartWorkersAfterFork() {
+    for (SimulatedAdNetwork* n : LiveNetworks()) {
+        // The handle names a thread this process does not have: park it, never join it.
+        static std::vector<std::thread*> parked;
+        parked.push_back(new std::thread(std::move(n->worker_)));
+        // The dead worker was waiting on these; start them over rather than inherit its waiter.
+        new (&n->workerMutex_) std::mutex();
+        new (&n->workerCv_) std::condition_variable();
+        new (&n->mutex_) std::mutex();
+        n->worker_ = std::thread([n] { n->WorkerLoop(); });
+    }
 }
 
 SimulatedAdNetwork::~SimulatedAdNetwork() {
+    auto& live = LiveNetworks();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     {
         std::lock_guard lock(workerMutex_);
         stop_ = true;

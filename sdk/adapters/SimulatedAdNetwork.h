@@ -57,6 +57,9 @@ class SimulatedAdNetwork : public AdNetwork {
     void CloseOverlayEarly();
     // The player taps the advertisement.
     void ClickOverlay();
+    // A forked child keeps only the thread that forked: gives every network in it a fresh worker
+    // (called in the child right after fork, while the parent's workers sat idle).
+    static void RestartWorkersAfterFork();
     Config& config() { return config_; }
 
   private:

@@ -1,0 +1,1023 @@
+#include "Solver.h"
+
+#include <poll.h>
+#include <semaphore.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "SolveReport.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/PlayerPrefs.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiPath.h"
+#include "game/GameSession.h"
+#include "game/controllers/GameController.h"
+#include "game/gameplay/LevelData.h"
+#include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/enemy/BaseEnemy.h"
+#include "game/gameplay/player/PlayerController.h"
+#include "game/levels/LevelFile.h"
+#include "game/levels/LevelReader.h"
+#include "game/ui/BaseBox.h"
+#include "kit/events/EventDispatcher.h"
+#include "sdk/adapters/SimulatedAdNetwork.h"
+#include "sdk/analytics/CloudServiceManager.h"
+#include "sdk/analytics/LocalAnalyticsService.h"
+
+namespace fs = std::filesystem;
+
+namespace app {
+namespace {
+
+constexpr double kDt = 1.0 / 60.0;
+constexpr const char* kPlay = "HomeCanvas/Play";
+
+// ---- CPU tokens: every process of one run simulates only while it holds one ----
+
+sem_t* g_cpu = nullptr;
+volatile sig_atomic_t g_holdsToken = 0;
+
+void TakeToken() {
+    if (!g_cpu) return;
+    while (sem_wait(g_cpu) != 0 && errno == EINTR) {
+    }
+    g_holdsToken = 1;
+}
+
+void GiveToken() {
+    if (g_cpu && g_holdsToken) {
+        g_holdsToken = 0;
+        sem_post(g_cpu);
+    }
+}
+
+// A crash or a hang (the alarm) ends a branch; its token goes back so the run keeps its cores.
+void OnFatal(int sig) {
+    if (g_cpu && g_holdsToken) sem_post(g_cpu);
+    _exit(128 + sig);
+}
+
+bool MakeTokens(int count) {
+    void* mem = mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (mem == MAP_FAILED) return false;
+    g_cpu = static_cast<sem_t*>(mem);
+    return sem_init(g_cpu, 1, static_cast<unsigned>(count)) == 0;
+}
+
+// ---- the game in this process ----
+
+struct World {
+    std::unique_ptr<game::GameSession> session;
+    std::string dataDir;
+    bool playStarted = false;
+    bool heroDied = false;
+    bool popupWin = false;
+    int listenFd = -1;
+    std::string socketPath;
+} g;
+
+void OnPost(kit::EventID id, const kit::EventParam&) {
+    if (id == kit::EventID::PlayGame)
+        g.playStarted = true;
+    else if (id == kit::EventID::PlayerDied)
+        g.heroDied = true;
+}
+
+void OnScreen(const std::string& name, const char* action) {
+    if (name == "PopupWin" && std::strcmp(action, "show") == 0) g.popupWin = true;
+}
+
+void Step() {
+    g.session->Frame(kDt);
+}
+double Now() {
+    return engine::Time::realtimeSinceStartup();
+}
+
+// The script time of an action applied before the coming frame: halfway between this reading of
+// the clock and the last, so no rounding in the script runner can move it to another frame.
+double ScriptTime() {
+    return std::round((Now() - 0.5 * kDt) * 1e6) / 1e6;
+}
+
+struct DragEnd {
+    char x[16], y[16];
+    float fx, fy;
+};
+
+// Where the finger is dragged for an aim angle (0 up, 90 left, CCW), 200 pixels from the press at
+// the screen's middle; the values are the six-decimal texts the script will hold.
+DragEnd Drag(int angle) {
+    const double a = angle * M_PI / 180.0;
+    DragEnd d{};
+    std::snprintf(d.x, sizeof d.x, "%.6f", 0.5 - 200.0 * std::sin(a) / 540.0);
+    std::snprintf(d.y, sizeof d.y, "%.6f", 0.5 + 200.0 * std::cos(a) / 960.0);
+    d.fx = static_cast<float>(std::strtod(d.x, nullptr));
+    d.fy = static_cast<float>(std::strtod(d.y, nullptr));
+    return d;
+}
+
+void Pointer(const char* phase, float x, float y) {
+    if (engine::InputSystem* in = engine::InputSystem::Current()) in->ScriptPointer(phase, x, y);
+}
+
+game::GamePlayData* Play() {
+    game::GameController* gc = game::GameController::Instance();
+    return gc ? &gc->gamePlayData : nullptr;
+}
+
+bool HeroDead() {
+    const game::PlayerController* p = game::PlayerController::Instance();
+    return g.heroDied || (p && p->IsDeath());
+}
+
+bool Won() {
+    const game::GamePlayData* gp = Play();
+    return gp && gp->pass;
+}
+
+// Standing on a surface with nothing under way: a place to aim from.
+bool Settled() {
+    const game::PlayerController* p = game::PlayerController::Instance();
+    return p && !p->IsDeath() && !p->IsMove() && !p->IsFall() && !p->IsHit() && !p->IsShooting() &&
+           !p->IsAim() && !p->RequestShoot() && p->currentPlaneDirection != game::PlaneDirection::None;
+}
+
+int HeroHealth() {
+    const game::PlayerController* p = game::PlayerController::Instance();
+    return p && p->healthController ? p->healthController->CurrentHealth() : 0;
+}
+
+// Children of one search share no file: the store moves into this process's memory, values kept.
+void StoreInMemory() {
+    std::vector<std::tuple<std::string, engine::PlayerPrefs::Type, std::string>> kept;
+    engine::PlayerPrefs::ForEach([&](const std::string& key, engine::PlayerPrefs::Type type,
+                                     const std::string& text) { kept.emplace_back(key, type, text); });
+    engine::PlayerPrefs::Close();
+    for (const auto& [key, type, text] : kept) {
+        switch (type) {
+            case engine::PlayerPrefs::Type::Int:
+                engine::PlayerPrefs::SetInt(key, std::stoi(text));
+                break;
+            case engine::PlayerPrefs::Type::Float:
+                engine::PlayerPrefs::SetFloat(key, std::stof(text));
+                break;
+            case engine::PlayerPrefs::Type::String:
+                engine::PlayerPrefs::SetString(key, text);
+                break;
+        }
+    }
+    sdk::CloudServiceManager::Instance().SetService(
+        std::make_unique<sdk::LocalAnalyticsService>("/dev/null"));
+}
+
+void AfterForkChild() {
+    sdk::SimulatedAdNetwork::RestartWorkersAfterFork();
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGALRM, SIGILL}) signal(sig, OnFatal);
+    signal(SIGCHLD, SIG_IGN);
+    signal(SIGPIPE, SIG_IGN);
+    if (g.listenFd >= 0) {
+        close(g.listenFd);
+        g.listenFd = -1;
+    }
+}
+
+pid_t Fork() {
+    std::fflush(nullptr);
+    return fork();
+}
+
+bool ReadFull(int fd, void* buf, size_t n) {
+    auto* p = static_cast<char*>(buf);
+    while (n > 0) {
+        const ssize_t r = read(fd, p, n);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<size_t>(r);
+    }
+    return true;
+}
+
+bool WriteFull(int fd, const void* buf, size_t n) {
+    const auto* p = static_cast<const char*>(buf);
+    while (n > 0) {
+        const ssize_t r = send(fd, p, n, MSG_NOSIGNAL);
+        if (r < 0 && errno == EINTR) continue;
+        if (r <= 0) return false;
+        p += r;
+        n -= static_cast<size_t>(r);
+    }
+    return true;
+}
+
+// ---- starting a level ----
+
+struct Start {
+    double tapTime = 0;   // script time of the tap on Play
+    double playTime = 0;  // clock when play started
+    int enemies = 0;
+};
+
+bool UiTakesTouches() {
+    const engine::EventSystem* events = engine::EventSystem::current();
+    engine::GameObject* play = engine::UiPath::Find(kPlay);
+    return events && events->enabled() && events->gameObject()->activeInHierarchy() && play &&
+           play->activeInHierarchy();
+}
+
+// True when a tap on Play now starts the level (tried in a forked copy, which ends).
+bool TapStartsPlay() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t pid = Fork();
+    if (pid == 0) {
+        close(fds[0]);
+        AfterForkChild();
+        alarm(60);
+        engine::UiPath::Tap(kPlay);
+        // The interstitial before play runs about 6 s.
+        for (int i = 0; i < 20 * 60 && !g.playStarted; ++i) Step();
+        const char ok = g.playStarted ? 1 : 0;
+        (void)!write(fds[1], &ok, 1);
+        _exit(0);
+    }
+    close(fds[1]);
+    char ok = 0;
+    const bool got = pid > 0 && read(fds[0], &ok, 1) == 1;
+    close(fds[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return got && ok == 1;
+}
+
+bool StartLevel(const std::string& levelPath, int number, Start& start, std::string& error) {
+    char tmpl[] = "/tmp/webline-solve-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        error = std::string("cannot make a temporary data folder: ") + std::strerror(errno);
+        return false;
+    }
+    g.dataDir = tmpl;
+    engine::Log::SetConsoleEnabled(false);
+    game::GameSession::Options o;
+    o.dataDir = g.dataDir;
+    o.headless = true;
+    o.levelFile = levelPath;
+    o.storedValues = {{"CountTutorialFinish", "3"}, {"关卡", std::to_string(number)}};
+    g.session = std::make_unique<game::GameSession>(o);
+    StoreInMemory();
+    kit::EventDispatcher::SetPostObserver(&OnPost);
+    game::BaseBox::SetScreenObserver(&OnScreen);
+
+    int i = 0;
+    for (; i < 30 * 60 && !UiTakesTouches(); ++i) Step();
+    bool found = false;
+    for (int tries = 0; tries < 10 * 60 && i < 40 * 60; ++tries, ++i) {
+        if (UiTakesTouches() && TapStartsPlay()) {
+            found = true;
+            break;
+        }
+        Step();
+    }
+    if (!found) {
+        error = "the home screen never took the tap on Play";
+        return false;
+    }
+    start.tapTime = ScriptTime();
+    engine::UiPath::Tap(kPlay);
+    for (int k = 0; k < 20 * 60 && !g.playStarted; ++k) Step();
+    if (!g.playStarted) {
+        error = "play did not start after the tap on Play";
+        return false;
+    }
+    start.playTime = Now();
+    const game::GamePlayData* gp = Play();
+    start.enemies = gp ? gp->totalEnemies : 0;
+    return true;
+}
+
+void RemoveDataDir() {
+    if (g.dataDir.empty()) return;
+    std::error_code ec;
+    fs::remove_all(g.dataDir, ec);
+}
+
+// ---- one branch of the search: a process at a decision point ----
+
+enum Outcome : int32_t { kSettled = 0, kDead, kWon, kStuck, kCrashed };
+
+struct Shot {
+    int32_t wait = -1;  // frames before the press; -1: no shot (the root)
+    int32_t angle = 0;
+};
+
+struct Job {
+    int32_t id;
+    Shot shot;
+};
+
+struct Cmd {
+    int32_t quit;
+    int32_t count;
+};
+
+struct Msg {
+    int32_t kind;  // 1 hello, 2 result
+    int32_t id;
+    int32_t outcome;
+    int32_t kills;
+    int32_t health;
+    int32_t plane;
+    float x, y;
+    uint64_t deadMask;
+    double downT, moveT, upT, endT;
+};
+
+Msg Capture(Outcome outcome) {
+    Msg m{};
+    m.kind = 2;
+    m.outcome = outcome;
+    m.health = HeroHealth();
+    m.endT = Now();
+    if (const game::GamePlayData* gp = Play()) {
+        m.kills = gp->countEnemyDied;
+        if (gp->levelData)
+            for (size_t i = 0; i < gp->levelData->enemies.size() && i < 64; ++i) {
+                auto* e = dynamic_cast<game::BaseEnemy*>(gp->levelData->enemies[i].Get());
+                if (!e || e->isDied) m.deadMask |= uint64_t{1} << i;
+            }
+    }
+    if (const game::PlayerController* p = game::PlayerController::Instance()) {
+        const engine::Vec3 pos = p->transform()->position();
+        m.x = pos.x;
+        m.y = pos.y;
+        m.plane = static_cast<int32_t>(p->currentPlaneDirection);
+    }
+    return m;
+}
+
+// After the last kill: the win counts once its popup is up and the hero is still alive.
+Outcome ConfirmWin() {
+    for (int i = 0; i < 8 * 60 && !g.popupWin && !HeroDead(); ++i) Step();
+    if (HeroDead()) return kDead;
+    return g.popupWin ? kWon : kStuck;
+}
+
+Msg PlayShot(const Shot& s) {
+    Msg m{};
+    if (s.wait >= 0) {
+        for (int i = 0; i < s.wait; ++i) {
+            if (HeroDead()) return Capture(kDead);
+            if (Won()) return Capture(ConfirmWin());
+            Step();
+        }
+        const DragEnd d = Drag(s.angle);
+        m.downT = ScriptTime();
+        Pointer("down", 0.5f, 0.5f);
+        Step();
+        m.moveT = ScriptTime();
+        Pointer("move", d.fx, d.fy);
+        Step();
+        m.upT = ScriptTime();
+        Pointer("up", d.fx, d.fy);
+        Step();
+    }
+    Outcome out = kStuck;
+    for (int i = 0; i < 10 * 60; ++i) {
+        if (HeroDead()) {
+            out = kDead;
+            break;
+        }
+        if (Won()) {
+            out = ConfirmWin();
+            break;
+        }
+        if (Settled()) {
+            out = kSettled;
+            break;
+        }
+        Step();
+    }
+    Msg r = Capture(out);
+    r.downT = m.downT;
+    r.moveT = m.moveT;
+    r.upT = m.upT;
+    return r;
+}
+
+int Connect() {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", g.socketPath.c_str());
+    if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+[[noreturn]] void Serve(int fd);
+
+[[noreturn]] void RunBranch(const Job& job) {
+    AfterForkChild();
+    const int fd = Connect();
+    if (fd < 0) _exit(3);
+    Msg hello{};
+    hello.kind = 1;
+    hello.id = job.id;
+    if (!WriteFull(fd, &hello, sizeof hello)) _exit(3);
+    TakeToken();
+    alarm(120);
+    Msg r = PlayShot(job.shot);
+    alarm(0);
+    GiveToken();
+    r.id = job.id;
+    if (!WriteFull(fd, &r, sizeof r) || r.outcome != kSettled) _exit(0);
+    Serve(fd);
+}
+
+// Waits at a decision point; each job asked for is tried in a forked copy of this state.
+[[noreturn]] void Serve(int fd) {
+    for (;;) {
+        Cmd c{};
+        if (!ReadFull(fd, &c, sizeof c) || c.quit) _exit(0);
+        std::vector<Job> jobs(static_cast<size_t>(std::max(0, c.count)));
+        if (!jobs.empty() && !ReadFull(fd, jobs.data(), jobs.size() * sizeof(Job))) _exit(0);
+        for (const Job& j : jobs) {
+            const pid_t pid = Fork();
+            if (pid == 0) {
+                close(fd);
+                RunBranch(j);
+            }
+        }
+    }
+}
+
+// ---- the search, run by the process that started the level ----
+
+struct Node {
+    int parent = -1;
+    Shot shot;
+    int depth = 0;
+    int fd = -1;
+    bool reported = false;
+    bool alive = false;
+    Msg r{};
+};
+
+class Search {
+  public:
+    Search(int maxInFlight) : maxInFlight_(maxInFlight) {}
+    ~Search() {
+        for (Node& n : nodes_)
+            if (n.fd >= 0) close(n.fd);
+        if (g.listenFd >= 0) close(g.listenFd);
+        g.listenFd = -1;
+        unlink(g.socketPath.c_str());
+    }
+
+    bool Listen(std::string& error) {
+        g.socketPath = g.dataDir + "/solve.sock";
+        g.listenFd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", g.socketPath.c_str());
+        if (g.listenFd < 0 || bind(g.listenFd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+            listen(g.listenFd, 512) != 0) {
+            error = "cannot open the search socket " + g.socketPath + ": " + std::strerror(errno);
+            return false;
+        }
+        return true;
+    }
+
+    // The root: a copy of this process at the start of play.
+    bool Root() {
+        nodes_.push_back(Node{});
+        const pid_t pid = Fork();
+        if (pid == 0) RunBranch(Job{0, Shot{}});
+        ++inFlight_;
+        Drain();
+        return nodes_[0].alive;
+    }
+
+    int Request(int parent, Shot shot) {
+        Node n;
+        n.parent = parent;
+        n.shot = shot;
+        n.depth = nodes_[static_cast<size_t>(parent)].depth + 1;
+        nodes_.push_back(n);
+        const int id = static_cast<int>(nodes_.size()) - 1;
+        queue_.push_back(Job{id, shot});
+        return id;
+    }
+
+    // Runs every requested branch to its report.
+    void Drain() {
+        Pump();
+        while (inFlight_ > 0 || !queue_.empty()) {
+            std::vector<pollfd> fds;
+            fds.push_back({g.listenFd, POLLIN, 0});
+            std::vector<int> ids;
+            for (const auto& [fd, id] : conns_) {
+                fds.push_back({fd, POLLIN, 0});
+                ids.push_back(id);
+            }
+            if (poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) break;
+            if (fds[0].revents & POLLIN) Accept();
+            for (size_t i = 1; i < fds.size(); ++i)
+                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(fds[i].fd, ids[i - 1]);
+            Pump();
+        }
+    }
+
+    void Quit(int id) {
+        Node& n = nodes_[static_cast<size_t>(id)];
+        if (n.fd < 0) return;
+        Cmd c{1, 0};
+        WriteFull(n.fd, &c, sizeof c);
+        conns_.erase(n.fd);
+        close(n.fd);
+        n.fd = -1;
+        n.alive = false;
+    }
+
+    Node& at(int id) { return nodes_[static_cast<size_t>(id)]; }
+    long tried = 0;
+    long won = 0;
+
+  private:
+    void Accept() {
+        const int fd = accept4(g.listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) return;
+        Msg hello{};
+        if (!ReadFull(fd, &hello, sizeof hello) || hello.kind != 1 || hello.id < 0 ||
+            hello.id >= static_cast<int>(nodes_.size())) {
+            close(fd);
+            return;
+        }
+        nodes_[static_cast<size_t>(hello.id)].fd = fd;
+        conns_[fd] = hello.id;
+    }
+
+    void Read(int fd, int id) {
+        Node& n = nodes_[static_cast<size_t>(id)];
+        Msg m{};
+        if (!ReadFull(fd, &m, sizeof m)) {
+            // A branch that ends without its report crashed (or hung and was stopped).
+            if (!n.reported) Finish(n, Msg{2, id, kCrashed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+            conns_.erase(fd);
+            close(fd);
+            n.fd = -1;
+            n.alive = false;
+            return;
+        }
+        Finish(n, m);
+        if (m.outcome != kSettled) {
+            conns_.erase(fd);
+            close(fd);
+            n.fd = -1;
+        }
+    }
+
+    void Finish(Node& n, const Msg& m) {
+        n.reported = true;
+        n.r = m;
+        n.alive = m.outcome == kSettled;
+        --inFlight_;
+        if (n.parent >= 0) {
+            ++tried;
+            if (m.outcome == kWon) ++won;
+        }
+    }
+
+    // Sends queued jobs to their parents, a few at a time so waiting copies stay few.
+    void Pump() {
+        while (inFlight_ < maxInFlight_ && !queue_.empty()) {
+            const Job j = queue_.front();
+            queue_.pop_front();
+            Node& parent = nodes_[static_cast<size_t>(nodes_[static_cast<size_t>(j.id)].parent)];
+            Cmd c{0, 1};
+            ++inFlight_;
+            if (parent.fd < 0 || !WriteFull(parent.fd, &c, sizeof c) || !WriteFull(parent.fd, &j, sizeof j))
+                Finish(nodes_[static_cast<size_t>(j.id)],
+                       Msg{2, j.id, kCrashed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+        }
+    }
+
+    int maxInFlight_;
+    int inFlight_ = 0;
+    std::vector<Node> nodes_;
+    std::deque<Job> queue_;
+    std::map<int, int> conns_;
+};
+
+double Score(const Msg& m) {
+    return m.kills * 1000.0 + m.health * 10.0 - m.endT * 0.01;
+}
+
+struct Found {
+    bool solved = false;
+    std::vector<Msg> steps;  // one per shot, in order
+    std::vector<Shot> shots;
+    long tried = 0, won = 0;
+    std::string error;
+};
+
+Found RunSearch(const Start& start, int inFlight, int beam) {
+    Found f;
+    Search s(inFlight);
+    if (!s.Listen(f.error)) return f;
+    if (!s.Root()) {
+        f.error = "the start of play could not be copied";
+        return f;
+    }
+    std::vector<int> frontier{0};
+    std::set<std::tuple<uint64_t, int, int, int, int>> seen;
+    auto key = [](const Msg& m) {
+        return std::make_tuple(m.deadMask, static_cast<int>(std::lround(m.x * 2)),
+                               static_cast<int>(std::lround(m.y * 2)), m.plane, m.health);
+    };
+    seen.insert(key(s.at(0).r));
+    const int maxDepth = std::max(4, start.enemies * 3 + 2);
+    int winner = -1;
+    for (int depth = 1; depth <= maxDepth && !frontier.empty() && winner < 0; ++depth) {
+        std::vector<int> children;
+        std::map<int, std::vector<int>> byParent;
+        auto ask = [&](int parent, int wait, int angle) {
+            const int id = s.Request(parent, Shot{wait, ((angle % 360) + 360) % 360});
+            children.push_back(id);
+            byParent[parent].push_back(id);
+        };
+        for (int p : frontier)
+            for (int a = 0; a < 360; a += 10) ask(p, 0, a);
+        s.Drain();
+        auto anyWin = [&] {
+            return std::any_of(children.begin(), children.end(),
+                               [&](int c) { return s.at(c).r.outcome == kWon; });
+        };
+        if (!anyWin()) {
+            // Finer aim around the most promising shots, and the same shots a little later
+            // (patrols, lasers, timers), then the in-between angles where nothing was gained.
+            for (int p : frontier) {
+                std::vector<int> mine = byParent[p];
+                const int baseKills = s.at(p).r.kills;
+                std::sort(mine.begin(), mine.end(), [&](int a, int b) {
+                    const Msg &ma = s.at(a).r, &mb = s.at(b).r;
+                    const bool la = ma.outcome == kSettled, lb = mb.outcome == kSettled;
+                    if (la != lb) return la;
+                    return Score(ma) > Score(mb);
+                });
+                bool gained = false;
+                for (size_t k = 0; k < mine.size() && k < 3; ++k) {
+                    const Node& c = s.at(mine[k]);
+                    if (c.r.outcome != kSettled) break;
+                    gained = gained || c.r.kills > baseKills;
+                    for (int d : {-6, -3, 3, 6}) ask(p, 0, c.shot.angle + d);
+                    for (int w : {30, 90}) ask(p, w, c.shot.angle);
+                }
+                if (!gained)
+                    for (int a = 5; a < 360; a += 10) ask(p, 0, a);
+            }
+            s.Drain();
+        }
+        std::vector<int> next;
+        for (int c : children) {
+            const Node& n = s.at(c);
+            if (n.r.outcome == kWon && (winner < 0 || n.r.endT < s.at(winner).r.endT)) winner = c;
+            if (n.r.outcome == kSettled && seen.insert(key(n.r)).second) next.push_back(c);
+        }
+        std::sort(next.begin(), next.end(),
+                  [&](int a, int b) { return Score(s.at(a).r) > Score(s.at(b).r); });
+        if (next.size() > static_cast<size_t>(beam)) next.resize(static_cast<size_t>(beam));
+        const std::set<int> keep(next.begin(), next.end());
+        for (int c : children)
+            if (!keep.count(c)) s.Quit(c);
+        for (int p : frontier) s.Quit(p);
+        frontier = next;
+    }
+    for (int p : frontier) s.Quit(p);
+    f.tried = s.tried;
+    f.won = s.won;
+    if (winner >= 0) {
+        f.solved = true;
+        for (int id = winner; s.at(id).parent >= 0; id = s.at(id).parent) {
+            f.steps.insert(f.steps.begin(), s.at(id).r);
+            f.shots.insert(f.shots.begin(), s.at(id).shot);
+        }
+    }
+    return f;
+}
+
+// ---- results and scripts ----
+
+std::string Num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6f", v);
+    return buf;
+}
+
+std::string ScriptText(double tapTime, const std::vector<Shot>& shots, const std::vector<Msg>& steps) {
+    std::string out = "{\"t\":" + Num(tapTime) + ",\"tap\":\"" + kPlay + "\"}\n";
+    for (size_t i = 0; i < shots.size(); ++i) {
+        const DragEnd d = Drag(shots[i].angle);
+        const Msg& m = steps[i];
+        out += "{\"t\":" + Num(m.downT) + ",\"pointer\":\"down\",\"x\":0.5,\"y\":0.5}\n";
+        out += "{\"t\":" + Num(m.moveT) + ",\"pointer\":\"move\",\"x\":" + d.x + ",\"y\":" + d.y + "}\n";
+        out += "{\"t\":" + Num(m.upT) + ",\"pointer\":\"up\",\"x\":" + d.x + ",\"y\":" + d.y + "}\n";
+    }
+    return out;
+}
+
+int NumberFromName(const std::string& path) {
+    static const std::regex level(R"(^level(\d+)\.json$)");
+    static const std::regex tutorial(R"(^tutorial\d+\.json$)");
+    const std::string name = fs::path(path).filename().string();
+    std::smatch m;
+    if (std::regex_match(name, m, level)) return std::stoi(m[1].str());
+    if (std::regex_match(name, tutorial)) return 1;
+    return 1;
+}
+
+int DefaultJobs() {
+    const long n = sysconf(_SC_NPROCESSORS_ONLN);
+    return n > 0 ? static_cast<int>(n) : 1;
+}
+
+// Solves one level in this process (which it leaves with the game in it: call from a worker).
+LevelResult SolveHere(const std::string& path, int number, int inFlight, int beam) {
+    LevelResult res;
+    res.path = path;
+    res.number = number;
+    const auto t0 = std::chrono::steady_clock::now();
+    Start start;
+    TakeToken();
+    const bool started = StartLevel(path, number, start, res.error);
+    GiveToken();
+    if (started) {
+        signal(SIGCHLD, SIG_IGN);
+        res.enemies = start.enemies;
+        Found f = RunSearch(start, inFlight, beam);
+        if (!f.error.empty()) res.error = f.error;
+        res.solved = f.solved;
+        res.tried = f.tried;
+        res.won = f.won;
+        for (size_t i = 0; i < f.shots.size(); ++i) {
+            const double pressAt = f.steps[i].downT;
+            const double settledAt = i == 0 ? start.playTime : f.steps[i - 1].endT;
+            res.shots.push_back({std::max(0.0, pressAt - settledAt), f.shots[i].angle});
+        }
+        if (f.solved) res.script = ScriptText(start.tapTime, f.shots, f.steps);
+    }
+    res.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    RemoveDataDir();
+    return res;
+}
+
+// Plays the level untouched for `seconds` after play starts: the hero must come out unhurt.
+int IdleCheck(const std::string& path, int number, double seconds) {
+    Start start;
+    std::string error;
+    if (!StartLevel(path, number, start, error)) {
+        std::fprintf(stderr, "webline solve: %s: %s\n", path.c_str(), error.c_str());
+        RemoveDataDir();
+        return 2;
+    }
+    const int before = HeroHealth();
+    int lowest = before;
+    double hurtAt = -1;
+    while (Now() < start.playTime + seconds - 1e-9 && !HeroDead()) {
+        Step();
+        const int h = HeroHealth();
+        if (h < lowest && hurtAt < 0) hurtAt = Now() - start.playTime;
+        lowest = std::min(lowest, h);
+    }
+    RemoveDataDir();
+    if (HeroDead() || lowest < before) {
+        std::printf("%s: UNFAIR: with no touch the hero %s %.2f s after play starts (health %d of %d)\n",
+                    path.c_str(), HeroDead() ? "dies" : "is hurt",
+                    hurtAt >= 0 ? hurtAt : Now() - start.playTime, HeroDead() ? 0 : lowest, before);
+        return 1;
+    }
+    std::printf("%s: fair: the hero is unhurt for %.1f s of play with no touch\n", path.c_str(), seconds);
+    return 0;
+}
+
+bool CheckLevelFile(const std::string& path, std::string& error) {
+    game::LevelFile level;
+    return game::LevelReader::ReadFile(path, path, level, error);
+}
+
+void PrintResult(const LevelResult& r) {
+    if (!r.error.empty()) std::printf("%s: %s\n", r.path.c_str(), r.error.c_str());
+    if (r.solved) {
+        std::printf("%s (played as level %d): solved in %zu shot%s:\n", r.path.c_str(), r.number,
+                    r.shots.size(), r.shots.size() == 1 ? "" : "s");
+        for (size_t i = 0; i < r.shots.size(); ++i)
+            std::printf("  shot %zu: wait %.2f s, angle %d\n", i + 1, r.shots[i].wait, r.shots[i].angle);
+    } else {
+        std::printf("%s (played as level %d): NOT SOLVED: no winning sequence found\n", r.path.c_str(),
+                    r.number);
+    }
+    std::printf("  tried %ld sequences, %ld won (%.2f%%), %.2f s (%.0f trials/s)\n", r.tried, r.won,
+                r.tried ? 100.0 * r.won / r.tried : 0.0, r.seconds,
+                r.seconds > 0 ? r.tried / r.seconds : 0.0);
+}
+
+bool WriteText(const std::string& path, const std::string& text, std::string& error) {
+    std::error_code ec;
+    if (fs::path(path).has_parent_path()) fs::create_directories(fs::path(path).parent_path(), ec);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> ShippedLevels() {
+    const std::string dir = engine::Resources::ContentPath("levels");
+    std::vector<std::string> out;
+    for (int i = 1; i <= 3; ++i) out.push_back(dir + "/tutorial" + std::to_string(i) + ".json");
+    for (int i = 1; i <= 60; ++i) out.push_back(dir + "/level" + std::to_string(i) + ".json");
+    return out;
+}
+
+// Each level in its own worker process (the engine's state is process-wide); a pool of `jobs`.
+std::vector<LevelResult> SolveMany(const std::vector<std::pair<std::string, int>>& levels, int jobs,
+                                   int inFlight, int beam, bool progress) {
+    std::vector<LevelResult> results(levels.size());
+    struct Worker {
+        pid_t pid;
+        int fd;
+        size_t index;
+        std::string text;
+    };
+    std::vector<Worker> running;
+    size_t next = 0, done = 0;
+    while (done < levels.size()) {
+        while (running.size() < static_cast<size_t>(jobs) && next < levels.size()) {
+            int fds[2];
+            if (pipe(fds) != 0) break;
+            const pid_t pid = Fork();
+            if (pid == 0) {
+                close(fds[0]);
+                signal(SIGPIPE, SIG_IGN);
+                const LevelResult r = SolveHere(levels[next].first, levels[next].second, inFlight, beam);
+                const std::string text = ToJson(r) + "\n";
+                (void)!write(fds[1], text.data(), text.size());
+                _exit(0);
+            }
+            close(fds[1]);
+            running.push_back({pid, fds[0], next, {}});
+            ++next;
+        }
+        std::vector<pollfd> pfds;
+        for (const Worker& w : running) pfds.push_back({w.fd, POLLIN, 0});
+        if (poll(pfds.data(), pfds.size(), 1000) < 0 && errno != EINTR) break;
+        for (size_t i = 0; i < pfds.size(); ++i) {
+            if (!(pfds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            Worker& w = running[i];
+            char buf[4096];
+            const ssize_t n = read(w.fd, buf, sizeof buf);
+            if (n > 0) {
+                w.text.append(buf, static_cast<size_t>(n));
+                continue;
+            }
+            close(w.fd);
+            waitpid(w.pid, nullptr, 0);
+            LevelResult r;
+            if (!FromJson(w.text, r)) {
+                r.path = levels[w.index].first;
+                r.number = levels[w.index].second;
+                r.error = "the worker ended without a result";
+            }
+            results[w.index] = r;
+            ++done;
+            if (progress)
+                std::fprintf(stderr, "solve: %zu/%zu levels done (%s: %s)\n", done, levels.size(),
+                             fs::path(r.path).filename().string().c_str(),
+                             r.solved ? (std::to_string(r.shots.size()) + " shots").c_str() : "not solved");
+            w.fd = -1;
+        }
+        running.erase(
+            std::remove_if(running.begin(), running.end(), [](const Worker& w) { return w.fd < 0; }),
+            running.end());
+    }
+    return results;
+}
+
+}  // namespace
+
+int RunSolve(const SolveOptions& o) {
+    const int jobs = o.jobs > 0 ? o.jobs : DefaultJobs();
+    if (o.all == !o.levelPath.empty()) {
+        std::fprintf(stderr, "webline solve: give either --level FILE or --all\n");
+        return 2;
+    }
+    std::vector<std::pair<std::string, int>> levels;
+    if (o.all) {
+        for (const std::string& p : ShippedLevels()) levels.emplace_back(p, NumberFromName(p));
+    } else {
+        levels.emplace_back(o.levelPath, o.number > 0 ? o.number : NumberFromName(o.levelPath));
+    }
+    for (const auto& [path, number] : levels) {
+        std::string error;
+        if (!CheckLevelFile(path, error)) {
+            std::fprintf(stderr, "webline solve: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!MakeTokens(jobs)) {
+        std::fprintf(stderr, "webline solve: cannot set up the shared process tokens: %s\n",
+                     std::strerror(errno));
+        return 2;
+    }
+    if (o.idleSeconds > 0) {
+        if (levels.size() != 1) {
+            std::fprintf(stderr, "webline solve: --idle takes one --level\n");
+            return 2;
+        }
+        return IdleCheck(levels[0].first, levels[0].second, o.idleSeconds);
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    // Branches wait for a token before they run, so a few more in flight than cores keep them busy.
+    const int pool = std::min<int>(jobs, static_cast<int>(levels.size()));
+    const int inFlight = std::max(2, 2 * jobs / pool);
+    const std::vector<LevelResult> results = SolveMany(levels, pool, inFlight, o.beam, o.all);
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    bool allSolved = true;
+    long tried = 0;
+    for (const LevelResult& r : results) {
+        if (!o.all || !r.solved) PrintResult(r);
+        allSolved = allSolved && r.solved;
+        tried += r.tried;
+    }
+    if (!o.all) {
+        const LevelResult& r = results[0];
+        if (r.solved && !o.outPath.empty()) {
+            std::string error;
+            if (!WriteText(o.outPath, r.script, error)) {
+                std::fprintf(stderr, "webline solve: %s\n", error.c_str());
+                return 2;
+            }
+            std::printf("  wrote %s\n", o.outPath.c_str());
+        }
+        return r.solved ? 0 : 1;
+    }
+    int solved = 0;
+    for (const LevelResult& r : results) {
+        if (!r.solved) continue;
+        ++solved;
+        if (o.write) {
+            const fs::path p(r.path);
+            const std::string out = (p.parent_path() / "solutions" / (p.stem().string() + ".jsonl")).string();
+            std::string error;
+            if (!WriteText(out, r.script, error)) {
+                std::fprintf(stderr, "webline solve: %s\n", error.c_str());
+                return 2;
+            }
+        }
+    }
+    if (o.report) std::printf("%s", ReportTable(results).c_str());
+    if (!o.plotPath.empty()) {
+        std::string error;
+        if (!WritePlot(results, o.plotPath, error)) {
+            std::fprintf(stderr, "webline solve: %s\n", error.c_str());
+            return 2;
+        }
+        std::printf("plot: %s\n", o.plotPath.c_str());
+    }
+    std::printf("%d of %zu levels solved, %ld sequences tried, %.1f s on %d processes (%.0f trials/s)\n",
+                solved, results.size(), tried, wall, jobs, wall > 0 ? tried / wall : 0.0);
+    return allSolved ? 0 : 1;
+}
+
+}  // namespace app
