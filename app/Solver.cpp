@@ -695,7 +695,7 @@ Found RunSearch(const Start& start, int inFlight, int beam) {
                 });
                 bool gained = false;
                 for (size_t k = 0; k < mine.size() && k < 3; ++k) {
-                    const Node& c = s.at(mine[k]);
+                    const Node c = s.at(mine[k]);  // a copy: asking adds nodes and may move them
                     if (c.r.outcome != kSettled) break;
                     gained = gained || c.r.kills > baseKills;
                     for (int d : {-6, -3, 3, 6}) ask(p, 0, c.shot.angle + d);
