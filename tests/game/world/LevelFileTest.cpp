@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <fstream>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
@@ -77,8 +82,8 @@ void RegisterProbe() {
 
 TEST(LevelFiles, EveryLevelFileLoadsValidatesAndIsAClosedRoom) {
     game::EnemyTemplates::Register();
-    game::ObjectTemplates::Register();
     game::BossTemplates::Register();
+    game::ObjectTemplates::Register();
     LevelCatalog::Clear();
     LevelCatalog::Prepare();
     ASSERT_EQ(LevelCatalog::TemplateNames().size(), 63u);
@@ -110,8 +115,9 @@ TEST(LevelFiles, EveryLevelFileLoadsValidatesAndIsAClosedRoom) {
     EXPECT_EQ(error, "no level file for template \"Levels/Level61\"");
 }
 
-// Every level has enemies from the enemy templates, each standing on the top of a floor or ledge;
-// tutorials hold one sword enemy; later levels bring more enemies and the harder kinds.
+// Every level has enemies from the enemy or boss templates, each standing on the top of a floor or ledge, or
+// of a row of ground boxes or a plank bridge placed in the level; tutorials hold one sword enemy; later
+// levels bring more enemies and the harder kinds.
 TEST(LevelFiles, EveryLevelPlacesEnemiesOnSurfaces) {
     LevelCatalog::Clear();
     LevelCatalog::Prepare();
@@ -124,7 +130,7 @@ TEST(LevelFiles, EveryLevelPlacesEnemiesOnSurfaces) {
         std::vector<std::string> kinds;
         if (!level) return kinds;
         for (const LevelFile::Object& o : level->objects) {
-            if (o.templateName.rfind("Enemies/", 0) != 0) continue;
+            if (o.templateName.rfind("Enemies/", 0) != 0 && o.templateName.rfind("Bosses/", 0) != 0) continue;
             kinds.push_back(o.templateName);
             bool onTop = false;
             for (const LevelFile::Shape& s : level->geometry)
@@ -200,8 +206,10 @@ TEST(LevelFiles, BadFilesNameTheFileAndTheField) {
         {"/version", nullptr, "version: missing or not an integer"},
         {"/version", 2, "version: unsupported version 2 (this build reads version 1)"},
         {"/hero", nullptr, "hero: missing or not an object"},
-        {"/hero/position", json::array({0}), "hero.position: expected an array of 2 or 3 numbers"},
-        {"/hero/rotation", json::array({0, 90}), "hero.rotation: expected an array of 3 numbers"},
+        {"/hero/position", json::array({0}),
+         "hero.position: expected an array of 2 or 3 numbers from -10000 to 10000"},
+        {"/hero/rotation", json::array({0, 90}),
+         "hero.rotation: expected an array of 3 numbers from -3600 to 3600"},
         {"/camera/maxPos", nullptr, "camera.maxPos: missing"},
         {"/camera/maxPos", json::array({0, -5}), "camera.maxPos: lies below camera.minPos"},
         {"/theme", "space", "theme: unknown theme \"space\" (known: rooftops, warehouse, laboratory, sewer)"},
@@ -214,7 +222,7 @@ TEST(LevelFiles, BadFilesNameTheFileAndTheField) {
         {"/geometry/1/points", json::array({json::array({0, 0}), json::array({1, 1})}),
          "geometry[1].points: expected an array of at least 3 points"},
         {"/geometry/1/points/2", json::array({1, "a"}),
-         "geometry[1].points[2]: expected an array of 2 numbers"},
+         "geometry[1].points[2]: expected an array of 2 numbers from -10000 to 10000"},
         {"/geometry/1/points", json::array({json::array({0, 0}), json::array({1, 1}), json::array({2, 2})}),
          "geometry[1].points: the outline encloses no area"},
         {"/geometry/1/color", "orange",
@@ -236,6 +244,74 @@ TEST(LevelFiles, BadFilesNameTheFileAndTheField) {
         EXPECT_EQ(ErrorOf(doc), std::string(SOURCE) + ": " + c.expected) << c.pointer;
     }
     EXPECT_EQ(ErrorOf(json::array()), std::string(SOURCE) + ": (root): expected an object");
+}
+
+// Each of these crashed, hung or exhausted the game before the reader refused it.
+TEST(LevelFiles, NumbersBeyondTheLimitsNestingAndRunawaySizesAreRefused) {
+    const auto deep = [](const char* open, const char* close, int n, const char* inner = "") {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += open;
+        s += inner;
+        for (int i = 0; i < n; ++i) s += close;
+        return s;
+    };
+    const std::string head =
+        R"({"version":1,"hero":{"position":[0,0]},"camera":{"minPos":[0,0],"maxPos":[0,1]},)";
+    auto many = [](const std::string& item, size_t n) {
+        std::string s = "[";
+        for (size_t i = 0; i < n; ++i) s += (i ? "," : "") + item;
+        return s + "]";
+    };
+    std::string points = "[";
+    for (int i = 0; i < 65; ++i)
+        points += fmt::format("{}[{},{}]", i ? "," : "", std::cos(i * 0.0966), std::sin(i * 0.0966));
+    points += "]";
+    const struct {
+        std::string text;
+        const char* expected;
+    } cases[] = {
+        {head + R"("geometry":[{"type":"box","position":[1e39,0],"size":[1,1]}]})",
+         "geometry[0].position: expected an array of 2 or 3 numbers from -10000 to 10000"},
+        {head + R"("geometry":[{"type":"box","rotation":1e39,"size":[1,1]}]})",
+         "geometry[0].rotation: expected a number from -3600 to 3600"},
+        {head + R"("geometry":[{"type":"box","size":[1e39,1]}]})",
+         "geometry[0].size: expected an array of 2 numbers from -1000 to 1000"},
+        {head + R"("geometry":[{"type":"box","size":[1e19,1]}]})",
+         "geometry[0].size: expected an array of 2 numbers from -1000 to 1000"},
+        {head + R"("geometry":[{"type":"polygon","points":[[0,0],[1e39,0],[0,1]]}]})",
+         "geometry[0].points[1]: expected an array of 2 numbers from -10000 to 10000"},
+        {head + R"("geometry":[{"type":"polygon","points":[[0,0],[4,4],[4,0],[0,2]]}]})",
+         "geometry[0].points: the outline crosses itself (edge from point 0 and edge from point 2)"},
+        {head + R"("geometry":[{"type":"polygon","points":)" + points + "}]}",
+         "geometry[0].points: 65 points, at most 64 allowed (split the outline)"},
+        {head + R"("objects":[{"template":"Levels/Level1","position":[0,0]}]})",
+         "objects[0].template: \"Levels/Level1\" is a level; a level cannot be placed in a level"},
+        {head + R"("objects":)" + many(R"({"template":"Test/Probe","position":[0,0]})", 129) + "}",
+         "objects: 129 objects, at most 128 allowed"},
+        {head + R"("geometry":)" + many(R"({"type":"box","size":[1,1]})", 513) + "}",
+         "geometry: 513 pieces, at most 512 allowed"},
+        {head + R"("geometry":[{"type":"box","size":[1,1],"palette":)" + deep("[", "]", 100000) + "}]}",
+         "(root): nested deeper than 32 arrays and objects"},
+        {head + R"("geometry":[{"type":"box","size":[1,1],"layer":)" + deep("[", "]", 10000) + "}]}",
+         "(root): nested deeper than 32 arrays and objects"},
+        {head + R"("objects":[{"template":"T","position":[0,0],"overrides":{"a":)" +
+             deep("{\"a\":", "}", 100000, "1") + "}}]}",
+         "(root): nested deeper than 32 arrays and objects"},
+        {head + R"("geometry":[{"type":"box","layer":18446744073709551615,"size":[1,1]}]})",
+         "geometry[0].layer: layer must be 0 to 31, got 18446744073709551615"},
+    };
+    for (const auto& c : cases) {
+        LevelFile out;
+        std::string error;
+        EXPECT_FALSE(LevelReader::Parse(c.text, SOURCE, out, error)) << c.expected;
+        EXPECT_EQ(error, std::string(SOURCE) + ": " + c.expected);
+    }
+    // A number beyond double range is a JSON error, named as one (it used to throw).
+    LevelFile out;
+    std::string error;
+    EXPECT_FALSE(
+        LevelReader::Parse(head + R"("geometry":[{"type":"box","size":[1e400,1]}]})", SOURCE, out, error));
+    EXPECT_EQ(error.rfind(std::string(SOURCE) + ": invalid JSON", 0), 0u) << error;
 }
 
 TEST(LevelFiles, BrokenJsonAndMissingFilesNameTheFile) {
@@ -262,6 +338,47 @@ TEST(LevelFiles, UnknownTemplateIsNamedWithItsIndex) {
 
     testing_support::TestRuntime rt;
     EXPECT_EQ(game::LevelBuilder::Build(out, "Levels/Level12", nullptr), nullptr) << "the load fails";
+}
+
+TEST(LevelFiles, OverridesOfTheWrongTypeAreNamedWithTheLevelFileAndCounted) {
+    testing_support::TestRuntime rt;
+    game::EnemyTemplates::Register();
+    game::ObjectTemplates::Register();
+    std::vector<std::string> errors;
+    const int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view m) {
+        if (level == engine::LogLevel::Error) errors.emplace_back(engine::Log::StripMarkup(m));
+    });
+    json doc = ValidLevel();
+    doc["objects"] = json::array({
+        {{"template", game::EnemyTemplates::AXE},
+         {"position", {0, 0}},
+         {"overrides", {{"inWoodenCrate", "yes"}}}},
+        {{"template", game::EnemyTemplates::SWORD},
+         {"position", {2, 0}},
+         {"overrides", {{"maxHealth", 1e39}}}},
+        {{"template", game::EnemyTemplates::SWORD}, {"position", {4, 0}}, {"overrides", {{"direction", 5}}}},
+        {{"template", game::EnemyTemplates::SWORD}, {"position", {6, 0}}, {"overrides", {{"points", 3}}}},
+        // A million by a million pieces would never finish building.
+        {{"template", game::ObjectTemplates::WoodenBox},
+         {"position", {8, 1}},
+         {"overrides", {{"pieces", {1e6, 1e6}}}}},
+    });
+    LevelFile level;
+    std::string error;
+    ASSERT_TRUE(LevelReader::FromJson(doc, SOURCE, level, error)) << error;
+    const int before = game::LevelBuilder::ErrorCount();
+    engine::GameObject* root = game::LevelBuilder::Build(level, "Levels/Level12", nullptr);
+    engine::Log::RemoveSink(sink);
+    ASSERT_NE(root, nullptr) << "the room still builds, with the defaults";
+    EXPECT_EQ(game::LevelBuilder::ErrorCount() - before, 5);
+    const std::string at = std::string(SOURCE) + ": objects[";
+    for (const std::string& expected :
+         {at + "0].overrides.inWoodenCrate: expected true or false",
+          at + "1].overrides.maxHealth: expected an integer",
+          at + "2].overrides.direction: expected \"Left\" or \"Right\"",
+          at + "3].overrides.points: expected an array of at most 64 patrol points",
+          at + "4].overrides.pieces: expected [columns, rows], each from 1 to 16"})
+        EXPECT_NE(std::find(errors.begin(), errors.end(), expected), errors.end()) << expected;
 }
 
 TEST(LevelFiles, BuildPlacesGeometryHeroStartLimitsAndObjectsWithTheirOverrides) {
