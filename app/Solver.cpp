@@ -1095,6 +1095,8 @@ int RunSolve(const SolveOptions& o) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     bool allSolved = true;
     long tried = 0;
+    double cpu = 0;
+    for (const LevelResult& r : results) cpu += r.cpuSeconds;
     bool bad = false;
     for (const LevelResult& r : results)
         if (r.badInput) {
@@ -1142,8 +1144,11 @@ int RunSolve(const SolveOptions& o) {
         }
         std::printf("plot: %s\n", o.plotPath.c_str());
     }
-    std::printf("%d of %zu levels solved, %ld sequences tried, %.1f s on %d processes (%.0f trials/s)\n",
-                solved, results.size(), tried, wall, jobs, wall > 0 ? tried / wall : 0.0);
+    std::printf(
+        "%d of %zu levels solved, %ld sequences tried, %.1f s on %d processes (%.0f trials/s; the branches "
+        "took %.0f s of processor, %.1f ms each)\n",
+        solved, results.size(), tried, wall, jobs, wall > 0 ? tried / wall : 0.0, cpu,
+        tried ? 1000.0 * cpu / tried : 0.0);
     return allSolved ? 0 : 1;
 }
 
