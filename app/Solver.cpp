@@ -64,9 +64,20 @@ constexpr const char* kPlay = "HomeCanvas/Play";
 sem_t* g_cpu = nullptr;
 volatile sig_atomic_t g_holdsToken = 0;
 
-void TakeToken() {
+// `peer`, when given, is the coordinator's connection: a branch whose run has gone away stops
+// waiting (a token lost with a killed process would otherwise keep it waiting for ever).
+void TakeToken(int peer = -1) {
     if (!g_cpu) return;
-    while (sem_wait(g_cpu) != 0 && errno == EINTR) {
+    for (;;) {
+        timespec until{};
+        clock_gettime(CLOCK_REALTIME, &until);
+        until.tv_sec += 1;
+        if (sem_timedwait(g_cpu, &until) == 0) break;
+        if (errno != ETIMEDOUT && errno != EINTR) break;
+        if (peer >= 0) {
+            pollfd p{peer, POLLIN, 0};
+            if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLIN))) _exit(0);
+        }
     }
     g_holdsToken = 1;
 }
@@ -473,7 +484,7 @@ int Connect() {
     hello.kind = 1;
     hello.id = job.id;
     if (!WriteFull(fd, &hello, sizeof hello)) _exit(3);
-    TakeToken();
+    TakeToken(fd);
     alarm(120);
     const long frames0 = g_frames;
     Msg r = PlayShot(job.shot);
