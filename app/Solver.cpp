@@ -733,16 +733,35 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
     // New places are judged as they report, so only the best few copies wait for the end of a shot.
     std::vector<int> alive;
     const size_t cap = static_cast<size_t>(beam) * 8;
+    // Arrival order depends on scheduling; ties go to the lower id so a run repeats its result.
+    auto better = [&](int a, int b) {
+        const double sa = Score(s.at(a).r), sb = Score(s.at(b).r);
+        return sa != sb ? sa > sb : a < b;
+    };
+    std::map<std::tuple<uint64_t, int, int, int, int>, int> thisShot;  // place -> its first branch
     s.onSettled = [&](int id) {
-        if (!seen.insert(key(s.at(id).r)).second) {
+        const auto k = key(s.at(id).r);
+        if (seen.count(k)) {
             s.Quit(id);
             return;
         }
+        const auto [it, fresh] = thisShot.emplace(k, id);
+        if (!fresh) {
+            if (it->second < id) {
+                s.Quit(id);
+                return;
+            }
+            const auto old = std::find(alive.begin(), alive.end(), it->second);
+            if (old != alive.end()) {
+                s.Quit(*old);
+                alive.erase(old);
+            }
+            it->second = id;
+        }
         alive.push_back(id);
         if (alive.size() > cap) {
-            const auto worst = std::min_element(alive.begin(), alive.end(), [&](int a, int b) {
-                return Score(s.at(a).r) < Score(s.at(b).r);
-            });
+            const auto worst =
+                std::min_element(alive.begin(), alive.end(), [&](int a, int b) { return better(b, a); });
             s.Quit(*worst);
             alive.erase(worst);
         }
@@ -793,14 +812,17 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         }
         for (int c : children) {
             const Node& n = s.at(c);
-            if (n.r.outcome == kWon && (winner < 0 || n.r.endT < s.at(winner).r.endT)) winner = c;
+            if (n.r.outcome == kWon && (winner < 0 || n.r.endT < s.at(winner).r.endT ||
+                                        (n.r.endT == s.at(winner).r.endT && c < winner)))
+                winner = c;
         }
         std::vector<int> next;
         for (int c : alive)
             if (s.at(c).alive) next.push_back(c);
         alive.clear();
-        std::sort(next.begin(), next.end(),
-                  [&](int a, int b) { return Score(s.at(a).r) > Score(s.at(b).r); });
+        for (const auto& [k, id] : thisShot) seen.insert(k);
+        thisShot.clear();
+        std::sort(next.begin(), next.end(), better);
         int best = bestKills;
         for (int c : next) best = std::max(best, s.at(c).r.kills);
         stagnant = best > bestKills ? 0 : stagnant + 1;
