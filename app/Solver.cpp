@@ -64,9 +64,20 @@ constexpr const char* kPlay = "HomeCanvas/Play";
 sem_t* g_cpu = nullptr;
 volatile sig_atomic_t g_holdsToken = 0;
 
-void TakeToken() {
+// `peer`, when given, is the coordinator's connection: a branch whose run has gone away stops
+// waiting (a token lost with a killed process would otherwise keep it waiting for ever).
+void TakeToken(int peer = -1) {
     if (!g_cpu) return;
-    while (sem_wait(g_cpu) != 0 && errno == EINTR) {
+    for (;;) {
+        timespec until{};
+        clock_gettime(CLOCK_REALTIME, &until);
+        until.tv_sec += 1;
+        if (sem_timedwait(g_cpu, &until) == 0) break;
+        if (errno != ETIMEDOUT && errno != EINTR) break;
+        if (peer >= 0) {
+            pollfd p{peer, POLLIN, 0};
+            if (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLIN))) _exit(0);
+        }
     }
     g_holdsToken = 1;
 }
@@ -473,7 +484,7 @@ int Connect() {
     hello.kind = 1;
     hello.id = job.id;
     if (!WriteFull(fd, &hello, sizeof hello)) _exit(3);
-    TakeToken();
+    TakeToken(fd);
     alarm(120);
     const long frames0 = g_frames;
     Msg r = PlayShot(job.shot);
@@ -722,16 +733,35 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
     // New places are judged as they report, so only the best few copies wait for the end of a shot.
     std::vector<int> alive;
     const size_t cap = static_cast<size_t>(beam) * 8;
+    // Arrival order depends on scheduling; ties go to the lower id so a run repeats its result.
+    auto better = [&](int a, int b) {
+        const double sa = Score(s.at(a).r), sb = Score(s.at(b).r);
+        return sa != sb ? sa > sb : a < b;
+    };
+    std::map<std::tuple<uint64_t, int, int, int, int>, int> thisShot;  // place -> its first branch
     s.onSettled = [&](int id) {
-        if (!seen.insert(key(s.at(id).r)).second) {
+        const auto k = key(s.at(id).r);
+        if (seen.count(k)) {
             s.Quit(id);
             return;
         }
+        const auto [it, fresh] = thisShot.emplace(k, id);
+        if (!fresh) {
+            if (it->second < id) {
+                s.Quit(id);
+                return;
+            }
+            const auto old = std::find(alive.begin(), alive.end(), it->second);
+            if (old != alive.end()) {
+                s.Quit(*old);
+                alive.erase(old);
+            }
+            it->second = id;
+        }
         alive.push_back(id);
         if (alive.size() > cap) {
-            const auto worst = std::min_element(alive.begin(), alive.end(), [&](int a, int b) {
-                return Score(s.at(a).r) < Score(s.at(b).r);
-            });
+            const auto worst =
+                std::min_element(alive.begin(), alive.end(), [&](int a, int b) { return better(b, a); });
             s.Quit(*worst);
             alive.erase(worst);
         }
@@ -782,14 +812,17 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         }
         for (int c : children) {
             const Node& n = s.at(c);
-            if (n.r.outcome == kWon && (winner < 0 || n.r.endT < s.at(winner).r.endT)) winner = c;
+            if (n.r.outcome == kWon && (winner < 0 || n.r.endT < s.at(winner).r.endT ||
+                                        (n.r.endT == s.at(winner).r.endT && c < winner)))
+                winner = c;
         }
         std::vector<int> next;
         for (int c : alive)
             if (s.at(c).alive) next.push_back(c);
         alive.clear();
-        std::sort(next.begin(), next.end(),
-                  [&](int a, int b) { return Score(s.at(a).r) > Score(s.at(b).r); });
+        for (const auto& [k, id] : thisShot) seen.insert(k);
+        thisShot.clear();
+        std::sort(next.begin(), next.end(), better);
         int best = bestKills;
         for (int c : next) best = std::max(best, s.at(c).r.kills);
         stagnant = best > bestKills ? 0 : stagnant + 1;
@@ -1095,6 +1128,8 @@ int RunSolve(const SolveOptions& o) {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     bool allSolved = true;
     long tried = 0;
+    double cpu = 0;
+    for (const LevelResult& r : results) cpu += r.cpuSeconds;
     bool bad = false;
     for (const LevelResult& r : results)
         if (r.badInput) {
@@ -1142,8 +1177,11 @@ int RunSolve(const SolveOptions& o) {
         }
         std::printf("plot: %s\n", o.plotPath.c_str());
     }
-    std::printf("%d of %zu levels solved, %ld sequences tried, %.1f s on %d processes (%.0f trials/s)\n",
-                solved, results.size(), tried, wall, jobs, wall > 0 ? tried / wall : 0.0);
+    std::printf(
+        "%d of %zu levels solved, %ld sequences tried, %.1f s on %d processes (%.0f trials/s; the branches "
+        "took %.0f s of processor, %.1f ms each)\n",
+        solved, results.size(), tried, wall, jobs, wall > 0 ? tried / wall : 0.0, cpu,
+        tried ? 1000.0 * cpu / tried : 0.0);
     return allSolved ? 0 : 1;
 }
 
