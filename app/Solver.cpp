@@ -695,7 +695,8 @@ Found RunSearch(const Start& start, int inFlight, int beam) {
                 });
                 bool gained = false;
                 for (size_t k = 0; k < mine.size() && k < 3; ++k) {
-                    const Node& c = s.at(mine[k]);
+                    // By value: each ask adds a node and may move the node list.
+                    const Node c = s.at(mine[k]);
                     if (c.r.outcome != kSettled) break;
                     gained = gained || c.r.kills > baseKills;
                     for (int d : {-6, -3, 3, 6}) ask(p, 0, c.shot.angle + d);
