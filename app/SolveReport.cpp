@@ -16,9 +16,12 @@ std::string ToJson(const LevelResult& r) {
     j["number"] = r.number;
     j["enemies"] = r.enemies;
     j["solved"] = r.solved;
+    j["badInput"] = r.badInput;
     j["tried"] = r.tried;
     j["won"] = r.won;
     j["seconds"] = r.seconds;
+    j["cpuSeconds"] = r.cpuSeconds;
+    j["frames"] = r.frames;
     j["script"] = r.script;
     j["error"] = r.error;
     j["shots"] = nlohmann::json::array();
@@ -34,9 +37,12 @@ bool FromJson(const std::string& line, LevelResult& r) {
         r.number = j.at("number").get<int>();
         r.enemies = j.at("enemies").get<int>();
         r.solved = j.at("solved").get<bool>();
+        r.badInput = j.at("badInput").get<bool>();
         r.tried = j.at("tried").get<long>();
         r.won = j.at("won").get<long>();
         r.seconds = j.at("seconds").get<double>();
+        r.cpuSeconds = j.at("cpuSeconds").get<double>();
+        r.frames = j.at("frames").get<long>();
         r.script = j.at("script").get<std::string>();
         r.error = j.at("error").get<std::string>();
         r.shots.clear();

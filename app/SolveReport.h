@@ -7,19 +7,21 @@ namespace app {
 // What the solver found for one level; crosses from a worker process as one JSON line.
 struct LevelResult {
     struct Shot {
-        double wait = 0;       // seconds from the hero settling to the press
-        int angle = 0;         // degrees, 0 up, 90 left, counter-clockwise
-        double extraWait = 0;  // the branch's own wait before the press
+        double wait = 0;  // seconds from the hero settling to the press
+        int angle = 0;    // degrees, 0 up, 90 left, counter-clockwise
     };
     std::string path;
     int number = 0;
     int enemies = 0;
     bool solved = false;
+    bool badInput = false;  // the level file is unusable (the error says where)
     std::vector<Shot> shots;
     long tried = 0;
     long won = 0;
     double seconds = 0;
-    std::string script;  // the winning sequence as a sim script
+    double cpuSeconds = 0;  // processor time of the branches
+    long frames = 0;        // frames the branches simulated
+    std::string script;     // the winning sequence as a sim script
     std::string error;
 };
 

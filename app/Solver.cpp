@@ -4,6 +4,7 @@
 #include <semaphore.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -18,6 +19,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -97,6 +99,7 @@ struct World {
     bool playStarted = false;
     bool heroDied = false;
     bool popupWin = false;
+    bool badInput = false;
     int listenFd = -1;
     std::string socketPath;
 } g;
@@ -112,8 +115,16 @@ void OnScreen(const std::string& name, const char* action) {
     if (name == "PopupWin" && std::strcmp(action, "show") == 0) g.popupWin = true;
 }
 
+long g_frames = 0;
 void Step() {
     g.session->Frame(kDt);
+    ++g_frames;
+}
+
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 double Now() {
     return engine::Time::realtimeSinceStartup();
@@ -289,6 +300,13 @@ bool StartLevel(const std::string& levelPath, int number, Start& start, std::str
     o.levelFile = levelPath;
     o.storedValues = {{"CountTutorialFinish", "3"}, {"关卡", std::to_string(number)}};
     g.session = std::make_unique<game::GameSession>(o);
+    // Template names are known once the game has registered them.
+    game::LevelFile file;
+    if (!game::LevelReader::ReadFile(levelPath, levelPath, file, error) ||
+        !game::LevelReader::CheckTemplates(file, &engine::Resources::Exists, error)) {
+        g.badInput = true;
+        return false;
+    }
     StoreInMemory();
     kit::EventDispatcher::SetPostObserver(&OnPost);
     game::BaseBox::SetScreenObserver(&OnScreen);
@@ -355,6 +373,9 @@ struct Msg {
     float x, y;
     uint64_t deadMask;
     double downT, moveT, upT, endT;
+    double cpu;  // seconds of processor time the branch took, fork included
+    int32_t frames;
+    int32_t pad;
 };
 
 Msg Capture(Outcome outcome) {
@@ -454,10 +475,13 @@ int Connect() {
     if (!WriteFull(fd, &hello, sizeof hello)) _exit(3);
     TakeToken();
     alarm(120);
+    const long frames0 = g_frames;
     Msg r = PlayShot(job.shot);
     alarm(0);
     GiveToken();
     r.id = job.id;
+    r.cpu = CpuSeconds();
+    r.frames = static_cast<int32_t>(g_frames - frames0);
     if (!WriteFull(fd, &r, sizeof r) || r.outcome != kSettled) _exit(0);
     Serve(fd);
 }
@@ -533,14 +557,15 @@ class Search {
         n.depth = nodes_[static_cast<size_t>(parent)].depth + 1;
         nodes_.push_back(n);
         const int id = static_cast<int>(nodes_.size()) - 1;
-        queue_.push_back(Job{id, shot});
+        queue_[parent].push_back(Job{id, shot});
+        ++queued_;
         return id;
     }
 
     // Runs every requested branch to its report.
     void Drain() {
         Pump();
-        while (inFlight_ > 0 || !queue_.empty()) {
+        while (inFlight_ > 0 || queued_ > 0) {
             std::vector<pollfd> fds;
             fds.push_back({g.listenFd, POLLIN, 0});
             std::vector<int> ids;
@@ -550,8 +575,18 @@ class Search {
             }
             if (poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) break;
             if (fds[0].revents & POLLIN) Accept();
-            for (size_t i = 1; i < fds.size(); ++i)
-                if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) Read(fds[i].fd, ids[i - 1]);
+            std::vector<int> settled;
+            for (size_t i = 1; i < fds.size(); ++i) {
+                // A connection closed in this round may have had its number taken by a new one.
+                const auto it = conns_.find(fds[i].fd);
+                if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)) || it == conns_.end() ||
+                    it->second != ids[i - 1])
+                    continue;
+                Read(fds[i].fd, ids[i - 1]);
+                if (at(ids[i - 1]).alive) settled.push_back(ids[i - 1]);
+            }
+            if (onSettled)
+                for (int id : settled) onSettled(id);
             Pump();
         }
     }
@@ -568,8 +603,12 @@ class Search {
     }
 
     Node& at(int id) { return nodes_[static_cast<size_t>(id)]; }
+    // Called for each branch that comes to rest, as it reports; may Quit it.
+    std::function<void(int)> onSettled;
     long tried = 0;
     long won = 0;
+    double cpu = 0;
+    long frames = 0;
 
   private:
     void Accept() {
@@ -613,14 +652,23 @@ class Search {
         if (n.parent >= 0) {
             ++tried;
             if (m.outcome == kWon) ++won;
+            cpu += m.cpu;
+            frames += m.frames;
         }
     }
 
     // Sends queued jobs to their parents, a few at a time so waiting copies stay few.
     void Pump() {
-        while (inFlight_ < maxInFlight_ && !queue_.empty()) {
-            const Job j = queue_.front();
-            queue_.pop_front();
+        // Round the parents: each forks its jobs one after another, so one parent alone would be
+        // the bottleneck.
+        while (inFlight_ < maxInFlight_ && queued_ > 0) {
+            auto it = queue_.upper_bound(lastParent_);
+            if (it == queue_.end()) it = queue_.begin();
+            lastParent_ = it->first;
+            const Job j = it->second.front();
+            it->second.pop_front();
+            if (it->second.empty()) queue_.erase(it);
+            --queued_;
             Node& parent = nodes_[static_cast<size_t>(nodes_[static_cast<size_t>(j.id)].parent)];
             Cmd c{0, 1};
             ++inFlight_;
@@ -633,7 +681,9 @@ class Search {
     int maxInFlight_;
     int inFlight_ = 0;
     std::vector<Node> nodes_;
-    std::deque<Job> queue_;
+    std::map<int, std::deque<Job>> queue_;  // by parent
+    size_t queued_ = 0;
+    int lastParent_ = -1;
     std::map<int, int> conns_;
 };
 
@@ -641,7 +691,12 @@ double Score(const Msg& m) {
     return m.kills * 1000.0 + m.health * 10.0 - m.endT * 0.01;
 }
 
+bool g_progress = false;
+int g_maxShots = 0;
+
 struct Found {
+    double cpu = 0;
+    long frames = 0;
     bool solved = false;
     std::vector<Msg> steps;  // one per shot, in order
     std::vector<Shot> shots;
@@ -649,7 +704,7 @@ struct Found {
     std::string error;
 };
 
-Found RunSearch(const Start& start, int inFlight, int beam) {
+Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
     Found f;
     Search s(inFlight);
     if (!s.Listen(f.error)) return f;
@@ -664,9 +719,27 @@ Found RunSearch(const Start& start, int inFlight, int beam) {
                                static_cast<int>(std::lround(m.y * 2)), m.plane, m.health);
     };
     seen.insert(key(s.at(0).r));
-    const int maxDepth = std::max(4, start.enemies * 3 + 2);
+    // New places are judged as they report, so only the best few copies wait for the end of a shot.
+    std::vector<int> alive;
+    const size_t cap = static_cast<size_t>(beam) * 8;
+    s.onSettled = [&](int id) {
+        if (!seen.insert(key(s.at(id).r)).second) {
+            s.Quit(id);
+            return;
+        }
+        alive.push_back(id);
+        if (alive.size() > cap) {
+            const auto worst = std::min_element(alive.begin(), alive.end(), [&](int a, int b) {
+                return Score(s.at(a).r) < Score(s.at(b).r);
+            });
+            s.Quit(*worst);
+            alive.erase(worst);
+        }
+    };
+    const int maxDepth = maxShots > 0 ? maxShots : std::max(4, start.enemies * 3 + 2);
     int winner = -1;
-    for (int depth = 1; depth <= maxDepth && !frontier.empty() && winner < 0; ++depth) {
+    int bestKills = 0, stagnant = 0;
+    for (int depth = 1; depth <= maxDepth && !frontier.empty() && winner < 0 && stagnant < 5; ++depth) {
         std::vector<int> children;
         std::map<int, std::vector<int>> byParent;
         auto ask = [&](int parent, int wait, int angle) {
@@ -695,7 +768,8 @@ Found RunSearch(const Start& start, int inFlight, int beam) {
                 });
                 bool gained = false;
                 for (size_t k = 0; k < mine.size() && k < 3; ++k) {
-                    const Node& c = s.at(mine[k]);
+                    // A copy: asking grows the node list.
+                    const Node c = s.at(mine[k]);
                     if (c.r.outcome != kSettled) break;
                     gained = gained || c.r.kills > baseKills;
                     for (int d : {-6, -3, 3, 6}) ask(p, 0, c.shot.angle + d);
@@ -706,24 +780,52 @@ Found RunSearch(const Start& start, int inFlight, int beam) {
             }
             s.Drain();
         }
-        std::vector<int> next;
         for (int c : children) {
             const Node& n = s.at(c);
             if (n.r.outcome == kWon && (winner < 0 || n.r.endT < s.at(winner).r.endT)) winner = c;
-            if (n.r.outcome == kSettled && seen.insert(key(n.r)).second) next.push_back(c);
         }
+        std::vector<int> next;
+        for (int c : alive)
+            if (s.at(c).alive) next.push_back(c);
+        alive.clear();
         std::sort(next.begin(), next.end(),
                   [&](int a, int b) { return Score(s.at(a).r) > Score(s.at(b).r); });
-        if (next.size() > static_cast<size_t>(beam)) next.resize(static_cast<size_t>(beam));
+        int best = bestKills;
+        for (int c : next) best = std::max(best, s.at(c).r.kills);
+        stagnant = best > bestKills ? 0 : stagnant + 1;
+        bestKills = best;
+        // Without progress the beam widens and spreads over the room: the way on may start with a
+        // climb that kills nothing.
+        const size_t width = static_cast<size_t>(beam) * static_cast<size_t>(1 + std::min(stagnant, 3));
+        std::vector<int> picked;
+        std::set<std::tuple<uint64_t, int, int>> cells;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int c : next) {
+                if (picked.size() >= width) break;
+                const Msg& m = s.at(c).r;
+                const auto cell = std::make_tuple(m.deadMask, static_cast<int>(std::floor(m.x / 2)),
+                                                  static_cast<int>(std::floor(m.y / 2)));
+                const bool fresh = cells.insert(cell).second;
+                if ((pass == 0) == fresh && std::find(picked.begin(), picked.end(), c) == picked.end())
+                    picked.push_back(c);
+            }
+        next = picked;
         const std::set<int> keep(next.begin(), next.end());
         for (int c : children)
             if (!keep.count(c)) s.Quit(c);
         for (int p : frontier) s.Quit(p);
         frontier = next;
+        if (g_progress) {
+            std::fprintf(stderr,
+                         "solve: shot %d: %ld sequences tried so far, best %d of %d enemies, %zu kept\n",
+                         depth, s.tried, bestKills, start.enemies, frontier.size());
+        }
     }
     for (int p : frontier) s.Quit(p);
     f.tried = s.tried;
     f.won = s.won;
+    f.cpu = s.cpu;
+    f.frames = s.frames;
     if (winner >= 0) {
         f.solved = true;
         for (int id = winner; s.at(id).parent >= 0; id = s.at(id).parent) {
@@ -778,15 +880,18 @@ LevelResult SolveHere(const std::string& path, int number, int inFlight, int bea
     Start start;
     TakeToken();
     const bool started = StartLevel(path, number, start, res.error);
+    res.badInput = g.badInput;
     GiveToken();
     if (started) {
         signal(SIGCHLD, SIG_IGN);
         res.enemies = start.enemies;
-        Found f = RunSearch(start, inFlight, beam);
+        Found f = RunSearch(start, inFlight, beam, g_maxShots);
         if (!f.error.empty()) res.error = f.error;
         res.solved = f.solved;
         res.tried = f.tried;
         res.won = f.won;
+        res.cpuSeconds = f.cpu;
+        res.frames = f.frames;
         for (size_t i = 0; i < f.shots.size(); ++i) {
             const double pressAt = f.steps[i].downT;
             const double settledAt = i == 0 ? start.playTime : f.steps[i - 1].endT;
@@ -844,9 +949,12 @@ void PrintResult(const LevelResult& r) {
         std::printf("%s (played as level %d): NOT SOLVED: no winning sequence found\n", r.path.c_str(),
                     r.number);
     }
-    std::printf("  tried %ld sequences, %ld won (%.2f%%), %.2f s (%.0f trials/s)\n", r.tried, r.won,
-                r.tried ? 100.0 * r.won / r.tried : 0.0, r.seconds,
-                r.seconds > 0 ? r.tried / r.seconds : 0.0);
+    std::printf(
+        "  tried %ld sequences, %ld won (%.2f%%), %.2f s (%.0f trials/s; %.1f ms of processor, %.0f frames "
+        "each)\n",
+        r.tried, r.won, r.tried ? 100.0 * r.won / r.tried : 0.0, r.seconds,
+        r.seconds > 0 ? r.tried / r.seconds : 0.0, r.tried ? 1000.0 * r.cpuSeconds / r.tried : 0.0,
+        r.tried ? static_cast<double>(r.frames) / r.tried : 0.0);
 }
 
 bool WriteText(const std::string& path, const std::string& text, std::string& error) {
@@ -890,6 +998,9 @@ std::vector<LevelResult> SolveMany(const std::vector<std::pair<std::string, int>
             if (pid == 0) {
                 close(fds[0]);
                 signal(SIGPIPE, SIG_IGN);
+                // A stopped run (Ctrl-C, timeout) stops its workers; their branches follow on EOF.
+                prctl(PR_SET_PDEATHSIG, SIGTERM);
+                if (getppid() == 1) _exit(1);
                 const LevelResult r = SolveHere(levels[next].first, levels[next].second, inFlight, beam);
                 const std::string text = ToJson(r) + "\n";
                 (void)!write(fds[1], text.data(), text.size());
@@ -912,12 +1023,16 @@ std::vector<LevelResult> SolveMany(const std::vector<std::pair<std::string, int>
                 continue;
             }
             close(w.fd);
-            waitpid(w.pid, nullptr, 0);
+            int status = 0;
+            waitpid(w.pid, &status, 0);
             LevelResult r;
             if (!FromJson(w.text, r)) {
                 r.path = levels[w.index].first;
                 r.number = levels[w.index].second;
-                r.error = "the worker ended without a result";
+                r.error = WIFSIGNALED(status) ? "the solver's worker crashed (signal " +
+                                                    std::to_string(WTERMSIG(status)) + ")"
+                                              : "the solver's worker ended without a result (status " +
+                                                    std::to_string(WEXITSTATUS(status)) + ")";
             }
             results[w.index] = r;
             ++done;
@@ -965,16 +1080,30 @@ int RunSolve(const SolveOptions& o) {
             std::fprintf(stderr, "webline solve: --idle takes one --level\n");
             return 2;
         }
-        return IdleCheck(levels[0].first, levels[0].second, o.idleSeconds);
+        // The game stays in this process: leave without running its destructors.
+        const int rc = IdleCheck(levels[0].first, levels[0].second, o.idleSeconds);
+        std::fflush(nullptr);
+        _exit(rc);
     }
+    g_progress = !o.all;
+    g_maxShots = o.maxShots;
     const auto t0 = std::chrono::steady_clock::now();
     // Branches wait for a token before they run, so a few more in flight than cores keep them busy.
     const int pool = std::min<int>(jobs, static_cast<int>(levels.size()));
-    const int inFlight = std::max(2, 2 * jobs / pool);
+    const int inFlight = 2 * jobs;
     const std::vector<LevelResult> results = SolveMany(levels, pool, inFlight, o.beam, o.all);
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     bool allSolved = true;
     long tried = 0;
+    double cpu = 0;
+    for (const LevelResult& r : results) cpu += r.cpuSeconds;
+    bool bad = false;
+    for (const LevelResult& r : results)
+        if (r.badInput) {
+            std::fprintf(stderr, "webline solve: %s\n", r.error.c_str());
+            bad = true;
+        }
+    if (bad) return 2;
     for (const LevelResult& r : results) {
         if (!o.all || !r.solved) PrintResult(r);
         allSolved = allSolved && r.solved;
@@ -1015,8 +1144,11 @@ int RunSolve(const SolveOptions& o) {
         }
         std::printf("plot: %s\n", o.plotPath.c_str());
     }
-    std::printf("%d of %zu levels solved, %ld sequences tried, %.1f s on %d processes (%.0f trials/s)\n",
-                solved, results.size(), tried, wall, jobs, wall > 0 ? tried / wall : 0.0);
+    std::printf(
+        "%d of %zu levels solved, %ld sequences tried, %.1f s on %d processes (%.0f trials/s; the branches "
+        "took %.0f s of processor, %.1f ms each)\n",
+        solved, results.size(), tried, wall, jobs, wall > 0 ? tried / wall : 0.0, cpu,
+        tried ? 1000.0 * cpu / tried : 0.0);
     return allSolved ? 0 : 1;
 }
 

@@ -15,6 +15,7 @@ struct SolveOptions {
     int jobs = 0;            // worker processes; 0: one per core
     double idleSeconds = 0;  // > 0: no search, only check the hero is left unhurt that long
     int beam = 6;            // states kept per shot
+    int maxShots = 0;        // longest sequence tried; 0: from the number of enemies
 };
 
 // Exit status: 0 solved (or idle-fair), 1 not, 2 bad input.

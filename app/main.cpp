@@ -1,8 +1,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "PlayLoop.h"
@@ -64,8 +64,7 @@ int RunSim(const SimOptions& o) {
         char* end = nullptr;
         double t = colon == std::string::npos ? -1 : std::strtod(spec.c_str(), &end);
         if (colon == std::string::npos || end != spec.c_str() + colon || t < 0 || colon + 1 >= spec.size()) {
-            std::fprintf(stderr,
-                         "webline sim: --screenshot %s: expected T:FILE.png (seconds, a colon, a path)\n",
+            std::fprintf(stderr, "webline sim: --screenshot %s: expected T:FILE.png (seconds, a colon, a path)\n",
                          spec.c_str());
             return 2;
         }
@@ -111,8 +110,7 @@ int RunSim(const SimOptions& o) {
             return 2;
         }
         session.Frame(dt);
-        while (render && nextShot < shots.size() &&
-               engine::Time::realtimeSinceStartup() + 1e-9 >= shots[nextShot].t) {
+        while (render && nextShot < shots.size() && engine::Time::realtimeSinceStartup() + 1e-9 >= shots[nextShot].t) {
             render->RequestScreenshot(shots[nextShot].path);
             render->RenderFrame();
             if (trace) trace->WriteScreenshot(shots[nextShot].path);
@@ -121,8 +119,7 @@ int RunSim(const SimOptions& o) {
     }
     if (trace) trace->Uninstall();
     if (render && render->screenshotsFailed > 0) {
-        std::fprintf(stderr, "webline sim: %d screenshot(s) could not be written\n",
-                     render->screenshotsFailed);
+        std::fprintf(stderr, "webline sim: %d screenshot(s) could not be written\n", render->screenshotsFailed);
         return 1;
     }
     return 0;
@@ -131,20 +128,13 @@ int RunSim(const SimOptions& o) {
 int RunPrefs(const std::string& dataDir) {
     if (!engine::PlayerPrefs::Open(dataDir)) return 2;
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    engine::PlayerPrefs::ForEach(
-        [&](const std::string& key, engine::PlayerPrefs::Type type, const std::string& text) {
-            switch (type) {
-                case engine::PlayerPrefs::Type::Int:
-                    out[key] = std::stoll(text);
-                    break;
-                case engine::PlayerPrefs::Type::Float:
-                    out[key] = std::stod(text);
-                    break;
-                case engine::PlayerPrefs::Type::String:
-                    out[key] = text;
-                    break;
-            }
-        });
+    engine::PlayerPrefs::ForEach([&](const std::string& key, engine::PlayerPrefs::Type type, const std::string& text) {
+        switch (type) {
+            case engine::PlayerPrefs::Type::Int: out[key] = std::stoll(text); break;
+            case engine::PlayerPrefs::Type::Float: out[key] = std::stod(text); break;
+            case engine::PlayerPrefs::Type::String: out[key] = text; break;
+        }
+    });
     engine::PlayerPrefs::Close();
     std::printf("%s\n", out.dump().c_str());
     return 0;
@@ -168,15 +158,13 @@ int main(int argc, char** argv) {
     sim->add_option("--seconds", so.seconds, "seconds of simulated time");
     sim->add_option("--frames", so.frames, "number of frames (overrides --seconds)");
     sim->add_option("--seed", so.seed, "random seed");
-    sim->add_option("--script", so.scriptPath, "JSON-lines script of inputs and calls")
-        ->check(CLI::ExistingFile);
+    sim->add_option("--script", so.scriptPath, "JSON-lines script of inputs and calls")->check(CLI::ExistingFile);
     sim->add_option("--trace", so.tracePath, "JSON-lines trace to write");
     sim->add_option("--screenshot", so.screenshots, "T:FILE.png, a picture at T seconds (repeatable)");
     sim->add_option("--level", so.levelPath, "a level file played in place of every level and tutorial")
         ->check(CLI::ExistingFile);
-    sim->add_option("--set", so.stored,
-                    "KEY=VALUE stored before the game starts (repeatable; 12 is an "
-                    "integer, 0.5 a number, anything else text)");
+    sim->add_option("--set", so.stored, "KEY=VALUE stored before the game starts (repeatable; 12 is an "
+                                        "integer, 0.5 a number, anything else text)");
 
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored keys as one JSON object");
     prefs->add_option("--data-dir", dataDir, "folder of the stored data")->required();
@@ -194,6 +182,7 @@ int main(int argc, char** argv) {
     sol->add_option("--plot", solve.plotPath, "with --all: difficulty against level number as a PNG");
     sol->add_option("--jobs", solve.jobs, "processes to run at once (default: one per core)");
     sol->add_option("--beam", solve.beam, "states kept after each shot");
+    sol->add_option("--max-shots", solve.maxShots, "longest sequence to try (default: from the enemies)");
     sol->add_option(
         "--idle", solve.idleSeconds,
         "no search: play untouched this many seconds after play starts; fails if the hero is hurt");
