@@ -104,6 +104,23 @@ TEST_F(Flow, StartDecisionTable) {
     }
 }
 
+// The stored level past sixty is what the player sees; the loader builds the mapped template.
+TEST_F(Flow, LevelsPastSixtyLoadTheirMappedTemplate) {
+    struct Case {
+        int level, templ;
+    } cases[] = {{60, 60}, {61, 21}, {100, 10}, {150, 10}, {199, 59}};
+    for (auto c : cases) {
+        TearDown();
+        SetUp();
+        level = c.level;
+        StartGameScene();
+        ASSERT_NE(G().gamePlayData.levelData, nullptr) << c.level;
+        EXPECT_EQ(G().gamePlayData.level, c.level);
+        EXPECT_EQ(G().gamePlayData.levelData->gameObject()->name, "Levels/Level" + std::to_string(c.templ));
+        engine::PlayerPrefs::DeleteAll();
+    }
+}
+
 TEST_F(Flow, PlayStartsOnceAndReports) {
     StartGameScene();
     G().PlayGame();
