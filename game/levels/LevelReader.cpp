@@ -161,7 +161,9 @@ bool ReadShape(Ctx& c, const json& v, const std::string& field, LevelFile::Shape
     }
     if (const json* layer = Member(v, "layer"); layer && !ReadLayer(c, *layer, field + ".layer", s.layer))
         return false;
-    return ReadColor(c, v, field, s.color);
+    if (!ReadColor(c, v, field, s.color)) return false;
+    if (const json* pal = Member(v, "palette")) s.palette = pal->get<std::string>();
+    return true;
 }
 
 bool ReadObject(Ctx& c, const json& v, const std::string& field, LevelFile::Object& o) {
@@ -240,7 +242,8 @@ bool LevelReader::FromJson(const json& doc, const std::string& source, LevelFile
         bool known = false;
         for (std::string_view t : LevelFile::THEMES) known = known || name == t;
         if (!known)
-            return c.Fail("theme", "unknown theme \"" + name + "\" (known: rooftops, warehouse, laboratory, sewer)");
+            return c.Fail("theme",
+                          "unknown theme \"" + name + "\" (known: rooftops, warehouse, laboratory, sewer)");
         out.theme = name;
     }
 

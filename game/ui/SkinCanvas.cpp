@@ -12,6 +12,7 @@
 #include "game/common/GameAnalytics.h"
 #include "game/common/GameData.h"
 #include "game/ui/ElementSkin.h"
+#include "game/ui/SkinCanvasCatalog.h"
 #include "game/ui/popup/PopupText.h"
 #include "kit/helpers/GameHelper.h"
 
@@ -96,6 +97,7 @@ void SkinCanvas::SetElementSelected(ElementSkin* element) {
     if (!element) return;
     if (ElementSkin* old = elementSelected.Get(); old && old != element) old->SetFrame(false);
     elementSelected = element;
+    if (engine::Text* t = textName.Get()) t->text = SkinCanvasCatalog::DisplayName(element->characterKey());
     // Cells are reused across tabs, so the selected cell may show another skin by now: the stand
     // is compared with the model it holds.
     if (character.Get() && _standKey == element->characterKey()) return;

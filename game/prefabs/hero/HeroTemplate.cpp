@@ -39,11 +39,16 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/gameplay/player/SpiderWeb.h"
 #include "game/gameplay/player/TrailSpeed.h"
+#include "game/prefabs/SettingsFile.h"
 #include "game/prefabs/hero/FigureArt.h"
 #include "game/prefabs/hero/HeroLook.h"
-#include "game/prefabs/SettingsFile.h"
 
 namespace game {
+
+namespace {
+constexpr float FIGURE_SCALE = 1.22f;
+constexpr float FIGURE_LIFT = 0.11f;
+}  // namespace
 
 using engine::GameObject;
 using engine::Transform;
@@ -54,7 +59,9 @@ namespace {
 
 SettingsFile s_settings{HeroTemplate::SETTINGS};
 
-const json& Settings() { return s_settings.Get(); }
+const json& Settings() {
+    return s_settings.Get();
+}
 
 // A section of the settings with its path, so a bad value is reported with its full field name.
 struct Node {
@@ -285,7 +292,10 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     rb->SetUseGravity(false);
     hero->AddComponent<engine::CircleCollider>()->SetRadius(Get(body, "radius", 0.5f));
 
-    GameObject* model = Child("Model", hero->transform(), {});
+    // The figure is drawn a little larger than its rig, feet kept on the collider's rim, so it
+    // reads at phone size; the collider and the rig's motion are unchanged.
+    GameObject* model = Child("Model", hero->transform(), {0, FIGURE_LIFT, 0});
+    model->transform()->SetLocalScale({FIGURE_SCALE, FIGURE_SCALE, FIGURE_SCALE});
     engine::Rig* rig = BuildRig(model, look);
     auto* animator = model->AddComponent<engine::Animator>();
     animator->SetRig(rig);

@@ -28,7 +28,7 @@ PopupNewCharacter* PopupNewCharacter::SetCharacter(CharacterKey key) {
             }
         }
     }
-    if (engine::Text* t = textName.Get()) t->text = CharacterKeyName(key);
+    if (engine::Text* t = textName.Get()) t->text = SkinCanvasCatalog::DisplayName(key);
     const bool free = a.totalAdsToUnlock == 0 && a.totalMoneyToUnlock == 0;
     if (free) SkinCanvasCatalog::UnlockCharacter(key);
     if (auto* b = btnFree.Get()) b->SetActive(free);
