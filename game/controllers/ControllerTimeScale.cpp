@@ -1,5 +1,7 @@
 #include "game/controllers/ControllerTimeScale.h"
 
+#include "engine/audio/AudioManager.h"
+
 #include <algorithm>
 
 #include "engine/core/Time.h"
@@ -13,17 +15,21 @@ void ControllerTimeScale::SetTimeScale(float scale, float duration) {
     _change = StartCoroutine(ChangeTimeScale(scale, duration));
 }
 
-void ControllerTimeScale::SetTimeScale(float scale) { Time::SetTimeScale(scale); }
+void ControllerTimeScale::SetTimeScale(float scale) {
+    Time::SetTimeScale(scale);
+}
 
 void ControllerTimeScale::PauseGame() {
     isPause = true;
     lastTimeScale = Time::timeScale();
     Time::SetTimeScale(0);
+    engine::AudioManager::SetMusicPaused(true);
 }
 
 void ControllerTimeScale::ResumeGame() {
     isPause = false;
     Time::SetTimeScale(lastTimeScale);
+    engine::AudioManager::SetMusicPaused(false);
 }
 
 engine::Routine ControllerTimeScale::ChangeTimeScale(float targetScale, float duration) {

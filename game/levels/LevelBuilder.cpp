@@ -11,6 +11,7 @@
 #include "engine/physics/PolygonCollider.h"
 #include "engine/render/BoxRenderer.h"
 #include "engine/render/PolygonRenderer.h"
+#include "game/controllers/AudioController.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/enemy/normal/NormalEnemy.h"
@@ -112,6 +113,7 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
     engine::Transform* rt = root->transform();
 
     const ThemeLook& theme = ThemeArt::Get(level.theme);
+    AudioController::PlayMusic(theme.music);
     const float lo = level.cameraMinPos.y, hi = std::max(lo, level.cameraMaxPos.y);
     ThemeArt::BuildBackdrop(theme, rt, lo, hi, std::clamp(level.heroPosition.y + 5, lo, hi));
     engine::GameObject* geometry = engine::GameObject::Create("Geometry", rt);

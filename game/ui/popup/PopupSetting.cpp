@@ -1,6 +1,7 @@
 #include "game/ui/popup/PopupSetting.h"
 
 #include "game/common/GameData.h"
+#include "game/controllers/AudioController.h"
 #include "game/ui/widgets/ToggleUI.h"
 
 namespace game {
@@ -19,12 +20,19 @@ void PopupSetting::OnEnable() {
         _soundListener = t->OnSwitch.AddListener([this](bool on) { OnOffSound(on); });
     if (ToggleUI* t = vibrationToggle.Get())
         _vibrationListener = t->OnSwitch.AddListener([this](bool on) { OnOffVibration(on); });
+    if (ToggleUI* t = musicToggle.Get())
+        _musicListener = t->OnSwitch.AddListener([this](bool on) { OnOffMusic(on); });
 }
 
 void PopupSetting::OnDisable() {
     BaseBox::OnDisable();
     if (ToggleUI* t = soundToggle.Get()) t->OnSwitch.RemoveListener(_soundListener);
     if (ToggleUI* t = vibrationToggle.Get()) t->OnSwitch.RemoveListener(_vibrationListener);
+    if (ToggleUI* t = musicToggle.Get()) t->OnSwitch.RemoveListener(_musicListener);
+}
+
+void PopupSetting::OnOffMusic(bool on) {
+    AudioController::SetMusicOn(on);
 }
 
 void PopupSetting::OnOffSound(bool on) {

@@ -5,7 +5,7 @@ namespace game {
 
 class ToggleUI;
 
-// Sound, music and vibration switches. Opening shows the stored sound and vibration states.
+// Sound, music and vibration switches. Opening shows the stored states of all three.
 class PopupSetting : public Screen<PopupSetting> {
   public:
     static constexpr const char* RESOURCE = "PopupSetting";
@@ -18,10 +18,12 @@ class PopupSetting : public Screen<PopupSetting> {
     void OnDisable() override;
     void OnOffSound(bool on);
     void OnOffVibration(bool on);
+    void OnOffMusic(bool on);  // stored under "MusicOn", heard at once
 
   private:
     int _soundListener = 0;
     int _vibrationListener = 0;
+    int _musicListener = 0;
 };
 
 }  // namespace game
