@@ -29,6 +29,7 @@
 #include "game/gameplay/objects/Laser.h"
 #include "game/gameplay/objects/LaserCouple.h"
 #include "game/gameplay/objects/MovingObject.h"
+#include "game/gameplay/objects/ObjectLooks.h"
 #include "game/gameplay/objects/PingPongMove.h"
 #include "game/gameplay/objects/RotateLoopWithPause.h"
 #include "game/gameplay/objects/Spike.h"
@@ -53,7 +54,9 @@ namespace {
 
 SettingsFile s_settings{ObjectTemplates::SETTINGS};
 
-const json& Settings() { return s_settings.Get(); }
+const json& Settings() {
+    return s_settings.Get();
+}
 
 // One section of the settings, with the placed object's level overrides taking precedence; a wrong
 // type is reported with the file and field and the default kept.
@@ -420,6 +423,7 @@ GameObject* BuildLaser(Transform* parent) {
     laser->lineRenderer = Beam(emitter, s.F("width", 0.08f), s.Rgb("color", 0xFF2A2A));
     laser->attackInterval = s.F("attackInterval", 2);
     laser->layerNotMask = LayerGame::Piece();
+    go->AddComponent<LaserLook>()->line = laser->lineRenderer;
     GameObject* fx = GameObject::Create("Spark", go->transform());
     auto* spark = fx->AddComponent<engine::CircleRenderer>();
     spark->radius = 0.12f;
@@ -455,6 +459,7 @@ GameObject* BuildLaserCouple(Transform* parent) {
     couple->timeYellow = s.F("timeYellow", 10);
     couple->timeRed = s.F("timeRed", 10);
     couple->layerNotMask = LayerGame::Piece();
+    GameObject::Create("Look", go->transform())->AddComponent<LaserCoupleLook>()->couple = couple;
     return go;
 }
 
@@ -494,8 +499,28 @@ GameObject* BuildSwitchDoor(Transform* parent) {
         l->transform()->SetLocalPosition({0, (i ? -0.25f : 0.25f) * leaf.y, 0});
         auto* listener = l->AddComponent<DoorListener>();
         listener->col = BoxCol(l, {leaf.x, leaf.y * 0.5f});
-        Slab(l, {leaf.x, leaf.y * 0.5f}, dr.Rgb("color", 0x5A6270), dr.F("depth", 1));
+        // The picture is a child that slides into the housing as the leaf opens; the leaf itself
+        // (its collider) stays where it is.
+        GameObject* look = GameObject::Create("Look", l->transform());
+        const Vec2 half{leaf.x, leaf.y * 0.5f};
+        Slab(look, half, dr.Rgb("color", 0x5A6270), dr.F("depth", 1));
+        GameObject* stripe = GameObject::Create("Edge", look->transform());
+        stripe->transform()->SetLocalPosition({0, (i ? 0.5f : -0.5f) * (half.y - 0.08f), -0.02f});
+        Slab(stripe, {half.x * 1.02f, 0.16f}, 0xF2C230, dr.F("depth", 1));
+        GameObject* window = GameObject::Create("Window", look->transform());
+        window->transform()->SetLocalPosition({0, (i ? 0.1f : -0.1f) * half.y, -0.02f});
+        Slab(window, {half.x * 0.4f, half.y * 0.3f}, 0x9FD8F5, dr.F("depth", 1));
+        auto* slide = look->AddComponent<DoorLeafLook>();
+        slide->leaf = l;
+        slide->travel = half.y;
+        slide->direction = i ? -1.0f : 1.0f;
         (i ? door->leftDoor : door->rightDoor) = listener;
+    }
+    // Housings above and below that the leaves slide into.
+    for (int i = 0; i < 2; ++i) {
+        GameObject* h = GameObject::Create(i ? "HousingLow" : "HousingHigh", d->transform());
+        h->transform()->SetLocalPosition({0, (i ? -1.0f : 1.0f) * (leaf.y * 0.5f + 0.12f), -0.05f});
+        Slab(h, {leaf.x + 0.3f, 0.24f}, 0x2E3238, dr.F("depth", 1) + 0.1f);
     }
     d->SetActive(true);
     return root;
