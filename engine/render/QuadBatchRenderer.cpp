@@ -30,6 +30,10 @@ void QuadBatchRenderer::AddDisc(Vec2 center, float radius, int sides, Color colo
 
 void QuadBatchRenderer::Draw(RenderQueue& q) {
     if (quads_.empty() || color.a <= 0.0f) return;
+    if (showWith) {
+        Renderer* r = showWith.Get();
+        if (!r || !r->isActiveAndEnabled()) return;
+    }
     Vec3 pos, scl;
     Quat rot;
     DrawPose(pos, rot, scl);

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "engine/core/Object.h"
 #include "engine/math/Vec2.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
@@ -17,6 +18,8 @@ class QuadBatchRenderer : public Renderer {
         Rgba8 c[4];
     };
     float z = 0;  // local depth of the plane
+    // Drawn only while this renderer is drawn too (detail on a slab that hides when it breaks).
+    Ref<Renderer> showWith;
 
     void Clear() { quads_.clear(); }
     void Reserve(size_t n) { quads_.reserve(n); }
