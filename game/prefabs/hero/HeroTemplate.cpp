@@ -29,6 +29,7 @@
 #include "game/common/Tag.h"
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/common/RagdollController.h"
+#include "game/gameplay/player/AimPreview.h"
 #include "game/gameplay/player/AnimPlayerController.h"
 #include "game/gameplay/player/Billboard.h"
 #include "game/gameplay/player/GrappleRope.h"
@@ -37,6 +38,7 @@
 #include "game/gameplay/player/InputPlayer.h"
 #include "game/gameplay/player/PlaneChecker.h"
 #include "game/gameplay/player/PlayerController.h"
+#include "game/gameplay/player/RopeLook.h"
 #include "game/gameplay/player/SpiderWeb.h"
 #include "game/gameplay/player/TrailSpeed.h"
 #include "game/prefabs/SettingsFile.h"
@@ -183,6 +185,12 @@ void BuildRope(GameObject* hero, GrapplingGun* gun, const Node& s) {
     rope->fireSpeed = Get(s, "fireSpeed", rope->fireSpeed);
     rope->pullSpeed = Get(s, "pullSpeed", rope->pullSpeed);
     rope->offsetHeadRope = Get(s, "offsetHeadRope", rope->offsetHeadRope);
+    line->hidden = true;  // drawn as a strand by RopeLook
+    auto* look = ropeGo->AddComponent<RopeLook>();
+    look->line = line;
+    look->rope = rope;
+    look->width = width;
+    look->sortingOrder = 1;
     if (const auto it = s.find("shape"); it != s.end() && it->is_array())
         for (const auto& k : *it)
             if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
@@ -371,6 +379,10 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
         part->sortingOrder = 2;
         part->depthBias = 0.01f * static_cast<float>(layer);
     }
+    // Where the line will hook: the gun's own ray, previewed while aiming.
+    auto* preview = arrow->AddComponent<AimPreview>();
+    preview->layerMask = ~gun->layerNotCheck;
+    arrow->transform()->SetLocalScale({1.3f, 1.3f, 1.3f});  // reads at phone size
     arrow->SetActive(false);
     player->directionArrow = arrow->transform();
 

@@ -54,7 +54,7 @@ void CoinCounter(Transform* parent, Vec2 anchor, Vec2 pos) {
 }
 
 engine::Image* HudMarker(Transform* parent) {
-    engine::Image* m = UiKit::Box(parent, "Marker", {}, {52, 52}, {1, 1, 1, 1}, "circle_marker_light");
+    engine::Image* m = UiKit::Box(parent, "Marker", {}, {60, 60}, {1, 1, 1, 1}, "circle_marker_light");
     m->raycastTarget = false;
     return m;
 }
@@ -127,6 +127,14 @@ engine::GameObject* BuildHome(Transform* parent) {
 engine::GameObject* BuildHud(Transform* parent) {
     auto* box = UiKit::NewScreen<GameCanvas>(parent, GameCanvas::RESOURCE, false);
     Transform* root = box->transform();
+    // Bands that the HUD sits in, so its marks read apart from the level scrolling under them.
+    for (int i = 0; i < 2; ++i) {
+        engine::Image* band =
+            UiKit::Box(root, i ? "BottomBand" : "TopBand", {0, i ? 90.0f : -120.0f},
+                       {1080, i ? 180.0f : 240.0f}, {0.03f, 0.04f, 0.09f, i ? 0.35f : 0.5f});
+        band->raycastTarget = false;
+        Anchor(band, i ? BOTTOM : TOP);
+    }
 
     auto* home = UiKit::Button(root, "Home", "", Style::Secondary, {100, -100}, UiKit::SmallButtonSize);
     Anchor(home, TOP_LEFT);
@@ -138,7 +146,7 @@ engine::GameObject* BuildHud(Transform* parent) {
     Anchor(level, TOP);
     box->textLevel = level;
 
-    engine::RectTransform* row = UiKit::Element(root, "Enemies", {0, -190}, {900, 60}, TOP);
+    engine::RectTransform* row = UiKit::Element(root, "Enemies", {0, -180}, {900, 64}, TOP);
     auto* layout = row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     layout->spacing = 14;
     layout->childAlignment = engine::TextAnchor::MiddleCenter;
@@ -146,7 +154,7 @@ engine::GameObject* BuildHud(Transform* parent) {
     markers->markerTemplate = &HudMarker;
     box->uiEnemy = markers;
 
-    auto* booster = UiKit::Button(root, "Booster", "BOOST", Style::Video, {-170, 260}, {260, 120});
+    auto* booster = UiKit::Button(root, "Booster", "BOOST", Style::Video, {-160, 90}, {260, 120});
     Anchor(booster, BOTTOM_RIGHT);
     booster->onClick.AddListener([box] { box->OnClickBoosterSpeed(); });
     box->boosterSpeed = booster->gameObject();
@@ -201,10 +209,13 @@ engine::GameObject* BuildTutorial(Transform* parent) {
     auto* clip = video->gameObject()->AddComponent<TutorialClip>();
     const Color dotColor{1, 1, 1, 0.9f};
     for (int i = 0; i < TutorialClip::DOTS; ++i)
-        clip->dots[i] = UiKit::Box(video->transform(), "Dot" + std::to_string(i), {0, 0}, {18, 18}, dotColor, "dot");
+        clip->dots[i] =
+            UiKit::Box(video->transform(), "Dot" + std::to_string(i), {0, 0}, {18, 18}, dotColor, "dot");
     clip->wall = UiKit::Box(video->transform(), "Wall", {340, 0}, {40, 320}, {0.42f, 0.45f, 0.52f, 1});
-    clip->target = UiKit::Box(video->transform(), "Enemy", {260, -95}, {56, 120}, {0.85f, 0.36f, 0.22f, 1}, "pill");
-    clip->hero = UiKit::Box(video->transform(), "Hero", {-280, -110}, {60, 60}, {0.86f, 0.13f, 0.18f, 1}, "dot");
+    clip->target =
+        UiKit::Box(video->transform(), "Enemy", {260, -95}, {56, 120}, {0.85f, 0.36f, 0.22f, 1}, "pill");
+    clip->hero =
+        UiKit::Box(video->transform(), "Hero", {-280, -110}, {60, 60}, {0.86f, 0.13f, 0.18f, 1}, "dot");
     clip->finger = UiKit::Box(video->transform(), "Finger", {0, -40}, {84, 84}, {1, 1, 1, 0.85f}, "dot");
     clip->clip = "tutorial_aim";
     clip->Pose(0.0f);

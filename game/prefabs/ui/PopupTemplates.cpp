@@ -36,7 +36,7 @@ Transform* Frame(BaseBox* box, const char* title, Vec2 size) {
 
 engine::GameObject* BuildSetting(Transform* parent) {
     auto* box = K::NewScreen<PopupSetting>(parent, PopupSetting::RESOURCE, true);
-    Transform* panel = Frame(box, "设置 Settings", {860, 900});
+    Transform* panel = Frame(box, "设置 Settings", {860, 1060});
     struct Row {
         const char* name;
         const char* label;
@@ -45,17 +45,18 @@ engine::GameObject* BuildSetting(Transform* parent) {
     };
     const Row rows[] = {{"Sound", "Sound", K::IconKind::Sound, &PopupSetting::soundToggle},
                         {"Music", "Music", K::IconKind::Music, &PopupSetting::musicToggle},
-                        {"Vibration", "Vibration", K::IconKind::Vibration, &PopupSetting::vibrationToggle}};
-    float y = 170;
+                        {"Vibration", "Vibration", K::IconKind::Vibration, &PopupSetting::vibrationToggle},
+                        {"Shake", "Screen shake", K::IconKind::Vibration, &PopupSetting::shakeToggle}};
+    float y = 260;
     for (const Row& r : rows) {
         Transform* row = K::Panel(panel, r.name, {0, y}, {760, 150}, K::PanelInset)->transform();
         K::Icon(row, "Icon", r.icon, {-300, 0}, 84, K::Accent);
         K::Label(row, "Label", r.label, K::TextSize::Body, {-60, 0}, {360, 100}, K::TextMain,
                  engine::TextAnchor::MiddleLeft);
         box->*(r.field) = K::Switch(row, "Switch", {250, 0});
-        y -= 180;
+        y -= 170;
     }
-    kit::ButtonMaster* ok = K::Button(panel, "Ok", "OK", K::ButtonStyle::Primary, {0, -340});
+    kit::ButtonMaster* ok = K::Button(panel, "Ok", "OK", K::ButtonStyle::Primary, {0, -420});
     ok->onClick.AddListener([box] { box->Close(); });
     K::FinishScreen(box);
     return box->gameObject();

@@ -11,6 +11,7 @@ void PopupSetting::Show() {
     if (ToggleUI* t = soundToggle.Get()) t->SetUI(GameData::SoundOn());
     if (ToggleUI* t = vibrationToggle.Get()) t->SetUI(GameData::VibrationOn());
     if (ToggleUI* t = musicToggle.Get()) t->SetUI(GameData::MusicOn());
+    if (ToggleUI* t = shakeToggle.Get()) t->SetUI(GameData::ShakeOn());
     BaseBox::Show();
 }
 
@@ -22,6 +23,8 @@ void PopupSetting::OnEnable() {
         _vibrationListener = t->OnSwitch.AddListener([this](bool on) { OnOffVibration(on); });
     if (ToggleUI* t = musicToggle.Get())
         _musicListener = t->OnSwitch.AddListener([this](bool on) { OnOffMusic(on); });
+    if (ToggleUI* t = shakeToggle.Get())
+        _shakeListener = t->OnSwitch.AddListener([this](bool on) { OnOffShake(on); });
 }
 
 void PopupSetting::OnDisable() {
@@ -29,6 +32,11 @@ void PopupSetting::OnDisable() {
     if (ToggleUI* t = soundToggle.Get()) t->OnSwitch.RemoveListener(_soundListener);
     if (ToggleUI* t = vibrationToggle.Get()) t->OnSwitch.RemoveListener(_vibrationListener);
     if (ToggleUI* t = musicToggle.Get()) t->OnSwitch.RemoveListener(_musicListener);
+    if (ToggleUI* t = shakeToggle.Get()) t->OnSwitch.RemoveListener(_shakeListener);
+}
+
+void PopupSetting::OnOffShake(bool on) {
+    GameData::SetShakeOn(on);
 }
 
 void PopupSetting::OnOffMusic(bool on) {

@@ -5,13 +5,14 @@ namespace game {
 
 class ToggleUI;
 
-// Sound, music and vibration switches. Opening shows the stored states of all three.
+// Sound, music, vibration and screen-shake switches. Opening shows the stored state of each.
 class PopupSetting : public Screen<PopupSetting> {
   public:
     static constexpr const char* RESOURCE = "PopupSetting";
     engine::Ref<ToggleUI> soundToggle;
     engine::Ref<ToggleUI> musicToggle;
     engine::Ref<ToggleUI> vibrationToggle;
+    engine::Ref<ToggleUI> shakeToggle;  // stored under "ShakeOn"
 
     void Show() override;
     void OnEnable() override;
@@ -19,11 +20,13 @@ class PopupSetting : public Screen<PopupSetting> {
     void OnOffSound(bool on);
     void OnOffVibration(bool on);
     void OnOffMusic(bool on);  // stored under "MusicOn", heard at once
+    void OnOffShake(bool on);
 
   private:
     int _soundListener = 0;
     int _vibrationListener = 0;
     int _musicListener = 0;
+    int _shakeListener = 0;
 };
 
 }  // namespace game

@@ -68,6 +68,11 @@ TEST_F(Popups, SettingsShowStoredStatesAndStoreClicks) {
     Seconds(0.3);
     TapAt(s->musicToggle.Get()->gameObject());
     EXPECT_EQ(GameData::SoundOn(), soundBefore) << "the music switch leaves the sound switch alone";
+    Seconds(0.3);
+    ASSERT_TRUE(s->shakeToggle.Get());
+    EXPECT_TRUE(s->shakeToggle.Get()->isOn) << "shake is on until switched off";
+    TapAt(s->shakeToggle.Get()->gameObject());
+    EXPECT_FALSE(GameData::ShakeOn());
 
     TapAt(At(s, "Panel/Ok"));
     Seconds(0.4);
