@@ -9,8 +9,18 @@
 namespace engine {
 
 void QuadBatchRenderer::AddRect(Vec2 min, Vec2 max, Color bottom, Color top) {
-    const Rgba8 b = ToRgba8(bottom), t = ToRgba8(top);
-    quads_.push_back({{{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}}, {b, b, t, t}});
+    // Software rasterisers fill one-colour triangles several times faster than shaded ones, so a
+    // "gradient" is drawn as two flat halves.
+    const Color mid = Color::Lerp(bottom, top, 0.5f);
+    const Rgba8 b = ToRgba8(Color::Lerp(bottom, mid, 0.5f)), t = ToRgba8(Color::Lerp(mid, top, 0.5f));
+    const float my = (min.y + max.y) * 0.5f;
+    quads_.push_back({{{min.x, min.y}, {max.x, min.y}, {max.x, my}, {min.x, my}}, {b, b, b, b}});
+    quads_.push_back({{{min.x, my}, {max.x, my}, {max.x, max.y}, {min.x, max.y}}, {t, t, t, t}});
+}
+
+void QuadBatchRenderer::AddRect(Vec2 min, Vec2 max, Color c) {
+    const Rgba8 k = ToRgba8(c);
+    quads_.push_back({{{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}}, {k, k, k, k}});
 }
 
 void QuadBatchRenderer::AddTriangle(Vec2 a, Vec2 b, Vec2 c, Color color) {

@@ -24,9 +24,9 @@ class QuadBatchRenderer : public Renderer {
     void Clear() { quads_.clear(); }
     void Reserve(size_t n) { quads_.reserve(n); }
     void Add(const Quad& q) { quads_.push_back(q); }
-    // An axis-aligned rectangle from its lower-left corner; `top` colours the upper edge.
+    // An axis-aligned rectangle from its lower-left corner, shading from `bottom` to `top` in flat steps.
     void AddRect(Vec2 min, Vec2 max, Color bottom, Color top);
-    void AddRect(Vec2 min, Vec2 max, Color c) { AddRect(min, max, c, c); }
+    void AddRect(Vec2 min, Vec2 max, Color c);
     void AddTriangle(Vec2 a, Vec2 b, Vec2 c, Color color);
     // A regular polygon as a fan of triangles.
     void AddDisc(Vec2 center, float radius, int sides, Color color);

@@ -11,6 +11,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/JsonFile.h"
 #include "engine/render/BoxRenderer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/PolygonRenderer.h"
 #include "engine/render/QuadBatchRenderer.h"
 #include "game/gameplay/Background.h"
@@ -111,7 +112,8 @@ QuadBatchRenderer* Layer(engine::Transform* parent, const char* name, float z, f
 
 // A soft cone of light from a lamp: bright at the top, clear at the bottom.
 void Cone(QuadBatchRenderer* r, Vec2 top, float halfTop, float halfBottom, float length, Color c) {
-    const engine::Rgba8 a = engine::ToRgba8(c), b = engine::ToRgba8(Alpha(c, 0));
+    // One flat tone: a shaded cone costs several times the fill on a software rasteriser.
+    const engine::Rgba8 a = engine::ToRgba8(Alpha(c, c.a * 0.5f)), b = a;
     r->Add({{{top.x - halfBottom, top.y - length},
              {top.x + halfBottom, top.y - length},
              {top.x + halfTop, top.y},
@@ -128,7 +130,7 @@ void Skyline(const ThemeLook& t, QuadBatchRenderer* sky, QuadBatchRenderer* far,
     for (int i = 0; i < 70; ++i) {
         const Vec2 p{d.Range(-18, 18), skyY + d.Range(-4, 24)};
         const float k = d.Range(0.04f, 0.09f);
-        sky->AddRect(p, p + Vec2{k, k}, Alpha(t.glow, d.Range(0.3f, 0.9f)));
+        sky->AddRect(p, p + Vec2{k, k}, Mix(t.skyTop, t.glow, d.Range(0.3f, 0.9f)));
     }
     sky->AddDisc({5.5f, skyY + 12}, 3.0f, 20, Alpha(t.glow, 0.08f));
     sky->AddDisc({5.5f, skyY + 12}, 1.7f, 20, Alpha(t.glow, 0.95f));
@@ -139,7 +141,8 @@ void Skyline(const ThemeLook& t, QuadBatchRenderer* sky, QuadBatchRenderer* far,
         far->AddRect({x + w * 0.4f, top}, {x + w * 0.45f, top + d.Range(0.6f, 1.6f)}, t.far);
         for (float wy = top - 0.8f; wy > s.lo - 20; wy -= 0.75f)
             for (float wx = x + 0.25f; wx + 0.25f < x + w; wx += 0.55f)
-                if (d.Next() < 0.16f) far->AddRect({wx, wy}, {wx + 0.24f, wy + 0.32f}, Alpha(t.light, 0.75f));
+                if (d.Next() < 0.16f)
+                    far->AddRect({wx, wy}, {wx + 0.24f, wy + 0.32f}, Mix(t.far, t.light, 0.75f));
         x += w + d.Range(0.2f, 0.9f);
     }
     for (float y = s.lo; y < s.hi + 12; y += d.Range(6, 9)) {
@@ -397,7 +400,8 @@ engine::GameObject* ThemeArt::BuildBackdrop(const ThemeLook& t, engine::Transfor
     QuadBatchRenderer* far = Layer(root->transform(), "Far", 32, 0.9f);
     QuadBatchRenderer* mid = Layer(root->transform(), "Mid", 14, 0.75f);
     const float skyY = startY;
-    sky->AddRect({-22, skyY - 28}, {22, skyY + 28}, t.skyBottom, t.skyTop);
+    // The sky is the camera's clear colour: a full-screen fill would cost the most of any layer.
+    if (engine::Camera* cam = engine::Camera::main()) cam->backgroundColor = t.skyTop;
     Dice d(static_cast<uint32_t>(std::hash<std::string>{}(t.name)));
     const Span s{minY, maxY};
     if (t.backdrop == "racks")
