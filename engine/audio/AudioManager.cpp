@@ -158,7 +158,12 @@ void ApplyMusic() {
         id = b->LoadMusic(m.path);
         m.tracks.emplace(m.path, id);
     }
-    if (id < 0) return;
+    if (id < 0) {
+        // The asked-for track cannot play: silence, not the previous track going on.
+        if (m.playing >= 0) b->StopMusic();
+        m.playing = -1;
+        return;
+    }
     if (m.playing != id) {
         b->PlayMusic(id, AudioManager::MusicVolume());
         m.playing = id;
