@@ -1,5 +1,6 @@
 #include "game/prefabs/hero/HeroTemplate.h"
 
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -49,7 +50,6 @@ namespace game {
 
 namespace {
 constexpr float FIGURE_SCALE = 1.22f;
-constexpr float FIGURE_LIFT = 0.11f;
 }  // namespace
 
 using engine::GameObject;
@@ -163,6 +163,18 @@ engine::Rig* BuildRig(GameObject* model, const CharacterAsset::Look& look) {
     rig->Bind(bones.front());
     std::vector<FigurePart> parts;
     HeroLook::Build(look, parts);
+    // The figure is drawn larger than its rig, each part grown about its bone, so it reads at phone
+    // size; the bones, the collider and the ragdoll keep their sizes. Legs only grow thicker, so the
+    // feet stay on the ground.
+    for (FigurePart& p : parts) {
+        const bool leg = std::strcmp(p.bone, "LegL") == 0 || std::strcmp(p.bone, "LegR") == 0;
+        if (leg) {
+            p.size.y *= FIGURE_SCALE;
+            continue;
+        }
+        p.center = p.center * FIGURE_SCALE;
+        p.size = p.size * FIGURE_SCALE;
+    }
     FigureArt::AddRenderers(bones.front(), parts);
     return rig;
 }
@@ -300,10 +312,7 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     rb->SetUseGravity(false);
     hero->AddComponent<engine::CircleCollider>()->SetRadius(Get(body, "radius", 0.5f));
 
-    // The figure is drawn a little larger than its rig, feet kept on the collider's rim, so it
-    // reads at phone size; the collider and the rig's motion are unchanged.
-    GameObject* model = Child("Model", hero->transform(), {0, FIGURE_LIFT, 0});
-    model->transform()->SetLocalScale({FIGURE_SCALE, FIGURE_SCALE, FIGURE_SCALE});
+    GameObject* model = Child("Model", hero->transform(), {});
     engine::Rig* rig = BuildRig(model, look);
     auto* animator = model->AddComponent<engine::Animator>();
     animator->SetRig(rig);
