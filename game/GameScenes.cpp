@@ -16,15 +16,17 @@
 #include "game/controllers/LevelController.h"
 #include "game/controllers/SkinController.h"
 #include "game/gameplay/camera/CameraFollow.h"
+#include "game/gameplay/camera/ScreenShake.h"
+#include "game/gameplay/camera/SlowMotionCue.h"
 #include "game/gameplay/camera/SpeedLines.h"
 #include "game/levels/LevelCatalog.h"
 #include "game/loading/Loading.h"
 #include "game/prefabs/ScreenTemplates.h"
-#include "game/prefabs/effects/EffectTemplates.h"
 #include "game/prefabs/bosses/BossTemplates.h"
-#include "game/prefabs/objects/ObjectTemplates.h"
-#include "game/prefabs/hero/HeroTemplate.h"
+#include "game/prefabs/effects/EffectTemplates.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
+#include "game/prefabs/hero/HeroTemplate.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
 #include "game/ui/CanvasController.h"
 #include "game/ui/ReviewController.h"
 
@@ -38,6 +40,8 @@ void BuildGameScene() {
     camera->tag = "MainCamera";
     camera->AddComponent<engine::Camera>();
     camera->AddComponent<CameraFollow>()->fxSpeed = SpeedLines::Create(camera->transform());
+    camera->AddComponent<ScreenShake>();
+    camera->AddComponent<SlowMotionCue>();
 
     engine::GameObject::Create("ControllerTimeScale")->AddComponent<ControllerTimeScale>();
     EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
@@ -51,10 +55,12 @@ void BuildGameScene() {
     engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
     // The loading scene hands its catalogue over; a game scene started on its own makes one.
-    if (!SkinController::Instance()) engine::GameObject::Create("SkinController")->AddComponent<SkinController>();
+    if (!SkinController::Instance())
+        engine::GameObject::Create("SkinController")->AddComponent<SkinController>();
 
     engine::GameObject* root = engine::GameObject::Create("GameController");
-    auto* levels = engine::GameObject::Create("LevelController", root->transform())->AddComponent<LevelController>();
+    auto* levels =
+        engine::GameObject::Create("LevelController", root->transform())->AddComponent<LevelController>();
     auto* controller = root->AddComponent<GameController>();
     controller->_levelController = levels;
 }
@@ -73,10 +79,11 @@ void RegisterGame() {
     BossTemplates::Register();
     // Level files are read on a worker while the loading screen runs; the scene change does not
     // wait for it, so the sim's fixed clock stays independent of the worker's speed.
-    engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING, {nullptr, [] {
-                                       LevelCatalog::PrepareInBackground();
-                                       BuildLoadingScene();
-                                   }});
+    engine::SceneManager::Register(GameConstants::SCENE_NAME_LOADING,
+                                   {nullptr, [] {
+                                        LevelCatalog::PrepareInBackground();
+                                        BuildLoadingScene();
+                                    }});
     engine::SceneManager::Register(GameConstants::SCENE_NAME_GAME_PLAY, {nullptr, &BuildGameScene});
 }
 

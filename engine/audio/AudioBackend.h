@@ -12,6 +12,13 @@ class AudioBackend {
     virtual int Load(const std::string& path) = 0;
     // volume 0..1; pitch 1 = as recorded.
     virtual void Play(int clip, float volume, float pitch) = 0;
+
+    // One looping music track at a time (streamed where the device allows). -1 when unusable.
+    virtual int LoadMusic(const std::string& /*path*/) { return -1; }
+    virtual void PlayMusic(int /*track*/, float /*volume*/) {}
+    virtual void SetMusicVolume(float /*volume*/) {}
+    virtual void PauseMusic(bool /*paused*/) {}
+    virtual void StopMusic() {}
 };
 
 }  // namespace engine

@@ -22,6 +22,8 @@ float s_duck = 1;
 bool s_loaded = false;
 uint64_t s_rng = 0x9E3779B97F4A7C15ull;  // own stream: sound never shifts the game's randomness
 
+void ForgetMusicTracks();
+
 int PickVariation(AudioManager::Group& g) {
     const int n = static_cast<int>(g.clips.size());
     if (n == 1) return 0;
@@ -37,6 +39,7 @@ int PickVariation(AudioManager::Group& g) {
 void AudioManager::SetBackend(std::unique_ptr<AudioBackend> backend) {
     s_groups.clear();
     s_loaded = false;
+    ForgetMusicTracks();
     s_backend = std::move(backend);
 }
 
@@ -128,6 +131,93 @@ void AudioManager::SetPlayObserver(PlayObserver observer) {
 void AudioManager::Clear() {
     s_groups.clear();
     s_loaded = false;
+}
+
+namespace {
+struct Music {
+    std::string path;
+    std::map<std::string, int, std::less<>> tracks;  // loaded once per backend
+    int playing = -1;                                // the backend's track now started, or -1
+    bool enabled = true, ducked = false, paused = false;
+};
+Music& M() {
+    static Music m;
+    return m;
+}
+}  // namespace
+
+namespace {
+void ForgetMusicTracks() {
+    if (M().playing >= 0 && s_backend) s_backend->StopMusic();
+    M().tracks.clear();
+    M().playing = -1;
+}
+void ApplyMusic() {
+    Music& m = M();
+    AudioBackend* b = AudioManager::Backend();
+    if (!m.enabled || m.path.empty()) {
+        if (m.playing >= 0) b->StopMusic();
+        m.playing = -1;
+        return;
+    }
+    int id = -1;
+    if (auto it = m.tracks.find(m.path); it != m.tracks.end()) {
+        id = it->second;
+    } else {
+        id = b->LoadMusic(m.path);
+        m.tracks.emplace(m.path, id);
+    }
+    if (id < 0) {
+        // The asked-for track cannot play: silence, not the previous track going on.
+        if (m.playing >= 0) b->StopMusic();
+        m.playing = -1;
+        return;
+    }
+    if (m.playing != id) {
+        b->PlayMusic(id, AudioManager::MusicVolume());
+        m.playing = id;
+    }
+    b->SetMusicVolume(AudioManager::MusicVolume());
+    b->PauseMusic(m.paused);
+}
+}  // namespace
+
+void AudioManager::PlayMusic(const std::string& path) {
+    M().path = path;
+    ApplyMusic();
+}
+
+void AudioManager::StopMusic() {
+    M().path.clear();
+    ApplyMusic();
+}
+
+void AudioManager::SetMusicEnabled(bool enabled) {
+    M().enabled = enabled;
+    ApplyMusic();
+}
+
+void AudioManager::SetMusicDucked(bool ducked) {
+    M().ducked = ducked;
+    if (M().playing >= 0) Backend()->SetMusicVolume(MusicVolume());
+}
+
+void AudioManager::SetMusicPaused(bool paused) {
+    M().paused = paused;
+    if (M().playing >= 0) Backend()->PauseMusic(paused);
+}
+
+const std::string& AudioManager::CurrentMusic() {
+    return M().path;
+}
+
+bool AudioManager::MusicAudible() {
+    const Music& m = M();
+    return m.enabled && !m.paused && m.playing >= 0;
+}
+
+float AudioManager::MusicVolume() {
+    return M().ducked ? DUCKED_VOLUME : MUSIC_VOLUME;
 }
 
 }  // namespace engine

@@ -49,6 +49,21 @@ class AudioManager {
     static void SetPlayObserver(PlayObserver observer);
 
     static void Clear();
+
+    // Background music: one looping track. It plays while enabled and not paused; ducking lowers
+    // it (an ad, a video), pausing holds it (the game paused or sent to the background). Asking for
+    // the track already playing keeps it going from where it is.
+    static constexpr float MUSIC_VOLUME = 0.5f;
+    static constexpr float DUCKED_VOLUME = 0.12f;
+    static void PlayMusic(const std::string& path);
+    static void StopMusic();
+    static void SetMusicEnabled(bool enabled);
+    static void SetMusicDucked(bool ducked);
+    static void SetMusicPaused(bool paused);
+    static const std::string& CurrentMusic();
+    // True while a track is chosen, enabled and not paused: what the player hears.
+    static bool MusicAudible();
+    static float MusicVolume();
 };
 
 }  // namespace engine

@@ -28,4 +28,20 @@ void NullAudioBackend::Play(int clip, float /*volume*/, float /*pitch*/) {
     if (clip >= 0 && clip < clips_) ++plays_;
 }
 
+int NullAudioBackend::LoadMusic(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        Log::Error("<color=red>Audio: cannot open music " + path + "</color>");
+        return -1;
+    }
+    char header[4] = {};
+    const size_t n = std::fread(header, 1, sizeof(header), f);
+    std::fclose(f);
+    if (n < sizeof(header) || std::memcmp(header, "OggS", 4) != 0) {
+        Log::Error("<color=red>Audio: " + path + " is not an Ogg file</color>");
+        return -1;
+    }
+    return musicTracks_++;
+}
+
 }  // namespace engine

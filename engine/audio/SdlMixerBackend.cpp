@@ -22,13 +22,17 @@ SdlMixerBackend::SdlMixerBackend() {
         return;
     }
     Mix_AllocateChannels(16);
+    Mix_Init(MIX_INIT_OGG);
     open_ = true;
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_HaltMusic();
     for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
+    for (Mix_Music* m : tracks_) Mix_FreeMusic(m);
+    Mix_Quit();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -49,6 +53,39 @@ void SdlMixerBackend::Play(int clip, float volume, float /*pitch*/) {
     Mix_Chunk* chunk = chunks_[static_cast<size_t>(clip)];
     Mix_VolumeChunk(chunk, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     Mix_PlayChannel(-1, chunk, 0);  // no free channel: the sound is skipped
+}
+
+int SdlMixerBackend::LoadMusic(const std::string& path) {
+    if (!open_) return -1;
+    Mix_Music* m = Mix_LoadMUS(path.c_str());
+    if (!m) {
+        Log::Error("<color=red>Audio: cannot load music " + path + ": " + Mix_GetError() + "</color>");
+        return -1;
+    }
+    tracks_.push_back(m);
+    return static_cast<int>(tracks_.size()) - 1;
+}
+
+void SdlMixerBackend::PlayMusic(int track, float volume) {
+    if (!open_ || track < 0 || track >= static_cast<int>(tracks_.size())) return;
+    SetMusicVolume(volume);
+    Mix_PlayMusic(tracks_[static_cast<size_t>(track)], -1);
+}
+
+void SdlMixerBackend::SetMusicVolume(float volume) {
+    if (open_) Mix_VolumeMusic(static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+void SdlMixerBackend::PauseMusic(bool paused) {
+    if (!open_) return;
+    if (paused)
+        Mix_PauseMusic();
+    else
+        Mix_ResumeMusic();
+}
+
+void SdlMixerBackend::StopMusic() {
+    if (open_) Mix_HaltMusic();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/audio/AudioBackend.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine {
 
@@ -18,9 +19,15 @@ class SdlMixerBackend : public AudioBackend {
     bool IsOpen() const { return open_; }
     int Load(const std::string& path) override;
     void Play(int clip, float volume, float pitch) override;
+    int LoadMusic(const std::string& path) override;
+    void PlayMusic(int track, float volume) override;
+    void SetMusicVolume(float volume) override;
+    void PauseMusic(bool paused) override;
+    void StopMusic() override;
 
   private:
     std::vector<Mix_Chunk*> chunks_;
+    std::vector<_Mix_Music*> tracks_;
     bool open_ = false;
 };
 

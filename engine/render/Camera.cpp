@@ -59,7 +59,7 @@ float Camera::FieldOfViewForVisibleHeight(float height, float distance) {
 
 Camera::View Camera::CaptureView() const {
     View v;
-    v.position = transform()->position();
+    v.position = transform()->position() + viewOffset;
     v.inverseRotation = Quat::Inverse(transform()->rotation());
     v.tanHalfFov = TanHalf(fieldOfView);
     v.aspect = aspect();

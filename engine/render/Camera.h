@@ -18,6 +18,9 @@ class Camera : public Component {
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    // Added to the position the frame is drawn from (screen shake); the camera itself, its rays and
+    // its screen conversions stay where they are.
+    Vec3 viewOffset;
 
     // The screen every camera renders to (engine::Screen); the render system keeps it at the
     // backend's size, tests may set it directly.

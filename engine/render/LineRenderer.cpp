@@ -32,7 +32,7 @@ void LineRenderer::SetPositions(const Vec3* points, int count) {
 
 void LineRenderer::Draw(RenderQueue& q) {
     int n = positionCount();
-    if (n < 2) return;
+    if (n < 2 || hidden) return;
     int total = loop ? n + 1 : n;
     ribbon_.resize(static_cast<size_t>(total));
     const Transform* t = transform();

@@ -15,6 +15,7 @@ class LineRenderer : public Renderer {
     Color startColor = Color::White(), endColor = Color::White();
     bool useWorldSpace = true;  // otherwise points are in the object's local space
     bool loop = false;
+    bool hidden = false;  // keeps its points for another renderer that draws them
 
     LineRenderer();
     int positionCount() const { return static_cast<int>(positions_.size()); }

@@ -1,5 +1,8 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
+
+#include "engine/core/Time.h"
 #include "engine/render/PoseProvider.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
@@ -22,6 +25,14 @@ void RenderSystem::SetPoseProvider(PoseProvider* provider) {
     Renderer::SetPoseProvider(provider);
 }
 
+void RenderSystem::HoldWorld(float realSeconds) {
+    s_holdUntil = std::max(s_holdUntil, Time::realtimeSinceStartup() + static_cast<double>(realSeconds));
+}
+
+bool RenderSystem::WorldHeld() {
+    return Time::realtimeSinceStartup() < s_holdUntil;
+}
+
 Camera* RenderSystem::ActiveCamera() const {
     if (Camera* c = camera_.Get(); c && c->isActiveAndEnabled()) return c;
     return Camera::main();
@@ -35,7 +46,11 @@ void RenderSystem::RenderFrame() {
     if (cam) frameView_ = cam->CaptureView();
     uiSink_.SetView(cam ? &frameView_ : nullptr);
     if (PoseProvider* poses = Renderer::GetPoseProvider()) poses->BeginFrame();
-    if (cam) {
+    if (cam && haveWorld_ && WorldHeld()) {
+        lastPrimitiveCount = queue_.PrimitiveCount();
+        queue_.Flush(backend_);
+    } else if (cam) {
+        haveWorld_ = true;
         queue_.Begin(frameView_);
         // Index loop: a renderer may not add or remove renderers while drawing, but stay safe if one does.
         const auto& all = Renderer::All();

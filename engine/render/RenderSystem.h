@@ -47,6 +47,11 @@ class RenderSystem : public RuntimeSystem {
     int screenshotsSaved = 0;
     int screenshotsFailed = 0;
 
+    // Hit-stop: for this many seconds of real time the world picture is held (drawn again as it was)
+    // while the game runs on and the UI keeps drawing. Drawing only: nothing in play waits for it.
+    static void HoldWorld(float realSeconds);
+    static bool WorldHeld();
+
     RenderBackend& Backend() { return backend_; }
     RenderQueue& Queue() { return queue_; }
     int lastPrimitiveCount = 0;
@@ -59,6 +64,8 @@ class RenderSystem : public RuntimeSystem {
     Camera::View frameView_;
     Pass worldCanvasPass_, uiPass_;
     std::vector<std::string> screenshots_;
+    bool haveWorld_ = false;  // the queue holds a drawn world to show again
+    static inline double s_holdUntil = -1;
 };
 
 }  // namespace engine

@@ -57,11 +57,32 @@ void SdlRenderBackend::DrawGeometry(const Vertex* vertices, int vertexCount, con
     if (!renderer_ || vertexCount <= 0) return;
     SDL_Texture* tex = nullptr;
     if (texture > 0 && texture <= textures_.size()) tex = textures_[texture - 1];
-    if (SDL_RenderGeometry(renderer_, tex, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
-                           indices, indexCount) != 0)
+    const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices);
+    if (tex || !indices) {
+        if (SDL_RenderGeometry(renderer_, tex, v, vertexCount, indices, indexCount) != 0) return;
+        ++drawCallCount;
+        triangleCount += (indices ? indexCount : vertexCount) / 3;
         return;
-    ++drawCallCount;
-    triangleCount += (indices ? indexCount : vertexCount) / 3;
+    }
+    // Untextured triangles go in runs: opaque runs without blending, which the software renderer
+    // fills several times faster, the rest blended. Runs keep the given order, so layering holds.
+    const auto opaque = [&](int t) {
+        return vertices[indices[t]].a == 255 && vertices[indices[t + 1]].a == 255 &&
+               vertices[indices[t + 2]].a == 255;
+    };
+    int start = 0;
+    while (start < indexCount) {
+        const bool run = opaque(start);
+        int end = start + 3;
+        while (end < indexCount && opaque(end) == run) end += 3;
+        SDL_SetRenderDrawBlendMode(renderer_, run ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (SDL_RenderGeometry(renderer_, nullptr, v, vertexCount, indices + start, end - start) == 0) {
+            ++drawCallCount;
+            triangleCount += (end - start) / 3;
+        }
+        start = end;
+    }
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderBackend::SetClip(const Rect* pixels) {

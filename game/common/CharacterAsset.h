@@ -13,11 +13,11 @@ class CharacterAsset {
   public:
     // How the skin is drawn: its palette and what it wears. Icons and previews are drawn from it.
     struct Look {
-        engine::Color body{0.80f, 0.10f, 0.12f, 1};
-        engine::Color accent{0.10f, 0.20f, 0.60f, 1};
-        engine::Color eyes{1, 1, 1, 1};
-        std::string pattern;                   // "web", "stripes", "plain", …
-        std::vector<std::string> accessories;  // "cape", "hat", "visor", …
+        engine::Color body{0.118f, 0.549f, 0.541f, 1};
+        engine::Color accent{0.949f, 0.549f, 0.157f, 1};
+        engine::Color eyes{0.165f, 0.106f, 0.071f, 1};
+        std::string pattern;                   // "zip", "stripes", "plain", …
+        std::vector<std::string> accessories;  // "face", "scarf", "spinner pack", …
     };
 
     std::string name;

@@ -8,13 +8,16 @@ namespace game {
 
 // The game's settings and progress on top of the kit's stored data.
 class GameData : public kit::SystemData {
-public:
+  public:
     static bool SoundOn();
     static void SetSoundOn(bool v);
     static bool VibrationOn();
     static void SetVibrationOn(bool v);
     static bool MusicOn();
     static void SetMusicOn(bool v);
+    // Screen shake on kills, blasts and hard landings (the settings' switch).
+    static bool ShakeOn();
+    static void SetShakeOn(bool v);
     static std::string CurrentCharacter();
     static void SetCurrentCharacter(const std::string& v);
     static int TotalPlayTime();
@@ -41,7 +44,7 @@ public:
     // Where an unreadable "JsonCharacterDatas" text is kept so no skin progress is thrown away.
     static constexpr const char* KEY_UNREADABLE_CHARACTER_DATAS = "JsonCharacterDatas.unreadable";
 
-private:
+  private:
     static inline CharacterDataMap* s_characterDatas = nullptr;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 namespace game {
@@ -10,6 +11,14 @@ class AudioController {
     static void PlaySound(std::string_view soundName);
     // Whether the audio manager has finished loading its groups.
     static bool IsLoaded();
+
+    // The level's music (a path under content/), heard while the player's music switch is on.
+    static void PlayMusic(const std::string& contentPath);
+    // The music switch: stored under "MusicOn" and applied at once.
+    static void SetMusicOn(bool on);
+    // Hooks for whatever takes the screen or the speakers (an ad, a video): lowers the music while
+    // true. Pausing the game holds the music by itself (ControllerTimeScale).
+    static void DuckMusic(bool ducked);
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/controllers/ControllerTimeScale.h"
 
+#include "engine/audio/AudioManager.h"
+
 #include <algorithm>
 
 #include "engine/core/Time.h"
@@ -23,12 +25,14 @@ void ControllerTimeScale::PauseGame() {
     isPause = true;
     lastTimeScale = Time::timeScale();
     Time::SetTimeScale(0);
+    engine::AudioManager::SetMusicPaused(true);
 }
 
 void ControllerTimeScale::ResumeGame() {
     if (_holds == 0 || --_holds > 0) return;
     isPause = false;
     Time::SetTimeScale(lastTimeScale);
+    engine::AudioManager::SetMusicPaused(false);
 }
 
 engine::Routine ControllerTimeScale::ChangeTimeScale(float targetScale, float duration) {

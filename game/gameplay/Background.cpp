@@ -30,7 +30,7 @@ void Background::OnPlayGame(const kit::EventParam&) {
 }
 
 void Background::Follow(engine::Vec3 cameraDelta) {
-    transform()->Translate({0, cameraDelta.y * PARALLAX, 0});
+    transform()->Translate({0, cameraDelta.y * parallax, 0});
 }
 
 }  // namespace game

@@ -9,6 +9,9 @@ class Background : public engine::Component {
   public:
     static constexpr float PARALLAX = 0.8f;
     bool isMove = false;
+    // Share of the camera's rise this layer follows: 1 keeps it fixed on screen (a sky), less lets
+    // the world slide past it. The themed backdrops stack layers of different shares.
+    float parallax = PARALLAX;
 
     void OnEnable() override;
     void OnDisable() override;

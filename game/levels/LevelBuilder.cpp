@@ -1,5 +1,6 @@
 #include "game/levels/LevelBuilder.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -10,11 +11,13 @@
 #include "engine/physics/PolygonCollider.h"
 #include "engine/render/BoxRenderer.h"
 #include "engine/render/PolygonRenderer.h"
+#include "game/controllers/AudioController.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/enemy/normal/NormalEnemy.h"
 #include "game/gameplay/objects/WoodenCrate.h"
 #include "game/levels/LevelReader.h"
+#include "game/levels/ThemeArt.h"
 #include "kit/debug/HBDebug.h"
 
 namespace game {
@@ -51,7 +54,7 @@ engine::GameObject* Marker(const char* name, engine::Transform* parent, engine::
     return go;
 }
 
-void BuildShape(const LevelFile::Shape& s, size_t index, engine::Transform* parent) {
+void BuildShape(const LevelFile::Shape& s, size_t index, engine::Transform* parent, const ThemeLook& theme) {
     engine::GameObject* go = engine::GameObject::Create("Geometry" + std::to_string(index), parent);
     go->tag = s.tag;
     go->layer = s.layer;
@@ -68,6 +71,7 @@ void BuildShape(const LevelFile::Shape& s, size_t index, engine::Transform* pare
         r->SetColorRgb(s.color);
     }
     LevelBuilder::AddStaticCollider(go, s);
+    ThemeArt::DressShape(theme, s, go);
 }
 
 // A wooden crate's "occupant" names, by its index in "objects", the enemy hidden inside: the crate
@@ -141,9 +145,13 @@ engine::GameObject* LevelBuilder::Build(const LevelFile& level, const std::strin
     auto* data = root->AddComponent<LevelData>();
     engine::Transform* rt = root->transform();
 
+    const ThemeLook& theme = ThemeArt::Get(level.theme);
+    AudioController::PlayMusic(theme.music);
+    const float lo = level.cameraMinPos.y, hi = std::max(lo, level.cameraMaxPos.y);
+    ThemeArt::BuildBackdrop(theme, rt, lo, hi, std::clamp(level.heroPosition.y + 5, lo, hi));
     engine::GameObject* geometry = engine::GameObject::Create("Geometry", rt);
     for (size_t i = 0; i < level.geometry.size(); ++i)
-        BuildShape(level.geometry[i], i, geometry->transform());
+        BuildShape(level.geometry[i], i, geometry->transform(), theme);
 
     engine::GameObject* start = Marker("PlayerStart", rt, level.heroPosition);
     start->transform()->SetLocalEulerAngles(level.heroRotation);

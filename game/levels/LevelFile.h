@@ -40,6 +40,7 @@ struct LevelFile {
         std::string tag = "Ground";
         int layer = 0;
         uint32_t color = 0x6b6f7a;  // 0xRRGGBB, from "color" or a "palette" name
+        std::string palette;        // the "palette" name, when one was given (the theme draws by it)
         float depth = 2;
     };
     // A placed object: a template by name with the overrides its factory reads.

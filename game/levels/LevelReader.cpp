@@ -256,7 +256,9 @@ bool ReadShape(Ctx& c, const json& v, const std::string& field, LevelFile::Shape
     }
     if (const json* layer = Member(v, "layer"); layer && !ReadLayer(c, *layer, field + ".layer", s.layer))
         return false;
-    return ReadColor(c, v, field, s.color);
+    if (!ReadColor(c, v, field, s.color)) return false;
+    if (const json* pal = Member(v, "palette")) s.palette = pal->get<std::string>();
+    return true;
 }
 
 bool ReadObject(Ctx& c, const json& v, const std::string& field, LevelFile::Object& o) {

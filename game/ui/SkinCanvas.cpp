@@ -107,6 +107,8 @@ void SkinCanvas::SetElementSelected(ElementSkin* element) {
     if (ElementSkin* old = elementSelected.Get(); old && old != element) old->SetFrame(false);
     elementSelected = element;
     EndPreview();
+    if (engine::Text* t = textName.Get())
+        LocalizedText::Bind(t, std::string("skin.") + CharacterKeyName(element->characterKey()));
     // Cells are reused across tabs, so the selected cell may show another skin by now: the stand
     // is compared with the model it holds.
     if (character.Get() && _standKey == element->characterKey()) return;

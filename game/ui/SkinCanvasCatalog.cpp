@@ -24,6 +24,10 @@ const CharacterAsset& SkinCanvasCatalog::Asset(CharacterKey key) {
     return *GetCharacterData(key).asset;
 }
 
+std::string SkinCanvasCatalog::DisplayName(CharacterKey key) {
+    return Asset(key).name;
+}
+
 CharacterData& SkinCanvasCatalog::GetCharacterData(CharacterKey key) {
     return *Catalogue().GetCharacterData(key);
 }

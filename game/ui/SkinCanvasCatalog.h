@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/common/CharacterAsset.h"
@@ -14,6 +15,8 @@ class SkinCanvasCatalog {
   public:
     static std::vector<CharacterKey> KeysOfRarity(Rarity rarity);
     static const CharacterAsset& Asset(CharacterKey key);
+    // What the player reads: the skin's own name, never its stored key.
+    static std::string DisplayName(CharacterKey key);
     static CharacterData& GetCharacterData(CharacterKey key);
     static bool IsUnlocked(CharacterKey key);
     static CharacterKey CurrentCharacter();

@@ -1,4 +1,5 @@
 #include "game/gameplay/miniboss/BombGoblin.h"
+#include "game/gameplay/camera/ScreenShake.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -104,6 +105,7 @@ void BombGoblin::Explode() {
     if (isExplode) return;
     isExplode = true;
     AudioController::PlaySound(GameSound::BombExplode);
+    ScreenShake::Shake(ScreenShake::BLAST, 0.4f);
     const engine::Vec3 at = transform()->position();
     if (FxBombProvider* pool = FxBombProvider::Instance()) {
         if (engine::GameObject* e = pool->GetPooledObject()) {

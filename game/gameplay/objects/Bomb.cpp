@@ -1,4 +1,5 @@
 #include "game/gameplay/objects/Bomb.h"
+#include "game/gameplay/camera/ScreenShake.h"
 
 #include "engine/core/GameObject.h"
 #include "game/common/GameSound.h"
@@ -12,6 +13,7 @@ namespace game {
 void Bomb::Explode() {
     if (IsDeactivate) return;  // one blast per throw
     AudioController::PlaySound(GameSound::BombExplode);
+    ScreenShake::Shake(ScreenShake::BLAST, 0.4f);
     if (FxBombProvider* pool = FxBombProvider::Instance()) {
         if (engine::GameObject* fx = pool->GetPooledObject()) {
             fx->transform()->SetPosition(transform()->position());

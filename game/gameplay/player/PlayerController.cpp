@@ -1,4 +1,5 @@
 #include "game/gameplay/player/PlayerController.h"
+#include "game/gameplay/camera/ScreenShake.h"
 
 #include <cmath>
 
@@ -413,6 +414,7 @@ void PlayerController::LateUpdate() {
     SetSurface(landedOn ? landedOn->GetComponent<engine::Collider>() : nullptr);
     if (grapplingGun) grapplingGun->RopeDisable(false);
     transform()->SetPosition(target);
+    ScreenShake::Shake(ScreenShake::LANDING, 0.15f);  // a flight always ends hard
     // The idle pose comes from the landing clip's end event.
 }
 

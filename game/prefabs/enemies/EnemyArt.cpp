@@ -154,8 +154,11 @@ void EnemyArt::Shield(const char* bone, float width, float height, std::vector<F
                           Hex(0x5A6270), L_WEAPON_TOP + 2));
     out.push_back(A::Pill(bone, {0, -height * 0.5f + w * 0.5f}, {0, height * 0.5f - w * 0.5f}, w * 0.78f,
                           Hex(0xA9B1BC), L_WEAPON_TOP + 3));
-    out.push_back(A::Box(bone, {0, 0}, {w * 0.22f, height * 0.7f}, Hex(0xD23A3A), L_WEAPON_TOP + 4));
-    out.push_back(A::Box(bone, {0, height * 0.12f}, {w * 0.6f, w * 0.18f}, Hex(0xD23A3A), L_WEAPON_TOP + 4));
+    // A plain chevron: a cross on white would read as a protected emblem.
+    out.push_back(A::Box(bone, {-w * 0.14f, height * 0.02f}, {w * 0.2f, height * 0.42f}, Hex(0xD2792A),
+                         L_WEAPON_TOP + 4, -28));
+    out.push_back(A::Box(bone, {w * 0.14f, height * 0.02f}, {w * 0.2f, height * 0.42f}, Hex(0xD2792A),
+                         L_WEAPON_TOP + 4, 28));
     out.push_back(A::Ellipse(bone, {0, height * 0.12f}, {w * 0.24f, w * 0.24f}, GOLD, L_WEAPON_TOP + 5));
 }
 
@@ -189,10 +192,11 @@ void EnemyArt::Bomb(const char* bone, float radius, std::vector<FigurePart>& out
 
 void EnemyArt::Exclamation(const char* bone, std::vector<FigurePart>& out) {
     const Color rim = Hex(0x2A1A05), fill = Hex(0xFFD23C);
-    out.push_back(A::Tri(bone, {0, 0.08f}, {0.26f, 0.5f}, rim, L_WEAPON_TOP + 6, 180));
-    out.push_back(A::Tri(bone, {0, 0.09f}, {0.17f, 0.4f}, fill, L_WEAPON_TOP + 7, 180));
-    out.push_back(A::Ellipse(bone, {0, -0.28f}, {0.17f, 0.17f}, rim, L_WEAPON_TOP + 6));
-    out.push_back(A::Ellipse(bone, {0, -0.28f}, {0.11f, 0.11f}, fill, L_WEAPON_TOP + 7));
+    // Sized to read at phone size: the mark is the player's warning that an enemy has seen them.
+    out.push_back(A::Tri(bone, {0, 0.11f}, {0.36f, 0.68f}, rim, L_WEAPON_TOP + 6, 180));
+    out.push_back(A::Tri(bone, {0, 0.12f}, {0.24f, 0.54f}, fill, L_WEAPON_TOP + 7, 180));
+    out.push_back(A::Ellipse(bone, {0, -0.38f}, {0.23f, 0.23f}, rim, L_WEAPON_TOP + 6));
+    out.push_back(A::Ellipse(bone, {0, -0.38f}, {0.15f, 0.15f}, fill, L_WEAPON_TOP + 7));
 }
 
 }  // namespace game

@@ -133,6 +133,16 @@ void Art(GameObject* go, const std::vector<FigurePart>& parts) {
     FigureArt::AddRenderers(go->transform(), parts);
 }
 
+// Thrown weapons are drawn larger than they hit, so they read at phone size.
+constexpr float THROWN_LOOK = 1.4f;
+
+void ThrownArt(GameObject* go, std::vector<FigurePart> parts) {
+    GameObject* art = GameObject::Create("Art", go->transform());
+    art->transform()->SetLocalScale({THROWN_LOOK, THROWN_LOOK, THROWN_LOOK});
+    for (FigurePart& p : parts) p.bone = "Art";
+    FigureArt::AddRenderers(art->transform(), parts);
+}
+
 void Ball(GameObject* go, float radius, uint32_t rgb) {
     auto* r = go->AddComponent<engine::CircleRenderer>();
     r->radius = radius;
@@ -177,7 +187,7 @@ GameObject* BuildAxe(Transform* parent) {
     GameObject* go = BuildThrown<Axe>("Axe", parent, Node{&Settings(), "weapons"}.At("Axe"), Tag::Axe);
     std::vector<FigurePart> parts;
     EnemyArt::Axe("Axe", parts);
-    Art(go, parts);
+    ThrownArt(go, parts);
     return go;
 }
 
@@ -186,7 +196,7 @@ GameObject* BuildBomb(Transform* parent) {
     GameObject* go = BuildThrown<Bomb>("Bomb", parent, n, Tag::Untagged);
     std::vector<FigurePart> parts;
     EnemyArt::Bomb("Bomb", n.Num("radius", 0.25f), parts);
-    Art(go, parts);
+    ThrownArt(go, parts);
     go->GetComponent<Bomb>()->damage = n.Int("damage", 10);
     return go;
 }
@@ -201,7 +211,15 @@ GameObject* BuildBullet(Transform* parent) {
     c->SetRadius(n.Num("radius", 0.08f));
     c->SetIsTrigger(true);
     go->AddComponent<BulletGun>()->speed = n.Num("speed", 10);
-    Ball(go, n.Num("radius", 0.08f), 0xFFD24A);
+    // Drawn at twice its hit radius: a dark rim, a hot body and a white core read on any backdrop.
+    const float look = n.Num("radius", 0.08f) * 2.0f;
+    const float radii[3] = {look, look * 0.72f, look * 0.35f};
+    const uint32_t colours[3] = {0x2A1A10, 0xFFB020, 0xFFF6D8};
+    for (int i = 0; i < 3; ++i) {
+        GameObject* layer = GameObject::Create("Look", go->transform());
+        Ball(layer, radii[i], colours[i]);
+        layer->GetComponent<engine::CircleRenderer>()->depthBias = 0.002f * static_cast<float>(i + 1);
+    }
     return go;
 }
 

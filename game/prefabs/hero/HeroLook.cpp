@@ -14,7 +14,7 @@ namespace {
 // Draw order within the figure. The far limbs sit behind on their own (their bones are further
 // from the camera), the near ones in front.
 enum Layer : int {
-    L_BACK = -40,  // cape, swords on the back, tail
+    L_BACK = -40,  // packs, wings, cloaks, tails
     L_LIMB = 0,
     L_LIMB_DETAIL = 2,
     L_COAT = 5,
@@ -36,9 +36,12 @@ enum Layer : int {
     L_HELD = 25,
 };
 
-const Color SKIN = Hex(0xF2C39B);
-const Color STEEL = Hex(0xD8DEE6);
-const Color INK = Hex(0x151515);
+const Color SKIN = Hex(0xE9B48A);
+const Color STEEL = Hex(0xC9D1DA);
+const Color INK = Hex(0x161616);
+const Color HAIR = Hex(0x4A2C1A);
+const Color CREAM = Hex(0xF5F0E6);
+const Color BRASS = Hex(0xC89B3C);
 
 float Luma(Color c) {
     return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
@@ -48,14 +51,17 @@ float Luma(Color c) {
 constexpr Vec2 TORSO_C{0, 0.1f};
 constexpr Vec2 TORSO_S{0.30f, 0.42f};
 
-const std::vector<std::string_view> PATTERNS = {"plain",   "web",     "stripes",  "plates",       "overalls",
-                                                "patches", "chevron", "two-tone", "rainbow bands"};
+const std::vector<std::string_view> PATTERNS = {"plain",  "zip",    "stripes", "diamonds", "scales",
+                                                "rivets", "facets", "cracks",  "patches",  "buttons"};
 const std::vector<std::string_view> ACCESSORIES = {
-    "arm buster",    "arm cannon",   "belt",           "belt pouches", "blade hat",    "brimmed hat",
-    "cap",           "cape",         "chest light",    "curly tail",   "dark glasses", "face mask",
-    "glowing eye",   "goggles",      "hood",           "horns",        "long blade",   "long coat",
-    "moustache",     "pointed cowl", "rope spear",     "round ears",   "round helmet", "sash",
-    "shoulder fins", "snout",        "trail sparkles", "twin swords",  "visor",        "visor goggles"};
+    "air hose",   "antenna",    "antennae",       "bamboo staff",     "boulder",
+    "claw",       "crest",      "crystal spikes", "diving helmet",    "dome head",
+    "eye stalks", "face",       "flower crown",   "forehead goggles", "headband",
+    "jester hat", "kite wings", "ladle",          "lantern",          "leaf cloak",
+    "moss",       "moth wings", "mushroom cap",   "neckerchief",      "plumed helm",
+    "ponytail",   "rain hat",   "raincoat",       "round ears",       "round shield",
+    "ruff",       "scarf",      "shell",          "spinner pack",     "tail",
+    "toque",      "tv head"};
 
 struct Builder {
     const CharacterAsset::Look& look;
@@ -69,6 +75,10 @@ struct Builder {
             if (ACCESSORIES[i] == name) return has[i];
         return false;
     }
+    // Head wear that replaces the head and its eyes.
+    bool HeadCovered() const {
+        return Has("diving helmet") || Has("tv head") || Has("dome head") || Has("plumed helm");
+    }
     void Add(const FigurePart& p) { out.push_back(p); }
     // A band across the torso at height v (spine space), clipped to the torso's outline.
     void Band(float v, float h, Color c, int layer = L_PATTERN) {
@@ -79,229 +89,324 @@ struct Builder {
     }
 
     void Limbs() {
-        const bool cannon = Has("arm cannon") || Has("arm buster");
+        const bool claw = Has("claw");
         for (int near = 0; near < 2; ++near) {
             const char* arm = near ? "ArmR" : "ArmL";
             const char* leg = near ? "LegR" : "LegL";
-            const float k = near ? 1.0f : 0.78f;  // the far side is in shade
-            Add(A::Pill(leg, {0, 0}, {0, -0.36f}, 0.125f, A::Shade(legs, k), L_LIMB));
-            Add(A::Pill(leg, {0, -0.41f}, {0.07f, -0.42f}, 0.11f, A::Shade(feet, k), L_LIMB_DETAIL));
-            Add(A::Pill(arm, {0, 0}, {0, -0.28f}, 0.1f, A::Shade(arms, k), L_LIMB));
-            if (!(near && cannon))
-                Add(A::Ellipse(arm, {0, -0.32f}, {0.11f, 0.11f}, A::Shade(hands, k), L_LIMB_DETAIL));
+            const float k = near ? 1.0f : 0.74f;  // the far side is in shade
+            Add(A::Pill(leg, {0, 0}, {0, -0.36f}, 0.13f, A::Shade(legs, k), L_LIMB));
+            Add(A::Pill(leg, {-0.01f, -0.41f}, {0.08f, -0.42f}, 0.12f, A::Shade(feet, k), L_LIMB_DETAIL));
+            Add(A::Pill(arm, {0, 0}, {0, -0.28f}, 0.105f, A::Shade(arms, k), L_LIMB));
+            if (!(near && claw))
+                Add(A::Ellipse(arm, {0, -0.32f}, {0.115f, 0.115f}, A::Shade(hands, k), L_LIMB_DETAIL));
         }
     }
 
     void Torso() {
-        Add(A::Ellipse("Hips", {0, 0.02f}, {0.26f, 0.16f}, legs, L_HIPS));
+        Add(A::Ellipse("Hips", {0, 0.02f}, {0.27f, 0.17f}, legs, L_HIPS));
+        if (Has("boulder")) {
+            Add(A::Ellipse("Spine", {-0.01f, 0.1f}, {0.44f, 0.5f}, body, L_TORSO, 8));
+            Add(A::Ellipse("Spine", {-0.12f, 0.24f}, {0.2f, 0.17f}, A::Shade(body, 0.85f), L_TORSO));
+            Add(A::Ellipse("Spine", {0.1f, -0.04f}, {0.2f, 0.16f}, A::Shade(body, 1.12f), L_PATTERN));
+            return;
+        }
         Add(A::Ellipse("Spine", TORSO_C, TORSO_S, body, L_TORSO));
     }
 
-    void Head() { Add(A::Ellipse("Head", {0, 0.02f}, {0.40f, 0.36f}, body, L_HEAD)); }
-
-    void Eyes() {
-        if (Has("dark glasses") || Has("goggles") || Has("visor goggles")) return;
-        const bool narrow = Has("visor");
-        const Color rim = Luma(eyes) < 0.4f ? Hex(0xF5F5F5) : INK;
-        const float sy = narrow ? 0.55f : 1.0f;
-        const Vec2 nearC{0.05f, 0.03f}, farC{0.155f, 0.03f};
-        const Vec2 nearS{0.12f, 0.165f * sy}, farS{0.065f, 0.145f * sy};
-        if (Has("glowing eye")) {
-            Add(A::Ellipse("Head", nearC, {0.2f, 0.2f}, eyes.WithAlpha(0.4f), L_EYE_RIM));
-            Add(A::Ellipse("Head", nearC, {0.11f, 0.09f}, A::Shade(eyes, 1.35f), L_EYE));
-        } else {
-            Add(A::Ellipse("Head", nearC, nearS + Vec2{0.035f, 0.035f}, rim, L_EYE_RIM, 20));
-            Add(A::Ellipse("Head", nearC, nearS, eyes, L_EYE, 20));
+    void Head() {
+        if (Has("boulder")) {
+            Add(A::Ellipse("Head", {0, 0.0f}, {0.44f, 0.34f}, A::Shade(body, 1.05f), L_HEAD, -6));
+            Add(A::Ellipse("Head", {-0.1f, 0.09f}, {0.2f, 0.16f}, A::Shade(body, 0.88f), L_HEAD));
+            return;
         }
-        Add(A::Ellipse("Head", farC, farS + Vec2{0.03f, 0.03f}, rim, L_EYE_RIM, 12));
-        Add(A::Ellipse("Head", farC, farS, eyes, L_EYE, 12));
+        Add(A::Ellipse("Head", {0, 0.02f}, {0.40f, 0.36f}, body, L_HEAD));
+        if (Has("face")) Add(A::Ellipse("Head", {0.085f, -0.005f}, {0.25f, 0.27f}, SKIN, L_FACE, -8));
+    }
+
+    // Small eyes with a catch light; masked faces show them in their lens colour.
+    void Eyes() {
+        if (HeadCovered() || Has("eye stalks")) return;
+        const bool face = Has("face");
+        const Color iris = face ? eyes : A::Shade(eyes, 1.1f);
+        const Vec2 nearC{0.12f, 0.035f}, farC{0.205f, 0.035f};
+        if (!face) {
+            // A mask's lenses: narrow and slanted, never round and white.
+            Add(A::Ellipse("Head", nearC, {0.09f, 0.065f}, iris, L_EYE, 18));
+            Add(A::Ellipse("Head", farC, {0.045f, 0.055f}, A::Shade(iris, 0.85f), L_EYE, 10));
+            return;
+        }
+        Add(A::Ellipse("Head", nearC, {0.06f, 0.08f}, iris, L_EYE));
+        Add(A::Ellipse("Head", farC, {0.04f, 0.07f}, iris, L_EYE));
+        Add(A::Ellipse("Head", nearC + Vec2{0.012f, 0.018f}, {0.022f, 0.022f}, CREAM, L_EYE_TOP));
+        Add(A::Pill("Head", {0.1f, 0.1f}, {0.15f, 0.105f}, 0.018f, A::Shade(body, 0.6f), L_EYE_TOP));
     }
 
     void Pattern(std::string_view p) {
-        if (p == "web" || p == "two-tone") {
-            Add(A::Ellipse("Spine", {-0.075f, 0.07f}, {0.14f, 0.34f}, accent, L_PATTERN));
-            if (p == "two-tone") return;
-            const float w = 0.018f;
-            Add(A::Pill("Spine", {0.03f, 0.29f}, {0.03f, -0.08f}, w, line, L_PATTERN_TOP));
-            Add(A::Box("Spine", {0.02f, 0.19f}, {0.26f, w}, line, L_PATTERN_TOP, -8));
-            Add(A::Box("Spine", {0.02f, 0.04f}, {0.27f, w}, line, L_PATTERN_TOP, 6));
-            Add(A::Ellipse("Spine", {0.06f, 0.15f}, {0.055f, 0.075f}, line, L_PATTERN_TOP));
-            // Head: spokes from between the eyes and one ring across them.
-            const Vec2 hub{0.1f, 0.03f};
-            const Vec2 rim[] = {
-                {0.02f, 0.2f}, {-0.12f, 0.14f}, {-0.19f, 0.0f}, {-0.11f, -0.13f}, {0.04f, -0.16f}};
-            for (const Vec2& r : rim) Add(A::Pill("Head", hub, r, w, line, L_HEAD_PATTERN));
-            const Vec2 ring[] = {
-                {0.06f, 0.11f}, {-0.04f, 0.08f}, {-0.08f, 0.01f}, {-0.04f, -0.07f}, {0.06f, -0.09f}};
-            for (int i = 0; i + 1 < 5; ++i)
-                Add(A::Pill("Head", ring[i], ring[i + 1], w, line, L_HEAD_PATTERN));
+        if (p == "zip") {
+            Band(0.27f, 0.05f, accent);
+            Add(A::Pill("Spine", {0.1f, 0.25f}, {0.1f, -0.07f}, 0.018f, line, L_PATTERN_TOP));
+            Add(A::Box("Spine", {0.1f, 0.2f}, {0.03f, 0.045f}, A::Shade(accent, 1.3f), L_PATTERN_TOP));
+            Add(A::Box("ArmR", {0, -0.24f}, {0.11f, 0.04f}, accent, L_LIMB_DETAIL));
+            Add(A::Box("LegR", {0, -0.31f}, {0.135f, 0.05f}, accent, L_LIMB_DETAIL));
         } else if (p == "stripes") {
             for (float v : {-0.02f, 0.09f, 0.2f}) Band(v, 0.045f, accent);
-            Add(A::Box("LegR", {0, -0.2f}, {0.13f, 0.04f}, accent, L_LIMB_DETAIL));
+            Add(A::Box("LegR", {0, -0.2f}, {0.135f, 0.04f}, accent, L_LIMB_DETAIL));
             Add(A::Box("ArmR", {0, -0.15f}, {0.11f, 0.035f}, accent, L_LIMB_DETAIL));
-        } else if (p == "plates") {
-            Add(A::Ellipse("Spine", {0.04f, 0.15f}, {0.2f, 0.16f}, accent, L_PATTERN));
-            Band(-0.02f, 0.03f, dark);
-            Band(0.04f, 0.03f, dark);
-            Add(A::Ellipse("ArmR", {0, -0.03f}, {0.15f, 0.13f}, accent, L_LIMB_DETAIL));
-            Add(A::Ellipse("LegR", {0.01f, -0.2f}, {0.13f, 0.1f}, accent, L_LIMB_DETAIL));
-        } else if (p == "overalls") {
-            Band(-0.01f, 0.2f, accent);
-            Add(A::Box("Spine", {0.04f, 0.12f}, {0.14f, 0.12f}, accent, L_PATTERN));
-            Add(A::Pill("Spine", {0.0f, 0.15f}, {-0.06f, 0.28f}, 0.035f, accent, L_PATTERN));
-            Add(A::Ellipse("Spine", {0.08f, 0.14f}, {0.035f, 0.035f}, Hex(0xF5D033), L_PATTERN_TOP));
+        } else if (p == "diamonds") {
+            const Vec2 at[] = {
+                {-0.07f, 0.2f}, {0.06f, 0.2f}, {0.0f, 0.07f}, {-0.07f, -0.05f}, {0.06f, -0.05f}};
+            for (const Vec2& c : at) Add(A::Box("Spine", c, {0.085f, 0.085f}, accent, L_PATTERN, 45));
+        } else if (p == "scales") {
+            Add(A::Ellipse("Spine", {0.08f, 0.06f}, {0.11f, 0.3f}, A::Shade(accent, 1.5f), L_PATTERN));
+            for (int r = 0; r < 2; ++r)
+                for (int c = 0; c < 2; ++c)
+                    Add(A::Ellipse("Spine", {-0.09f + 0.075f * c, 0.2f - 0.13f * r + 0.03f * c},
+                                   {0.06f, 0.05f}, A::Shade(body, 0.72f), L_PATTERN));
+            Add(A::Ellipse("LegR", {0, -0.15f}, {0.06f, 0.05f}, A::Shade(body, 0.72f), L_LIMB_DETAIL));
+        } else if (p == "rivets") {
+            Add(A::Box("Spine", {0.03f, 0.14f}, {0.2f, 0.17f}, accent, L_PATTERN, 4));
+            Band(-0.02f, 0.025f, dark);
+            for (const Vec2& c :
+                 {Vec2{-0.03f, 0.2f}, Vec2{0.09f, 0.21f}, Vec2{-0.02f, 0.08f}, Vec2{0.1f, 0.08f}})
+                Add(A::Ellipse("Spine", c, {0.025f, 0.025f}, STEEL, L_PATTERN_TOP));
+            Add(A::Box("LegR", {0, -0.2f}, {0.14f, 0.06f}, accent, L_LIMB_DETAIL));
+        } else if (p == "facets") {
+            static const float K[] = {1.25f, 0.8f, 1.45f, 0.95f};
+            Add(A::Tri("Spine", {-0.05f, 0.2f}, {0.16f, 0.16f}, A::Shade(body, K[0]), L_PATTERN, 180));
+            Add(A::Tri("Spine", {0.06f, 0.08f}, {0.16f, 0.2f}, A::Shade(accent, K[1]), L_PATTERN, 0));
+            Add(A::Tri("Spine", {-0.06f, -0.03f}, {0.14f, 0.14f}, A::Shade(body, K[2]), L_PATTERN, 200));
+            Add(A::Tri("Head", {0.0f, 0.05f}, {0.16f, 0.2f}, A::Shade(accent, K[3]), L_HEAD_PATTERN, 160));
+        } else if (p == "cracks") {
+            const Color crack = A::Shade(body, 0.5f);
+            Add(A::Pill("Spine", {0.02f, 0.3f}, {-0.04f, 0.16f}, 0.016f, crack, L_PATTERN_TOP));
+            Add(A::Pill("Spine", {-0.04f, 0.16f}, {0.05f, 0.04f}, 0.016f, crack, L_PATTERN_TOP));
+            Add(A::Pill("Head", {-0.16f, 0.05f}, {-0.05f, -0.02f}, 0.016f, crack, L_HEAD_PATTERN));
         } else if (p == "patches") {
             for (int i = 0; i < 2; ++i)
-                Add(A::Ellipse("Head", {i ? 0.16f : 0.05f, 0.02f}, i ? Vec2{0.1f, 0.2f} : Vec2{0.19f, 0.22f},
-                               accent, L_EYE_RIM - 1, i ? 12.0f : 25.0f));
+                Add(A::Ellipse("Head", {i ? 0.2f : 0.11f, 0.03f}, i ? Vec2{0.08f, 0.15f} : Vec2{0.15f, 0.17f},
+                               accent, L_EYE - 1, i ? 12.0f : 25.0f));
             Band(0.22f, 0.09f, accent);
-        } else if (p == "chevron") {
-            Add(A::Pill("Spine", {-0.11f, 0.27f}, {0.03f, 0.06f}, 0.055f, accent, L_PATTERN));
-            Add(A::Pill("Spine", {0.14f, 0.25f}, {0.03f, 0.06f}, 0.055f, accent, L_PATTERN));
-            Add(A::Tri("Head", {0.02f, 0.12f}, {0.1f, 0.09f}, accent, L_HEAD_PATTERN, 180));
-        } else if (p == "rainbow bands") {
-            static const unsigned BANDS[] = {0xFF4D4D, 0xFF9F1C, 0xFFE14D, 0x3DDC84, 0x4D79FF, 0x9B5DE5};
-            for (int i = 0; i < 6; ++i) Band(0.27f - 0.066f * static_cast<float>(i), 0.068f, Hex(BANDS[i]));
+        } else if (p == "buttons") {
+            for (int i = 0; i < 3; ++i)
+                for (int c = 0; c < 2; ++c)
+                    Add(A::Ellipse("Spine", {0.02f + 0.08f * c, 0.2f - 0.09f * i}, {0.03f, 0.03f}, accent,
+                                   L_PATTERN_TOP));
         }
     }
 
-    void Accessories() {
-        if (Has("cape"))
-            Add(A::Tri("Spine", {-0.12f, -0.08f}, {0.38f, 0.66f}, A::Shade(body, 0.7f), L_BACK, 14));
-        if (Has("long coat")) {
-            const Color coat = Luma(body) < 0.25f ? A::Shade(body, 1.25f) : A::Shade(body, 0.8f);
-            Add(A::Box("Spine", {-0.04f, -0.13f}, {0.34f, 0.72f}, coat, L_COAT, 5));
-            Add(A::Pill("Spine", {0.12f, 0.27f}, {0.1f, -0.1f}, 0.045f, A::Shade(coat, 0.6f), L_BELT));
-        }
-        if (Has("twin swords"))
-            for (int s = 0; s < 2; ++s) {
-                const float m = s ? 1.0f : -1.0f;
-                Add(A::Pill("Spine", {0.2f * m - 0.04f, -0.12f}, {-0.2f * m - 0.04f, 0.56f}, 0.04f, STEEL,
-                            L_BACK + 1));
-                Add(A::Pill("Spine", {-0.19f * m - 0.04f, 0.55f}, {-0.25f * m - 0.04f, 0.66f}, 0.055f, INK,
-                            L_BACK + 2));
+    void Back() {
+        if (Has("spinner pack")) {
+            // The crew's signature: a spool on the back with four jointed legs, folded like a spider's.
+            const Color frame = A::Shade(accent, 0.55f), tip = A::Shade(accent, 1.2f);
+            Add(A::Box("Spine", {-0.17f, 0.13f}, {0.1f, 0.24f}, frame, L_BACK + 6, 4));
+            Add(A::Ellipse("Spine", {-0.2f, 0.15f}, {0.13f, 0.13f}, accent, L_BACK + 7));
+            Add(A::Ellipse("Spine", {-0.2f, 0.15f}, {0.05f, 0.05f}, CREAM, L_BACK + 8));
+            const Vec2 hub{-0.2f, 0.15f};
+            const Vec2 knees[] = {{-0.34f, 0.42f}, {-0.45f, 0.3f}, {-0.44f, 0.08f}, {-0.34f, -0.06f}};
+            const Vec2 tips[] = {{-0.5f, 0.36f}, {-0.6f, 0.16f}, {-0.56f, -0.08f}, {-0.42f, -0.22f}};
+            for (int i = 0; i < 4; ++i) {
+                Add(A::Pill("Spine", hub, knees[i], 0.035f, frame, L_BACK + 2));
+                Add(A::Pill("Spine", knees[i], tips[i], 0.028f, tip, L_BACK + 2));
             }
-        if (Has("curly tail")) {
-            Add(A::Pill("Hips", {-0.1f, 0.0f}, {-0.2f, 0.08f}, 0.035f, body, L_BACK + 3));
-            Add(A::Ellipse("Hips", {-0.23f, 0.1f}, {0.08f, 0.08f}, body, L_BACK + 3));
-            Add(A::Ellipse("Hips", {-0.23f, 0.1f}, {0.035f, 0.035f}, A::Shade(body, 0.7f), L_BACK + 4));
         }
-        if (Has("belt") || Has("belt pouches") || Has("sash")) {
-            Band(-0.07f, 0.055f, accent, L_BELT);
-            if (Has("belt"))
-                Add(A::Box("Spine", {0.1f, -0.07f}, {0.05f, 0.05f}, A::Shade(accent, 1.3f), L_BELT_TOP));
+        if (Has("moth wings")) {
+            const Color w = accent.WithAlpha(0.9f);
+            Add(A::Ellipse("Spine", {-0.26f, 0.26f}, {0.26f, 0.5f}, w, L_BACK, -35));
+            Add(A::Ellipse("Spine", {-0.22f, 0.0f}, {0.2f, 0.3f}, A::Shade(accent, 0.8f), L_BACK, 30));
+            Add(A::Ellipse("Spine", {-0.3f, 0.3f}, {0.09f, 0.09f}, eyes, L_BACK + 1));
         }
-        if (Has("belt pouches"))
-            for (float u : {-0.08f, 0.06f})
-                Add(A::Box("Spine", {u, -0.1f}, {0.065f, 0.075f}, A::Shade(accent, 1.6f), L_BELT_TOP));
-        if (Has("sash")) {
-            Add(A::Pill("Spine", {-0.12f, 0.25f}, {0.12f, -0.03f}, 0.06f, accent, L_BELT));
-            Add(A::Pill("Spine", {-0.1f, -0.08f}, {-0.14f, -0.24f}, 0.045f, accent, L_BELT));
+        if (Has("kite wings")) {
+            Add(A::Tri("Spine", {-0.22f, 0.36f}, {0.52f, 0.34f}, accent, L_BACK));
+            Add(A::Tri("Spine", {-0.22f, 0.07f}, {0.52f, 0.24f}, A::Shade(accent, 0.75f), L_BACK, 180));
+            Add(A::Pill("Spine", {-0.22f, 0.53f}, {-0.22f, -0.05f}, 0.02f, HAIR, L_BACK + 1));
+            Add(A::Pill("Spine", {-0.48f, 0.19f}, {0.04f, 0.19f}, 0.02f, HAIR, L_BACK + 1));
         }
-        if (Has("chest light")) {
-            Add(A::Ellipse("Spine", {0.05f, 0.15f}, {0.17f, 0.17f}, eyes.WithAlpha(0.4f), L_BELT));
-            Add(A::Ellipse("Spine", {0.05f, 0.15f}, {0.09f, 0.09f}, A::Shade(eyes, 1.3f), L_BELT_TOP));
+        if (Has("leaf cloak")) {
+            const Color leaf = A::Shade(body, 0.75f);
+            Add(A::Tri("Spine", {-0.12f, -0.02f}, {0.34f, 0.62f}, leaf, L_BACK, 192));
+            Add(A::Tri("Spine", {-0.2f, 0.02f}, {0.22f, 0.46f}, A::Shade(body, 1.15f), L_BACK + 1, 206));
         }
-        if (Has("rope spear")) {
-            const Color rope = Hex(0xB08850);
-            Add(A::Ellipse("Hips", {-0.08f, 0.0f}, {0.13f, 0.13f}, rope, L_BELT + 4));
-            Add(A::Ellipse("Hips", {-0.08f, 0.0f}, {0.06f, 0.06f}, A::Shade(rope, 0.6f), L_BELT + 5));
-            Add(A::Pill("Hips", {-0.1f, -0.05f}, {-0.16f, -0.27f}, 0.022f, rope, L_BELT + 4));
-            Add(A::Tri("Hips", {-0.17f, -0.32f}, {0.07f, 0.12f}, STEEL, L_BELT + 4, 195));
+        if (Has("air hose")) {
+            Add(A::Box("Spine", {-0.2f, 0.1f}, {0.12f, 0.3f}, BRASS, L_BACK + 1));
+            Add(A::Pill("Spine", {-0.18f, 0.25f}, {-0.12f, 0.42f}, 0.045f, INK, L_BACK + 2));
         }
-        // Head wear.
-        if (Has("pointed cowl")) {
-            Add(A::Tri("Head", {-0.07f, 0.22f}, {0.09f, 0.18f}, body, L_HEAD_BACK, 8));
-            Add(A::Tri("Head", {0.05f, 0.22f}, {0.08f, 0.17f}, body, L_HEAD_BACK, -6));
+        if (Has("shell")) {
+            Add(A::Ellipse("Spine", {-0.15f, 0.1f}, {0.26f, 0.5f}, accent, L_PATTERN + 2, 6));
+            for (float v : {0.22f, 0.08f, -0.06f})
+                Add(A::Box("Spine", {-0.16f, v}, {0.22f, 0.022f}, A::Shade(accent, 0.7f), L_PATTERN_TOP + 2,
+                           8));
         }
+        if (Has("tail")) {
+            Add(A::Pill("Hips", {-0.1f, 0.0f}, {-0.3f, -0.14f}, 0.1f, body, L_BACK + 3));
+            Add(A::Pill("Hips", {-0.3f, -0.14f}, {-0.5f, -0.1f}, 0.065f, body, L_BACK + 3));
+            Add(A::Ellipse("Hips", {-0.52f, -0.09f}, {0.06f, 0.06f}, accent, L_BACK + 4));
+        }
+        if (Has("raincoat")) {
+            const Color coat = A::Shade(body, 1.08f);
+            Add(A::Box("Spine", {-0.02f, -0.13f}, {0.36f, 0.7f}, coat, L_COAT, 4));
+            Add(A::Tri("Spine", {-0.08f, -0.38f}, {0.46f, 0.22f}, coat, L_COAT, 0));
+            for (float v : {0.16f, 0.04f, -0.08f})
+                Add(A::Box("Spine", {0.12f, v}, {0.05f, 0.022f}, accent, L_BELT));
+        }
+    }
+
+    void HeadWear() {
+        if (Has("face") && !Has("rain hat") && !Has("toque") && !Has("headband") && !Has("flower crown")) {
+            // Hooded face: the hood's rim frames it.
+            Add(A::Pill("Head", {0.03f, 0.15f}, {0.2f, 0.09f}, 0.05f, A::Shade(body, 0.8f), L_HEADWEAR - 1));
+        }
+        if (Has("ponytail")) {
+            Add(A::Ellipse("Head", {-0.02f, 0.1f}, {0.4f, 0.24f}, HAIR, L_FACE + 1, -10));
+            Add(A::Pill("Head", {-0.17f, 0.1f}, {-0.3f, -0.12f}, 0.1f, HAIR, L_HEAD_BACK));
+        }
+        if (Has("forehead goggles")) {
+            Add(A::Pill("Head", {-0.2f, 0.12f}, {0.12f, 0.14f}, 0.035f, INK, L_HEADWEAR));
+            Add(A::Ellipse("Head", {0.1f, 0.145f}, {0.11f, 0.08f}, INK, L_HEADWEAR + 1));
+            Add(A::Ellipse("Head", {0.1f, 0.145f}, {0.075f, 0.05f}, A::Shade(accent, 1.4f), L_HEADWEAR + 2));
+        }
+        if (Has("antennae"))
+            for (int i = 0; i < 2; ++i) {
+                const Vec2 a{i ? 0.06f : -0.04f, 0.15f}, b{i ? 0.17f : 0.0f, i ? 0.36f : 0.4f};
+                Add(A::Pill("Head", a, b, 0.02f, A::Shade(body, 0.6f), L_HEAD_BACK));
+                Add(A::Ellipse("Head", b, {0.06f, 0.06f}, accent, L_HEADWEAR));
+            }
+        if (Has("rain hat")) {
+            Add(A::Ellipse("Head", {-0.02f, 0.14f}, {0.4f, 0.2f}, accent, L_HEADWEAR));
+            Add(A::Pill("Head", {-0.27f, 0.06f}, {0.25f, 0.11f}, 0.05f, A::Shade(accent, 0.8f),
+                        L_HEADWEAR + 1));
+            Add(A::Tri("Head", {-0.24f, -0.02f}, {0.14f, 0.18f}, accent, L_HEADWEAR, 200));
+        }
+        if (Has("flower crown")) {
+            const Vec2 at[] = {{-0.14f, 0.15f}, {-0.04f, 0.19f}, {0.07f, 0.18f}, {0.16f, 0.13f}};
+            for (int i = 0; i < 4; ++i) {
+                Add(A::Ellipse("Head", at[i], {0.075f, 0.075f}, i % 2 ? CREAM : accent, L_HEADWEAR));
+                Add(A::Ellipse("Head", at[i], {0.03f, 0.03f}, Hex(0xF2C230), L_HEADWEAR + 1));
+            }
+        }
+        if (Has("mushroom cap")) {
+            Add(A::Box("Head", {0.0f, 0.1f}, {0.44f, 0.05f}, A::Shade(CREAM, 0.85f), L_HEADWEAR));
+            Add(A::Ellipse("Head", {0.0f, 0.2f}, {0.72f, 0.34f}, accent, L_HEADWEAR + 1));
+            for (const Vec2& c : {Vec2{-0.18f, 0.24f}, Vec2{0.02f, 0.3f}, Vec2{0.2f, 0.22f}})
+                Add(A::Ellipse("Head", c, {0.09f, 0.07f}, CREAM, L_HEADWEAR + 2));
+        }
+        if (Has("crest"))
+            for (int i = 0; i < 3; ++i)
+                Add(A::Tri("Head", {-0.14f + 0.1f * i, 0.19f + 0.02f * (i == 1)}, {0.09f, 0.16f}, accent,
+                           L_HEAD_BACK, 20.0f - 12.0f * i));
+        if (Has("diving helmet")) {
+            Add(A::Ellipse("Head", {0.0f, 0.03f}, {0.52f, 0.5f}, BRASS, L_HEADWEAR));
+            Add(A::Ellipse("Head", {0.1f, 0.03f}, {0.28f, 0.28f}, A::Shade(BRASS, 0.6f), L_HEADWEAR + 1));
+            Add(A::Ellipse("Head", {0.1f, 0.03f}, {0.22f, 0.22f}, Hex(0x1B3440), L_HEADWEAR + 2));
+            Add(A::Ellipse("Head", {0.14f, 0.04f}, {0.04f, 0.05f}, eyes, L_HEADWEAR + 3));
+            Add(A::Ellipse("Head", {0.06f, 0.09f}, {0.05f, 0.03f}, CREAM.WithAlpha(0.7f), L_HEADWEAR + 3));
+            Add(A::Box("Head", {0.0f, -0.22f}, {0.38f, 0.08f}, A::Shade(BRASS, 0.8f), L_HEADWEAR));
+        }
+        if (Has("tv head")) {
+            Add(A::Box("Head", {0.02f, 0.03f}, {0.46f, 0.36f}, accent, L_HEADWEAR, -3));
+            Add(A::Box("Head", {0.06f, 0.02f}, {0.34f, 0.26f}, Hex(0x0E2418), L_HEADWEAR + 1, -3));
+            Add(A::Box("Head", {0.02f, 0.05f}, {0.06f, 0.06f}, eyes, L_HEADWEAR + 2));
+            Add(A::Box("Head", {0.14f, 0.05f}, {0.06f, 0.06f}, eyes, L_HEADWEAR + 2));
+            Add(A::Box("Head", {0.08f, -0.05f}, {0.14f, 0.025f}, A::Shade(eyes, 0.7f), L_HEADWEAR + 2));
+        }
+        if (Has("dome head")) {
+            Add(A::Ellipse("Head", {0.0f, 0.06f}, {0.44f, 0.42f}, A::Shade(body, 1.1f), L_HEADWEAR));
+            Add(A::Box("Head", {0.08f, 0.03f}, {0.3f, 0.11f}, INK, L_HEADWEAR + 1));
+            Add(A::Ellipse("Head", {0.08f, 0.03f}, {0.05f, 0.05f}, eyes, L_HEADWEAR + 2));
+            Add(A::Ellipse("Head", {0.19f, 0.03f}, {0.04f, 0.05f}, eyes, L_HEADWEAR + 2));
+        }
+        if (Has("antenna")) {
+            Add(A::Pill("Head", {-0.04f, 0.2f}, {-0.1f, 0.4f}, 0.022f, INK, L_HEAD_BACK));
+            Add(A::Ellipse("Head", {-0.1f, 0.41f}, {0.07f, 0.07f}, eyes, L_HEADWEAR));
+        }
+        if (Has("plumed helm")) {
+            Add(A::Ellipse("Head", {0.0f, 0.03f}, {0.44f, 0.44f}, A::Shade(body, 1.15f), L_HEADWEAR));
+            Add(A::Box("Head", {0.12f, 0.04f}, {0.2f, 0.035f}, INK, L_HEADWEAR + 1));
+            Add(A::Box("Head", {0.13f, -0.06f}, {0.1f, 0.02f}, INK, L_HEADWEAR + 1));
+            Add(A::Ellipse("Head", {-0.1f, 0.28f}, {0.14f, 0.3f}, accent, L_HEADWEAR + 1, 30));
+            Add(A::Ellipse("Head", {-0.2f, 0.24f}, {0.12f, 0.24f}, A::Shade(accent, 0.8f), L_HEADWEAR, 50));
+        }
+        if (Has("eye stalks"))
+            for (int i = 0; i < 2; ++i) {
+                const Vec2 a{i ? 0.14f : 0.04f, 0.12f}, b{i ? 0.2f : 0.04f, i ? 0.28f : 0.32f};
+                Add(A::Pill("Head", a, b, 0.03f, body, L_HEAD_BACK));
+                Add(A::Ellipse("Head", b, {0.09f, 0.09f}, CREAM, L_HEADWEAR));
+                Add(A::Ellipse("Head", b + Vec2{0.02f, 0}, {0.04f, 0.05f}, INK, L_HEADWEAR + 1));
+            }
         if (Has("round ears"))
             for (int i = 0; i < 2; ++i)
                 Add(A::Ellipse("Head", {i ? 0.07f : -0.11f, 0.18f}, {0.13f, 0.13f}, accent, L_HEAD_BACK));
-        if (Has("horns"))
-            for (int i = 0; i < 2; ++i)
-                Add(A::Tri("Head", {i ? 0.06f : -0.08f, 0.22f}, {0.065f, 0.15f}, Hex(0xEDE3C8), L_HEADWEAR,
-                           i ? -18.0f : 22.0f));
-        if (Has("hood")) {
-            Add(A::Ellipse("Head", {-0.035f, 0.025f}, {0.48f, 0.44f}, accent, L_HEAD_BACK));
-            Add(A::Tri("Head", {-0.15f, 0.2f}, {0.15f, 0.16f}, accent, L_HEAD_BACK, 35));
-            Add(A::Pill("Head", {-0.15f, 0.15f}, {0.13f, 0.17f}, 0.06f, accent, L_HEADWEAR));
+        if (Has("jester hat")) {
+            Add(A::Tri("Head", {-0.11f, 0.24f}, {0.16f, 0.3f}, accent, L_HEADWEAR, 35));
+            Add(A::Tri("Head", {0.07f, 0.24f}, {0.16f, 0.28f}, A::Shade(body, 1.1f), L_HEADWEAR, -30));
+            Add(A::Box("Head", {-0.02f, 0.13f}, {0.4f, 0.06f}, A::Shade(accent, 0.7f), L_HEADWEAR + 1));
+            Add(A::Ellipse("Head", {-0.2f, 0.36f}, {0.06f, 0.06f}, Hex(0xF2C230), L_HEADWEAR + 2));
+            Add(A::Ellipse("Head", {0.15f, 0.36f}, {0.06f, 0.06f}, Hex(0xF2C230), L_HEADWEAR + 2));
         }
-        if (Has("round helmet")) {
-            Add(A::Ellipse("Head", {-0.01f, 0.03f}, {0.47f, 0.44f}, A::Shade(body, 1.1f), L_HEAD_BACK));
-            Add(A::Ellipse("Head", {0.1f, -0.03f}, {0.22f, 0.24f}, SKIN, L_FACE));
-            Add(A::Ellipse("Head", {-0.07f, 0.0f}, {0.13f, 0.13f}, accent, L_HEADWEAR));
-            Add(A::Box("Head", {0.02f, 0.21f}, {0.09f, 0.06f}, accent, L_HEADWEAR));
+        if (Has("toque")) {
+            Add(A::Box("Head", {0.0f, 0.24f}, {0.26f, 0.2f}, CREAM, L_HEADWEAR));
+            Add(A::Ellipse("Head", {0.0f, 0.35f}, {0.36f, 0.17f}, CREAM, L_HEADWEAR));
+            Add(A::Box("Head", {0.0f, 0.15f}, {0.3f, 0.045f}, A::Shade(CREAM, 0.85f), L_HEADWEAR + 1));
         }
-        if (Has("visor")) Add(A::Ellipse("Head", {0.09f, -0.01f}, {0.23f, 0.27f}, accent, L_FACE));
-        if (Has("face mask")) Add(A::Ellipse("Head", {0.08f, -0.085f}, {0.27f, 0.15f}, accent, L_FACE));
-        if (Has("glowing eye"))
-            Add(A::Ellipse("Head", {0.06f, 0.03f}, {0.22f, 0.27f}, A::Shade(body, 0.7f), L_FACE));
-        if (Has("dark glasses")) {
-            // A rim in the accent keeps dark lenses readable on a dark mask.
-            Add(A::Ellipse("Head", {0.06f, 0.035f}, {0.17f, 0.12f}, accent, L_EYE_RIM));
-            Add(A::Ellipse("Head", {0.16f, 0.035f}, {0.095f, 0.11f}, accent, L_EYE_RIM));
-            Add(A::Ellipse("Head", {0.06f, 0.035f}, {0.14f, 0.09f}, eyes, L_EYE));
-            Add(A::Ellipse("Head", {0.16f, 0.035f}, {0.07f, 0.08f}, eyes, L_EYE));
-            Add(A::Box("Head", {0.11f, 0.045f}, {0.06f, 0.018f}, eyes, L_EYE));
-            Add(A::Pill("Head", {0.0f, 0.045f}, {-0.13f, 0.06f}, 0.016f, eyes, L_EYE));
-            Add(A::Ellipse("Head", {0.04f, 0.05f}, {0.04f, 0.025f}, accent, L_EYE_TOP));
+        if (Has("headband")) {
+            Add(A::Box("Head", {0.0f, 0.11f}, {0.41f, 0.05f}, accent, L_HEADWEAR));
+            Add(A::Pill("Head", {-0.19f, 0.11f}, {-0.33f, 0.02f}, 0.035f, accent, L_HEADWEAR));
+            Add(A::Pill("Head", {-0.19f, 0.11f}, {-0.32f, 0.1f}, 0.035f, A::Shade(accent, 0.8f), L_HEADWEAR));
         }
-        if (Has("goggles") || Has("visor goggles")) {
-            const Color frame = Has("visor goggles") ? accent : Hex(0x222222);
-            Add(A::Pill("Head", {-0.19f, 0.05f}, {0.0f, 0.045f}, 0.035f, frame, L_EYE_RIM));
-            if (Has("visor goggles")) Add(A::Box("Head", {0.1f, 0.04f}, {0.2f, 0.1f}, frame, L_EYE_RIM));
-            Add(A::Ellipse("Head", {0.06f, 0.04f}, {0.16f, 0.15f}, frame, L_EYE_RIM));
-            Add(A::Ellipse("Head", {0.165f, 0.04f}, {0.09f, 0.14f}, frame, L_EYE_RIM));
-            Add(A::Ellipse("Head", {0.06f, 0.04f}, {0.11f, 0.1f}, eyes, L_EYE));
-            Add(A::Ellipse("Head", {0.165f, 0.04f}, {0.055f, 0.095f}, eyes, L_EYE));
+        if (Has("crystal spikes")) {
+            Add(A::Tri("Head", {-0.04f, 0.22f}, {0.1f, 0.22f}, A::Shade(accent, 1.3f), L_HEAD_BACK, 5));
+            Add(A::Tri("Head", {0.07f, 0.2f}, {0.08f, 0.16f}, accent, L_HEAD_BACK, -20));
+            Add(A::Tri("Head", {-0.14f, 0.17f}, {0.08f, 0.16f}, A::Shade(accent, 0.8f), L_HEAD_BACK, 30));
+            Add(A::Tri("Spine", {-0.15f, 0.22f}, {0.08f, 0.2f}, A::Shade(accent, 1.15f), L_TORSO - 1, 55));
         }
-        if (Has("snout")) {
-            Add(A::Ellipse("Head", {0.2f, -0.06f}, {0.13f, 0.11f}, A::Shade(body, 0.85f), L_NOSE));
-            Add(A::Ellipse("Head", {0.235f, -0.045f}, {0.025f, 0.035f}, A::Shade(body, 0.45f), L_NOSE + 1));
-            Add(A::Ellipse("Head", {0.235f, -0.08f}, {0.025f, 0.035f}, A::Shade(body, 0.45f), L_NOSE + 1));
+        if (Has("moss")) {
+            Add(A::Ellipse("Head", {-0.04f, 0.15f}, {0.3f, 0.1f}, accent, L_HEADWEAR, 6));
+            Add(A::Ellipse("Spine", {-0.08f, 0.3f}, {0.2f, 0.08f}, accent, L_PATTERN_TOP));
         }
-        if (Has("moustache")) {
-            Add(A::Ellipse("Head", {0.2f, -0.035f}, {0.08f, 0.08f}, SKIN, L_NOSE));
-            Add(A::Ellipse("Head", {0.14f, -0.09f}, {0.16f, 0.055f}, Hex(0x3B2314), L_NOSE + 1, -8));
+    }
+
+    void Front() {
+        if (Has("scarf")) {
+            Band(0.29f, 0.07f, accent, L_BELT);
+            Add(A::Pill("Spine", {-0.1f, 0.29f}, {-0.3f, 0.21f}, 0.06f, accent, L_BACK + 9));
+            Add(A::Pill("Spine", {-0.28f, 0.21f}, {-0.38f, 0.24f}, 0.05f, A::Shade(accent, 0.8f),
+                        L_BACK + 9));
         }
-        if (Has("cap")) {
-            Add(A::Ellipse("Head", {-0.01f, 0.15f}, {0.42f, 0.2f}, A::Shade(body, 0.95f), L_HEADWEAR));
-            Add(A::Pill("Head", {0.1f, 0.085f}, {0.27f, 0.075f}, 0.05f, A::Shade(body, 0.75f), L_HEADWEAR));
-            Add(A::Ellipse("Head", {0.06f, 0.16f}, {0.08f, 0.08f}, Hex(0xF5F5F5), L_HEADWEAR + 1));
+        if (Has("neckerchief")) {
+            Add(A::Tri("Spine", {0.07f, 0.25f}, {0.16f, 0.14f}, accent, L_BELT, 195));
+            Add(A::Ellipse("Spine", {0.08f, 0.3f}, {0.06f, 0.05f}, A::Shade(accent, 0.8f), L_BELT_TOP));
         }
-        if (Has("blade hat")) {
-            Add(A::Tri("Head", {0.0f, 0.21f}, {0.6f, 0.17f}, accent, L_HEADWEAR));
-            Add(A::Box("Head", {0.0f, 0.13f}, {0.6f, 0.028f}, A::Shade(accent, 0.55f), L_HEADWEAR + 1));
+        if (Has("ruff"))
+            for (int i = 0; i < 4; ++i)
+                Add(A::Ellipse("Spine", {-0.12f + 0.08f * i, 0.3f}, {0.1f, 0.07f},
+                               i % 2 ? CREAM : A::Shade(CREAM, 0.85f), L_BELT));
+        if (Has("lantern")) {
+            Add(A::Pill("ArmR", {0, -0.34f}, {0, -0.41f}, 0.014f, INK, L_HELD));
+            Add(A::Ellipse("ArmR", {0, -0.48f}, {0.24f, 0.24f}, eyes.WithAlpha(0.3f), L_HELD));
+            Add(A::Box("ArmR", {0, -0.48f}, {0.09f, 0.12f}, eyes, L_HELD + 1));
+            Add(A::Box("ArmR", {0, -0.415f}, {0.11f, 0.025f}, INK, L_HELD + 2));
+            Add(A::Box("ArmR", {0, -0.545f}, {0.11f, 0.025f}, INK, L_HELD + 2));
         }
-        if (Has("brimmed hat")) {
-            const Color hat = A::Shade(accent, 0.55f);
-            Add(A::Box("Head", {0.0f, 0.25f}, {0.3f, 0.15f}, hat, L_HEADWEAR));
-            Add(A::Pill("Head", {-0.24f, 0.165f}, {0.27f, 0.165f}, 0.05f, hat, L_HEADWEAR));
-            Add(A::Box("Head", {0.0f, 0.2f}, {0.3f, 0.035f}, INK, L_HEADWEAR + 1));
+        if (Has("claw")) {
+            Add(A::Ellipse("ArmR", {0.02f, -0.38f}, {0.19f, 0.16f}, accent, L_HELD));
+            Add(A::Tri("ArmR", {0.12f, -0.35f}, {0.08f, 0.18f}, accent, L_HELD, -65));
+            Add(A::Tri("ArmR", {0.1f, -0.45f}, {0.07f, 0.14f}, A::Shade(accent, 0.8f), L_HELD, -115));
         }
-        // Arms and what the near hand holds.
-        if (Has("shoulder fins"))
-            for (const char* arm : {"ArmL", "ArmR"})
-                Add(A::Tri(arm, {-0.08f, 0.0f}, {0.1f, 0.22f}, accent, L_LIMB_DETAIL, 50));
-        if (Has("arm cannon")) {
-            Add(A::Pill("ArmR", {0, -0.14f}, {0, -0.34f}, 0.15f, A::Shade(body, 0.8f), L_HELD));
-            Add(A::Ellipse("ArmR", {0, -0.39f}, {0.1f, 0.06f}, accent, L_HELD + 1));
-        }
-        if (Has("arm buster")) {
-            Add(A::Pill("ArmR", {0, -0.16f}, {0, -0.36f}, 0.17f, accent, L_HELD));
-            Add(A::Ellipse("ArmR", {0, -0.41f}, {0.11f, 0.05f}, INK, L_HELD + 1));
-        }
-        if (Has("long blade")) {
-            Add(A::Pill("ArmR", {0.02f, -0.34f}, {0.46f, -0.1f}, 0.04f, STEEL, L_HELD));
-            Add(A::Box("ArmR", {0.03f, -0.335f}, {0.03f, 0.11f}, accent, L_HELD + 1, -30));
-        }
-        if (Has("trail sparkles")) {
-            static const unsigned SPARKS[] = {0xFFE14D, 0x7FE3FF, 0xFF7EDB};
-            const Vec2 at[] = {{-0.3f, 0.14f}, {-0.22f, 0.42f}, {-0.36f, -0.18f}};
-            for (int i = 0; i < 3; ++i) {
-                Add(A::Box("Hips", at[i], {0.07f, 0.07f}, Hex(SPARKS[i]), L_BACK, 45));
-                Add(A::Box("Hips", at[i], {0.025f, 0.13f}, Hex(SPARKS[i]), L_BACK));
+        if (Has("bamboo staff")) {
+            const Color cane = Hex(0x7FB069);
+            Add(A::Pill("ArmR", {-0.14f, -0.78f}, {0.1f, 0.18f}, 0.05f, cane, L_HELD));
+            for (float t : {0.25f, 0.6f, 0.88f}) {
+                const Vec2 c = Vec2{-0.14f, -0.78f} + (Vec2{0.24f, 0.96f}) * t;
+                Add(A::Box("ArmR", c, {0.065f, 0.018f}, A::Shade(cane, 0.6f), L_HELD + 1, 14));
             }
+        }
+        if (Has("ladle")) {
+            Add(A::Pill("ArmR", {0.0f, -0.3f}, {0.16f, -0.5f}, 0.025f, STEEL, L_HELD));
+            Add(A::Ellipse("ArmR", {0.2f, -0.55f}, {0.12f, 0.09f}, STEEL, L_HELD, -30));
+        }
+        if (Has("round shield")) {
+            Add(A::Ellipse("ArmR", {0.07f, -0.22f}, {0.3f, 0.3f}, accent, L_HELD));
+            Add(A::Ellipse("ArmR", {0.07f, -0.22f}, {0.22f, 0.22f}, A::Shade(accent, 0.75f), L_HELD + 1));
+            Add(A::Ellipse("ArmR", {0.07f, -0.22f}, {0.07f, 0.07f}, STEEL, L_HELD + 2));
         }
     }
 };
@@ -357,32 +462,31 @@ void HeroLook::Build(const CharacterAsset::Look& look, std::vector<FigurePart>& 
         for (size_t i = 0; i < ACCESSORIES.size(); ++i)
             if (ACCESSORIES[i] == a) b.has[i] = true;
     b.dark = A::Shade(b.body, 0.55f);
-    b.line = Luma(b.body) < 0.25f ? A::Shade(b.body, 1.45f) : A::Shade(b.body, 0.35f);
+    b.line = Luma(b.body) < 0.25f ? A::Shade(b.body, 1.45f) : A::Shade(b.body, 0.45f);
     const std::string_view p = look.pattern;
-    // Limb colours: two-tone suits dress the legs in the accent, others wear accent gloves and boots.
+    // Limb colours: most suits wear accent gloves and boots; harlequins split the legs.
     b.arms = b.legs = b.body;
     b.hands = b.feet = b.accent;
-    if (p == "web" || p == "two-tone") {
+    if (p == "patches") {
+        b.arms = b.legs = b.accent;
+    } else if (p == "diamonds") {
         b.legs = b.accent;
         b.hands = b.feet = b.body;
-    } else if (p == "patches") {
-        b.arms = b.legs = b.accent;
-    } else if (p == "overalls") {
-        b.legs = b.accent;
-        b.hands = Hex(0xF5F5F5);
-        b.feet = Hex(0x5A3418);
-    } else if (p == "rainbow bands") {
-        b.arms = b.accent;
-        b.legs = Hex(0x9B5DE5);
-        b.hands = b.feet = Hex(0xF5F5F5);
+    } else if (p == "buttons") {
+        b.legs = Hex(0x3A3A44);
+        b.hands = b.feet = CREAM;
+    } else if (p == "cracks" || p == "scales") {
+        b.hands = b.feet = A::Shade(b.body, 0.8f);
     }
-    out.reserve(out.size() + 48);
+    out.reserve(out.size() + 64);
     b.Limbs();
     b.Torso();
     b.Head();
     b.Eyes();
     b.Pattern(p);
-    b.Accessories();
+    b.Back();
+    b.HeadWear();
+    b.Front();
 }
 
 }  // namespace game

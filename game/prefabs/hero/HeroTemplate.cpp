@@ -1,5 +1,6 @@
 #include "game/prefabs/hero/HeroTemplate.h"
 
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,7 @@
 #include "game/common/Tag.h"
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/common/RagdollController.h"
+#include "game/gameplay/player/AimPreview.h"
 #include "game/gameplay/player/AnimPlayerController.h"
 #include "game/gameplay/player/Billboard.h"
 #include "game/gameplay/player/GrappleRope.h"
@@ -37,6 +39,7 @@
 #include "game/gameplay/player/InputPlayer.h"
 #include "game/gameplay/player/PlaneChecker.h"
 #include "game/gameplay/player/PlayerController.h"
+#include "game/gameplay/player/RopeLook.h"
 #include "game/gameplay/player/SpiderWeb.h"
 #include "game/gameplay/player/TrailSpeed.h"
 #include "game/prefabs/SettingsFile.h"
@@ -44,6 +47,10 @@
 #include "game/prefabs/hero/HeroLook.h"
 
 namespace game {
+
+namespace {
+constexpr float FIGURE_SCALE = 1.22f;
+}  // namespace
 
 using engine::GameObject;
 using engine::Transform;
@@ -162,6 +169,18 @@ engine::Rig* BuildRig(GameObject* model, const CharacterAsset::Look& look) {
     rig->Bind(bones.front());
     std::vector<FigurePart> parts;
     HeroLook::Build(look, parts);
+    // The figure is drawn larger than its rig, each part grown about its bone, so it reads at phone
+    // size; the bones, the collider and the ragdoll keep their sizes. Legs only grow thicker, so the
+    // feet stay on the ground.
+    for (FigurePart& p : parts) {
+        const bool leg = std::strcmp(p.bone, "LegL") == 0 || std::strcmp(p.bone, "LegR") == 0;
+        if (leg) {
+            p.size.y *= FIGURE_SCALE;
+            continue;
+        }
+        p.center = p.center * FIGURE_SCALE;
+        p.size = p.size * FIGURE_SCALE;
+    }
     FigureArt::AddRenderers(bones.front(), parts);
     return rig;
 }
@@ -184,6 +203,12 @@ void BuildRope(GameObject* hero, GrapplingGun* gun, const Node& s) {
     rope->fireSpeed = Get(s, "fireSpeed", rope->fireSpeed);
     rope->pullSpeed = Get(s, "pullSpeed", rope->pullSpeed);
     rope->offsetHeadRope = Get(s, "offsetHeadRope", rope->offsetHeadRope);
+    line->hidden = true;  // drawn as a strand by RopeLook
+    auto* look = ropeGo->AddComponent<RopeLook>();
+    look->line = line;
+    look->rope = rope;
+    look->width = width;
+    look->sortingOrder = 1;
     if (const auto it = s.find("shape"); it != s.end() && it->is_array())
         for (const auto& k : *it)
             if (float t = 0, v = 0; k.is_array() && k.size() == 2 && ReadFloat(k[0], t) && ReadFloat(k[1], v))
@@ -369,6 +394,10 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
         part->sortingOrder = 2;
         part->depthBias = 0.01f * static_cast<float>(layer);
     }
+    // Where the line will hook: the gun's own ray, previewed while aiming.
+    auto* preview = arrow->AddComponent<AimPreview>();
+    preview->layerMask = ~gun->layerNotCheck;
+    arrow->transform()->SetLocalScale({1.3f, 1.3f, 1.3f});  // reads at phone size
     arrow->SetActive(false);
     player->directionArrow = arrow->transform();
 

@@ -1,5 +1,7 @@
 #include "game/prefabs/objects/ObjectTemplates.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/render/BoxRenderer.h"
 #include "engine/render/CircleRenderer.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/QuadBatchRenderer.h"
 #include "game/common/LayerGame.h"
 #include "game/common/Tag.h"
 #include "game/gameplay/enemy/normal/NodeData.h"
@@ -29,6 +32,7 @@
 #include "game/gameplay/objects/Laser.h"
 #include "game/gameplay/objects/LaserCouple.h"
 #include "game/gameplay/objects/MovingObject.h"
+#include "game/gameplay/objects/ObjectLooks.h"
 #include "game/gameplay/objects/PingPongMove.h"
 #include "game/gameplay/objects/RotateLoopWithPause.h"
 #include "game/gameplay/objects/Spike.h"
@@ -43,6 +47,7 @@
 
 namespace game {
 
+using engine::Color;
 using engine::GameObject;
 using engine::Transform;
 using engine::Vec2;
@@ -166,6 +171,76 @@ engine::BoxRenderer* Slab(GameObject* go, Vec2 size, uint32_t rgb, float depth =
     return r;
 }
 
+enum class Material { Box, Crate, Plank, Stone, Metal, Chip };
+
+// What the slab is made of, drawn on its front face and hidden with it.
+void MaterialLook(GameObject* go, engine::BoxRenderer* slab, Material m) {
+    const Vec2 s{slab->size.x, slab->size.y};
+    GameObject* d = GameObject::Create("Grain", go->transform());
+    auto* q = d->AddComponent<engine::QuadBatchRenderer>();
+    q->z = -slab->size.z * 0.5f - 0.01f;
+    q->showWith = slab;
+    const Color base = slab->color;
+    const Color dark{base.r * 0.55f, base.g * 0.55f, base.b * 0.55f, 1};
+    const Color light{std::min(1.0f, base.r * 1.3f), std::min(1.0f, base.g * 1.3f),
+                      std::min(1.0f, base.b * 1.3f), 1};
+    const float x0 = -s.x * 0.5f, x1 = s.x * 0.5f, y0 = -s.y * 0.5f, y1 = s.y * 0.5f;
+    const float rim = std::min(s.x, s.y) * 0.12f;
+    const auto nail = [&](float x, float y) {
+        q->AddRect({x - 0.03f, y - 0.03f}, {x + 0.03f, y + 0.03f}, dark);
+    };
+    switch (m) {
+        case Material::Box:
+        case Material::Crate: {
+            q->AddRect({x0, y0}, {x1, y0 + rim}, dark);
+            q->AddRect({x0, y1 - rim}, {x1, y1}, light);
+            q->AddRect({x0, y0}, {x0 + rim, y1}, dark);
+            q->AddRect({x1 - rim, y0}, {x1, y1}, dark);
+            if (m == Material::Crate)
+                for (float y = y0 + s.y / 3; y < y1 - 0.05f; y += s.y / 3)
+                    q->AddRect({x0, y - 0.015f}, {x1, y + 0.015f}, dark);
+            const float w = rim * 0.8f;
+            q->Add({{{x0 + rim, y0 + rim},
+                     {x0 + rim + w, y0 + rim},
+                     {x1 - rim, y1 - rim},
+                     {x1 - rim - w, y1 - rim}},
+                    {engine::ToRgba8(dark), engine::ToRgba8(dark), engine::ToRgba8(dark),
+                     engine::ToRgba8(dark)}});
+            if (m == Material::Crate)
+                q->Add({{{x1 - rim - w, y0 + rim},
+                         {x1 - rim, y0 + rim},
+                         {x0 + rim + w, y1 - rim},
+                         {x0 + rim, y1 - rim}},
+                        {engine::ToRgba8(dark), engine::ToRgba8(dark), engine::ToRgba8(dark),
+                         engine::ToRgba8(dark)}});
+            for (float x : {x0 + rim * 0.5f, x1 - rim * 0.5f})
+                for (float y : {y0 + rim * 0.5f, y1 - rim * 0.5f}) nail(x, y);
+            break;
+        }
+        case Material::Plank:
+            q->AddRect({x0, y1 - s.y * 0.2f}, {x1, y1}, light);
+            q->AddRect({x0 + s.x * 0.1f, y0 + s.y * 0.45f}, {x1 - s.x * 0.3f, y0 + s.y * 0.52f}, dark);
+            nail(x0 + 0.06f, 0);
+            nail(x1 - 0.06f, 0);
+            break;
+        case Material::Stone:
+            q->AddRect({x0, y1 - rim}, {x1, y1}, light);
+            q->AddRect({x0, y0}, {x1, y0 + rim * 0.6f}, dark);
+            q->AddRect({x0 + s.x * 0.3f, y0 + s.y * 0.3f}, {x0 + s.x * 0.34f, y1 - s.y * 0.2f}, dark);
+            break;
+        case Material::Metal:
+            q->AddRect({x0, y1 - std::min(0.06f, s.y * 0.25f)}, {x1, y1}, Color{1, 1, 1, 0.45f});
+            q->AddRect({x0, y0}, {x1, y0 + std::min(0.05f, s.y * 0.2f)}, dark);
+            break;
+        case Material::Chip:
+            // A broken piece: a bright split face on one side so the break reads.
+            q->AddRect({x0, y1 - rim * 1.5f}, {x1, y1}, light);
+            q->AddRect({x1 - rim * 1.5f, y0}, {x1, y1}, Color{light.r, light.g, light.b, 0.7f});
+            q->AddRect({x0, y0}, {x1, y0 + rim}, dark);
+            break;
+    }
+}
+
 engine::BoxCollider* BoxCol(GameObject* go, Vec2 size, bool trigger = false) {
     auto* c = go->AddComponent<engine::BoxCollider>();
     c->SetSize(size);
@@ -197,7 +272,15 @@ void AddPieces(GameObject* go, Vec2 size, int cols, int rows, uint32_t rgb,
             auto* col = BoxCol(piece, {cell.x * 0.9f, cell.y * 0.9f});
             col->SetEnabled(false);
             if (colliders) colliders->push_back(col);
-            Slab(piece, {cell.x * 0.95f, cell.y * 0.95f}, rgb)->SetEnabled(false);
+            // Pieces differ a little in shade so the break shows separate chunks.
+            const float k = 0.86f + 0.08f * static_cast<float>((r * 7 + c * 3) % 4);
+            const uint32_t cr = std::min(255u, static_cast<uint32_t>(((rgb >> 16) & 0xff) * k));
+            const uint32_t cg = std::min(255u, static_cast<uint32_t>(((rgb >> 8) & 0xff) * k));
+            const uint32_t cb = std::min(255u, static_cast<uint32_t>((rgb & 0xff) * k));
+            engine::BoxRenderer* chip =
+                Slab(piece, {cell.x * 0.95f, cell.y * 0.95f}, (cr << 16) | (cg << 8) | cb);
+            chip->SetEnabled(false);
+            MaterialLook(piece, chip, Material::Chip);
         }
     }
 }
@@ -222,7 +305,7 @@ GameObject* BuildWoodenBox(Transform* parent) {
     const uint32_t rgb = s.Rgb("color", 0xB07A3C);
     Body(go, engine::RigidbodyType::Dynamic)->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
     BoxCol(go, size);
-    Slab(go, size, rgb);
+    MaterialLook(go, Slab(go, size, rgb), Material::Box);
     auto* box = go->AddComponent<WoodenBox>();
     box->speed = s.I("speed", 20);
     box->explosionRadius = s.F("explosionRadius", 1);
@@ -254,7 +337,9 @@ GameObject* BuildWoodenCrate(Transform* parent) {
     auto* crate = go->AddComponent<WoodenCrate>();
     crate->rig = rb;
     crate->col = BoxCol(go, size);
-    crate->mesh = Slab(go, size, rgb);
+    engine::BoxRenderer* crateSlab = Slab(go, size, rgb);
+    crate->mesh = crateSlab;
+    MaterialLook(go, crateSlab, Material::Crate);
     auto* breakable = go->AddComponent<Breakable>();
     breakable->force = s.F("pieceForce", 5);
     std::vector<engine::Rigidbody*> bodies;
@@ -323,7 +408,7 @@ GameObject* BuildWoodBridge(Transform* parent) {
         auto* rb = Body(go, engine::RigidbodyType::Dynamic, 0);
         rb->SetConstraints(engine::RigidbodyConstraints::FreezeAll);  // held still until struck
         BoxCol(go, plank);
-        Slab(go, plank, rgb);
+        MaterialLook(go, Slab(go, plank, rgb), Material::Plank);
         auto* w = go->AddComponent<WoodBridge>();
         w->rigidbody = rb;
         w->impactForce = s.F("impactForce", 30);
@@ -353,7 +438,7 @@ GameObject* BuildIronBar(Transform* parent) {
         seg->transform()->SetLocalPosition({0, -size.y * 0.5f + h * (static_cast<float>(i) + 0.5f), 0});
         Body(seg, engine::RigidbodyType::Kinematic);
         BoxCol(seg, {size.x, h * 0.95f})->SetEnabled(false);
-        Slab(seg, {size.x, h * 0.95f}, rgb);
+        MaterialLook(seg, Slab(seg, {size.x, h * 0.95f}, rgb), Material::Metal);
     }
     return go;
 }
@@ -390,7 +475,7 @@ GameObject* BuildDumbbell(Transform* parent) {
     weight->transform()->SetLocalPosition({0, -len * static_cast<float>(segments) - weightSize.y * 0.5f, 0});
     auto* wrb = Body(weight, engine::RigidbodyType::Kinematic);
     BoxCol(weight, weightSize);
-    Slab(weight, weightSize, s.Rgb("color", 0x4A4F57));
+    MaterialLook(weight, Slab(weight, weightSize, s.Rgb("color", 0x4A4F57)), Material::Metal);
     auto* wj = weight->AddComponent<engine::DistanceJoint>();
     wj->connectedBody = previous;
     d->rigDumbbell = wrb;
@@ -450,6 +535,7 @@ GameObject* BuildLaser(Transform* parent) {
     laser->lineRenderer = Beam(emitter, s.F("width", 0.08f), s.Rgb("color", 0xFF2A2A));
     laser->attackInterval = s.F("attackInterval", 2);
     laser->layerNotMask = LayerGame::Piece();
+    go->AddComponent<LaserLook>()->line = laser->lineRenderer;
     GameObject* fx = GameObject::Create("Spark", go->transform());
     auto* spark = fx->AddComponent<engine::CircleRenderer>();
     spark->radius = 0.12f;
@@ -485,6 +571,7 @@ GameObject* BuildLaserCouple(Transform* parent) {
     couple->timeYellow = s.F("timeYellow", 10);
     couple->timeRed = s.F("timeRed", 10);
     couple->layerNotMask = LayerGame::Piece();
+    GameObject::Create("Look", go->transform())->AddComponent<LaserCoupleLook>()->couple = couple;
     return go;
 }
 
@@ -524,8 +611,28 @@ GameObject* BuildSwitchDoor(Transform* parent) {
         l->transform()->SetLocalPosition({0, (i ? -0.25f : 0.25f) * leaf.y, 0});
         auto* listener = l->AddComponent<DoorListener>();
         listener->col = BoxCol(l, {leaf.x, leaf.y * 0.5f});
-        Slab(l, {leaf.x, leaf.y * 0.5f}, dr.Rgb("color", 0x5A6270), dr.F("depth", 1));
+        // The picture is a child that slides into the housing as the leaf opens; the leaf itself
+        // (its collider) stays where it is.
+        GameObject* look = GameObject::Create("Look", l->transform());
+        const Vec2 half{leaf.x, leaf.y * 0.5f};
+        Slab(look, half, dr.Rgb("color", 0x5A6270), dr.F("depth", 1));
+        GameObject* stripe = GameObject::Create("Edge", look->transform());
+        stripe->transform()->SetLocalPosition({0, (i ? 0.5f : -0.5f) * (half.y - 0.08f), -0.02f});
+        Slab(stripe, {half.x * 1.02f, 0.16f}, 0xF2C230, dr.F("depth", 1));
+        GameObject* window = GameObject::Create("Window", look->transform());
+        window->transform()->SetLocalPosition({0, (i ? 0.1f : -0.1f) * half.y, -0.02f});
+        Slab(window, {half.x * 0.4f, half.y * 0.3f}, 0x9FD8F5, dr.F("depth", 1));
+        auto* slide = look->AddComponent<DoorLeafLook>();
+        slide->leaf = l;
+        slide->travel = half.y;
+        slide->direction = i ? -1.0f : 1.0f;
         (i ? door->leftDoor : door->rightDoor) = listener;
+    }
+    // Housings above and below that the leaves slide into.
+    for (int i = 0; i < 2; ++i) {
+        GameObject* h = GameObject::Create(i ? "HousingLow" : "HousingHigh", d->transform());
+        h->transform()->SetLocalPosition({0, (i ? -1.0f : 1.0f) * (leaf.y * 0.5f + 0.12f), -0.05f});
+        Slab(h, {leaf.x + 0.3f, 0.24f}, 0x2E3238, dr.F("depth", 1) + 0.1f);
     }
     d->SetActive(true);
     return root;

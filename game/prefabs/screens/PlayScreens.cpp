@@ -56,7 +56,7 @@ void CoinCounter(Transform* parent, Vec2 anchor, Vec2 pos) {
 }
 
 engine::Image* HudMarker(Transform* parent) {
-    engine::Image* m = UiKit::Box(parent, "Marker", {}, {52, 52}, {1, 1, 1, 1}, "circle_marker_light");
+    engine::Image* m = UiKit::Box(parent, "Marker", {}, {60, 60}, {1, 1, 1, 1}, "circle_marker_light");
     m->raycastTarget = false;
     return m;
 }
@@ -130,6 +130,14 @@ engine::GameObject* BuildHome(Transform* parent) {
 engine::GameObject* BuildHud(Transform* parent) {
     auto* box = UiKit::NewScreen<GameCanvas>(parent, GameCanvas::RESOURCE, false);
     Transform* root = box->transform();
+    // Bands that the HUD sits in, so its marks read apart from the level scrolling under them.
+    for (int i = 0; i < 2; ++i) {
+        engine::Image* band =
+            UiKit::Box(root, i ? "BottomBand" : "TopBand", {0, i ? 90.0f : -120.0f},
+                       {1080, i ? 180.0f : 240.0f}, {0.03f, 0.04f, 0.09f, i ? 0.35f : 0.5f});
+        band->raycastTarget = false;
+        Anchor(band, i ? BOTTOM : TOP);
+    }
 
     auto* home = UiKit::Button(root, "Home", "", Style::Secondary, {100, -100}, UiKit::SmallButtonSize);
     Anchor(home, TOP_LEFT);
@@ -146,7 +154,7 @@ engine::GameObject* BuildHud(Transform* parent) {
     Anchor(level, TOP);
     box->textLevel = level;
 
-    engine::RectTransform* row = UiKit::Element(root, "Enemies", {0, -190}, {900, 60}, TOP);
+    engine::RectTransform* row = UiKit::Element(root, "Enemies", {0, -180}, {900, 64}, TOP);
     auto* layout = row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     layout->spacing = 14;
     layout->childAlignment = engine::TextAnchor::MiddleCenter;

@@ -36,8 +36,12 @@ engine::Image* Part(Transform* parent, const char* name, Vec2 pos, Vec2 size, Co
     return img;
 }
 
+// The whole figure, not a face token: the silhouettes are what tells the skins apart.
 engine::GameObject* CellIcon(Transform* parent, CharacterKey key) {
-    return UiKit::SkinIcon(parent, SkinCanvasCatalog::Asset(key), {0, 0}, 150)->gameObject();
+    engine::GameObject* f = SkinFigure(parent, key);
+    constexpr float FIT = 160.0f / 2.131f;
+    f->transform()->SetLocalScale({FIT, FIT, 1});
+    return f;
 }
 
 ElementSkin* Cell(Transform* parent) {
@@ -102,6 +106,9 @@ engine::GameObject* BuildShop(Transform* parent) {
     stand->raycastTarget = false;
     Part(stand->transform(), "Floor", {0, -200}, {420, 60}, UiKit::PanelInset, "circle");
     box->characterContainer = UiKit::Element(stand->transform(), "Model", {0, 10}, {400, 440});
+    box->textName =
+        UiKit::Label(stand->transform(), "Name", "", Size::Body, {0, -225}, {600, 80}, UiKit::Accent);
+    box->textName->raycastTarget = false;
     box->shopModelTemplate = &SkinFigure;
     engine::Text* tag = UiKit::Caption(stand->transform(), "PreviewTag", "shop.preview", Size::Small,
                                        {0, 220}, {560, 60}, UiKit::Accent);

@@ -2,6 +2,7 @@
 
 #include "game/common/Strings.h"
 #include "game/ui/widgets/LocalizedText.h"
+#include <algorithm>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -230,19 +231,22 @@ RectTransform* UiKit::SkinIcon(Transform* parent, const CharacterAsset& asset, V
     Transform* t = root->transform();
     const CharacterAsset::Look& look = asset.look;
     Part(t, "Head", {}, {s * 0.9f, s * 0.9f}, look.body, "circle");
-    if (look.pattern == "web") {
-        for (int i = 0; i < 4; ++i) Part(t, "Web", {}, {s * 0.86f, s * 0.02f}, look.accent, "", i * 45.0f);
-    } else if (look.pattern == "stripes" || look.pattern == "rainbow bands" || look.pattern == "chevron") {
-        Part(t, "Band", {0, s * 0.16f}, {s * 0.8f, s * 0.1f}, look.accent, "round");
-        Part(t, "Band", {0, -s * 0.22f}, {s * 0.7f, s * 0.1f}, look.accent, "round");
-    } else if (look.pattern == "plates" || look.pattern == "overalls") {
-        Part(t, "Plate", {0, -s * 0.24f}, {s * 0.5f, s * 0.22f}, look.accent, "round");
+    const auto wears = [&look](const char* a) {
+        return std::find(look.accessories.begin(), look.accessories.end(), a) != look.accessories.end();
+    };
+    if (wears("face"))
+        Part(t, "Face", {0, -s * 0.04f}, {s * 0.6f, s * 0.58f}, {0.914f, 0.706f, 0.541f, 1}, "circle");
+    if (look.pattern == "stripes" || look.pattern == "zip") {
+        Part(t, "Band", {0, -s * 0.36f}, {s * 0.56f, s * 0.1f}, look.accent, "round");
     } else if (look.pattern == "patches") {
-        Part(t, "PatchL", {-s * 0.2f, s * 0.04f}, {s * 0.3f, s * 0.26f}, look.accent, "circle");
-        Part(t, "PatchR", {s * 0.2f, s * 0.04f}, {s * 0.3f, s * 0.26f}, look.accent, "circle");
+        Part(t, "PatchL", {-s * 0.18f, s * 0.04f}, {s * 0.24f, s * 0.22f}, look.accent, "circle");
+        Part(t, "PatchR", {s * 0.18f, s * 0.04f}, {s * 0.24f, s * 0.22f}, look.accent, "circle");
+    } else if (look.pattern == "diamonds" || look.pattern == "facets") {
+        Part(t, "Diamond", {0, s * 0.28f}, {s * 0.2f, s * 0.2f}, look.accent, "", 45);
     }
-    Part(t, "EyeL", {-s * 0.18f, s * 0.04f}, {s * 0.2f, s * 0.13f}, look.eyes, "circle", 20);
-    Part(t, "EyeR", {s * 0.18f, s * 0.04f}, {s * 0.2f, s * 0.13f}, look.eyes, "circle", -20);
+    // Small eyes: the crew wears no big round lenses.
+    Part(t, "EyeL", {-s * 0.14f, s * 0.04f}, {s * 0.09f, s * 0.11f}, look.eyes, "circle");
+    Part(t, "EyeR", {s * 0.14f, s * 0.04f}, {s * 0.09f, s * 0.11f}, look.eyes, "circle");
     if (!look.accessories.empty()) {
         // One small mark on the crown hints at what the skin wears.
         Part(t, "Accessory", {0, s * 0.4f}, {s * 0.4f, s * 0.12f}, look.accent, "round");

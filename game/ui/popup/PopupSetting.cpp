@@ -4,6 +4,7 @@
 
 #include "game/common/GameData.h"
 #include "game/common/Strings.h"
+#include "game/controllers/AudioController.h"
 #include "game/ui/widgets/ToggleUI.h"
 
 namespace game {
@@ -13,6 +14,7 @@ void PopupSetting::Show() {
     if (ToggleUI* t = soundToggle.Get()) t->SetUI(GameData::SoundOn());
     if (ToggleUI* t = vibrationToggle.Get()) t->SetUI(GameData::VibrationOn());
     if (ToggleUI* t = musicToggle.Get()) t->SetUI(GameData::MusicOn());
+    if (ToggleUI* t = shakeToggle.Get()) t->SetUI(GameData::ShakeOn());
     BaseBox::Show();
 }
 
@@ -22,12 +24,26 @@ void PopupSetting::OnEnable() {
         _soundListener = t->OnSwitch.AddListener([this](bool on) { OnOffSound(on); });
     if (ToggleUI* t = vibrationToggle.Get())
         _vibrationListener = t->OnSwitch.AddListener([this](bool on) { OnOffVibration(on); });
+    if (ToggleUI* t = musicToggle.Get())
+        _musicListener = t->OnSwitch.AddListener([this](bool on) { OnOffMusic(on); });
+    if (ToggleUI* t = shakeToggle.Get())
+        _shakeListener = t->OnSwitch.AddListener([this](bool on) { OnOffShake(on); });
 }
 
 void PopupSetting::OnDisable() {
     BaseBox::OnDisable();
     if (ToggleUI* t = soundToggle.Get()) t->OnSwitch.RemoveListener(_soundListener);
     if (ToggleUI* t = vibrationToggle.Get()) t->OnSwitch.RemoveListener(_vibrationListener);
+    if (ToggleUI* t = musicToggle.Get()) t->OnSwitch.RemoveListener(_musicListener);
+    if (ToggleUI* t = shakeToggle.Get()) t->OnSwitch.RemoveListener(_shakeListener);
+}
+
+void PopupSetting::OnOffShake(bool on) {
+    GameData::SetShakeOn(on);
+}
+
+void PopupSetting::OnOffMusic(bool on) {
+    AudioController::SetMusicOn(on);
 }
 
 void PopupSetting::OnOffSound(bool on) {

@@ -5,13 +5,14 @@ namespace game {
 
 class ToggleUI;
 
-// Sound, music and vibration switches and the language. Opening shows the stored states.
+// Sound, music, vibration and screen-shake switches and the language. Opening shows the stored states.
 class PopupSetting : public Screen<PopupSetting> {
   public:
     static constexpr const char* RESOURCE = "PopupSetting";
     engine::Ref<ToggleUI> soundToggle;
     engine::Ref<ToggleUI> musicToggle;
     engine::Ref<ToggleUI> vibrationToggle;
+    engine::Ref<ToggleUI> shakeToggle;  // stored under "ShakeOn"
 
     void Show() override;
     void OnEnable() override;
@@ -20,10 +21,14 @@ class PopupSetting : public Screen<PopupSetting> {
     void OnOffVibration(bool on);
     // Switches to the next language of the string table; every shown text follows.
     void NextLanguage();
+    void OnOffMusic(bool on);  // stored under "MusicOn", heard at once
+    void OnOffShake(bool on);
 
   private:
     int _soundListener = 0;
     int _vibrationListener = 0;
+    int _musicListener = 0;
+    int _shakeListener = 0;
 };
 
 }  // namespace game

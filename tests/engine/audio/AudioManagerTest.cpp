@@ -139,3 +139,58 @@ TEST(SdlMixerBackend, LoadsAndPlaysTheGameClipsOnTheDummyDevice) {
 }
 
 }  // namespace
+
+namespace {
+
+// Music: one track, heard while enabled and not paused; ducking lowers it; asking again for the
+// track that plays does not restart it; a file that cannot be used is never heard.
+TEST(AudioManagerMusic, EnablePauseDuckAndRepeatRequests) {
+    AudioManager::SetBackend(std::make_unique<engine::NullAudioBackend>());
+    auto* b = static_cast<engine::NullAudioBackend*>(AudioManager::Backend());
+    const std::string track = std::string(WEBLINE_CONTENT_DIR) + "/music/sewer.ogg";
+    AudioManager::SetMusicEnabled(true);
+    AudioManager::PlayMusic(track);
+    ASSERT_TRUE(AudioManager::MusicAudible());
+    const int first = b->musicTrack;
+    EXPECT_GE(first, 0);
+    EXPECT_FLOAT_EQ(b->musicVolume, AudioManager::MUSIC_VOLUME);
+
+    b->musicTrack = -2;  // marks whether the next request starts the track again
+    AudioManager::PlayMusic(track);
+    EXPECT_EQ(b->musicTrack, -2) << "the same track keeps playing";
+
+    AudioManager::SetMusicPaused(true);
+    EXPECT_TRUE(b->musicPaused);
+    EXPECT_FALSE(AudioManager::MusicAudible());
+    AudioManager::SetMusicPaused(false);
+    AudioManager::SetMusicDucked(true);
+    EXPECT_FLOAT_EQ(b->musicVolume, AudioManager::DUCKED_VOLUME);
+    AudioManager::SetMusicDucked(false);
+    EXPECT_FLOAT_EQ(b->musicVolume, AudioManager::MUSIC_VOLUME);
+
+    AudioManager::SetMusicEnabled(false);
+    EXPECT_EQ(b->musicTrack, -1) << "switched off: stopped";
+    EXPECT_FALSE(AudioManager::MusicAudible());
+    AudioManager::SetMusicEnabled(true);
+    EXPECT_TRUE(AudioManager::MusicAudible()) << "switched back on: the chosen track again";
+
+    AudioManager::PlayMusic(std::string(WEBLINE_CONTENT_DIR) + "/sounds/win/win_1.wav");
+    EXPECT_FALSE(AudioManager::MusicAudible()) << "not a music file";
+    AudioManager::StopMusic();
+    AudioManager::SetBackend(nullptr);
+}
+
+TEST(SdlMixerBackend, PlaysEachThemeLoopOnTheDummyDevice) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioManager::SetBackend(std::make_unique<engine::SdlMixerBackend>());
+    ASSERT_TRUE(static_cast<engine::SdlMixerBackend*>(AudioManager::Backend())->IsOpen());
+    AudioManager::SetMusicEnabled(true);
+    for (const char* theme : {"rooftops", "warehouse", "laboratory", "sewer"}) {
+        AudioManager::PlayMusic(std::string(WEBLINE_CONTENT_DIR) + "/music/" + theme + ".ogg");
+        EXPECT_TRUE(AudioManager::MusicAudible()) << theme;
+    }
+    AudioManager::StopMusic();
+    AudioManager::SetBackend(nullptr);
+}
+
+}  // namespace

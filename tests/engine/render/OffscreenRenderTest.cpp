@@ -10,6 +10,7 @@
 #include "engine/render/CircleRenderer.h"
 #include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/PoseProvider.h"
+#include "engine/render/QuadBatchRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "support/TestRuntime.h"
@@ -173,3 +174,60 @@ TEST(OffscreenScreenshot, UnwritablePathFailsCleanly) {
 }
 
 }  // namespace
+
+// Opaque and translucent triangles go to the rasteriser in separate runs: a translucent quad over
+// an opaque one must still blend with it, and an opaque one drawn later must still cover.
+TEST_F(OffscreenRenderTest, OpaqueAndBlendedRunsKeepTheirOrderAndBlending) {
+    GameObject* go = GameObject::Create("Quads");
+    auto* q = go->AddComponent<QuadBatchRenderer>();
+    q->AddRect({-3, -3}, {3, 3}, Color(1, 0, 0, 1));     // opaque red
+    q->AddRect({-3, -3}, {0, 3}, Color(0, 0, 1, 0.5f));  // half-blue over its left half
+    q->AddRect({-1, -1}, {1, 1}, Color(0, 1, 0, 1));     // opaque green over both
+    rt.Frames(1);
+    EXPECT_TRUE(PixelIs(backend, 100, 100, {0, 255, 0, 255}));
+    const Vec2 left = Pixel({-2, 2, 0}), right = Pixel({2, 2, 0});
+    EXPECT_TRUE(PixelIs(backend, static_cast<int>(left.x), static_cast<int>(left.y), {128, 0, 128, 255}));
+    EXPECT_TRUE(PixelIs(backend, static_cast<int>(right.x), static_cast<int>(right.y), {255, 0, 0, 255}));
+}
+
+// Detail tied to a slab hides with it; a shaded rect is drawn as flat steps between its colours.
+TEST_F(OffscreenRenderTest, QuadBatchFollowsItsSlabAndStepsItsShading) {
+    BoxRenderer* slab = Box("Slab", {0, 0, 0}, {6, 6, 1}, 0x404040);
+    auto* q = slab->gameObject()->AddComponent<QuadBatchRenderer>();
+    q->z = -0.6f;
+    q->showWith = slab;
+    q->AddRect({-2, -2}, {2, 2}, Color(0, 0, 0, 1), Color(1, 1, 1, 1));
+    rt.Frames(1);
+    const Vec2 low = Pixel({0, -1.5f, -0.6f}), high = Pixel({0, 1.5f, -0.6f});
+    const Rgba8 a = backend.GetPixel(static_cast<int>(low.x), static_cast<int>(low.y));
+    const Rgba8 b = backend.GetPixel(static_cast<int>(high.x), static_cast<int>(high.y));
+    EXPECT_TRUE(Near(a, {64, 64, 64, 255}, 4)) << int(a.r);
+    EXPECT_TRUE(Near(b, {191, 191, 191, 255}, 4)) << int(b.r);
+    slab->SetEnabled(false);
+    rt.Frames(1);
+    EXPECT_TRUE(PixelIs(backend, 100, 100, BACKGROUND));
+}
+
+// A hit-stop holds the world picture for its real-time span while play goes on; the camera's view
+// offset moves only the picture.
+TEST_F(OffscreenRenderTest, HeldWorldShowsTheLastPictureUntilTheHoldEnds) {
+    BoxRenderer* box = Box("Mover", {0, 0, 0}, {2, 2, 1}, 0xE04030);
+    rt.Frames(1);
+    EXPECT_TRUE(PixelIs(backend, 100, 100, {224, 64, 48, 255}));
+    RenderSystem::HoldWorld(0.05f);
+    box->transform()->SetPosition({6, 0, 0});
+    rt.Frames(1);
+    EXPECT_TRUE(RenderSystem::WorldHeld());
+    EXPECT_TRUE(PixelIs(backend, 100, 100, {224, 64, 48, 255})) << "still the held picture";
+    EXPECT_FLOAT_EQ(box->transform()->position().x, 6) << "the world itself moved on";
+    rt.Frames(6);  // 0.1 s at 60 Hz
+    EXPECT_FALSE(RenderSystem::WorldHeld());
+    EXPECT_TRUE(PixelIs(backend, 100, 100, BACKGROUND));
+
+    box->transform()->SetPosition({0, 0, 0});
+    cam->viewOffset = {3, 0, 0};
+    rt.Frames(1);
+    EXPECT_TRUE(PixelIs(backend, 100, 100, BACKGROUND)) << "drawn from the shifted view";
+    EXPECT_FLOAT_EQ(cam->transform()->position().x, 0) << "the camera did not move";
+    cam->viewOffset = {};
+}

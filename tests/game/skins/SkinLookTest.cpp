@@ -51,8 +51,8 @@ TEST(SkinLook, AnUnknownNameIsReportedWithItsField) {
     };
     const Case cases[] = {
         {"polka dots", {}, "look.pattern", "\"polka dots\""},
-        {"web", {"cape", "jetpack"}, "look.accessories[1]", "\"jetpack\""},
-        {"", {"Cape"}, "look.accessories[0]", "\"Cape\""},  // names are exact
+        {"zip", {"scarf", "jetpack"}, "look.accessories[1]", "\"jetpack\""},
+        {"", {"Scarf"}, "look.accessories[0]", "\"Scarf\""},  // names are exact
     };
     for (const Case& c : cases) {
         CharacterAsset::Look look;
@@ -65,7 +65,7 @@ TEST(SkinLook, AnUnknownNameIsReportedWithItsField) {
         EXPECT_NE(error.find("known: "), std::string::npos) << error;  // says what would do
     }
     CharacterAsset::Look bad;
-    bad.accessories = {"cape", "jetpack"};
+    bad.accessories = {"scarf", "jetpack"};
     EXPECT_EQ(HeroLook::Problem(bad, "content/skins/Batman.json")
                   .rfind("content/skins/Batman.json: look.accessories[1]: ", 0),
               0u);

@@ -2,15 +2,20 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "UiTestWorld.h"
+#include "engine/audio/AudioManager.h"
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/GameData.h"
+#include "game/controllers/AudioController.h"
 #include "game/ui/AppOpenAd.h"
 #include "game/ui/CanvasController.h"
 #include "game/ui/InAppReview.h"
@@ -62,7 +67,12 @@ TEST_F(Popups, SettingsShowStoredStatesAndStoreClicks) {
     const bool soundBefore = GameData::SoundOn();
     Seconds(0.3);
     TapAt(s->musicToggle.Get()->gameObject());
-    EXPECT_EQ(GameData::SoundOn(), soundBefore) << "music writes nothing";
+    EXPECT_EQ(GameData::SoundOn(), soundBefore) << "the music switch leaves the sound switch alone";
+    Seconds(0.3);
+    ASSERT_TRUE(s->shakeToggle.Get());
+    EXPECT_TRUE(s->shakeToggle.Get()->isOn) << "shake is on until switched off";
+    TapAt(s->shakeToggle.Get()->gameObject());
+    EXPECT_FALSE(GameData::ShakeOn());
 
     TapAt(At(s, "Panel/Ok"));
     Seconds(0.4);
@@ -73,6 +83,38 @@ TEST_F(Popups, SettingsShowStoredStatesAndStoreClicks) {
     sound->OnClickSwitch();
     EXPECT_TRUE(GameData::SoundOn()) << "listeners are back after the re-enable";
     EXPECT_EQ(sound->OnSwitch.Count(), 1) << "and not doubled";
+}
+
+// The music switch is stored under "MusicOn", shown from the store when the popup opens, and heard
+// (or silenced) at once.
+TEST_F(Popups, MusicSwitchIsStoredShownAndHeard) {
+    engine::AudioManager::SetBackend(std::make_unique<engine::NullAudioBackend>());
+    GameData::SetMusicOn(true);
+    game::AudioController::PlayMusic("music/rooftops.ogg");
+    ASSERT_TRUE(engine::AudioManager::MusicAudible()) << "the committed loop loads";
+
+    auto* s = Open<game::PopupSetting>();
+    game::ToggleUI* music = s->musicToggle.Get();
+    ASSERT_TRUE(music);
+    EXPECT_TRUE(music->isOn);
+    TapAt(music->gameObject());
+    EXPECT_FALSE(GameData::MusicOn()) << "stored at the click";
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("MusicOn", 1), 0);
+    EXPECT_FALSE(engine::AudioManager::MusicAudible()) << "silenced at once";
+
+    TapAt(At(s, "Panel/Ok"));
+    Seconds(0.4);
+    s->Show();
+    EXPECT_FALSE(music->isOn) << "reopening shows the stored state";
+    music->OnClickSwitch();
+    EXPECT_TRUE(GameData::MusicOn());
+    EXPECT_TRUE(engine::AudioManager::MusicAudible()) << "back on, the level's track plays again";
+
+    game::AudioController::DuckMusic(true);
+    EXPECT_FLOAT_EQ(engine::AudioManager::MusicVolume(), engine::AudioManager::DUCKED_VOLUME);
+    game::AudioController::DuckMusic(false);
+    EXPECT_FLOAT_EQ(engine::AudioManager::MusicVolume(), engine::AudioManager::MUSIC_VOLUME);
+    engine::AudioManager::StopMusic();
 }
 
 struct RecordingReview : engine::Component, game::InAppReview {
