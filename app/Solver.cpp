@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <box2d/box2d.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -34,6 +36,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiPath.h"
@@ -386,6 +390,8 @@ struct Msg {
     double downT, moveT, upT, endT;
     double cpu;  // seconds of processor time the branch took, fork included
     int32_t frames;
+    int32_t foeHealth;  // the health the living enemies have left: a blow to a boss is progress
+    int32_t world;      // the standing level pieces: a shot that breaks one changes the room
     int32_t pad;
 };
 
@@ -400,9 +406,16 @@ Msg Capture(Outcome outcome) {
         if (gp->levelData)
             for (size_t i = 0; i < gp->levelData->enemies.size() && i < 64; ++i) {
                 auto* e = dynamic_cast<game::BaseEnemy*>(gp->levelData->enemies[i].Get());
-                if (!e || e->isDied) m.deadMask |= uint64_t{1} << i;
+                if (!e || e->isDied) {
+                    m.deadMask |= uint64_t{1} << i;
+                } else if (const game::HealthController* h = e->healthController.Get()) {
+                    m.foeHealth += std::max(0, h->CurrentHealth());
+                }
             }
     }
+    if (engine::PhysicsWorld* w = engine::Physics::World())
+        for (const b2Body* b = w->world().GetBodyList(); b; b = b->GetNext())
+            if (b->GetType() == b2_staticBody && b->IsEnabled()) ++m.world;
     if (const game::PlayerController* p = game::PlayerController::Instance()) {
         const engine::Vec3 pos = p->transform()->position();
         m.x = pos.x;
@@ -699,7 +712,7 @@ class Search {
 };
 
 double Score(const Msg& m) {
-    return m.kills * 1000.0 + m.health * 10.0 - m.endT * 0.01;
+    return m.kills * 1000.0 - m.foeHealth * 30.0 + m.health * 10.0 - m.endT * 0.01;
 }
 
 bool g_progress = false;
@@ -724,10 +737,11 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         return f;
     }
     std::vector<int> frontier{0};
-    std::set<std::tuple<uint64_t, int, int, int, int>> seen;
+    using Place = std::tuple<uint64_t, int, int, int, int, int, int>;
+    std::set<Place> seen;
     auto key = [](const Msg& m) {
         return std::make_tuple(m.deadMask, static_cast<int>(std::lround(m.x * 2)),
-                               static_cast<int>(std::lround(m.y * 2)), m.plane, m.health);
+                               static_cast<int>(std::lround(m.y * 2)), m.plane, m.health, m.foeHealth, m.world);
     };
     seen.insert(key(s.at(0).r));
     // New places are judged as they report, so only the best few copies wait for the end of a shot.
@@ -738,7 +752,7 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         const double sa = Score(s.at(a).r), sb = Score(s.at(b).r);
         return sa != sb ? sa > sb : a < b;
     };
-    std::map<std::tuple<uint64_t, int, int, int, int>, int> thisShot;  // place -> its first branch
+    std::map<Place, int> thisShot;  // place -> its first branch
     s.onSettled = [&](int id) {
         const auto k = key(s.at(id).r);
         if (seen.count(k)) {
@@ -766,9 +780,11 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
             alive.erase(worst);
         }
     };
-    const int maxDepth = maxShots > 0 ? maxShots : std::max(4, start.enemies * 3 + 2);
+    // A boss takes several blows: room for a shot per blow (bosses lose 10 of their health to each).
+    const int maxDepth =
+        maxShots > 0 ? maxShots : std::max(4, start.enemies * 3 + 2) + s.at(0).r.foeHealth / 5;
     int winner = -1;
-    int bestKills = 0, stagnant = 0;
+    int bestKills = 0, stagnant = 0, leastFoeHealth = s.at(0).r.foeHealth;
     for (int depth = 1; depth <= maxDepth && !frontier.empty() && winner < 0 && stagnant < 5; ++depth) {
         std::vector<int> children;
         std::map<int, std::vector<int>> byParent;
@@ -789,7 +805,7 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
             // (patrols, lasers, timers), then the in-between angles where nothing was gained.
             for (int p : frontier) {
                 std::vector<int> mine = byParent[p];
-                const int baseKills = s.at(p).r.kills;
+                const int baseKills = s.at(p).r.kills, baseFoeHealth = s.at(p).r.foeHealth;
                 std::sort(mine.begin(), mine.end(), [&](int a, int b) {
                     const Msg &ma = s.at(a).r, &mb = s.at(b).r;
                     const bool la = ma.outcome == kSettled, lb = mb.outcome == kSettled;
@@ -801,7 +817,7 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
                     // A copy: asking grows the node list.
                     const Node c = s.at(mine[k]);
                     if (c.r.outcome != kSettled) break;
-                    gained = gained || c.r.kills > baseKills;
+                    gained = gained || c.r.kills > baseKills || c.r.foeHealth < baseFoeHealth;
                     for (int d : {-6, -3, 3, 6}) ask(p, 0, c.shot.angle + d);
                     for (int w : {30, 90}) ask(p, w, c.shot.angle);
                 }
@@ -823,10 +839,15 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         for (const auto& [k, id] : thisShot) seen.insert(k);
         thisShot.clear();
         std::sort(next.begin(), next.end(), better);
-        int best = bestKills;
-        for (int c : next) best = std::max(best, s.at(c).r.kills);
-        stagnant = best > bestKills ? 0 : stagnant + 1;
+        // Progress is a kill or a blow to what is still standing.
+        int best = bestKills, leastFoe = leastFoeHealth;
+        for (int c : next) {
+            best = std::max(best, s.at(c).r.kills);
+            leastFoe = std::min(leastFoe, s.at(c).r.foeHealth);
+        }
+        stagnant = best > bestKills || leastFoe < leastFoeHealth ? 0 : stagnant + 1;
         bestKills = best;
+        leastFoeHealth = leastFoe;
         // Without progress the beam widens and spreads over the room: the way on may start with a
         // climb that kills nothing.
         const size_t width = static_cast<size_t>(beam) * static_cast<size_t>(1 + std::min(stagnant, 3));
