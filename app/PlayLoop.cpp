@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <thread>
@@ -20,6 +20,7 @@
 #include "engine/render/RigidbodyPoseProvider.h"
 #include "engine/render/WindowRenderBackend.h"
 #include "game/GameSession.h"
+#include "game/ui/popup/PopupPause.h"
 
 namespace app {
 
@@ -50,21 +51,24 @@ engine::WindowRenderBackend::Renderer RendererSetting() {
 
 }  // namespace
 
-int RunPlay(const std::string& dataDir, std::chrono::steady_clock::time_point launched) {
+int RunPlay(const PlayOptions& o, std::chrono::steady_clock::time_point launched) {
     const bool report = std::getenv("WEBLINE_REPORT_STARTUP") != nullptr;
     auto since = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - launched).count(); };
     engine::WindowRenderBackend window("Webline", 540, 960, RendererSetting());
     if (!window.IsOk()) {
-        std::fprintf(stderr, "webline play: no window could be opened (is there a display?); try `webline sim`\n");
+        std::fprintf(stderr,
+                     "webline play: no window could be opened (is there a display?); try `webline sim`\n");
         return 1;
     }
     const double windowMs = since();
     // Something on screen at once; the game builds its first real frame behind it.
     window.PresentColor(FIRST_FRAME_COLOR);
     if (report)
-        std::fprintf(stderr, "webline: first frame %.1f ms after launch (window and %s renderer %.1f ms)\n", since(),
-                     window.RendererName().c_str(), windowMs);
-    game::GameSession::Options options{dataDir, 1, false, window.Width(), window.Height()};
+        std::fprintf(stderr, "webline: first frame %.1f ms after launch (window and %s renderer %.1f ms)\n",
+                     since(), window.RendererName().c_str(), windowMs);
+    game::GameSession::Options options{o.dataDir, o.seed, false, window.Width(), window.Height()};
+    options.levelFile = o.levelFile;
+    options.storedValues = o.stored;
     options.deferAudio = true;
     game::GameSession session(options);
     engine::RenderSystem render(window);
@@ -75,9 +79,10 @@ int RunPlay(const std::string& dataDir, std::chrono::steady_clock::time_point la
 
     window.onPause = [&runtime](bool paused) { runtime.SetPaused(paused); };
     window.onEvent = [&](const SDL_Event& e) {
-        if (engine::InputSystem* input = engine::InputSystem::Current()) engine::FeedSdlPointerEvent(*input, e);
+        if (engine::InputSystem* input = engine::InputSystem::Current())
+            engine::FeedSdlPointerEvent(*input, e);
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat)
-            runtime.SetPaused(!runtime.Paused());
+            game::PopupPause::Toggle();
     };
 
     auto last = Clock::now();
@@ -99,7 +104,8 @@ int RunPlay(const std::string& dataDir, std::chrono::steady_clock::time_point la
         // Vsync paces the hardware renderer; the software fallback is held to the target rate.
         const int fps = engine::Application::targetFrameRate();
         if (fps > 0) {
-            auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            auto frameEnd =
+                now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
             if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
         }
     }

@@ -1,5 +1,7 @@
 #include "SimScript.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -52,10 +54,20 @@ bool SimScript::Load(const std::string& path, std::string& error) {
     }
     std::string text;
     int lineNo = 0;
+    double lastT = 0;
+    int lastLine = 0;
     while (std::getline(in, text)) {
         ++lineNo;
-        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
         auto where = [&] { return path + ":" + std::to_string(lineNo) + ": "; };
+        // A line is one JSON object and nothing else: stray bytes (NULs, control codes) mean a
+        // damaged or mis-saved file.
+        for (unsigned char c : text)
+            if (c < 0x20 && c != '\t' && c != '\r') {
+                error = where() + "control byte " + std::to_string(c) +
+                        " in the line (only JSON text is allowed)";
+                return false;
+            }
+        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
         auto j = nlohmann::json::parse(text, nullptr, false);
         if (j.is_discarded() || !j.is_object()) {
             error = where() + "not a JSON object";
@@ -68,6 +80,24 @@ bool SimScript::Load(const std::string& path, std::string& error) {
             return false;
         }
         a.t = j["t"].get<double>();
+        if (!std::isfinite(a.t) || a.t < 0 || a.t > MAX_TIME) {
+            error = where() + "\"t\" must be a time in seconds from 0 to " +
+                    std::to_string(static_cast<long>(MAX_TIME));
+            return false;
+        }
+        int actions = 0;
+        for (const char* k : {"pointer", "call", "tap", "event", "app"}) actions += j.contains(k) ? 1 : 0;
+        if (actions > 1) {
+            error = where() + "one action per line (found " + std::to_string(actions) +
+                    " of \"pointer\", \"call\", \"tap\", \"event\", \"app\")";
+            return false;
+        }
+        if (lastLine && a.t < lastT)
+            engine::Log::Warning("<color=yellow>WARNING: " + where() + "\"t\" " + std::to_string(a.t) +
+                                 " is earlier than line " + std::to_string(lastLine) +
+                                 "'s; actions run in file order, so this one runs late</color>");
+        lastT = std::max(lastT, a.t);
+        lastLine = lineNo;
         auto str = [&](const char* key) -> const std::string* {
             return j.contains(key) && j[key].is_string() ? j[key].get_ptr<const std::string*>() : nullptr;
         };
@@ -137,11 +167,19 @@ bool SimScript::Load(const std::string& path, std::string& error) {
 }
 
 bool SimScript::ApplyDue(double now, std::string& error) {
-    while (next_ < actions_.size() && actions_[next_].t <= now + 1e-9) {
+    while (next_ < actions_.size() && actions_[next_].t <= now + TIME_TOLERANCE) {
         if (!Apply(actions_[next_], error)) return false;
         ++next_;
     }
     return true;
+}
+
+void SimScript::WarnBeyond(double seconds) const {
+    for (const ScriptAction& a : actions_)
+        if (a.t > seconds + TIME_TOLERANCE)
+            engine::Log::Warning("<color=yellow>WARNING: " + path_ + ":" + std::to_string(a.line) +
+                                 ": \"t\" " + std::to_string(a.t) + " is past the end of this run (" +
+                                 std::to_string(seconds) + " s) and never runs</color>");
 }
 
 bool SimScript::Apply(const ScriptAction& a, std::string& error) {

@@ -17,10 +17,11 @@ namespace app {
 //
 // Tap paths are object names from a screen's root, joined by "/": the first name is the screen
 // ("HomeCanvas", "GameCanvas", "TutorialCanvas", "SkinCanvas", "PopupWin", "PopupFail",
-// "PopupLose", "PopupNewCharacter", "PopupTutorialComplete", …), the last the button's own name
+// "PopupLose", "PopupNewCharacter", "PopupTutorialComplete", "PopupPause", …), the last the button's own name
 // ("Play", "Skin", "Setting", "Home", "Booster", "TapToStart", "Skip", "Reward", "NoThanks",
 // "Revive", "Restart", "Unlock", "Free", "LoseIt", "Continue", "Back", "TabCommon", "TabRare",
-// "TabEpic", "RandomMoney", "RandomAd"). Names in between may be left out: "PopupWin/NoThanks"
+// "TabEpic", "RandomMoney", "RandomAd", "Pause", and on "PopupPause" "Resume", "Settings", "Home",
+// "Leave", "Stay"). Names in between may be left out: "PopupWin/NoThanks"
 // finds the button inside the popup's panel. A shop cell is "SkinCanvas/Cell" (the first one).
 // The tap presses at the element's centre on that frame and releases on the next, so whatever is
 // drawn on top of it takes the touch, and a screen in its fade takes none. A path that names
@@ -38,10 +39,20 @@ struct ScriptAction {
 
 class SimScript {
   public:
+    // An action is due on the first frame whose clock is at most this far before its time, so a
+    // time written to six decimals (f/60 rounded up) still lands on frame f.
+    static constexpr double TIME_TOLERANCE = 1e-6;
+    // Times past this are refused as mistakes: no run is that long.
+    static constexpr double MAX_TIME = 1e7;
+
     // False with `error` naming the file and line of the first bad line.
     bool Load(const std::string& path, std::string& error);
-    // Applies every action due by `now`; false with `error` when one cannot be carried out.
+    // Applies every action due by `now` (the frame's clock), in file order; false with `error`
+    // when one cannot be carried out.
     bool ApplyDue(double now, std::string& error);
+    // Warns about actions that a run of `seconds` never reaches.
+    void WarnBeyond(double seconds) const;
+    const std::vector<ScriptAction>& Actions() const { return actions_; }
     bool Done() const { return next_ >= actions_.size(); }
 
     static const std::vector<std::string>& CallNames();

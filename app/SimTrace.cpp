@@ -18,7 +18,9 @@ namespace {
 
 SimTrace* g_trace = nullptr;
 
-double Now() { return std::round(engine::Time::realtimeSinceStartup() * 1e6) / 1e6; }
+double Now() {
+    return std::round(engine::Time::realtimeSinceStartup() * 1e6) / 1e6;
+}
 
 nlohmann::json ParamJson(const kit::EventParam& p) {
     return std::visit(
@@ -69,11 +71,15 @@ const char* HeroDoing() {
     if (p->IsMove()) return "flight";
     if (p->IsAim()) return "aim";
     switch (p->currentPlaneDirection) {
-        case game::PlaneDirection::Up: return "ground";
-        case game::PlaneDirection::Down: return "ceiling";
+        case game::PlaneDirection::Up:
+            return "ground";
+        case game::PlaneDirection::Down:
+            return "ceiling";
         case game::PlaneDirection::Left:
-        case game::PlaneDirection::Right: return "wall";
-        case game::PlaneDirection::None: break;
+        case game::PlaneDirection::Right:
+            return "wall";
+        case game::PlaneDirection::None:
+            break;
     }
     return nullptr;
 }
@@ -93,7 +99,9 @@ void OnEnemyDeath(std::string_view name, std::string_view method) {
 
 }  // namespace
 
-SimTrace::SimTrace(const std::string& path) { file_ = std::fopen(path.c_str(), "w"); }
+SimTrace::SimTrace(const std::string& path) {
+    file_ = std::fopen(path.c_str(), "w");
+}
 
 SimTrace::~SimTrace() {
     Uninstall();
@@ -131,7 +139,7 @@ void SimTrace::Install() {
             if (g_trace) g_trace->Write(sdk::LocalAnalyticsService::PropertyLine(Now(), name, value));
         });
     logSink_ = engine::Log::AddSink([](engine::LogLevel level, std::string_view text) {
-        if (!g_trace || level == engine::LogLevel::Info) return;
+        if (!g_trace || level < engine::LogLevel::Warning) return;
         nlohmann::ordered_json j;
         j["t"] = Now();
         j["kind"] = "log";

@@ -1,8 +1,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "PlayLoop.h"
@@ -18,6 +18,7 @@
 #include "game/GameSession.h"
 #include "game/levels/LevelFile.h"
 #include "game/levels/LevelReader.h"
+#include "kit/data/SystemData.h"
 
 namespace {
 
@@ -28,7 +29,58 @@ struct SimOptions {
     uint64_t seed = 1;
     std::string scriptPath, tracePath, levelPath;
     std::vector<std::string> screenshots, stored;
+    std::vector<double> frameTimes;  // real seconds per frame, cycled; empty: the fixed 60 Hz clock
 };
+
+// The console shows debug chatter only when asked: --verbose, or WEBLINE_LOG=debug (or info,
+// warning, error). Warnings and errors always show.
+bool SetUpConsoleLog(bool verbose) {
+    engine::LogLevel level = engine::LogLevel::Info;
+    if (const char* env = std::getenv("WEBLINE_LOG"); env && *env && !engine::Log::ParseLevel(env, level)) {
+        std::fprintf(stderr, "webline: WEBLINE_LOG=%s: expected debug, info, warning or error\n", env);
+        return false;
+    }
+    if (verbose) level = engine::LogLevel::Debug;
+    engine::Log::SetConsoleLevel(level);
+    return true;
+}
+
+// `--level` of play: a number starts at that level (tutorials done); anything else is a level file.
+bool PlayLevelOption(const std::string& value, app::PlayOptions& o) {
+    if (value.empty()) return true;
+    char* end = nullptr;
+    const long n = std::strtol(value.c_str(), &end, 10);
+    if (*end == '\0') {
+        if (n < 1 || n > 100000) {
+            std::fprintf(stderr, "webline play: --level %s: a level number from 1\n", value.c_str());
+            return false;
+        }
+        o.stored.emplace_back(kit::SystemData::KEY_LEVEL, std::to_string(n));
+        o.stored.emplace_back("CountTutorialFinish", "3");
+        return true;
+    }
+    game::LevelFile level;
+    std::string error;
+    if (!game::LevelReader::ReadFile(value, value, level, error)) {
+        std::fprintf(stderr, "webline play: --level: %s\n", error.c_str());
+        return false;
+    }
+    o.levelFile = value;
+    return true;
+}
+
+bool ParseStored(const char* command, const std::vector<std::string>& specs,
+                 std::vector<std::pair<std::string, std::string>>& out) {
+    for (const std::string& spec : specs) {
+        const size_t eq = spec.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::fprintf(stderr, "webline %s: --set %s: expected KEY=VALUE\n", command, spec.c_str());
+            return false;
+        }
+        out.emplace_back(spec.substr(0, eq), spec.substr(eq + 1));
+    }
+    return true;
+}
 
 int RunSim(const SimOptions& o) {
     app::SimScript script;
@@ -45,14 +97,7 @@ int RunSim(const SimOptions& o) {
         }
     }
     std::vector<std::pair<std::string, std::string>> stored;
-    for (const std::string& spec : o.stored) {
-        const size_t eq = spec.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            std::fprintf(stderr, "webline sim: --set %s: expected KEY=VALUE\n", spec.c_str());
-            return 2;
-        }
-        stored.emplace_back(spec.substr(0, eq), spec.substr(eq + 1));
-    }
+    if (!ParseStored("sim", o.stored, stored)) return 2;
     struct Shot {
         double t;
         std::string path;
@@ -63,7 +108,8 @@ int RunSim(const SimOptions& o) {
         char* end = nullptr;
         double t = colon == std::string::npos ? -1 : std::strtod(spec.c_str(), &end);
         if (colon == std::string::npos || end != spec.c_str() + colon || t < 0 || colon + 1 >= spec.size()) {
-            std::fprintf(stderr, "webline sim: --screenshot %s: expected T:FILE.png (seconds, a colon, a path)\n",
+            std::fprintf(stderr,
+                         "webline sim: --screenshot %s: expected T:FILE.png (seconds, a colon, a path)\n",
                          spec.c_str());
             return 2;
         }
@@ -101,15 +147,28 @@ int RunSim(const SimOptions& o) {
         }
         trace->Install();
     }
+    script.WarnBeyond(o.frames > 0 ? static_cast<double>(o.frames) / 60.0 : o.seconds);
     constexpr double dt = 1.0 / 60.0;
+    for (double f : o.frameTimes)
+        if (!(f > 0 && f <= 1)) {
+            std::fprintf(stderr,
+                         "webline sim: --frame-times: each frame lasts more than 0 and at most 1 s\n");
+            return 2;
+        }
+    // Uneven frames play as a window does: frames run until the clock has covered the seconds.
+    const bool uneven = !o.frameTimes.empty();
     const long total = o.frames > 0 ? o.frames : static_cast<long>(o.seconds * 60.0 + 0.5);
-    for (long i = 0; i < total; ++i) {
+    for (long i = 0;
+         uneven ? (o.frames > 0 ? i < o.frames : engine::Time::realtimeSinceStartup() + 1e-9 < o.seconds)
+                : i < total;
+         ++i) {
         if (!script.ApplyDue(engine::Time::realtimeSinceStartup(), error)) {
             std::fprintf(stderr, "webline sim: %s\n", error.c_str());
             return 2;
         }
-        session.Frame(dt);
-        while (render && nextShot < shots.size() && engine::Time::realtimeSinceStartup() + 1e-9 >= shots[nextShot].t) {
+        session.Frame(uneven ? o.frameTimes[static_cast<size_t>(i) % o.frameTimes.size()] : dt);
+        while (render && nextShot < shots.size() &&
+               engine::Time::realtimeSinceStartup() + 1e-9 >= shots[nextShot].t) {
             render->RequestScreenshot(shots[nextShot].path);
             render->RenderFrame();
             if (trace) trace->WriteScreenshot(shots[nextShot].path);
@@ -118,7 +177,8 @@ int RunSim(const SimOptions& o) {
     }
     if (trace) trace->Uninstall();
     if (render && render->screenshotsFailed > 0) {
-        std::fprintf(stderr, "webline sim: %d screenshot(s) could not be written\n", render->screenshotsFailed);
+        std::fprintf(stderr, "webline sim: %d screenshot(s) could not be written\n",
+                     render->screenshotsFailed);
         return 1;
     }
     return 0;
@@ -127,13 +187,20 @@ int RunSim(const SimOptions& o) {
 int RunPrefs(const std::string& dataDir) {
     if (!engine::PlayerPrefs::Open(dataDir)) return 2;
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    engine::PlayerPrefs::ForEach([&](const std::string& key, engine::PlayerPrefs::Type type, const std::string& text) {
-        switch (type) {
-            case engine::PlayerPrefs::Type::Int: out[key] = std::stoll(text); break;
-            case engine::PlayerPrefs::Type::Float: out[key] = std::stod(text); break;
-            case engine::PlayerPrefs::Type::String: out[key] = text; break;
-        }
-    });
+    engine::PlayerPrefs::ForEach(
+        [&](const std::string& key, engine::PlayerPrefs::Type type, const std::string& text) {
+            switch (type) {
+                case engine::PlayerPrefs::Type::Int:
+                    out[key] = std::stoll(text);
+                    break;
+                case engine::PlayerPrefs::Type::Float:
+                    out[key] = std::stod(text);
+                    break;
+                case engine::PlayerPrefs::Type::String:
+                    out[key] = text;
+                    break;
+            }
+        });
     engine::PlayerPrefs::Close();
     std::printf("%s\n", out.dump().c_str());
     return 0;
@@ -148,29 +215,48 @@ int main(int argc, char** argv) {
 
     std::string dataDir;
     SimOptions so;
+    app::PlayOptions po;
+    std::string playLevel;
+    std::vector<std::string> playStored;
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose, "show debug messages on the console (also WEBLINE_LOG=debug)");
 
     CLI::App* play = cli.add_subcommand("play", "play the game in a window (the default)");
-    play->add_option("--data-dir", dataDir, "folder of the stored data");
+    play->add_option("--data-dir", po.dataDir, "folder of the stored data");
+    play->add_option("--level", playLevel,
+                     "N: start at level N (tutorials done); FILE: play that level file");
+    play->add_option("--seed", po.seed, "random seed");
+    play->add_option("--set", playStored, "KEY=VALUE stored before the game starts (repeatable)");
+    play->add_flag("--verbose", verbose, "show debug messages on the console");
 
     CLI::App* sim = cli.add_subcommand("sim", "run the game headless on a fixed 60 Hz clock");
     sim->add_option("--data-dir", so.dataDir, "folder of the stored data");
+    sim->add_flag("--verbose", verbose, "show debug messages on the console");
     sim->add_option("--seconds", so.seconds, "seconds of simulated time");
     sim->add_option("--frames", so.frames, "number of frames (overrides --seconds)");
     sim->add_option("--seed", so.seed, "random seed");
-    sim->add_option("--script", so.scriptPath, "JSON-lines script of inputs and calls")->check(CLI::ExistingFile);
+    sim->add_option(
+           "--frame-times", so.frameTimes,
+           "real seconds per frame, cycled (e.g. 0.007,0.021), to play with a window's uneven frames")
+        ->delimiter(',');
+    sim->add_option("--script", so.scriptPath, "JSON-lines script of inputs and calls")
+        ->check(CLI::ExistingFile);
     sim->add_option("--trace", so.tracePath, "JSON-lines trace to write");
     sim->add_option("--screenshot", so.screenshots, "T:FILE.png, a picture at T seconds (repeatable)");
     sim->add_option("--level", so.levelPath, "a level file played in place of every level and tutorial")
         ->check(CLI::ExistingFile);
-    sim->add_option("--set", so.stored, "KEY=VALUE stored before the game starts (repeatable; 12 is an "
-                                        "integer, 0.5 a number, anything else text)");
+    sim->add_option("--set", so.stored,
+                    "KEY=VALUE stored before the game starts (repeatable; 12 is an "
+                    "integer, 0.5 a number, anything else text)");
 
     CLI::App* prefs = cli.add_subcommand("prefs", "print the stored keys as one JSON object");
     prefs->add_option("--data-dir", dataDir, "folder of the stored data")->required();
 
     CLI11_PARSE(cli, argc, argv);
+    if (!SetUpConsoleLog(verbose)) return 2;
 
     if (*sim) return RunSim(so);
     if (*prefs) return RunPrefs(dataDir);
-    return app::RunPlay(dataDir, launched);
+    if (!PlayLevelOption(playLevel, po) || !ParseStored("play", playStored, po.stored)) return 2;
+    return app::RunPlay(po, launched);
 }

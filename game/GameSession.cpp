@@ -5,31 +5,32 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
-#include "engine/anim/AnimationSystem.h"
+#include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
-#include "engine/render/Camera.h"
-#include "engine/core/SceneManager.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/render/Camera.h"
 #include "game/GameScenes.h"
 #include "game/common/GameAnalytics.h"
 #include "game/common/GameConstants.h"
 #include "game/common/GameData.h"
+#include "game/common/Strings.h"
 #include "game/levels/LevelCatalog.h"
 #include "kit/helpers/WorldTimeAPI.h"
 #include "sdk/analytics/CloudServiceManager.h"
+#include "sdk/analytics/LocalAnalyticsService.h"
 #include "sdk/config/HarbitonSDK.h"
 #include "sdk/util/SdkClock.h"
-#include "sdk/analytics/LocalAnalyticsService.h"
 
 namespace game {
 
@@ -46,7 +47,8 @@ void LoadServiceSettings() {
         if (j["worldTimeUrl"].is_string())
             kit::WorldTimeAPI::SetEndpoint(j["worldTimeUrl"].get<std::string>());
         else
-            engine::Log::Warning("<color=yellow>WARNING: " + path + ": \"worldTimeUrl\" is not a text</color>");
+            engine::Log::Warning("<color=yellow>WARNING: " + path +
+                                 ": \"worldTimeUrl\" is not a text</color>");
     }
     if (const char* url = std::getenv("WEBLINE_WORLD_TIME_URL")) kit::WorldTimeAPI::SetEndpoint(url);
 }
@@ -69,7 +71,9 @@ void StoreValue(const std::string& key, const std::string& value) {
 
 }  // namespace
 
-std::string GameSession::DefaultDataDir() { return engine::Application::persistentDataPath(); }
+std::string GameSession::DefaultDataDir() {
+    return engine::Application::persistentDataPath();
+}
 
 GameSession::GameSession(const Options& options) {
     if (!options.dataDir.empty()) engine::Application::SetDataPath(options.dataDir);
@@ -78,11 +82,12 @@ GameSession::GameSession(const Options& options) {
     engine::PlayerPrefs::Open(dataDir_);
     for (const auto& [key, value] : options.storedValues) StoreValue(key, value);
     GameData::ResetCache();
+    Strings::Reset();
     engine::Random::InitState(options.seed);
 
     sdk::CloudServiceManager::Shutdown();
-    sdk::CloudServiceManager::Instance().SetService(
-        std::make_unique<sdk::LocalAnalyticsService>((std::filesystem::path(dataDir_) / "analytics.jsonl").string()));
+    sdk::CloudServiceManager::Instance().SetService(std::make_unique<sdk::LocalAnalyticsService>(
+        (std::filesystem::path(dataDir_) / "analytics.jsonl").string()));
     sdk::HarbitonSDK::InstallDefaultServices(dataDir_);
     GameAnalytics::Install();
     // Headless runs keep the SDK's rule clock on the frame clock, so ad timings repeat.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -19,7 +20,7 @@ struct LogState {
     std::vector<SinkEntry> sinks;
     int nextId = 1;
     bool console = true;
-    LogLevel consoleLevel = LogLevel::Info;
+    LogLevel consoleLevel = LogLevel::Info;  // Debug stays off the console by default
 };
 
 LogState& State() {
@@ -105,6 +106,27 @@ void Log::SetConsoleEnabled(bool on) {
 void Log::SetConsoleLevel(LogLevel minimum) {
     std::lock_guard lock(State().mutex);
     State().consoleLevel = minimum;
+}
+
+LogLevel Log::ConsoleLevel() {
+    std::lock_guard lock(State().mutex);
+    return State().consoleLevel;
+}
+
+bool Log::ParseLevel(std::string_view name, LogLevel& out) {
+    std::string n(name);
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (n == "debug")
+        out = LogLevel::Debug;
+    else if (n == "info")
+        out = LogLevel::Info;
+    else if (n == "warning" || n == "warn")
+        out = LogLevel::Warning;
+    else if (n == "error")
+        out = LogLevel::Error;
+    else
+        return false;
+    return true;
 }
 
 std::string Log::StripMarkup(std::string_view msg) {

@@ -5,14 +5,16 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug is developer chatter, off on the console unless asked for (SetConsoleLevel, WEBLINE_LOG=debug).
+enum class LogLevel { Debug, Info, Warning, Error };
 
 // The engine log. Messages keep their colour markup ("<color=red>…</color>"); the console sink
 // turns it into terminal colours, other sinks (the sim trace, tests) see the text as written.
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
+    static void Debug(std::string_view msg) { Write(LogLevel::Debug, msg); }
     static void Info(std::string_view msg) { Write(LogLevel::Info, msg); }
     static void Warning(std::string_view msg) { Write(LogLevel::Warning, msg); }
     static void Error(std::string_view msg) { Write(LogLevel::Error, msg); }
@@ -23,6 +25,9 @@ public:
     static void RemoveSink(int id);
     static void SetConsoleEnabled(bool on);
     static void SetConsoleLevel(LogLevel minimum);
+    static LogLevel ConsoleLevel();
+    // "debug", "info", "warning", "error" (any case); false for anything else.
+    static bool ParseLevel(std::string_view name, LogLevel& out);
 
     // "<color=red>x</color>" -> "x" (for plain sinks) or ANSI-coloured text.
     static std::string StripMarkup(std::string_view msg);

@@ -50,7 +50,9 @@ void InputSystem::OnInput() {
     bool changed = false;
     while (head_ < queue_.size()) {
         const Event e = queue_[head_];
-        if (e.kind != Kind::Move && changed) break;  // one press or release per frame
+        // One press or release per frame, and it ends the frame's events: a move queued after a
+        // press waits for the next frame, so the press keeps its own point.
+        if (changed) break;
         ++head_;
         if (e.kind != Kind::Cancel) {
             st.position = e.px;

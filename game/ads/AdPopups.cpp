@@ -7,8 +7,8 @@ namespace {
 
 class LoggedPopups : public AdPopups {
   public:
-    void ShowNoInternet() override { engine::Log::Info("PopupNoInternet"); }
-    void ShowText(const std::string& text) override { engine::Log::Info("PopupText: " + text); }
+    void ShowNoInternet() override { engine::Log::Debug("PopupNoInternet"); }
+    void ShowText(const std::string& text) override { engine::Log::Debug("PopupText: " + text); }
 };
 
 LoggedPopups g_logged;

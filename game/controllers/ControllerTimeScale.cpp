@@ -20,6 +20,8 @@ void ControllerTimeScale::SetTimeScale(float scale) {
 }
 
 void ControllerTimeScale::PauseGame() {
+    // The background and the pause screen may hold at once; time moves when both let go.
+    if (_holds++ > 0) return;
     isPause = true;
     lastTimeScale = Time::timeScale();
     Time::SetTimeScale(0);
@@ -27,6 +29,7 @@ void ControllerTimeScale::PauseGame() {
 }
 
 void ControllerTimeScale::ResumeGame() {
+    if (_holds == 0 || --_holds > 0) return;
     isPause = false;
     Time::SetTimeScale(lastTimeScale);
     engine::AudioManager::SetMusicPaused(false);

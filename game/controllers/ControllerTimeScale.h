@@ -6,7 +6,7 @@ namespace game {
 // Owner of the engine's time scale: slow motion while aiming, the short beat at an enemy death,
 // and a freeze while the app is in the background.
 class ControllerTimeScale : public engine::Component {
-public:
+  public:
     static ControllerTimeScale* Instance() { return s_instance.Get(); }
 
     float defaultTimeScale = 1;
@@ -17,6 +17,7 @@ public:
     void SetTimeScale(float scale, float duration);
     // At once; a running beat goes on.
     void SetTimeScale(float scale);
+    // Counted: each PauseGame needs its ResumeGame.
     void PauseGame();
     void ResumeGame();
     void SetLastTimeScale(float scale) { lastTimeScale = scale; }
@@ -32,11 +33,12 @@ public:
             ResumeGame();
     }
 
-private:
+  private:
     engine::Routine ChangeTimeScale(float targetScale, float duration);
 
     static inline engine::Ref<ControllerTimeScale> s_instance;
     engine::RoutineHandle _change;
+    int _holds = 0;
 };
 
 }  // namespace game

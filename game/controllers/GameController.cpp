@@ -1,5 +1,7 @@
 #include "game/controllers/GameController.h"
 
+#include "game/ui/popup/PopupPause.h"
+
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -62,13 +64,16 @@ int GameController::TemplateForLevel(int levelPlay) {
     return levelPlay <= GameConstants::MaxLevel ? levelPlay : (levelPlay % 50) + 10;
 }
 
-int GameController::SecondsSinceStart() { return static_cast<int>(engine::Time::realtimeSinceStartup()); }
+int GameController::SecondsSinceStart() {
+    return static_cast<int>(engine::Time::realtimeSinceStartup());
+}
 
 void GameController::LoadLevel(int levelPlay, bool isTutorial) {
     gamePlayData = GamePlayData{};
     gamePlayData.level = levelPlay;
     gamePlayData.isTutorial = isTutorial;
-    LevelData* data = _levelController ? _levelController->LoadLevel(TemplateForLevel(levelPlay), isTutorial) : nullptr;
+    LevelData* data =
+        _levelController ? _levelController->LoadLevel(TemplateForLevel(levelPlay), isTutorial) : nullptr;
     gamePlayData.levelData = data;
     gamePlayData.totalEnemies = data ? data->GetTotalEnemies() : 0;
     EventDispatcherExtension::PostEvent(this, EventID::LevelLoadDone);
@@ -217,7 +222,9 @@ engine::Routine GameController::WaitActionRoutine(float delay, std::function<voi
     if (action) action();
 }
 
-void GameController::ForceStopBoosterSpeed() { StopCoroutine(_boosterRoutine); }
+void GameController::ForceStopBoosterSpeed() {
+    StopCoroutine(_boosterRoutine);
+}
 
 void GameController::BoosterSpeed() {
     ForceStopBoosterSpeed();
@@ -231,6 +238,11 @@ engine::Routine GameController::ActionBoosterSpeed() {
     EventDispatcherExtension::PostEvent(this, EventID::UseBoosterSpeed, false);
     if (CameraFollow* cam = CameraFollow::Instance()) cam->SetEnableCameraSpeed(false);
     _boosterRoutine.Reset();
+}
+
+void GameController::OnApplicationPause(bool paused) {
+    if (paused && PopupPause::CanPause())
+        if (PopupPause* p = PopupPause::Setup()) p->OpenMenu();
 }
 
 }  // namespace game

@@ -12,7 +12,7 @@ class LevelController;
 // The centre of the game scene: picks tutorial or home at start, loads levels, keeps the play
 // record and turns bus events into the end of a level.
 class GameController : public engine::Component {
-public:
+  public:
     static GameController* Instance() { return s_instance.Get(); }
 
     LevelController* _levelController = nullptr;  // set in the scene
@@ -36,10 +36,12 @@ public:
     void Awake() override;
     void Start() override;
     void OnEnable() override;
+    // Back from the background mid-level, the game waits on the pause screen instead of running on.
+    void OnApplicationPause(bool paused) override;
     void OnDisable() override;
     void OnDestroy() override;
 
-private:
+  private:
     void OnPlayGame(const kit::EventParam&);
     void OnEndGame(const kit::EventParam&);
     void OnEnemyDie(const kit::EventParam&);

@@ -52,7 +52,7 @@ engine::Routine Loading::OnStartLoad() {
     if (ads) ads->InitRewardedAds();
     co_await engine::NextFrame{};
     co_await engine::NextFrame{};
-    if (ads) ads->StartConsentProgress([] { engine::Log::Info("Consent Finished"); });
+    if (ads) ads->StartConsentProgress([] { engine::Log::Debug("Consent Finished"); });
     co_await engine::NextFrame{};
 }
 

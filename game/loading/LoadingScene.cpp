@@ -17,7 +17,8 @@ void BuildLoadingScene() {
     // Process-wide pieces first: the bus, the world clock, the SDK root and the skin catalogue,
     // which the first-launch gift needs and the game scene keeps using.
     kit::EventDispatcher::Instance();
-    if (!kit::WorldTimeAPI::Instance()) engine::GameObject::Create("WorldTimeAPI")->AddComponent<kit::WorldTimeAPI>();
+    if (!kit::WorldTimeAPI::Instance())
+        engine::GameObject::Create("WorldTimeAPI")->AddComponent<kit::WorldTimeAPI>();
     engine::GameObject::Create("HarbitonSDK")->AddComponent<sdk::HarbitonSDK>();
     if (!SkinController::Instance()) {
         engine::GameObject* skins = engine::GameObject::Create("SkinController");
@@ -30,7 +31,7 @@ void BuildLoadingScene() {
     root->AddComponent<engine::Canvas>();
     engine::Transform* t = root->transform();
     UiKit::Box(t, "Background", {0, 0}, {1080, 1920}, UiKit::Dimmer.WithAlpha(1));
-    UiKit::Label(t, "Title", "WEBLINE", UiKit::TextSize::Title, {0, 260}, {900, 140}, UiKit::Accent);
+    UiKit::Caption(t, "Title", "common.title", UiKit::TextSize::Title, {0, 260}, {900, 140}, UiKit::Accent);
 
     engine::Image* track = UiKit::Box(t, "Progress", {0, -520}, {760, 44}, UiKit::PanelInset, "round");
     engine::Image* fill = UiKit::Box(track->transform(), "Fill", {0, 0}, {760, 44}, UiKit::Primary, "round");

@@ -27,7 +27,9 @@ void BaseCanvasController::OnDisable() {
                                                       &BaseCanvasController::OnPopupClose);
 }
 
-BaseBox* BaseCanvasController::LatestPopupShow() const { return latestPopupShow.Get(); }
+BaseBox* BaseCanvasController::LatestPopupShow() const {
+    return latestPopupShow.Get();
+}
 
 void BaseCanvasController::OnPopupClose(const kit::EventParam&) {
     NextPopup();
@@ -48,7 +50,7 @@ void BaseCanvasController::NextPopup() {
     // Removed before showing: Show() may close another popup and re-enter here.
     listPopupToShow.erase(listPopupToShow.begin());
     if (BaseBox* box = next.Get()) {
-        engine::Log::Info("show popup: " + box->gameObject()->name);
+        engine::Log::Debug("show popup: " + box->gameObject()->name);
         latestPopupShow = box;
         box->Show();
     }

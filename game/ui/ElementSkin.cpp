@@ -1,13 +1,17 @@
 #include "game/ui/ElementSkin.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/GameData.h"
+#include "game/common/Strings.h"
 #include "game/ui/SkinCanvas.h"
 #include "game/ui/SkinCanvasCatalog.h"
 #include "game/ui/popup/PopupText.h"
+#include "game/ui/widgets/LocalizedText.h"
 #include "kit/helpers/GameHelper.h"
 #include "sdk/ads/BaseShowRewardedController.h"
 
@@ -48,7 +52,7 @@ void ElementSkin::Refresh() {
         if (auto* b = banner.Get()) b->gameObject()->SetActive(true);
         show(groupAds, false);
         show(groupLevelUnlock, true);
-        if (engine::Text* t = mimimuLevelTOUnlock.Get()) t->text = "关卡 " + std::to_string(a.levelToUnlock);
+        LocalizedText::Bind(mimimuLevelTOUnlock.Get(), "common.level", {std::to_string(a.levelToUnlock)});
     } else {
         LockWithAds = true;
         if (img) {
@@ -59,7 +63,7 @@ void ElementSkin::Refresh() {
         show(groupLevelUnlock, false);
         show(groupAds, true);
         if (engine::Text* t = coutAdsToUnlock.Get())
-            t->text = std::to_string(d.countAdsWatched) + "/" + std::to_string(a.totalAdsToUnlock);
+            t->text = Strings::Format("shop.ads_count", d.countAdsWatched, a.totalAdsToUnlock);
     }
     SetFrame(SkinCanvasCatalog::CurrentCharacter() == _key);
 }
@@ -85,14 +89,44 @@ void ElementSkin::SetFrame(bool isSelected) {
     if (SkinCanvas* shop = SkinCanvas::Setup()) shop->SetElementSelected(this);
 }
 
+namespace {
+void Notice(const char* key) {
+    if (PopupText* notice = PopupText::Setup()) notice->SetText(Strings::Get(key))->Show();
+}
+}  // namespace
+
 void ElementSkin::OnClick() {
-    if (!_hasData || SkinCanvasCatalog::CurrentCharacter() == _key) return;
+    if (!_hasData) return;
+    if (SkinCanvasCatalog::CurrentCharacter() == _key) {
+        // Back from a preview: the stand shows the worn skin again.
+        if (SkinCanvas* shop = SkinCanvas::Setup(); shop && shop->IsPreviewing())
+            shop->SetElementSelected(this);
+        return;
+    }
     const CharacterAsset& a = SkinCanvasCatalog::Asset(_key);
     if (SkinCanvasCatalog::IsUnlocked(_key)) {
         SkinCanvasCatalog::ChangeCurrentCharacter(_key);
         Refresh();
-    } else if (a.rarity == Rarity::Epic || GameData::Level() < a.levelToUnlock) {
-        if (PopupText* notice = PopupText::Setup()) notice->SetText(SkinCanvas::MORE_LEVELS)->Show();
+        return;
+    }
+    SkinCanvas* shop = SkinCanvas::Setup();
+    const CharacterData& d = SkinCanvasCatalog::GetCharacterData(_key);
+    const bool levelLocked = GameData::Level() < a.levelToUnlock;
+    // A locked skin is shown on the stand first, so the player sees what the unlock gives.
+    if (shop) {
+        if (levelLocked)
+            shop->Preview(_key, "shop.locked_level", std::to_string(a.levelToUnlock));
+        else if (a.rarity == Rarity::Epic)
+            shop->Preview(_key, SkinCanvas::EPIC_LOCKED);
+        else
+            shop->Preview(_key, "shop.locked_ads",
+                          std::to_string(std::max(0, a.totalAdsToUnlock - d.countAdsWatched)));
+    }
+    if (levelLocked) {
+        Notice(SkinCanvas::MORE_LEVELS);
+    } else if (a.rarity == Rarity::Epic) {
+        // Past its levels an epic skin still takes no video of its own: only the random draw.
+        Notice(SkinCanvas::EPIC_LOCKED);
     } else if (auto* ad = rewardAd.Get()) {
         ad->Show();
     }
@@ -109,6 +143,7 @@ void ElementSkin::AddAd() {
     if (d.countAdsWatched >= SkinCanvasCatalog::Asset(_key).totalAdsToUnlock) {
         SkinCanvasCatalog::UnlockCharacter(_key);
         SkinCanvasCatalog::ChangeCurrentCharacter(_key);
+        if (SkinCanvas* shop = SkinCanvas::Setup()) shop->CelebrateUnlock(_key);
     }
     StartCoroutine(FlashThenRefresh());
 }

@@ -6,9 +6,12 @@
 #include "engine/ui/Text.h"
 #include "game/common/GameData.h"
 #include "game/common/GameSound.h"
+#include "game/common/Strings.h"
 #include "game/controllers/GameController.h"
 #include "game/ui/UiSound.h"
+#include "game/ui/popup/PopupPause.h"
 #include "game/ui/widgets/HorizontalUI.h"
+#include "game/ui/widgets/LocalizedText.h"
 #include "kit/events/EventDispatcher.h"
 #include "sdk/ads/BaseShowHideBannerController.h"
 
@@ -22,7 +25,7 @@ constexpr engine::Color MARKER_DARK{0.25f, 0.27f, 0.33f, 1};
 void GameCanvas::Show() {
     if (GameController* g = GameController::Instance()) {
         const GamePlayData& data = g->GetGamePlayData();
-        if (engine::Text* t = textLevel.Get()) t->text = "关卡 " + std::to_string(data.level);
+        LocalizedText::Bind(textLevel.Get(), "common.level", {std::to_string(data.level)});
         if (HorizontalUI* row = uiEnemy.Get()) row->SetUp(data);
         TintMarkers();
     }
@@ -64,6 +67,18 @@ void GameCanvas::BackHome() {
     });
 }
 
+void GameCanvas::AskHome() {
+    if (!PopupPause::CanPause()) {
+        BackHome();
+        return;
+    }
+    if (PopupPause* p = PopupPause::Setup()) p->OpenConfirm(false);
+}
+
+void GameCanvas::OpenPause() {
+    if (PopupPause* p = PopupPause::Setup()) p->OpenMenu();
+}
+
 void GameCanvas::OnClickBoosterSpeed() {
     if (GameController* g = GameController::Instance()) g->BoosterSpeed();
 }
@@ -94,23 +109,23 @@ const char* GameCanvas::KillStreakSound(int killStreak) {
 const char* GameCanvas::KillStreakTitle(int killStreak) {
     switch (killStreak) {
         case 1:
-            return "FIRST BLOOD";
+            return "streak.1";
         case 2:
-            return "DOUBLE KILL";
+            return "streak.2";
         case 3:
-            return "TRIPLE KILL";
+            return "streak.3";
         case 4:
-            return "ULTRA KILL";
+            return "streak.4";
         case 5:
-            return "UNSTOPPABLE";
+            return "streak.5";
         case 6:
-            return "RAMPAGE";
+            return "streak.6";
         case 7:
-            return "MONSTER KILL";
+            return "streak.7";
         case 8:
-            return "WICKED SICK";
+            return "streak.8";
         default:
-            return "GODLIKE";
+            return "streak.9";
     }
 }
 
@@ -124,7 +139,7 @@ void GameCanvas::ShowKillStreakEffect(int killStreak) {
         fx->Play();
     }
     if (engine::Text* label = killStreakLabel.Get()) {
-        label->text = KillStreakTitle(killStreak);
+        label->text = Strings::Get(KillStreakTitle(killStreak));
         label->color.a = 1;
         engine::Tweens::Kill(label);
         engine::Tweens::Fade(

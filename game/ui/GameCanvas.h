@@ -32,6 +32,9 @@ class GameCanvas : public Screen<GameCanvas> {
 
     void Show() override;
     void BackHome();
+    // The home button asks first (the level would be lost); the pause button opens the menu.
+    void AskHome();
+    void OpenPause();
     void OnClickBoosterSpeed();
     void ShowKillStreakEffect(int killStreak);
 

@@ -14,6 +14,7 @@
 #include "game/ui/SkinCanvas.h"
 #include "game/ui/ToolLevel.h"
 #include "game/ui/popup/PopupSetting.h"
+#include "game/ui/widgets/LocalizedText.h"
 
 namespace game {
 
@@ -63,7 +64,7 @@ void HomeCanvas::Refresh() {
     }
     for (size_t i = 0; i < levelElements.size(); ++i)
         PaintImage(levelElements[i].Get(), MarkerColor(start + static_cast<int>(i), row));
-    if (engine::Text* t = textLevel.Get()) t->text = "关卡 " + std::to_string(level);
+    LocalizedText::Bind(textLevel.Get(), "common.level", {std::to_string(level)});
 }
 
 void HomeCanvas::OnTapToStart() {

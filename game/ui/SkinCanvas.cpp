@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -11,10 +12,13 @@
 #include "engine/ui/Text.h"
 #include "game/common/GameAnalytics.h"
 #include "game/common/GameData.h"
+#include "game/common/Strings.h"
 #include "game/ui/ElementSkin.h"
 #include "game/ui/SkinCanvasCatalog.h"
 #include "game/ui/popup/PopupText.h"
+#include "game/ui/widgets/LocalizedText.h"
 #include "kit/helpers/GameHelper.h"
+#include "sdk/ads/BaseShowRewardedController.h"
 
 namespace game {
 
@@ -22,8 +26,8 @@ namespace {
 size_t Index(Rarity r) {
     return static_cast<size_t>(r);
 }
-void Notice(const char* text) {
-    if (PopupText* p = PopupText::Setup()) p->SetText(text)->Show();
+void Notice(const char* key) {
+    if (PopupText* p = PopupText::Setup()) p->SetText(Strings::Get(key))->Show();
 }
 }  // namespace
 
@@ -45,6 +49,10 @@ void SkinCanvas::Show() {
 
 void SkinCanvas::ShowTab(Rarity rarity) {
     currentTab = rarity;
+    if (_previewing) {
+        EndPreview();
+        ShowOnStand(SkinCanvasCatalog::CurrentCharacter());
+    }
     for (size_t i = 0; i < tabs.size(); ++i) {
         engine::Image* img = tabs[i].Get();
         if (!img) continue;
@@ -97,19 +105,75 @@ void SkinCanvas::SetElementSelected(ElementSkin* element) {
     if (!element) return;
     if (ElementSkin* old = elementSelected.Get(); old && old != element) old->SetFrame(false);
     elementSelected = element;
+    EndPreview();
     if (engine::Text* t = textName.Get()) t->text = SkinCanvasCatalog::DisplayName(element->characterKey());
     // Cells are reused across tabs, so the selected cell may show another skin by now: the stand
     // is compared with the model it holds.
     if (character.Get() && _standKey == element->characterKey()) return;
+    ShowOnStand(element->characterKey());
+}
+
+void SkinCanvas::ShowOnStand(CharacterKey key) {
     if (engine::GameObject* model = character.Get()) engine::Destroy(model);
     character.Reset();
     engine::RectTransform* stand = characterContainer.Get();
     if (!stand || !shopModelTemplate) return;
-    engine::GameObject* model = shopModelTemplate(stand->transform(), element->characterKey());
+    engine::GameObject* model = shopModelTemplate(stand->transform(), key);
     if (!model) return;
     model->transform()->SetLocalScale({scaleCharacter, scaleCharacter, scaleCharacter});
     character = model;
-    _standKey = element->characterKey();
+    _standKey = key;
+}
+
+void SkinCanvas::Preview(CharacterKey key, const std::string& hintKey, const std::string& hintArg) {
+    ShowOnStand(key);
+    _previewing = true;
+    if (engine::Text* t = previewTag.Get()) t->gameObject()->SetActive(true);
+    if (engine::Text* t = previewHint.Get()) {
+        t->gameObject()->SetActive(true);
+        LocalizedText::Bind(t, hintKey, hintArg.empty() ? std::vector<std::string>{} : std::vector{hintArg});
+    }
+}
+
+void SkinCanvas::EndPreview() {
+    _previewing = false;
+    if (engine::Text* t = previewTag.Get()) t->gameObject()->SetActive(false);
+    if (engine::Text* t = previewHint.Get()) t->gameObject()->SetActive(false);
+}
+
+void SkinCanvas::CelebrateUnlock(CharacterKey key) {
+    EndPreview();
+    ShowOnStand(key);
+    if (engine::ParticleSystem* fx = unlockBurst.Get()) fx->Play();
+    engine::Text* banner = unlockedBanner.Get();
+    if (!banner) return;
+    engine::Transform* t = banner->transform();
+    engine::Tweens::Kill(t);
+    engine::Tweens::Kill(banner);
+    banner->gameObject()->SetActive(true);
+    banner->color.a = 1;
+    t->SetLocalScale({0.2f, 0.2f, 0.2f});
+    engine::Tweens::Scale(t, 1.0f, 0.35f).SetEase(easeOut);
+    engine::Tweens::Fade(
+        banner, [banner] { return banner->color; }, [banner](engine::Color c) { banner->color = c; }, 0, 0.4f)
+        .SetDelay(UNLOCK_SHOW);
+}
+
+bool SkinCanvas::HasRandomCandidate() const {
+    for (auto& e : listElement) {
+        const ElementSkin* cell = e.Get();
+        if (cell && cell->LockWithAds && cell->gameObject()->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+void SkinCanvas::OfferRandomVideo() {
+    // A video watched for nothing is a video taken from the player: say so before, not after.
+    if (!HasRandomCandidate()) {
+        Notice(MORE_LEVELS);
+        return;
+    }
+    if (auto* ad = randomAd.Get()) ad->Show();
 }
 
 bool SkinCanvas::UnlockRandom() {
@@ -124,13 +188,17 @@ bool SkinCanvas::UnlockRandom() {
     }
     ElementSkin* pick =
         candidates[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(candidates.size())))];
-    engine::Log::Info(std::string("unlock random: ") + CharacterKeyName(pick->characterKey()));
+    engine::Log::Debug(std::string("unlock random: ") + CharacterKeyName(pick->characterKey()));
     pick->AddAd();
     return true;
 }
 
 void SkinCanvas::UnlockRandomWithAd(bool success) {
-    if (success) UnlockRandom();
+    if (!success) return;
+    if (!UnlockRandom())
+        engine::Log::Warning(
+            "<color=yellow>WARNING: SkinCanvas: a random-unlock video finished with no skin "
+            "left to credit</color>");
 }
 
 void SkinCanvas::UnlockRandomWithMoney() {

@@ -13,7 +13,11 @@ class Image;
 class RectTransform;
 class Text;
 class Transform;
+class ParticleSystem;
 }  // namespace engine
+namespace sdk {
+class BaseShowRewardedController;
+}
 
 namespace game {
 
@@ -24,8 +28,11 @@ class ElementSkin;
 class SkinCanvas : public Screen<SkinCanvas> {
   public:
     static constexpr const char* RESOURCE = "SkinCanvas";
-    static constexpr const char* MORE_LEVELS = "完成更多关卡解锁";
-    static constexpr const char* NOT_ENOUGH_MONEY = "Not enough money";
+    // String-table keys of the shop's notices.
+    static constexpr const char* MORE_LEVELS = "shop.more_levels";
+    static constexpr const char* NOT_ENOUGH_MONEY = "shop.not_enough_money";
+    static constexpr const char* EPIC_LOCKED = "shop.locked_epic";
+    static constexpr float UNLOCK_SHOW = 1.6f;  // seconds the unlock banner stays
     static constexpr float CELL_POP = 0.5f;
     static constexpr float CELL_STAGGER = 0.25f;
 
@@ -42,6 +49,9 @@ class SkinCanvas : public Screen<SkinCanvas> {
     std::array<engine::Ref<engine::Image>, 3> tabs;
     engine::Ref<engine::Text> textUnlockRandomWithMoney;
     engine::Ref<engine::Text> textName;  // the selected skin's display name, under the stand
+    // Over the stand: the tag and unlock hint of a previewed locked skin, and the unlock banner.
+    engine::Ref<engine::Text> previewTag, previewHint, unlockedBanner;
+    engine::Ref<engine::ParticleSystem> unlockBurst;
     float scaleCharacter = 1;
     std::vector<engine::Ref<ElementSkin>> listElement;
     engine::Ref<ElementSkin> elementSelected;
@@ -57,11 +67,25 @@ class SkinCanvas : public Screen<SkinCanvas> {
     void UnlockRandomWithMoney();
     void UnlockRandomWithAd(bool success);
     void SetElementSelected(ElementSkin* element);
+    // Puts a locked skin on the stand, tagged as a preview with how it is unlocked (a string-table
+    // entry and its argument); the stand returns to the worn skin on the next selection or tab.
+    void Preview(CharacterKey key, const std::string& hintKey, const std::string& hintArg = {});
+    bool IsPreviewing() const { return _previewing; }
+    // The stand shows a skin just unlocked, with a banner and a burst.
+    void CelebrateUnlock(CharacterKey key);
+    // The random-unlock video is offered only when a skin of the open tab can take its credit.
+    void OfferRandomVideo();
+    bool HasRandomCandidate() const;
     void ShowTab(Rarity rarity);
     bool IsFilling() const { return _fill.Running(); }
 
+    engine::Ref<sdk::BaseShowRewardedController> randomAd;
+
   private:
     bool UnlockRandom();
+    void ShowOnStand(CharacterKey key);
+    void EndPreview();
+    bool _previewing = false;
     engine::Routine FillIn();
     engine::RoutineHandle _fill;
     CharacterKey _standKey = CharacterKey::BasicSpider;

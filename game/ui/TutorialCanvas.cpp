@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/GameData.h"
 #include "game/controllers/GameController.h"
+#include "game/ui/widgets/LocalizedText.h"
 
 namespace game {
 
@@ -32,8 +33,12 @@ void TutorialCanvas::Show() {
     videoClip = At(videoTutorial, t) ? *At(videoTutorial, t) : std::string();
     if (engine::Text* v = videoLabel.Get()) v->text = videoClip;
     if (TutorialClip* player = videoPlayer.Get()) player->clip = videoClip;
-    if (engine::Text* d = description.Get())
-        d->text = At(tutorialText, t) ? *At(tutorialText, t) : std::string();
+    if (engine::Text* d = description.Get()) {
+        if (const std::string* key = At(tutorialText, t))
+            LocalizedText::Bind(d, *key);
+        else
+            LocalizedText::Bind(d, {}), d->text.clear();
+    }
     isSkip = false;
     if (auto* skip = skipButton.Get()) skip->SetActive(false);
 }

@@ -4,7 +4,9 @@
 
 namespace kit {
 
-void HBDebug::Log(std::string_view msg) { engine::Log::Info(msg); }
+void HBDebug::Log(std::string_view msg) {
+    engine::Log::Debug(msg);
+}
 
 void HBDebug::LogError(std::string_view msg) {
     engine::Log::Error("<color=red>" + std::string(msg) + "</color>");

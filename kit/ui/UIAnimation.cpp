@@ -95,11 +95,19 @@ void UIAnimation::Finish(bool exit) {
     }
 }
 
+namespace {
+// Screens fade in game time, except while the game is frozen (the pause screen and what opens
+// over it), where a game-time fade would never end.
+float FadeStep() {
+    return engine::Time::timeScale() > 0 ? engine::Time::deltaTime() : engine::Time::unscaledDeltaTime();
+}
+}  // namespace
+
 engine::Routine UIAnimation::Entrance() {
     _blocking = true;
     SetActivateEventSystem(false);
     RecordStart();
-    for (float t = 0; t < duration; t += engine::Time::deltaTime()) {
+    for (float t = 0; t < duration; t += FadeStep()) {
         Blend(std::clamp(curve.Evaluate(t / duration), 0.0f, 1.0f), false);
         co_await engine::NextFrame{};
     }
@@ -113,7 +121,7 @@ engine::Routine UIAnimation::Exit() {
     _blocking = true;
     SetActivateEventSystem(false);
     RecordStart();
-    for (float t = 0; t < duration; t += engine::Time::deltaTime()) {
+    for (float t = 0; t < duration; t += FadeStep()) {
         Blend(std::clamp(curve.Evaluate(t / duration), 0.0f, 1.0f), true);
         co_await engine::NextFrame{};
     }

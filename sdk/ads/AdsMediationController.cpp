@@ -5,6 +5,7 @@
 
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
+#include "engine/math/Random.h"
 #include "engine/platform/Application.h"
 #include "sdk/adapters/AdNetwork.h"
 #include "sdk/adapters/SimulatedAdNetwork.h"
@@ -31,11 +32,11 @@ AdsMediationController::AdapterFactory& Factory() {
 void DefaultAdapters(std::unique_ptr<BaseAdsMediation>& primary, std::unique_ptr<BaseAdsMediation>& backup) {
     SimulatedAdNetwork::Config p;
     p.name = "sim_mediation";
-    p.seed = 11;
+    p.seed = engine::Random::DerivedSeed(11);
     SimulatedAdNetwork::Config b;
     b.name = "sim_backup";
     b.fillRate = 0.8;
-    b.seed = 23;
+    b.seed = engine::Random::DerivedSeed(23);
     primary = std::make_unique<PrimaryAdsMediation>(std::make_unique<SimulatedAdNetwork>(p));
     backup = std::make_unique<BackupAdsMediation>(std::make_unique<SimulatedAdNetwork>(b));
 }

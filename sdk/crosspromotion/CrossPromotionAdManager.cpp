@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/math/Random.h"
 #include "engine/platform/Application.h"
 #include "sdk/config/HarbitonAppSettings.h"
 #include "sdk/config/HarbitonAppSettingsLoader.h"
@@ -48,7 +49,8 @@ void CrossPromotionAdManager::Shutdown() {
 }
 
 CrossPromotionAdManager::CrossPromotionAdManager()
-    : _host(HarbitonAppSettingsLoader::AppSettings().crossPromotionHost), _rng(std::random_device{}()) {}
+    : _host(HarbitonAppSettingsLoader::AppSettings().crossPromotionHost),
+      _rng(engine::Random::DerivedSeed(31)) {}
 
 std::string CrossPromotionAdManager::CachePath() const {
     return engine::Application::persistentDataPath() + "/" + CACHE_FILE;

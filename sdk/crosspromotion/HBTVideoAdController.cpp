@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "engine/math/Random.h"
 #include "engine/platform/Application.h"
 #include "sdk/crosspromotion/CrossPromotionAdManager.h"
 
@@ -22,8 +23,9 @@ void HBTVideoAdController::OnAd(const HBTAd& ad) {
     _isPlaying = true;
     _txtTitle = ad.title;
     if (!ad.ctaTexts.empty()) {
-        static std::mt19937 rng{std::random_device{}()};
-        _txtCta = ad.ctaTexts[std::uniform_int_distribution<size_t>(0, ad.ctaTexts.size() - 1)(rng)];
+        // The creative's text is the run's draw, so a run repeats from its seed.
+        _txtCta =
+            ad.ctaTexts[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ad.ctaTexts.size())))];
     }
     if (!_impressionReported) {
         _impressionReported = true;

@@ -7,7 +7,7 @@
 namespace sdk {
 
 void HDebug::Log(std::string_view msg) {
-    engine::Log::Info(msg);
+    engine::Log::Debug(msg);
 }
 void HDebug::LogWarning(std::string_view msg) {
     engine::Log::Warning("<color=yellow>WARNING: " + std::string(msg) + "</color>");

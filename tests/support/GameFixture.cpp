@@ -6,6 +6,7 @@
 #include "game/GameScenes.h"
 #include "game/common/GameAnalytics.h"
 #include "game/common/GameData.h"
+#include "game/common/Strings.h"
 #include "sdk/analytics/CloudServiceManager.h"
 
 namespace testing_support {
@@ -13,6 +14,9 @@ namespace testing_support {
 void GameFixture::SetUp() {
     engine::PlayerPrefs::Open(dir.path());
     game::GameData::ResetCache();
+    // The screens speak the spec's own language here, whatever the machine's locale.
+    game::Strings::Reset();
+    game::Strings::SetLanguage("zh", false);
     sdk::CloudServiceManager::Shutdown();
     sdk::CloudServiceManager::Instance().SetService(std::make_unique<RecordingAnalytics>(&analytics));
     sdk::CloudServiceManager::Instance().Initialize(false);

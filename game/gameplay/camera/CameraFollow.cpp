@@ -154,7 +154,9 @@ void CameraFollow::ZoomTarget(float duration, std::function<void()> onFinish) {
 engine::Routine CameraFollow::TargetZoom(float duration, std::function<void()> onFinish) {
     isFollow = false;
     co_await kit::GameHelper::WaitForSeconds(0.5f);
-    while (true) {
+    // The zoom waits for the hero to land, but never longer than MAX_LANDING_WAIT: a flight that
+    // cannot end (blocked short of its point) must not hold the win back.
+    for (float waited = 0; waited < MAX_LANDING_WAIT; waited += engine::Time::fixedDeltaTime) {
         engine::Transform* t = Target();
         // The hero's controller reports its flight through HeroState.
         const HeroState* hero = t ? t->gameObject()->GetComponent<HeroState>() : nullptr;

@@ -23,6 +23,7 @@ class CameraFollow : public engine::Component {
     static constexpr float PULLED_BACK_WIDTH = 14.0f;
     static constexpr float SPEED_ZOOM_TIME = 0.5f;
     static constexpr float WIN_FIELD_OF_VIEW = 8.0f;
+    static constexpr float MAX_LANDING_WAIT = 1.5f;  // game seconds the win zoom waits for a landing
 
     engine::Vec3 offset{0, 5, -10};
     float smoothSpeed = 0.125f;

@@ -82,7 +82,7 @@ void Spike::Hit(engine::GameObject* other, engine::Vec3 awayNormal) {
     const float now = static_cast<float>(engine::Time::realtimeSinceStartup());
     if (now - lastTimeHit <= HIT_INTERVAL) return;
     lastTimeHit = now;
-    engine::Log::Info("Hit spike");
+    engine::Log::Debug("Hit spike");
     if (HealthController* health = ObjectHelper::HealthOf(other))
         health->TakeDamage(transform()->position(), awayNormal, damage, Method::Trap, gameObject());
 }

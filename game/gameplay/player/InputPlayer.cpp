@@ -71,6 +71,10 @@ void InputPlayer::OnPlayGame(const kit::EventParam&) {
 }
 void InputPlayer::OnEndGame(const kit::EventParam&) {
     isActivate = false;
+    // Without this a finger held through the last kill leaves the slow motion of the aim on, and
+    // the win zoom and its popup run ten times slower.
+    if (pressed) OnCancelAim.Invoke(angle);
+    pressed = false;
 }
 
 }  // namespace game

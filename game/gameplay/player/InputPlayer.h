@@ -11,6 +11,8 @@ class InputPlayer : public ScreenToWorld {
     engine::Vec3 anchor;
     engine::Vec3 finger;
     engine::UiEvent<int> OnStartAim, OnStayAim, OnEndAim;
+    // The level ended under a held finger: the aim is dropped without a shot.
+    engine::UiEvent<int> OnCancelAim;
 
     int Angle() const { return angle; }
     engine::Vec3 Direction() const { return finger - anchor; }

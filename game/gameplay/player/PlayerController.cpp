@@ -68,6 +68,7 @@ void PlayerController::OnEnable() {
         _startAimId = inputPlayer->OnStartAim.AddListener([this](int a) { OnStartAim(a); });
         _stayAimId = inputPlayer->OnStayAim.AddListener([this](int a) { OnStayAim(a); });
         _endAimId = inputPlayer->OnEndAim.AddListener([this](int a) { OnEndAim(a); });
+        _cancelAimId = inputPlayer->OnCancelAim.AddListener([this](int) { OnCancelAim(); });
     }
     if (grapplingGun)
         _tensionedId = grapplingGun->OnTensioned.AddListener([this](engine::Collider* c) { OnTensioned(c); });
@@ -81,6 +82,7 @@ void PlayerController::OnDisable() {
         inputPlayer->OnStartAim.RemoveListener(_startAimId);
         inputPlayer->OnStayAim.RemoveListener(_stayAimId);
         inputPlayer->OnEndAim.RemoveListener(_endAimId);
+        inputPlayer->OnCancelAim.RemoveListener(_cancelAimId);
     }
     if (grapplingGun) grapplingGun->OnTensioned.RemoveListener(_tensionedId);
     if (healthController) healthController->OnTakeDamage.RemoveListener(_damageId);
@@ -157,6 +159,14 @@ void PlayerController::OnEndAim(int /*angle*/) {
     if (directionArrow) directionArrow->gameObject()->SetActive(false);
     isAim = false;
     requestShoot = true;
+    SetTimeScale(1);
+}
+
+void PlayerController::OnCancelAim() {
+    if (!isAim) return;
+    if (directionArrow) directionArrow->gameObject()->SetActive(false);
+    isAim = false;
+    if (!isFall && !isHit) CrossFadeIdle();
     SetTimeScale(1);
 }
 

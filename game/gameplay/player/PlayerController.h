@@ -86,10 +86,14 @@ class PlayerController : public engine::Component, public HeroState {
 
     static constexpr const char* ANIM_AIM_NONE = "";
 
+    // Drops an aim in progress without a shot, back to normal time.
+    void CancelAim() { OnCancelAim(); }
+
   private:
     void OnStartAim(int angle);
     void OnStayAim(int angle);
     void OnEndAim(int angle);
+    void OnCancelAim();
     void OnTensioned(engine::Collider* c);
     void OnTakeDamage(engine::Vec3 hitPoint, engine::Vec3 hitForce, int health, std::string_view enemy);
 
@@ -140,7 +144,7 @@ class PlayerController : public engine::Component, public HeroState {
     bool requestShoot = false;
     engine::Ref<engine::Collider> _surface;
     bool _onSurface = false;
-    int _startAimId = 0, _stayAimId = 0, _endAimId = 0, _tensionedId = 0, _damageId = 0;
+    int _startAimId = 0, _stayAimId = 0, _endAimId = 0, _cancelAimId = 0, _tensionedId = 0, _damageId = 0;
 };
 
 }  // namespace game

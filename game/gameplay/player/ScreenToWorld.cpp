@@ -16,15 +16,37 @@ void ScreenToWorld::Update() {
 }
 
 void ScreenToWorld::PollPointer() {
-    if (!isActivate) return;
+    if (!isActivate || s_held) {
+        // A press that begins while play is still starting (the home screen fading out) is kept,
+        // so the first touch of a level is never lost.
+        if (Input::GetMouseButtonDown(0)) {
+            ReadPoint();
+            pendingPress = true;
+            pendingPoint = point;
+        } else if (!Input::GetMouseButton(0)) {
+            pendingPress = false;
+        }
+        pressed = false;
+        return;
+    }
     if (Input::GetMouseButtonDown(0)) {
+        pendingPress = false;
+        pressed = true;
         ReadPoint();
         OnEnter.Invoke(point);
     } else if (Input::GetMouseButton(0)) {
         ReadPoint();
+        if (!pressed) {
+            // Held since before play began: it starts where the finger went down.
+            pressed = true;
+            OnEnter.Invoke(pendingPress ? pendingPoint : point);
+            pendingPress = false;
+        }
         OnStay.Invoke(point);
     } else if (Input::GetMouseButtonUp(0)) {
         ReadPoint();
+        if (!pressed && pendingPress) OnEnter.Invoke(pendingPoint);
+        pressed = pendingPress = false;
         OnExit.Invoke(point);
     }
 }

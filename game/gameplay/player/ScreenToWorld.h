@@ -17,6 +17,9 @@ class ScreenToWorld : public engine::Component {
 
     engine::Vec3 Point() const { return point; }
     bool IsActivate() const { return isActivate; }
+    // While held (the pause screen is up) the pointer plays no part; a press kept through the
+    // hold starts when it ends.
+    static void SetHeld(bool held) { s_held = held; }
 
     void Start() override;
     void Update() override;
@@ -28,6 +31,10 @@ class ScreenToWorld : public engine::Component {
     engine::Camera* mainCamera = nullptr;
     engine::Vec3 point;
     bool isActivate = false;
+    bool pressed = false;       // this press has raised its enter
+    bool pendingPress = false;  // a press went down while input was not active and is still held
+    engine::Vec3 pendingPoint;
+    static inline bool s_held = false;
 };
 
 }  // namespace game

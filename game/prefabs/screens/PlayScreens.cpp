@@ -72,10 +72,10 @@ engine::GameObject* BuildHome(Transform* parent) {
     setting->onClick.AddListener([box] { box->OpenSetting(); });
 
     engine::Text* title =
-        UiKit::Label(root, "Title", "WEBLINE", Size::Title, {0, -300}, {900, 140}, UiKit::Accent);
+        UiKit::Caption(root, "Title", "common.title", Size::Title, {0, -300}, {900, 140}, UiKit::Accent);
     title->fontSize = 120;
     Anchor(title, TOP);
-    box->textLevel = UiKit::Label(root, "Level", "关卡 1", Size::Heading, {0, 520}, {800, 90});
+    box->textLevel = UiKit::Caption(root, "Level", "common.level", Size::Heading, {0, 520}, {800, 90});
 
     // Preview of the group of five levels, with the progress row on it.
     engine::Image* preview = UiKit::Panel(root, "Preview", {0, 180}, {820, 420}, UiKit::Secondary);
@@ -88,8 +88,8 @@ engine::GameObject* BuildHome(Transform* parent) {
                                   {0.36f, 0.26f, 0.52f, 1},
                                   {0.50f, 0.30f, 0.24f, 1},
                                   {0.14f, 0.18f, 0.36f, 1}};
-    UiKit::Label(preview->transform(), "Caption", "NEXT LEVELS", Size::Small, {0, 150}, {700, 60},
-                 UiKit::TextMuted);
+    UiKit::Caption(preview->transform(), "Caption", "home.next_levels", Size::Small, {0, 150}, {700, 60},
+                   UiKit::TextMuted);
     UiKit::Box(preview->transform(), "Track", {0, -20}, {640, 12}, UiKit::PanelInset)->raycastTarget = false;
     for (int i = 0; i < 5; ++i) {
         engine::Image* m = UiKit::Box(preview->transform(), "Marker" + std::to_string(i),
@@ -98,10 +98,10 @@ engine::GameObject* BuildHome(Transform* parent) {
         box->levelElements.emplace_back(m);
     }
 
-    auto* play = UiKit::Button(root, "Play", "PLAY", Style::Primary, {0, -420}, {560, 170});
+    auto* play = UiKit::Button(root, "Play", "home.play", Style::Primary, {0, -420}, {560, 170});
     play->GetComponentInChildren<engine::Text>(true)->fontSize = 70;
     play->onClick.AddListener([box] { box->OnTapToStart(); });
-    auto* skin = UiKit::Button(root, "Skin", "SKINS", Style::Secondary, {0, -640}, UiKit::ButtonSize);
+    auto* skin = UiKit::Button(root, "Skin", "home.skins", Style::Secondary, {0, -640}, UiKit::ButtonSize);
     skin->GetComponent<GButton>()->isShowCanvas = true;
     skin->onClick.AddListener([box] { box->OpenSkin(); });
 
@@ -109,10 +109,11 @@ engine::GameObject* BuildHome(Transform* parent) {
     engine::Image* panel = UiKit::Panel(root, "ToolLevel", {0, -160}, {600, 160}, UiKit::PanelInset);
     auto* tool = panel->gameObject()->AddComponent<ToolLevel>();
     tool->textLevel = UiKit::Label(panel->transform(), "Value", "1", Size::Heading, {}, {200, 100});
-    auto* down =
-        UiKit::Button(panel->transform(), "Down", "-", Style::Danger, {-220, 0}, UiKit::SmallButtonSize);
+    auto* down = UiKit::Button(panel->transform(), "Down", "common.minus", Style::Danger, {-220, 0},
+                               UiKit::SmallButtonSize);
     down->onClick.AddListener([tool] { tool->GiamLevel(); });
-    auto* up = UiKit::Button(panel->transform(), "Up", "+", Style::Primary, {220, 0}, UiKit::SmallButtonSize);
+    auto* up = UiKit::Button(panel->transform(), "Up", "common.plus", Style::Primary, {220, 0},
+                             UiKit::SmallButtonSize);
     up->onClick.AddListener([tool] { tool->TangLevel(); });
     box->tool = tool;
 
@@ -139,10 +140,15 @@ engine::GameObject* BuildHud(Transform* parent) {
     auto* home = UiKit::Button(root, "Home", "", Style::Secondary, {100, -100}, UiKit::SmallButtonSize);
     Anchor(home, TOP_LEFT);
     UiKit::Icon(home->transform(), "Icon", Icon::Home, {}, 72);
-    home->onClick.AddListener([box] { box->BackHome(); });
+    home->onClick.AddListener([box] { box->AskHome(); });
+    auto* pause = UiKit::Button(root, "Pause", "", Style::Secondary, {240, -100}, UiKit::SmallButtonSize);
+    Anchor(pause, TOP_LEFT);
+    UiKit::Box(pause->transform(), "BarLeft", {-16, 0}, {18, 60}, UiKit::TextMain)->raycastTarget = false;
+    UiKit::Box(pause->transform(), "BarRight", {16, 0}, {18, 60}, UiKit::TextMain)->raycastTarget = false;
+    pause->onClick.AddListener([box] { box->OpenPause(); });
     CoinCounter(root, TOP_RIGHT, {-190, -100});
 
-    engine::Text* level = UiKit::Label(root, "Level", "关卡 1", Size::Heading, {0, -100}, {520, 90});
+    engine::Text* level = UiKit::Caption(root, "Level", "common.level", Size::Heading, {0, -100}, {520, 90});
     Anchor(level, TOP);
     box->textLevel = level;
 
@@ -154,7 +160,7 @@ engine::GameObject* BuildHud(Transform* parent) {
     markers->markerTemplate = &HudMarker;
     box->uiEnemy = markers;
 
-    auto* booster = UiKit::Button(root, "Booster", "BOOST", Style::Video, {-160, 90}, {260, 120});
+    auto* booster = UiKit::Button(root, "Booster", "hud.boost", Style::Video, {-160, 90}, {260, 120});
     Anchor(booster, BOTTOM_RIGHT);
     booster->onClick.AddListener([box] { box->OnClickBoosterSpeed(); });
     box->boosterSpeed = booster->gameObject();
@@ -222,14 +228,14 @@ engine::GameObject* BuildTutorial(Transform* parent) {
     box->videoPlayer = clip;
     box->description =
         UiKit::Label(content->transform(), "Description", "", Size::Body, {0, -200}, {840, 120});
-    box->tutorialText = {"Hold to slow time and aim the web", "Release to fire the web and fly along it",
-                         "Fly into every enemy to clear the level"};
+    box->tutorialText = {"tutorial.aim", "tutorial.fly", "tutorial.strike"};
     box->videoTutorial = {"tutorial_aim", "tutorial_fly", "tutorial_strike"};
 
-    auto* tap = UiKit::Button(root, "TapToStart", "TAP TO START", Style::Primary, {0, -520}, {620, 160});
+    auto* tap =
+        UiKit::Button(root, "TapToStart", "tutorial.tap_to_start", Style::Primary, {0, -520}, {620, 160});
     tap->onClick.AddListener([box] { box->PlayGame(); });
     box->tapToStart = tap->gameObject();
-    auto* skip = UiKit::Button(root, "Skip", "SKIP", Style::Ghost, {-150, -100}, {240, 110});
+    auto* skip = UiKit::Button(root, "Skip", "tutorial.skip", Style::Ghost, {-150, -100}, {240, 110});
     Anchor(skip, TOP_RIGHT);
     skip->onClick.AddListener([box] { box->Skip(); });
     box->skipButton = skip->gameObject();
@@ -249,6 +255,7 @@ void RegisterScreenLayouts() {
     RegisterPlayScreens();
     RegisterResultPopups();
     RegisterSkinShop();
+    RegisterPausePopup();
 }
 
 }  // namespace game

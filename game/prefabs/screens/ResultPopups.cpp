@@ -13,6 +13,7 @@
 #include "game/ui/popup/PopupNewCharacter.h"
 #include "game/ui/popup/PopupTutorialComplete.h"
 #include "game/ui/popup/PopupWin.h"
+#include "game/ui/widgets/LocalizedText.h"
 #include "kit/ui/ButtonMaster.h"
 #include "sdk/ads/BaseShowRewardedController.h"
 
@@ -30,24 +31,25 @@ kit::ButtonMaster* VideoButton(Transform* parent, const std::string& name, const
                                Vec2 size = {560, 150}) {
     auto* b = UiKit::Button(parent, name, "", Style::Video, pos, size);
     UiKit::Icon(b->transform(), "Icon", Icon::Video, {-size.x / 2 + 80, 0}, 72);
-    UiKit::Label(b->transform(), "Label", label, Size::Body, {40, 0}, {size.x - 160, size.y})->raycastTarget =
-        false;
+    UiKit::Caption(b->transform(), "Label", label, Size::Body, {40, 0}, {size.x - 160, size.y})
+        ->raycastTarget = false;
     return b;
 }
 
 engine::Image* PopupPanel(Transform* root, Vec2 size, const std::string& title, engine::Color titleColor) {
     UiKit::Dim(root);
     engine::Image* panel = UiKit::Panel(root, "Panel", {0, 0}, size);
-    UiKit::Label(panel->transform(), "Title", title, Size::Title, {0, size.y / 2 - 100}, {size.x - 80, 110},
-                 titleColor);
+    UiKit::Caption(panel->transform(), "Title", title, Size::Title, {0, size.y / 2 - 100}, {size.x - 80, 110},
+                   titleColor);
     return panel;
 }
 
 engine::GameObject* BuildWin(Transform* parent) {
     auto* box = UiKit::NewScreen<PopupWin>(parent, PopupWin::RESOURCE, true);
-    engine::Image* panel = PopupPanel(box->transform(), {900, 1180}, "LEVEL CLEAR", UiKit::Accent);
+    engine::Image* panel = PopupPanel(box->transform(), {900, 1180}, "win.title", UiKit::Accent);
     Transform* p = panel->transform();
-    box->textLevel = UiKit::Label(p, "Level", "关卡 1", Size::Heading, {0, 370}, {700, 80}, UiKit::TextMuted);
+    box->textLevel =
+        UiKit::Caption(p, "Level", "common.level", Size::Heading, {0, 370}, {700, 80}, UiKit::TextMuted);
     UiKit::Icon(p, "Star", Icon::Star, {0, 230}, 150, UiKit::Accent);
 
     engine::Image* coins = UiKit::Box(p, "Coins", {0, 70}, {460, 110}, UiKit::PanelInset, "round_panel");
@@ -62,8 +64,8 @@ engine::GameObject* BuildWin(Transform* parent) {
         UiKit::Box(group->transform(), "Icon", {-310, 0}, {140, 140}, {1, 1, 1, 1}, "circle");
     icon->raycastTarget = false;
     box->iconCharacter = icon;
-    UiKit::Label(group->transform(), "Caption", "NEXT SKIN", Size::Tiny, {80, 50}, {560, 50},
-                 UiKit::TextMuted);
+    UiKit::Caption(group->transform(), "Caption", "win.next_skin", Size::Tiny, {80, 50}, {560, 50},
+                   UiKit::TextMuted);
     UiKit::Box(group->transform(), "Track", {80, -20}, {560, 56}, UiKit::PanelInset, "round")->raycastTarget =
         false;
     engine::Image* fill = UiKit::Box(group->transform(), "Fill", {80, -20}, {560, 56}, UiKit::Primary);
@@ -73,14 +75,17 @@ engine::GameObject* BuildWin(Transform* parent) {
     box->fillProgress = fill;
     box->textProgress = UiKit::Label(group->transform(), "Percent", "0%", Size::Small, {80, -20}, {300, 56});
 
-    auto* reward = VideoButton(p, "Reward", "x5  " + std::to_string(PopupWin::REWARD_VIDEO), {0, -330});
+    auto* reward = VideoButton(p, "Reward", "win.reward_video", {0, -330});
+    LocalizedText::Bind(reward->transform()->Find("Label")->gameObject()->GetComponent<engine::Text>(),
+                        "win.reward_video", {std::to_string(PopupWin::REWARD_VIDEO)});
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(reward->gameObject(), "popup_win")) {
         box->rewardAd = ad;
         ad->_onRewardedAdsClosed.AddListener([box](bool ok) { box->OnRewardFinish(ok); });
     }
     reward->onClick.AddListener([box] { box->OnClickReward(); });
-    auto* plain = UiKit::Button(p, "NoThanks", "Collect " + std::to_string(PopupWin::REWARD), Style::Ghost,
-                                {0, -490}, {440, 110});
+    auto* plain = UiKit::Button(p, "NoThanks", "win.collect", Style::Ghost, {0, -490}, {440, 110});
+    LocalizedText::Bind(plain->GetComponentInChildren<engine::Text>(true), "win.collect",
+                        {std::to_string(PopupWin::REWARD)});
     plain->onClick.AddListener([box] { box->OnClickNoThanks(); });
     UiKit::FinishScreen(box);
     return box->gameObject();
@@ -94,10 +99,12 @@ engine::Image* FailMarker(Transform* parent) {
 
 engine::GameObject* BuildFail(Transform* parent) {
     auto* box = UiKit::NewScreen<PopupFail>(parent, PopupFail::RESOURCE, true);
-    engine::Image* panel = PopupPanel(box->transform(), {900, 1000}, "YOU FELL", UiKit::Danger);
+    engine::Image* panel = PopupPanel(box->transform(), {900, 1000}, "fail.fall", UiKit::Danger);
     Transform* p = panel->transform();
-    box->textLevel = UiKit::Label(p, "Level", "关卡 1", Size::Heading, {0, 280}, {700, 80}, UiKit::TextMuted);
-    UiKit::Label(p, "Caption", "ENEMIES DEFEATED", Size::Tiny, {0, 170}, {700, 50}, UiKit::TextMuted);
+    box->textTitle = p->Find("Title")->gameObject()->GetComponent<engine::Text>();
+    box->textLevel =
+        UiKit::Caption(p, "Level", "common.level", Size::Heading, {0, 280}, {700, 80}, UiKit::TextMuted);
+    UiKit::Caption(p, "Caption", "fail.enemies", Size::Tiny, {0, 170}, {700, 50}, UiKit::TextMuted);
     engine::RectTransform* row = UiKit::Element(p, "Progress", {0, 100}, {800, 70});
     auto* layout = row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     layout->spacing = 16;
@@ -105,14 +112,14 @@ engine::GameObject* BuildFail(Transform* parent) {
     box->progress = row->gameObject();
     box->elementProgress = &FailMarker;
 
-    auto* revive = VideoButton(p, "Revive", "REVIVE", {0, -120});
+    auto* revive = VideoButton(p, "Revive", "fail.revive", {0, -120});
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(revive->gameObject(), "revive")) {
         box->rewardAd = ad;
         ad->_onRewardedAdsClosed.AddListener([box](bool ok) { box->OnRewardFinish(ok); });
     }
     revive->onClick.AddListener([box] { box->OnClickRevive(); });
     box->btnRevive = revive->gameObject();
-    auto* no = UiKit::Button(p, "NoThanks", "No thanks", Style::Ghost, {0, -320}, {440, 110});
+    auto* no = UiKit::Button(p, "NoThanks", "fail.no_thanks", Style::Ghost, {0, -320}, {440, 110});
     no->onClick.AddListener([box] { box->ClickNoThanks(); });
     UiKit::FinishScreen(box);
     return box->gameObject();
@@ -120,10 +127,12 @@ engine::GameObject* BuildFail(Transform* parent) {
 
 engine::GameObject* BuildLose(Transform* parent) {
     auto* box = UiKit::NewScreen<PopupLose>(parent, PopupLose::RESOURCE, true);
-    engine::Image* panel = PopupPanel(box->transform(), {860, 760}, "LEVEL FAILED", UiKit::Danger);
+    engine::Image* panel = PopupPanel(box->transform(), {860, 760}, "lose.title", UiKit::Danger);
     Transform* p = panel->transform();
     UiKit::Icon(p, "Mark", Icon::Close, {0, 60}, 180, UiKit::Danger);
-    auto* restart = UiKit::Button(p, "Restart", "RESTART", Style::Primary, {0, -230});
+    // Named "Restart" for scripts; it reloads the level behind the home screen, so it reads "home".
+    auto* restart = UiKit::Button(p, "Restart", "lose.home", Style::Primary, {0, -230});
+    UiKit::Icon(restart->transform(), "Icon", Icon::Home, {-150, 0}, 64);
     restart->onClick.AddListener([box] { box->Restart(); });
     UiKit::FinishScreen(box);
     return box->gameObject();
@@ -131,7 +140,7 @@ engine::GameObject* BuildLose(Transform* parent) {
 
 engine::GameObject* BuildNewCharacter(Transform* parent) {
     auto* box = UiKit::NewScreen<PopupNewCharacter>(parent, PopupNewCharacter::RESOURCE, true);
-    engine::Image* panel = PopupPanel(box->transform(), {900, 1160}, "NEW SKIN!", UiKit::Accent);
+    engine::Image* panel = PopupPanel(box->transform(), {900, 1160}, "newskin.title", UiKit::Accent);
     Transform* p = panel->transform();
     engine::Image* stage = UiKit::Panel(p, "Stage", {0, 160}, {560, 560}, UiKit::PanelInset);
     stage->raycastTarget = false;
@@ -142,17 +151,17 @@ engine::GameObject* BuildNewCharacter(Transform* parent) {
     box->previewModel = &SkinFigure;
     box->textName = UiKit::Label(p, "Name", "", Size::Heading, {0, -180}, {800, 80});
 
-    auto* ads = VideoButton(p, "Unlock", "UNLOCK", {0, -320});
+    auto* ads = VideoButton(p, "Unlock", "newskin.unlock", {0, -320});
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(ads->gameObject(), "new_character")) {
         box->rewardAd = ad;
         ad->_onRewardedAdsClosed.AddListener([box](bool ok) { box->OnRewardFinish(ok); });
     }
     ads->onClick.AddListener([box] { box->OnClickAds(); });
     box->btnAds = ads->gameObject();
-    auto* free = UiKit::Button(p, "Free", "CLAIM", Style::Primary, {0, -320}, {560, 150});
+    auto* free = UiKit::Button(p, "Free", "newskin.claim", Style::Primary, {0, -320}, {560, 150});
     free->onClick.AddListener([box] { box->Close(); });
     box->btnFree = free->gameObject();
-    auto* lose = UiKit::Button(p, "LoseIt", "Lose it", Style::Ghost, {0, -480}, {400, 100});
+    auto* lose = UiKit::Button(p, "LoseIt", "newskin.lose_it", Style::Ghost, {0, -480}, {400, 100});
     lose->onClick.AddListener([box] { box->Close(); });
     box->btnLoseIt = lose->gameObject();
     UiKit::FinishScreen(box);
@@ -161,11 +170,11 @@ engine::GameObject* BuildNewCharacter(Transform* parent) {
 
 engine::GameObject* BuildTutorialComplete(Transform* parent) {
     auto* box = UiKit::NewScreen<PopupTutorialComplete>(parent, PopupTutorialComplete::RESOURCE, true);
-    engine::Image* panel = PopupPanel(box->transform(), {860, 760}, "WELL DONE", UiKit::Primary);
+    engine::Image* panel = PopupPanel(box->transform(), {860, 760}, "tutdone.title", UiKit::Primary);
     Transform* p = panel->transform();
     UiKit::Icon(p, "Check", Icon::Check, {0, 120}, 160, UiKit::Primary);
-    box->text = UiKit::Label(p, "Text", "教程 1", Size::Heading, {0, -40}, {700, 90});
-    auto* next = UiKit::Button(p, "Continue", "CONTINUE", Style::Primary, {0, -230});
+    box->text = UiKit::Caption(p, "Text", "tutdone.text", Size::Heading, {0, -40}, {700, 90});
+    auto* next = UiKit::Button(p, "Continue", "common.continue", Style::Primary, {0, -230});
     next->onClick.AddListener([box] { box->Close(); });
     UiKit::FinishScreen(box);
     return box->gameObject();

@@ -10,5 +10,6 @@ void RegisterScreenLayouts();
 void RegisterPlayScreens();
 void RegisterResultPopups();
 void RegisterSkinShop();
+void RegisterPausePopup();
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -88,7 +89,7 @@ engine::GameObject* BuildShop(Transform* parent) {
     UiKit::Icon(back->transform(), "Icon", Icon::Home, {}, 72);
     back->onClick.AddListener([box] { box->Close(); });
     engine::Text* title =
-        UiKit::Label(root, "Title", "SKINS", Size::Title, {0, -100}, {500, 110}, UiKit::Accent);
+        UiKit::Caption(root, "Title", "shop.title", Size::Title, {0, -100}, {500, 110}, UiKit::Accent);
     title->GetComponent<engine::RectTransform>()->anchorMin =
         title->GetComponent<engine::RectTransform>()->anchorMax = {0.5f, 1};
     engine::Image* coins =
@@ -109,10 +110,40 @@ engine::GameObject* BuildShop(Transform* parent) {
         UiKit::Label(stand->transform(), "Name", "", Size::Body, {0, -225}, {600, 80}, UiKit::Accent);
     box->textName->raycastTarget = false;
     box->shopModelTemplate = &SkinFigure;
+    engine::Text* tag = UiKit::Caption(stand->transform(), "PreviewTag", "shop.preview", Size::Small,
+                                       {0, 220}, {560, 60}, UiKit::Accent);
+    tag->gameObject()->SetActive(false);
+    box->previewTag = tag;
+    engine::Text* hint = UiKit::Caption(stand->transform(), "PreviewHint", "shop.locked_level", Size::Small,
+                                        {0, -220}, {600, 60});
+    hint->gameObject()->SetActive(false);
+    box->previewHint = hint;
+    engine::Text* unlocked = UiKit::Caption(stand->transform(), "Unlocked", "shop.unlocked", Size::Title,
+                                            {0, 140}, {600, 120}, UiKit::Accent);
+    unlocked->gameObject()->SetActive(false);
+    box->unlockedBanner = unlocked;
+    engine::GameObject* burstGo = engine::GameObject::Create("UnlockBurst", stand->transform());
+    auto* burst = burstGo->AddComponent<engine::ParticleSystem>(64);
+    burst->looping = false;
+    burst->playOnAwake = false;
+    burst->duration = 0.8f;
+    burst->rateOverTime = 0;
+    burst->bursts = {{0, 40}};
+    burst->shape = engine::ParticleSystem::Shape::Circle;
+    burst->startLifetime = {0.6f, 1.0f};
+    burst->startSpeed = {2, 5};
+    burst->startSize = {0.15f, 0.35f};
+    burst->startColorMin = UiKit::Accent;
+    burst->startColorMax = {1, 1, 1, 1};
+    burst->colorOverLifeEnd = {1, 1, 1, 0};
+    using G = engine::ParticleSystem::Glyph;
+    burst->rowGlyphs = {G::Star, G::Diamond, G::Circle, G::Star};
+    box->unlockBurst = burst;
 
     // Tabs sit in a bar; the open one rises.
     engine::RectTransform* tabBar = UiKit::Element(root, "Tabs", {0, 170}, {960, 110});
     const char* names[] = {"Common", "Rare", "Epic"};
+    const char* labels[] = {"shop.tab.common", "shop.tab.rare", "shop.tab.epic"};
     const Color tints[] = {UiKit::Secondary, UiKit::Video, UiKit::Accent};
     for (size_t i = 0; i < 3; ++i) {
         engine::Image* tab =
@@ -120,7 +151,8 @@ engine::GameObject* BuildShop(Transform* parent) {
                        {-320.0f + 320.0f * static_cast<float>(i), 24}, {300, 110}, tints[i], "round_tab");
         auto* rt = tab->GetComponent<engine::RectTransform>();
         rt->anchorMin = rt->anchorMax = {0.5f, 0};
-        UiKit::Label(tab->transform(), "Label", names[i], Size::Small, {}, {280, 100})->raycastTarget = false;
+        UiKit::Caption(tab->transform(), "Label", labels[i], Size::Small, {}, {280, 100})->raycastTarget =
+            false;
         auto* b = tab->gameObject()->AddComponent<kit::ButtonMaster>();
         box->tabs[i] = tab;
         box->tabsButton[i] = b;
@@ -147,19 +179,20 @@ engine::GameObject* BuildShop(Transform* parent) {
     box->elementTemplate = &Cell;
 
     auto* money = UiKit::Button(root, "RandomMoney", "", Style::Primary, {-250, -770}, {460, 150});
-    UiKit::Label(money->transform(), "Caption", "RANDOM", Size::Tiny, {0, 36}, {400, 50})->raycastTarget =
-        false;
+    UiKit::Caption(money->transform(), "Caption", "shop.random", Size::Tiny, {0, 36}, {400, 50})
+        ->raycastTarget = false;
     UiKit::Icon(money->transform(), "Coin", Icon::Coin, {-60, -22}, 54);
     box->textUnlockRandomWithMoney =
         UiKit::Label(money->transform(), "Price", "250", Size::Body, {40, -22}, {200, 70}, UiKit::Accent);
     money->onClick.AddListener([box] { box->UnlockRandomWithMoney(); });
     auto* video = UiKit::Button(root, "RandomAd", "", Style::Video, {250, -770}, {460, 150});
-    UiKit::Label(video->transform(), "Caption", "RANDOM", Size::Tiny, {0, 36}, {400, 50})->raycastTarget =
-        false;
+    UiKit::Caption(video->transform(), "Caption", "shop.random", Size::Tiny, {0, 36}, {400, 50})
+        ->raycastTarget = false;
     UiKit::Icon(video->transform(), "Icon", Icon::Video, {0, -22}, 64);
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(video->gameObject(), "unlock_random")) {
         ad->_onRewardedAdsClosed.AddListener([box](bool ok) { box->UnlockRandomWithAd(ok); });
-        video->onClick.AddListener([ad] { ad->Show(); });
+        box->randomAd = ad;
+        video->onClick.AddListener([box] { box->OfferRandomVideo(); });
     }
     UiKit::FinishScreen(box);
     return box->gameObject();

@@ -26,7 +26,7 @@ Transform* Frame(BaseBox* box, const char* title, Vec2 size) {
     K::Dim(box->transform());
     Transform* panel = K::Panel(box->transform(), "Panel", {0, 0}, size)->transform();
     K::Panel(panel, "Header", {0, size.y * 0.5f - 90}, {size.x - 2 * K::Margin, 120}, K::PanelInset);
-    K::Label(panel, "Title", title, K::TextSize::Heading, {0, size.y * 0.5f - 90}, {size.x - 240, 110});
+    K::Caption(panel, "Title", title, K::TextSize::Heading, {0, size.y * 0.5f - 90}, {size.x - 240, 110});
     kit::ButtonMaster* close = K::Button(panel, "Close", "", K::ButtonStyle::Danger,
                                          {size.x * 0.5f - 40, size.y * 0.5f - 40}, K::SmallButtonSize);
     K::Icon(close->transform(), "Icon", K::IconKind::Close, {0, 0}, 64);
@@ -36,27 +36,35 @@ Transform* Frame(BaseBox* box, const char* title, Vec2 size) {
 
 engine::GameObject* BuildSetting(Transform* parent) {
     auto* box = K::NewScreen<PopupSetting>(parent, PopupSetting::RESOURCE, true);
-    Transform* panel = Frame(box, "设置 Settings", {860, 1060});
+    Transform* panel = Frame(box, "settings.title", {860, 1220});
     struct Row {
         const char* name;
         const char* label;
         K::IconKind icon;
         engine::Ref<ToggleUI> PopupSetting::*field;
     };
-    const Row rows[] = {{"Sound", "Sound", K::IconKind::Sound, &PopupSetting::soundToggle},
-                        {"Music", "Music", K::IconKind::Music, &PopupSetting::musicToggle},
-                        {"Vibration", "Vibration", K::IconKind::Vibration, &PopupSetting::vibrationToggle},
-                        {"Shake", "Screen shake", K::IconKind::Vibration, &PopupSetting::shakeToggle}};
-    float y = 260;
+    const Row rows[] = {
+        {"Sound", "settings.sound", K::IconKind::Sound, &PopupSetting::soundToggle},
+        {"Music", "settings.music", K::IconKind::Music, &PopupSetting::musicToggle},
+        {"Vibration", "settings.vibration", K::IconKind::Vibration, &PopupSetting::vibrationToggle},
+        {"Shake", "settings.shake", K::IconKind::Vibration, &PopupSetting::shakeToggle}};
+    float y = 360;
     for (const Row& r : rows) {
         Transform* row = K::Panel(panel, r.name, {0, y}, {760, 150}, K::PanelInset)->transform();
         K::Icon(row, "Icon", r.icon, {-300, 0}, 84, K::Accent);
-        K::Label(row, "Label", r.label, K::TextSize::Body, {-60, 0}, {360, 100}, K::TextMain,
-                 engine::TextAnchor::MiddleLeft);
+        K::Caption(row, "Label", r.label, K::TextSize::Body, {-60, 0}, {360, 100}, K::TextMain,
+                   engine::TextAnchor::MiddleLeft);
         box->*(r.field) = K::Switch(row, "Switch", {250, 0});
-        y -= 170;
+        y -= 165;
     }
-    kit::ButtonMaster* ok = K::Button(panel, "Ok", "OK", K::ButtonStyle::Primary, {0, -420});
+    // The language row: its button shows the language in use, each tap moves to the next one.
+    Transform* lang = K::Panel(panel, "Language", {0, y}, {760, 150}, K::PanelInset)->transform();
+    K::Caption(lang, "Label", "settings.language", K::TextSize::Body, {-200, 0}, {300, 100}, K::TextMain,
+               engine::TextAnchor::MiddleLeft);
+    kit::ButtonMaster* pick = K::Button(lang, "LanguageNext", "settings.language_name",
+                                        K::ButtonStyle::Secondary, {200, 0}, {300, 110});
+    pick->onClick.AddListener([box] { box->NextLanguage(); });
+    kit::ButtonMaster* ok = K::Button(panel, "Ok", "common.ok", K::ButtonStyle::Primary, {0, -470});
     ok->onClick.AddListener([box] { box->Close(); });
     K::FinishScreen(box);
     return box->gameObject();
@@ -64,8 +72,8 @@ engine::GameObject* BuildSetting(Transform* parent) {
 
 engine::GameObject* BuildRate(Transform* parent) {
     auto* box = K::NewScreen<PopupRate>(parent, PopupRate::RESOURCE, true);
-    Transform* panel = Frame(box, "Enjoying the game?", {900, 820});
-    K::Label(panel, "Message", "Tap a star to rate us", K::TextSize::Body, {0, 150}, {780, 90}, K::TextMuted);
+    Transform* panel = Frame(box, "rate.title", {900, 820});
+    K::Caption(panel, "Message", "rate.message", K::TextSize::Body, {0, 150}, {780, 90}, K::TextMuted);
     Transform* stars = K::Element(panel, "Stars", {0, 0}, {800, 150})->transform();
     for (int i = 0; i < 5; ++i) {
         const std::string name = "Star" + std::to_string(i + 1);
@@ -76,7 +84,7 @@ engine::GameObject* BuildRate(Transform* parent) {
         K::Icon(star->transform(), "Shine", K::IconKind::Star, {0, 0}, 96, {1, 1, 1, 0.85f});
     }
     box->stars = stars->gameObject();
-    kit::ButtonMaster* submit = K::Button(panel, "Submit", "Submit", K::ButtonStyle::Primary, {0, -250});
+    kit::ButtonMaster* submit = K::Button(panel, "Submit", "rate.submit", K::ButtonStyle::Primary, {0, -250});
     submit->onClick.AddListener([box] { box->Submit(); });
     box->btnSubmit = submit;
     K::FinishScreen(box);
@@ -85,11 +93,11 @@ engine::GameObject* BuildRate(Transform* parent) {
 
 engine::GameObject* BuildNoInternet(Transform* parent) {
     auto* box = K::NewScreen<PopupNoInternet>(parent, PopupNoInternet::RESOURCE, true);
-    Transform* panel = Frame(box, "No connection", {860, 760});
+    Transform* panel = Frame(box, "nointernet.title", {860, 760});
     K::Icon(panel, "Icon", K::IconKind::NoSignal, {0, 110}, 180, K::TextMain);
-    K::Label(panel, "Message", "No internet connection.\nPlease check your network and try again.",
-             K::TextSize::Small, {0, -60}, {760, 140}, K::TextMuted);
-    kit::ButtonMaster* ok = K::Button(panel, "Ok", "OK", K::ButtonStyle::Primary, {0, -240});
+    K::Caption(panel, "Message", "nointernet.message", K::TextSize::Small, {0, -60}, {760, 140},
+               K::TextMuted);
+    kit::ButtonMaster* ok = K::Button(panel, "Ok", "common.ok", K::ButtonStyle::Primary, {0, -240});
     ok->onClick.AddListener([box] { box->Close(); });
     K::FinishScreen(box);
     return box->gameObject();

@@ -1,6 +1,8 @@
 #include "game/prefabs/ui/UiKit.h"
 
 #include <algorithm>
+#include "game/common/Strings.h"
+#include "game/ui/widgets/LocalizedText.h"
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -79,6 +81,13 @@ engine::Text* UiKit::Label(Transform* parent, const std::string& name, const std
     return t;
 }
 
+engine::Text* UiKit::Caption(Transform* parent, const std::string& name, const std::string& key,
+                             TextSize size, Vec2 pos, Vec2 box, Color color, engine::TextAnchor align) {
+    engine::Text* t = Label(parent, name, Strings::Get(key), size, pos, box, color, align);
+    LocalizedText::Bind(t, key);
+    return t;
+}
+
 Color UiKit::StyleColor(ButtonStyle style) {
     switch (style) {
         case ButtonStyle::Primary:
@@ -95,16 +104,16 @@ Color UiKit::StyleColor(ButtonStyle style) {
     return Secondary;
 }
 
-kit::ButtonMaster* UiKit::Button(Transform* parent, const std::string& name, const std::string& label,
+kit::ButtonMaster* UiKit::Button(Transform* parent, const std::string& name, const std::string& labelKey,
                                  ButtonStyle style, Vec2 pos, Vec2 size) {
     Image* bg = Box(parent, name, pos, size, StyleColor(style), "round_button");
     engine::GameObject* go = bg->gameObject();
     auto* button = go->AddComponent<kit::ButtonMaster>();
     auto* g = go->AddComponent<GButton>();
     g->btnName = name;
-    if (!label.empty()) {
+    if (!labelKey.empty()) {
         TextSize ts = size.y >= 120 ? TextSize::Body : TextSize::Small;
-        Label(go->transform(), "Label", label, ts, {0, 0}, size)->raycastTarget = false;
+        Caption(go->transform(), "Label", labelKey, ts, {0, 0}, size)->raycastTarget = false;
     }
     return button;
 }

@@ -30,8 +30,11 @@ class ToggleUI;
 //   auto* box = UiKit::NewScreen<PopupSetting>(parent, "PopupSetting", true);
 //   UiKit::Dim(box->transform());
 //   auto* panel = UiKit::Panel(box->transform(), "Panel", {0, 0}, {860, 900});
-//   UiKit::Label(panel, "Title", "设置", UiKit::TextSize::Title, {0, 360}, {760, 100});
-//   UiKit::Button(panel, "Close", "OK", UiKit::ButtonStyle::Primary, {0, -340});
+//   UiKit::Caption(panel, "Title", "settings.title", UiKit::TextSize::Title, {0, 360}, {760, 100});
+//   UiKit::Button(panel, "Close", "common.ok", UiKit::ButtonStyle::Primary, {0, -340});
+//
+// Words on screen come from the string table (game/common/Strings.h): Caption and Button take a
+// key; Label takes text that reads the same in every language (numbers, signs).
 //   UiKit::FinishScreen(box);
 class UiKit {
   public:
@@ -99,10 +102,15 @@ class UiKit {
                                TextSize size, engine::Vec2 pos, engine::Vec2 box,
                                engine::Color color = TextMain,
                                engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
+    // A label showing the string-table entry `key`, kept on it across language switches.
+    static engine::Text* Caption(engine::Transform* parent, const std::string& name, const std::string& key,
+                                 TextSize size, engine::Vec2 pos, engine::Vec2 box,
+                                 engine::Color color = TextMain,
+                                 engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
     // A rounded button named `name` (the tap path) with a GButton reporting `name`; the label child
-    // is "Label" and is skipped when `label` is empty.
+    // is "Label" showing the string-table entry `labelKey`, skipped when the key is empty.
     static kit::ButtonMaster* Button(engine::Transform* parent, const std::string& name,
-                                     const std::string& label, ButtonStyle style, engine::Vec2 pos = {},
+                                     const std::string& labelKey, ButtonStyle style, engine::Vec2 pos = {},
                                      engine::Vec2 size = ButtonSize);
     static engine::Color StyleColor(ButtonStyle style);
     // An icon drawn from primitives, centred on `pos`, fitting a `size` square.

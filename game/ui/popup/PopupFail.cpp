@@ -3,8 +3,10 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/common/Method.h"
 #include "game/controllers/GameController.h"
 #include "game/ui/GameCanvas.h"
+#include "game/ui/widgets/LocalizedText.h"
 #include "sdk/ads/BaseShowRewardedController.h"
 
 namespace game {
@@ -14,10 +16,21 @@ constexpr engine::Color LIVE{1, 1, 1, 1};
 constexpr engine::Color DIED{0.88f, 0.27f, 0.30f, 1};
 }  // namespace
 
+const char* PopupFail::TitleKey(const std::optional<std::string>& method) {
+    const std::string m = method.value_or("");
+    if (m == Method::Fall) return "fail.fall";
+    if (m == Method::Gun) return "fail.shot";
+    if (m == Method::Sword || m == Method::Axe || m == Method::Shield) return "fail.blade";
+    if (m == Method::Bomb) return "fail.blast";
+    if (m == Method::Trap || m == Method::Laser || m == Method::Dumbbell) return "fail.trap";
+    return "fail.hit";
+}
+
 PopupFail* PopupFail::SetData(const GamePlayData& data) {
-    engine::Log::Info("Show popup fail");
+    engine::Log::Debug("Show popup fail");
     gamePlayData = data;
-    if (engine::Text* t = textLevel.Get()) t->text = "关卡 " + std::to_string(data.level);
+    LocalizedText::Bind(textLevel.Get(), "common.level", {std::to_string(data.level)});
+    LocalizedText::Bind(textTitle.Get(), TitleKey(data.methodDie));
     while (static_cast<int>(listElement.size()) < data.totalEnemies && elementProgress && progress)
         listElement.push_back(elementProgress(progress->transform()));
     for (size_t i = 0; i < listElement.size(); ++i) {

@@ -21,6 +21,7 @@ class PopupFail : public Screen<PopupFail> {
   public:
     static constexpr const char* RESOURCE = "PopupFail";
 
+    engine::Ref<engine::Text> textTitle;  // names the cause of death
     engine::Ref<engine::Text> textLevel;
     engine::Ref<engine::GameObject> btnRevive;
     engine::Ref<sdk::BaseShowRewardedController> rewardAd;                   // on btnRevive
@@ -31,6 +32,8 @@ class PopupFail : public Screen<PopupFail> {
     GamePlayData gamePlayData;
 
     PopupFail* SetData(const GamePlayData& data);
+    // The title's string-table key for a death cause ("Fall", "Gun", …).
+    static const char* TitleKey(const std::optional<std::string>& method);
     void Show() override;
     void OnClickRevive();
     void OnRewardFinish(bool success);

@@ -5,8 +5,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/common/Strings.h"
 #include "game/ui/ScreenPaint.h"
 #include "game/ui/SkinCanvasCatalog.h"
+#include "game/ui/widgets/LocalizedText.h"
 #include "sdk/ads/BaseShowRewardedController.h"
 
 namespace game {
@@ -28,7 +30,10 @@ PopupNewCharacter* PopupNewCharacter::SetCharacter(CharacterKey key) {
             }
         }
     }
-    if (engine::Text* t = textName.Get()) t->text = SkinCanvasCatalog::DisplayName(key);
+    if (const std::string nameKey = std::string("skin.") + CharacterKeyName(key); Strings::Has(nameKey))
+        LocalizedText::Bind(textName.Get(), nameKey);
+    else if (engine::Text* t = textName.Get())
+        LocalizedText::Bind(t, {}), t->text = SkinCanvasCatalog::DisplayName(key);
     const bool free = a.totalAdsToUnlock == 0 && a.totalMoneyToUnlock == 0;
     if (free) SkinCanvasCatalog::UnlockCharacter(key);
     if (auto* b = btnFree.Get()) b->SetActive(free);

@@ -1,6 +1,9 @@
 #include "game/ui/popup/PopupSetting.h"
 
+#include <algorithm>
+
 #include "game/common/GameData.h"
+#include "game/common/Strings.h"
 #include "game/controllers/AudioController.h"
 #include "game/ui/widgets/ToggleUI.h"
 
@@ -49,6 +52,14 @@ void PopupSetting::OnOffSound(bool on) {
 
 void PopupSetting::OnOffVibration(bool on) {
     GameData::SetVibrationOn(on);
+}
+
+void PopupSetting::NextLanguage() {
+    const std::vector<std::string> langs = Strings::Languages();
+    if (langs.empty()) return;
+    auto it = std::find(langs.begin(), langs.end(), Strings::Language());
+    const size_t next = it == langs.end() ? 0 : (static_cast<size_t>(it - langs.begin()) + 1) % langs.size();
+    Strings::SetLanguage(langs[next]);
 }
 
 }  // namespace game

@@ -5,7 +5,7 @@ namespace game {
 
 class ToggleUI;
 
-// Sound, music, vibration and screen-shake switches. Opening shows the stored state of each.
+// Sound, music, vibration and screen-shake switches and the language. Opening shows the stored states.
 class PopupSetting : public Screen<PopupSetting> {
   public:
     static constexpr const char* RESOURCE = "PopupSetting";
@@ -21,6 +21,8 @@ class PopupSetting : public Screen<PopupSetting> {
     void OnOffVibration(bool on);
     void OnOffMusic(bool on);  // stored under "MusicOn", heard at once
     void OnOffShake(bool on);
+    // Switches to the next language of the string table; every shown text follows.
+    void NextLanguage();
 
   private:
     int _soundListener = 0;

@@ -1,17 +1,16 @@
 #include "game/ui/popup/PopupTutorialComplete.h"
 
-#include <fmt/format.h>
-
 #include "engine/ui/Text.h"
 #include "game/common/GameData.h"
 #include "game/controllers/GameController.h"
 #include "game/ui/GameCanvas.h"
+#include "game/ui/widgets/LocalizedText.h"
 
 namespace game {
 
 void PopupTutorialComplete::Show() {
     BaseBox::Show();
-    if (engine::Text* t = text.Get()) t->text = fmt::format("教程 {0}", GameData::CountTutorialFinish());
+    LocalizedText::Bind(text.Get(), "tutdone.text", {std::to_string(GameData::CountTutorialFinish())});
 }
 
 void PopupTutorialComplete::Close() {

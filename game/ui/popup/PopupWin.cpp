@@ -7,12 +7,14 @@
 #include "game/common/GameAnalytics.h"
 #include "game/common/GameData.h"
 #include "game/common/GameSound.h"
+#include "game/common/Strings.h"
 #include "game/controllers/GameController.h"
 #include "game/ui/ScreenPaint.h"
 #include "game/ui/SkinCanvasCatalog.h"
 #include "game/ui/UiSound.h"
 #include "game/ui/popup/PopupNewCharacter.h"
 #include "game/ui/popup/PopupRate.h"
+#include "game/ui/widgets/LocalizedText.h"
 #include "sdk/ads/BaseShowRewardedController.h"
 
 namespace game {
@@ -27,8 +29,11 @@ float PopupWin::Progress(int level, int levelToShow, int levelToUnlock) {
 void PopupWin::Show() {
     BaseBox::Show();
     UiSound::Play(GameSound::Win);
-    if (engine::Text* t = textLevel.Get()) t->text = "关卡 " + std::to_string(gamePlayData.level);
+    LocalizedText::Bind(textLevel.Get(), "common.level", {std::to_string(gamePlayData.level)});
     std::optional<CharacterKey> c = SkinCanvasCatalog::GetCharacterOpenAtLevel(gamePlayData.level);
+    // A skin already unlocked outright (the first-run skin, a shop unlock) is neither the "next
+    // skin" nor offered again. Level progress is what this popup rewards, so it does not count here.
+    if (c && SkinCanvasCatalog::GetCharacterData(*c).unlocked) c.reset();
     if (!c) {
         if (auto* g = groupProgress.Get()) g->SetActive(false);
         return;
@@ -38,7 +43,7 @@ void PopupWin::Show() {
     const float p = Progress(gamePlayData.level, a.levelToShow, a.levelToUnlock);
     if (engine::Image* fill = fillProgress.Get()) fill->SetFillAmount(p);
     if (engine::Text* t = textProgress.Get())
-        t->text = std::to_string(static_cast<int>(std::lround(p * 100))) + "%";
+        t->text = Strings::Format("common.percent", static_cast<int>(std::lround(p * 100)));
     if (engine::Image* icon = iconCharacter.Get()) {
         icon->sprite = "circle_" + a.icon;
         PaintImage(icon, a.look.body);

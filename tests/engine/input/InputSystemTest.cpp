@@ -55,7 +55,8 @@ TEST(PointerInput, PressAndReleaseBetweenFramesReadAsTwoFrames) {
     w.input.PointerUp({50, 60});
     w.input.PointerDown({70, 80});
     const char* expected[] = {"DH-", "--U", "DH-", "-H-"};
-    const Vec3 pos[] = {{30, 40, 0}, {50, 60, 0}, {70, 80, 0}, {70, 80, 0}};
+    // The press keeps its own point; the move queued after it shows on the next frame.
+    const Vec3 pos[] = {{10, 20, 0}, {50, 60, 0}, {70, 80, 0}, {70, 80, 0}};
     for (int f = 0; f < 4; ++f) {
         w.t.Frames(1);
         EXPECT_EQ(Buttons(), expected[f]) << "frame " << f;

@@ -12,6 +12,7 @@
 #include "game/common/Method.h"
 #include "game/common/Tag.h"
 #include "game/gameplay/common/HealthController.h"
+#include "game/gameplay/common/RagdollController.h"
 #include "game/gameplay/enemy/normal/SwordNormalEnemy.h"
 #include "game/gameplay/objects/Door.h"
 #include "game/gameplay/objects/MovingObject.h"
@@ -173,3 +174,27 @@ TEST_F(GunHooksTest, TheHeroRidesAPlatformAfterLandingAndLeavesItAtTheNextTautLi
 }
 
 }  // namespace
+
+TEST_F(GunHooksTest, TheLinePassesThroughADeadEnemysFallingBodyToTheWallBehindIt) {
+    const nlohmann::json overrides = {{"direction", "Left"}, {"movable", false}};
+    GameObject* enemy = game::EnemyTemplates::Build(game::EnemyTemplates::SWORD, nullptr, &overrides);
+    enemy->transform()->SetPosition({4, 0, 0});
+    Physics::SyncTransforms();
+    enemy->GetComponent<game::HealthController>()->TakeDamage({4, 1, 0}, {0, 3, 0}, 1000, game::Method::Box);
+    Frames(6);  // the body goes limp and starts to fall
+    // Held where it is mid-fall, so the aim below meets it whatever the frame of the shot.
+    for (auto& ref : enemy->GetComponent<game::RagdollController>()->ragdollRigidbodies)
+        if (Rigidbody* bone = ref.Get()) bone->SetIsKinematic(true);
+    // The bones are in the line's way: a horizontal ray from the hand crosses the body.
+    const Vec3 hand = hero->gunPointRight->position();
+    RaycastHit any;
+    ASSERT_TRUE(Physics::Raycast({hand.x, hand.y}, {1, 0}, any, 20, 1 << game::LayerGame::RAGDOLL_LAYER))
+        << "the fixture must put a bone in the way";
+
+    // The real hero's gun, fired from its hand through the body.
+    game::ShootData* shot = hero->grapplingGun->Shoot({1, 0, 0}, hero->gunPointRight);
+    ASSERT_NE(shot, nullptr);
+    GameObject* target = shot->target.Get();
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->name, "WallRight") << "hooked " << target->name;
+}

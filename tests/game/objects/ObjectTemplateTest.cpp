@@ -31,7 +31,7 @@ class ObjectTemplateTest : public ObjectsTest {};
 TEST_F(ObjectTemplateTest, EveryTemplateBuildsAndRunsASecondWithoutErrors) {
     int errors = 0;
     const int sink = engine::Log::AddSink(
-        [&](engine::LogLevel level, std::string_view) { errors += level != engine::LogLevel::Info; });
+        [&](engine::LogLevel level, std::string_view) { errors += level >= engine::LogLevel::Warning; });
     const char* names[] = {
         ObjectTemplates::WoodenBox,      ObjectTemplates::WoodenCrate, ObjectTemplates::GroundBoxRow,
         ObjectTemplates::WoodBridge,     ObjectTemplates::IronBar,     ObjectTemplates::Dumbbell,

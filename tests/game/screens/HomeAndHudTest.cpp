@@ -5,13 +5,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/common/GameData.h"
+#include "game/common/Strings.h"
 #include "game/controllers/GameController.h"
 #include "game/ui/GameCanvas.h"
 #include "game/ui/HomeCanvas.h"
 #include "game/ui/ToolLevel.h"
 #include "game/ui/TutorialCanvas.h"
-#include "game/ui/widgets/TutorialClip.h"
 #include "game/ui/widgets/HorizontalUI.h"
+#include "game/ui/widgets/TutorialClip.h"
 
 using game::GameData;
 using game::HomeCanvas;
@@ -106,12 +107,16 @@ TEST_F(Screens, KillStreakPlaysItsSoundNinthAndLaterAreGodlike) {
     EXPECT_STREQ(game::GameCanvas::KillStreakSound(0), "godlike") << "outside 1..9 plays godlike";
 }
 
-TEST_F(Screens, HudHomeButtonCancelsTheLevel) {
+TEST_F(Screens, HudHomeButtonAsksThenCancelsTheLevel) {
     Home(6);
     Tap("HomeCanvas/Play");
     Seconds(0.3);
     Tap("GameCanvas/Home");
     Seconds(0.3);
+    EXPECT_EQ(Posted(EventID::EndGame), 0) << "one tap on home never loses the level";
+    ASSERT_TRUE(Up("PopupPause/Leave"));
+    Tap("PopupPause/Leave");
+    Seconds(0.6);
     EXPECT_EQ(Posted(EventID::EndGame), 1);
     EXPECT_TRUE(Up("HomeCanvas"));
     EXPECT_FALSE(Up("GameCanvas"));
@@ -143,7 +148,7 @@ TEST_F(Screens, TutorialOverlayShowsTheCaptionOfTheNextTutorial) {
     EXPECT_EQ(tut->videoClip, tut->videoTutorial[1]);
     ASSERT_TRUE(tut->videoPlayer.Get());
     EXPECT_EQ(tut->videoPlayer->clip, tut->videoTutorial[1]) << "the frame plays the next tutorial's clip";
-    EXPECT_EQ(TextOf("TutorialCanvas/Description"), tut->tutorialText[1]);
+    EXPECT_EQ(TextOf("TutorialCanvas/Description"), game::Strings::Get(tut->tutorialText[1]));
     EXPECT_TRUE(Up("TutorialCanvas/TapToStart"));
     EXPECT_FALSE(Up("TutorialCanvas/Skip"));
     Tap("TutorialCanvas/TapToStart");

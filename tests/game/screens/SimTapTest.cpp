@@ -109,10 +109,10 @@ TEST(SimTap, ARewardedVideoOnTheSimulatedNetworkRevivesAndPaysFourHundredFifty) 
     ASSERT_GE(screens.size(), 2u);
     EXPECT_EQ(screens[screens.size() - 2], "GameCanvas:show") << "the level resumes with its HUD";
 
-    // Level 1's win opens its (free) skin over the win popup; the video pays 450 over the first 100.
+    // Level 1's skin is the one already worn, so nothing covers the win popup; the video pays 450
+    // over the first 100.
     testing_support::WriteFile(win, start +
                                         "{\"t\":6.0,\"call\":\"ShowPopupWin\"}\n"
-                                        "{\"t\":6.5,\"tap\":\"PopupNewCharacter/Free\"}\n"
                                         "{\"t\":7.0,\"tap\":\"PopupWin/Reward\"}\n");
     r = Webline("sim --data-dir " + dir.File("d2") + " --seconds 24 --script " + win);
     ASSERT_EQ(r.status, 0) << r.output;

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/GameData.h"
+#include "game/common/Strings.h"
 #include "game/ui/ElementSkin.h"
 #include "game/ui/SkinCanvas.h"
 #include "game/ui/SkinCanvasCatalog.h"
@@ -15,6 +16,7 @@ using game::CharacterKey;
 using game::GameData;
 using game::SkinCanvas;
 using game::SkinCanvasCatalog;
+using game::Strings;
 using kit::EventID;
 using screens_test::Ads;
 
@@ -71,7 +73,7 @@ TEST_F(Shop, RandomUnlockCostsTwoFiftyFiveHundredSevenFiftyThenNotEnoughMoney) {
         << "each purchase credits one video-locked skin of the open tab";
 
     Tap("SkinCanvas/RandomMoney");  // 500 left, 1000 asked
-    EXPECT_EQ(Notice(), "Not enough money");
+    EXPECT_EQ(Notice(), Strings::Get(SkinCanvas::NOT_ENOUGH_MONEY));
     EXPECT_EQ(GameData::Money(), 500);
     EXPECT_EQ(GameData::CountUnlockRandomWithMoney(), 3);
 }
@@ -87,7 +89,7 @@ TEST_F(Shop, RandomUnlockOnlyCreditsTheOpenTabAndTakesNothingWithoutCandidates) 
     SkinCanvas::Setup()->ShowTab(game::Rarity::Common);
     Seconds(2.0);
     Tap("SkinCanvas/RandomMoney");
-    EXPECT_EQ(Notice(), SkinCanvas::MORE_LEVELS);
+    EXPECT_EQ(Notice(), Strings::Get(SkinCanvas::MORE_LEVELS));
     EXPECT_EQ(GameData::Money(), 5000);
     EXPECT_EQ(CountEvents("spend_virtual_currency"), 0);
     Seconds(2.1);  // the notice closes itself
@@ -130,6 +132,9 @@ TEST_F(Shop, SkinNeedingThreeVideosCountsUpAndBecomesOwnedAndCurrentAtTheThird) 
     EXPECT_FALSE(cell->LockWithAds);
     EXPECT_FALSE(cell->banner->gameObject()->activeSelf());
     EXPECT_EQ(SkinCanvas::Setup()->elementSelected.Get(), cell) << "the yellow frame moves to it";
+    ASSERT_NE(SkinCanvas::Setup()->unlockedBanner.Get(), nullptr);
+    EXPECT_TRUE(SkinCanvas::Setup()->unlockedBanner->gameObject()->activeSelf())
+        << "the unlock is celebrated";
     EXPECT_EQ(Ads().rewardedShows.size(), 3u);
     ASSERT_NE(SkinCanvas::Setup()->character.Get(), nullptr);
     EXPECT_EQ(SkinCanvas::Setup()->character->name, "Model_Scorpion");
@@ -163,7 +168,7 @@ TEST_F(Shop, CellClicksFollowOwnershipRarityAndLevel) {
     EXPECT_EQ(noir->mimimuLevelTOUnlock->text, "关卡 8");
     EXPECT_EQ(noir->icon->sprite, noir->questionMark);
     TapObject(noir->gameObject());
-    EXPECT_EQ(Notice(), SkinCanvas::MORE_LEVELS);
+    EXPECT_EQ(Notice(), Strings::Get(SkinCanvas::MORE_LEVELS));
     EXPECT_TRUE(Ads().rewardedShows.empty());
     Seconds(2.1);
 
@@ -174,7 +179,8 @@ TEST_F(Shop, CellClicksFollowOwnershipRarityAndLevel) {
     ASSERT_NE(deadpood, nullptr);
     EXPECT_TRUE(deadpood->LockWithAds);
     TapObject(deadpood->gameObject());
-    EXPECT_EQ(Notice(), SkinCanvas::MORE_LEVELS) << "epic skins never offer a video from their cell";
+    EXPECT_EQ(Notice(), Strings::Get(SkinCanvas::EPIC_LOCKED))
+        << "epic skins never offer a video from their cell, and say so past their levels";
     EXPECT_TRUE(Ads().rewardedShows.empty());
 }
 
@@ -238,4 +244,55 @@ TEST_F(Shop, NewSkinPopupUnlocksWithOneVideoWhateverTheShopAsks) {
     EXPECT_EQ(GameData::CurrentCharacter(), "Megaman");
     Seconds(0.3);
     EXPECT_FALSE(Up("PopupNewCharacter"));
+}
+
+TEST_F(Shop, ALockedSkinIsPreviewedOnTheStandUntilTheWornOneIsTappedAgain) {
+    level = 6;  // SpiderNoir (up to level 8) still locked
+    tutorialsDone = 3;
+    OpenShop();
+    SkinCanvas* shop = SkinCanvas::Setup();
+    game::ElementSkin* basic = CellOf(CharacterKey::BasicSpider);
+    game::ElementSkin* noir = CellOf(CharacterKey::SpiderNoir);
+    ASSERT_TRUE(basic && noir);
+    TapObject(noir->gameObject());
+    EXPECT_TRUE(shop->IsPreviewing());
+    EXPECT_EQ(shop->character->name, "Model_SpiderNoir");
+    EXPECT_TRUE(shop->previewTag->gameObject()->activeSelf());
+    EXPECT_EQ(shop->previewHint->text, Strings::Format("shop.locked_level", 8));
+    EXPECT_EQ(SkinCanvasCatalog::CurrentCharacter(), CharacterKey::BasicSpider)
+        << "a preview changes nothing the player owns";
+    Seconds(2.1);
+
+    TapObject(basic->gameObject());
+    EXPECT_FALSE(shop->IsPreviewing());
+    EXPECT_EQ(shop->character->name, "Model_BasicSpider");
+    EXPECT_FALSE(shop->previewTag->gameObject()->activeSelf());
+}
+
+TEST_F(Shop, TheRandomVideoIsNotOfferedWhenNoSkinOfTheTabCanTakeIt) {
+    level = 60;
+    tutorialsDone = 3;
+    OpenShop();
+    for (auto k : {CharacterKey::SpiderGirl, CharacterKey::Panda})
+        SkinCanvasCatalog::GetCharacterData(k).countAdsWatched = 9;
+    SkinCanvas::Setup()->ShowTab(game::Rarity::Common);
+    Seconds(2.0);
+    Tap("SkinCanvas/RandomAd");
+    EXPECT_TRUE(Ads().rewardedShows.empty()) << "no video is taken for nothing";
+    EXPECT_EQ(Notice(), Strings::Get(SkinCanvas::MORE_LEVELS));
+}
+
+TEST_F(Shop, WinningARangeOfASkinAlreadyOwnedOffersNoNewSkin) {
+    level = 3;  // levels 1 and 2 won: BasicSpider's range, the skin of the first launch
+    tutorialsDone = 3;
+    StartGameScene();
+    SkinCanvasCatalog::GetCharacterData(CharacterKey::BasicSpider).UnlockCharacter();  // as at first launch
+    for (int won : {1, 2}) {
+        game::GamePlayData data;
+        data.level = won;
+        game::PopupWin::Setup()->SetData(data)->Show();
+        Frames(1);
+        EXPECT_FALSE(Up("PopupNewCharacter")) << won;
+        EXPECT_FALSE(Up("PopupWin/SkinProgress")) << "an owned skin is no \"next skin\"";
+    }
 }

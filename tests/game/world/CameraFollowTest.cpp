@@ -158,7 +158,7 @@ TEST_F(CameraRig, WinZoomWaitsForAMovingHeroThenFliesToItAndNarrowsTheView) {
     follow->ResetCamera(false);
     follow->ZoomTarget(1, [&] { ++finished; });
     const Vec3 before = follow->transform()->position();
-    Seconds(3);
+    Seconds(1.5);  // the half second, then one more second of flight
     EXPECT_EQ(finished, 0);
     EXPECT_EQ(follow->transform()->position(), before) << "still waiting for the hero to land";
     EXPECT_FLOAT_EQ(camera->fieldOfView, 20.0f);
@@ -176,6 +176,18 @@ TEST_F(CameraRig, WinZoomWaitsForAMovingHeroThenFliesToItAndNarrowsTheView) {
     follow->ResetCamera(true);
     EXPECT_FLOAT_EQ(camera->fieldOfView, 20.0f);
     EXPECT_TRUE(follow->IsFollowing());
+}
+
+TEST_F(CameraRig, WinZoomStopsWaitingForAHeroThatNeverLands) {
+    follow->SetTarget(heroGo->transform());
+    hero->isMove = true;  // blocked short of its landing point for good
+    int finished = 0;
+    follow->ResetCamera(false);
+    follow->ZoomTarget(1, [&] { ++finished; });
+    Seconds(0.5 + game::CameraFollow::MAX_LANDING_WAIT - 0.1);
+    EXPECT_EQ(finished, 0);
+    Seconds(1.2);
+    EXPECT_EQ(finished, 1) << "the win popup may not wait on an endless flight";
 }
 
 TEST_F(CameraRig, WinZoomHoldsHalfASecondEvenForAStillHero) {
