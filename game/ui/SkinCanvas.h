@@ -48,10 +48,10 @@ class SkinCanvas : public Screen<SkinCanvas> {
     std::array<engine::Ref<engine::Button>, 3> tabsButton;
     std::array<engine::Ref<engine::Image>, 3> tabs;
     engine::Ref<engine::Text> textUnlockRandomWithMoney;
+    engine::Ref<engine::Text> textName;  // the selected skin's display name, under the stand
     // Over the stand: the tag and unlock hint of a previewed locked skin, and the unlock banner.
     engine::Ref<engine::Text> previewTag, previewHint, unlockedBanner;
     engine::Ref<engine::ParticleSystem> unlockBurst;
-    engine::Ref<engine::Text> textName;  // the selected skin's display name, under the stand
     float scaleCharacter = 1;
     std::vector<engine::Ref<ElementSkin>> listElement;
     engine::Ref<ElementSkin> elementSelected;

@@ -1,6 +1,7 @@
 #include "game/ui/SkinCanvasCatalog.h"
 
 #include "engine/core/GameObject.h"
+#include "game/common/Strings.h"
 #include "game/controllers/SkinController.h"
 
 namespace game {
@@ -25,7 +26,8 @@ const CharacterAsset& SkinCanvasCatalog::Asset(CharacterKey key) {
 }
 
 std::string SkinCanvasCatalog::DisplayName(CharacterKey key) {
-    return Asset(key).name;
+    const std::string nameKey = std::string("skin.") + CharacterKeyName(key);
+    return Strings::Has(nameKey) ? Strings::Get(nameKey) : Asset(key).name;
 }
 
 CharacterData& SkinCanvasCatalog::GetCharacterData(CharacterKey key) {

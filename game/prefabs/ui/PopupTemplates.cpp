@@ -36,7 +36,7 @@ Transform* Frame(BaseBox* box, const char* title, Vec2 size) {
 
 engine::GameObject* BuildSetting(Transform* parent) {
     auto* box = K::NewScreen<PopupSetting>(parent, PopupSetting::RESOURCE, true);
-    Transform* panel = Frame(box, "settings.title", {860, 1260});
+    Transform* panel = Frame(box, "settings.title", {860, 1220});
     struct Row {
         const char* name;
         const char* label;
@@ -48,14 +48,14 @@ engine::GameObject* BuildSetting(Transform* parent) {
         {"Music", "settings.music", K::IconKind::Music, &PopupSetting::musicToggle},
         {"Vibration", "settings.vibration", K::IconKind::Vibration, &PopupSetting::vibrationToggle},
         {"Shake", "settings.shake", K::IconKind::Vibration, &PopupSetting::shakeToggle}};
-    float y = 340;
+    float y = 360;
     for (const Row& r : rows) {
         Transform* row = K::Panel(panel, r.name, {0, y}, {760, 150}, K::PanelInset)->transform();
         K::Icon(row, "Icon", r.icon, {-300, 0}, 84, K::Accent);
         K::Caption(row, "Label", r.label, K::TextSize::Body, {-60, 0}, {360, 100}, K::TextMain,
                    engine::TextAnchor::MiddleLeft);
         box->*(r.field) = K::Switch(row, "Switch", {250, 0});
-        y -= 160;
+        y -= 165;
     }
     // The language row: its button shows the language in use, each tap moves to the next one.
     Transform* lang = K::Panel(panel, "Language", {0, y}, {760, 150}, K::PanelInset)->transform();
@@ -64,7 +64,7 @@ engine::GameObject* BuildSetting(Transform* parent) {
     kit::ButtonMaster* pick = K::Button(lang, "LanguageNext", "settings.language_name",
                                         K::ButtonStyle::Secondary, {200, 0}, {300, 110});
     pick->onClick.AddListener([box] { box->NextLanguage(); });
-    kit::ButtonMaster* ok = K::Button(panel, "Ok", "common.ok", K::ButtonStyle::Primary, {0, -490});
+    kit::ButtonMaster* ok = K::Button(panel, "Ok", "common.ok", K::ButtonStyle::Primary, {0, -470});
     ok->onClick.AddListener([box] { box->Close(); });
     K::FinishScreen(box);
     return box->gameObject();

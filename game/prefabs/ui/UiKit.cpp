@@ -1,8 +1,8 @@
 #include "game/prefabs/ui/UiKit.h"
 
+#include <algorithm>
 #include "game/common/Strings.h"
 #include "game/ui/widgets/LocalizedText.h"
-#include <algorithm>
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Canvas.h"

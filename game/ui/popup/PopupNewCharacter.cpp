@@ -33,7 +33,7 @@ PopupNewCharacter* PopupNewCharacter::SetCharacter(CharacterKey key) {
     if (const std::string nameKey = std::string("skin.") + CharacterKeyName(key); Strings::Has(nameKey))
         LocalizedText::Bind(textName.Get(), nameKey);
     else if (engine::Text* t = textName.Get())
-        LocalizedText::Bind(t, {}), t->text = CharacterKeyName(key);
+        LocalizedText::Bind(t, {}), t->text = SkinCanvasCatalog::DisplayName(key);
     const bool free = a.totalAdsToUnlock == 0 && a.totalMoneyToUnlock == 0;
     if (free) SkinCanvasCatalog::UnlockCharacter(key);
     if (auto* b = btnFree.Get()) b->SetActive(free);

@@ -19,10 +19,10 @@ class PopupSetting : public Screen<PopupSetting> {
     void OnDisable() override;
     void OnOffSound(bool on);
     void OnOffVibration(bool on);
-    // Switches to the next language of the string table; every shown text follows.
-    void NextLanguage();
     void OnOffMusic(bool on);  // stored under "MusicOn", heard at once
     void OnOffShake(bool on);
+    // Switches to the next language of the string table; every shown text follows.
+    void NextLanguage();
 
   private:
     int _soundListener = 0;
