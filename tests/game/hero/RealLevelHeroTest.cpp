@@ -27,6 +27,7 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelCatalog.h"
+#include "game/prefabs/bosses/BossTemplates.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
 #include "game/prefabs/bosses/BossTemplates.h"
 #include "game/prefabs/objects/ObjectTemplates.h"
