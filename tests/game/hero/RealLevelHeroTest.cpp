@@ -29,7 +29,6 @@
 #include "game/levels/LevelCatalog.h"
 #include "game/prefabs/bosses/BossTemplates.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
-#include "game/prefabs/bosses/BossTemplates.h"
 #include "game/prefabs/objects/ObjectTemplates.h"
 #include "game/prefabs/hero/HeroTemplate.h"
 #include "kit/events/EventDispatcher.h"
