@@ -94,8 +94,13 @@ TEST(LevelFiles, EveryLevelFileLoadsValidatesAndIsAClosedRoom) {
         ASSERT_TRUE(level) << error;
         EXPECT_TRUE(LevelReader::CheckTemplates(*level, &engine::Resources::Exists, error)) << error;
         const engine::Vec3 hero = level->heroPosition;
-        EXPECT_LE(level->cameraMinPos.y, hero.y);
-        EXPECT_GE(level->cameraMaxPos.y, hero.y);
+        // The limits bound the camera, not the hero. The camera starts 5 above the hero, kept
+        // 2.4 inside its limits; the hero's start must be in that first view.
+        EXPECT_LE(level->cameraMinPos.y, level->cameraMaxPos.y);
+        const float camera =
+            std::min(std::max(hero.y + 5, level->cameraMinPos.y + 2.4f), level->cameraMaxPos.y - 2.4f);
+        EXPECT_GE(hero.y, camera - 11);
+        EXPECT_LE(hero.y, camera + 8);
         // Closed: something below, above, left and right of the hero.
         bool floor = false, ceiling = false, left = false, right = false;
         for (const LevelFile::Shape& s : level->geometry) {
