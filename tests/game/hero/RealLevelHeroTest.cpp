@@ -27,7 +27,9 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelCatalog.h"
+#include "game/prefabs/bosses/BossTemplates.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
 #include "game/prefabs/hero/HeroTemplate.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/TestRuntime.h"
@@ -57,7 +59,9 @@ class LevelRun {
         engine::Time::SetTimeScale(1);
         game::LayerGame::RegisterLayers();
         game::HeroTemplate::Register();
-        game::EnemyTemplates::Register();  // the levels' enemies
+        game::EnemyTemplates::Register();  // the levels' enemies, objects and bosses
+        game::ObjectTemplates::Register();
+        game::BossTemplates::Register();
         game::LevelCatalog::Prepare();
 
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
