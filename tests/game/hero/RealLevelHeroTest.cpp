@@ -59,15 +59,9 @@ class LevelRun {
         engine::Time::SetTimeScale(1);
         game::LayerGame::RegisterLayers();
         game::HeroTemplate::Register();
-<<<<<<< HEAD
         game::EnemyTemplates::Register();  // the levels' enemies, bosses and objects
         game::BossTemplates::Register();
         game::ObjectTemplates::Register();
-=======
-        game::EnemyTemplates::Register();  // the levels' enemies, objects and bosses
-        game::ObjectTemplates::Register();
-        game::BossTemplates::Register();
->>>>>>> levels-c
         game::LevelCatalog::Prepare();
 
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
