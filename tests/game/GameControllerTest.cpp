@@ -105,21 +105,27 @@ TEST_F(Flow, StartDecisionTable) {
 }
 
 // The stored level past sixty is what the player sees; the loader builds the mapped template.
-TEST_F(Flow, LevelsPastSixtyLoadTheirMappedTemplate) {
-    struct Case {
-        int level, templ;
-    } cases[] = {{60, 60}, {61, 21}, {100, 10}, {150, 10}, {199, 59}};
-    for (auto c : cases) {
-        TearDown();
-        SetUp();
-        level = c.level;
-        StartGameScene();
-        ASSERT_NE(G().gamePlayData.levelData, nullptr) << c.level;
-        EXPECT_EQ(G().gamePlayData.level, c.level);
-        EXPECT_EQ(G().gamePlayData.levelData->gameObject()->name, "Levels/Level" + std::to_string(c.templ));
-        engine::PlayerPrefs::DeleteAll();
-    }
+// One case a process: each builds a real level from its file.
+struct PastSixty {
+    int level, templ;
+};
+class FlowPastSixty : public Flow, public ::testing::WithParamInterface<PastSixty> {};
+
+TEST_P(FlowPastSixty, LoadsTheMappedTemplate) {
+    const PastSixty c = GetParam();
+    TearDown();
+    SetUp();
+    level = c.level;
+    StartGameScene();
+    ASSERT_NE(G().gamePlayData.levelData, nullptr) << c.level;
+    EXPECT_EQ(G().gamePlayData.level, c.level);
+    EXPECT_EQ(G().gamePlayData.levelData->gameObject()->name, "Levels/Level" + std::to_string(c.templ));
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, FlowPastSixty,
+                         ::testing::Values(PastSixty{60, 60}, PastSixty{61, 21}, PastSixty{100, 10},
+                                           PastSixty{150, 10}, PastSixty{199, 59}),
+                         [](const auto& info) { return "level" + std::to_string(info.param.level); });
 
 TEST_F(Flow, PlayStartsOnceAndReports) {
     StartGameScene();
