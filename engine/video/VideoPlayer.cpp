@@ -1,5 +1,7 @@
 #include "engine/video/VideoPlayer.h"
 
+#include <chrono>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -106,6 +108,7 @@ bool VideoPlayer::Open(const std::string& path, int width, int height, bool loop
     pass_ = framesShown_ = loops_ = 0;
     stop_ = false;
     workerFailed_ = false;
+    workerDone_ = false;
     state_ = State::Playing;
     worker_ = std::thread([this] { Run(); });
     return true;
@@ -136,6 +139,15 @@ void VideoPlayer::ReleaseTexture() {
 }
 
 void VideoPlayer::Run() {
+    Decode();
+    {
+        std::lock_guard lock(mutex_);
+        workerDone_ = true;
+    }
+    cv_.notify_all();
+}
+
+void VideoPlayer::Decode() {
     Decoder& d = *dec_;
     const double frameTime = 1.0 / frameRate_;
     double offset = 0, firstPts = -1, lastTime = -1;
@@ -162,6 +174,8 @@ void VideoPlayer::Run() {
         f.last = last;
         lock.lock();
         ++count_;
+        lock.unlock();
+        cv_.notify_all();
         return true;
     };
     auto fail = [&](std::string why) {
@@ -240,8 +254,18 @@ void VideoPlayer::Update(double now, RenderBackend* backend) {
     bool ended = false;
     int loopsNow = 0;
     {
-        std::lock_guard lock(mutex_);
-        while (count_ > 0 && ring_[head_].time <= t) {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            if (count_ == 0 || ring_[head_].time > t) {
+                // Exact: wait until the frame due is decoded (or the stream has no more).
+                if (!exact_ || (count_ > 0 && ring_[head_].time > t) || ended) break;
+                cv_.notify_all();
+                if (!cv_.wait_for(lock, std::chrono::seconds(2),
+                                  [&] { return count_ > 0 || workerDone_ || stop_; }) ||
+                    count_ == 0)
+                    break;
+                continue;
+            }
             Frame& f = ring_[head_];
             head_ = (head_ + 1) % RING;
             --count_;
@@ -257,7 +281,7 @@ void VideoPlayer::Update(double now, RenderBackend* backend) {
             ++framesShown_;
         }
     }
-    cv_.notify_one();
+    cv_.notify_all();
     if (show >= 0) {
         shown_ = show;
         if (backend) {

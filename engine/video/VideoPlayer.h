@@ -37,6 +37,10 @@ class VideoPlayer {
     // frame goes to Texture() (created on the first upload); without one only the pixels advance.
     void Update(double now, RenderBackend* backend);
 
+    // Exact playback waits in Update for the frame due to be decoded, so a run on a fixed clock
+    // (headless, tests) shows the same frame at the same time however busy the machine is.
+    void SetExact(bool exact) { exact_ = exact; }
+
     // A paused player holds its picture; on resume the clock carries on from where it stopped.
     void SetPaused(bool paused, double now);
     bool IsPaused() const { return pausedAt_ >= 0; }
@@ -66,6 +70,7 @@ class VideoPlayer {
     struct Decoder;
 
     void Run();
+    void Decode();
     void Fail(const std::string& why);
     void ReleaseTexture();
 
@@ -78,6 +83,8 @@ class VideoPlayer {
     int shown_ = -1;            // ring slot on screen; the worker never writes it
     std::atomic<bool> stop_{false};
     std::atomic<bool> workerFailed_{false};
+    bool workerDone_ = false;  // guarded by mutex_
+    bool exact_ = false;
     std::string workerError_;  // written before workerFailed_ is set
 
     State state_ = State::Idle;

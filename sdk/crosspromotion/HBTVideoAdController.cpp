@@ -100,6 +100,8 @@ void HBTVideoAdController::OnAd(const HBTAd& ad) {
 
 void HBTVideoAdController::Play(const std::string& file) {
     _videoFile = file;
+    // Headless runs are on a fixed clock: the picture follows that clock, not the decoder's pace.
+    _videoPlayer.SetExact(engine::Application::isHeadless());
     _videoLoaded = _videoPlayer.Open(file, VIDEO_WIDTH, VIDEO_HEIGHT, true);
     if (!_isPresenting) _videoPlayer.SetPaused(true, engine::Time::unscaledTime());
 }

@@ -84,6 +84,17 @@ TEST_F(VideoPlayerTest, FramesFollowTheClockAndTheEndFiresOnce) {
     EXPECT_EQ(ends, 1);
 }
 
+TEST_F(VideoPlayerTest, ExactPlaybackShowsTheDueFrameOnTheFirstUpdate) {
+    VideoPlayer p;
+    p.SetExact(true);
+    ASSERT_TRUE(p.Open(clip_, W, H, true));
+    for (double t : {0.0, 0.01, 0.25, 0.31, 0.9, 1.05, 1.72, 2.5}) {
+        p.Update(t, nullptr);
+        EXPECT_EQ(ShownFrame(p), static_cast<int>(t * FPS + 1e-9) % FRAMES) << "at " << t << " s";
+    }
+    EXPECT_EQ(p.Loops(), 2);
+}
+
 TEST_F(VideoPlayerTest, LoopsRestartThePictureAndPausingHoldsTheClock) {
     VideoPlayer p;
     int loops = 0;
