@@ -25,12 +25,13 @@ void BM_VideoDecodeAndUpload(benchmark::State& state) {
     const double step = 1.0 / player.FrameRate();
     double now = 0, mainThread = 0;
     int frames = 0;
+    player.Update(0, &backend);  // starts the clock
     for (auto _ : state) {
         now += step;
         const int before = player.FramesShown();
-        while (player.FramesShown() == before) {
+        while (player.FramesShown() == before && player.state() == VideoPlayer::State::Playing) {
             const auto t0 = std::chrono::steady_clock::now();
-            player.Update(now, &backend);
+            player.Update(now + 1e-6, &backend);  // clear of the frame's own stamp
             mainThread += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             if (player.FramesShown() == before) std::this_thread::yield();
         }
@@ -46,3 +47,4 @@ void BM_VideoDecodeAndUpload(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_VideoDecodeAndUpload)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();

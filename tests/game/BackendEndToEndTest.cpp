@@ -60,7 +60,9 @@ TEST(ReferenceBackendRun, RemoteValuesAreAppliedAndAnalyticsArriveAtTheCollector
 }
 
 // The promoted app comes from the backend too: the list, the video (downloaded once into the data
-// folder), the impression and the click reports, and the store link the button opens.
+// folder), the impression and the click reports, and the store link the button opens. The sim's
+// clock runs far ahead of the wall clock while replies come in real time: the tap and the end of
+// the run leave them seconds of simulated time (many real milliseconds) to arrive.
 TEST(ReferenceBackendRun, CrossPromotionListVideoAndReportsComeFromTheBackend) {
     tools::ReferenceBackend backend;
     ASSERT_TRUE(backend.Start(0, "{}"));
@@ -74,20 +76,20 @@ TEST(ReferenceBackendRun, CrossPromotionListVideoAndReportsComeFromTheBackend) {
     const std::string script = dir.File("s.jsonl");
     testing_support::WriteFile(script,
                                "{\"t\":4.5,\"call\":\"ShowCrossPromotion\"}\n"
-                               "{\"t\":7.0,\"tap\":\"CrossPromoCanvas/CrossPromo/Cta\"}\n");
+                               "{\"t\":38.0,\"tap\":\"CrossPromoCanvas/CrossPromo/Cta\"}\n");
     const std::string trace = dir.File("trace.jsonl");
 
     std::string out;
     int status =
         RunSim("WEBLINE_SDK_SETTINGS=" + settingsPath,
-               "--data-dir " + dir.File("data") + " --set CountTutorialFinish=3 --seconds 9 --script " +
+               "--data-dir " + dir.File("data") + " --set CountTutorialFinish=3 --seconds 45 --script " +
                    script + " --trace " + trace,
                out);
     ASSERT_EQ(status, 0) << out;
 
     tools::SdkRoutes& sdk = backend.Sdk();
     EXPECT_EQ(sdk.adsRequests, 1);
-    EXPECT_EQ(sdk.videoRequests, 1);
+    EXPECT_EQ(sdk.videoRequests, 1) << out;
     EXPECT_EQ(testing_support::ReadFile(dir.File("data/cross_promotion_ads.json")).front(), '[');
     size_t videos = 0;
     for (const auto& f : std::filesystem::directory_iterator(dir.File("data/cross_promotion_videos"))) {
