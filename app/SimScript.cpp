@@ -30,6 +30,7 @@ const std::map<std::string, Op>& Operations() {
         {"LoadAndPlayLevel", [](game::GameController& g) { g.LoadAndPlayLevel(); }},
         {"BoosterSpeed", [](game::GameController& g) { g.BoosterSpeed(); }},
         {"ShowPopupWin", [](game::GameController& g) { g.ShowPopupWin(); }},
+        {"ShowCrossPromotion", [](game::GameController& g) { g.ShowCrossPromotion(); }},
     };
     return ops;
 }

@@ -44,7 +44,7 @@ void ClipStep(const std::vector<Vec2>& in, std::vector<Vec2>& out, Inside inside
 BackendUiSink::BackendUiSink(RenderBackend& backend) : backend_(backend) {
     vertices_.reserve(4096);
     indices_.reserve(8192);
-    for (auto* v : {&outline_, &work_, &tris_, &clipped_, &clipWork_}) v->reserve(128);
+    for (auto* v : {&outline_, &work_, &tris_, &clipped_, &clipWork_, &texturePoints_}) v->reserve(128);
 }
 
 BackendUiSink::SpriteShape BackendUiSink::ShapeOf(std::string_view sprite) {
@@ -68,10 +68,10 @@ void BackendUiSink::EndCanvas() {
     backend_.SetClip(nullptr);
 }
 
-void BackendUiSink::Flush() {
+void BackendUiSink::Flush(TextureId texture) {
     if (!indices_.empty())
         backend_.DrawGeometry(vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                              static_cast<int>(indices_.size()));
+                              static_cast<int>(indices_.size()), texture);
     vertices_.clear();
     indices_.clear();
 }
@@ -212,9 +212,11 @@ void BackendUiSink::EmitTriangle(Vec2 a, Vec2 b, Vec2 c, Rgba8 color, const UiIm
         Vec2 px;
         if (!Map(p, px)) {
             vertices_.resize(static_cast<size_t>(base));
+            if (d.texture) texturePoints_.resize(static_cast<size_t>(base));
             return;
         }
         vertices_.push_back(Vertex{px.x, px.y, color.r, color.g, color.b, color.a, 0, 0});
+        if (d.texture) texturePoints_.push_back(p);
     }
     for (int i = 1; i + 1 < static_cast<int>(clipped_.size()); ++i)
         indices_.insert(indices_.end(), {base, base + i, base + i + 1});
@@ -252,9 +254,22 @@ void BackendUiSink::DrawImage(const UiImageDraw& d) {
         sn = std::sin(d.rotation * Mathf::Deg2Rad);
     }
     Rgba8 color = ToRgba8(d.color);
+    // A picture is its own draw call: the untextured batch before it goes first to keep the order.
+    if (d.texture) {
+        Flush();
+        texturePoints_.clear();
+    }
     for (size_t i = 0; i + 2 < tris_.size(); i += 3)
         EmitTriangle(Rotate(tris_[i], d.pivot, cs, sn), Rotate(tris_[i + 1], d.pivot, cs, sn),
                      Rotate(tris_[i + 2], d.pivot, cs, sn), color, d);
+    if (!d.texture) return;
+    // Texture coordinates from where each point sits in the unrotated rect (y grows upwards here).
+    for (size_t i = 0; i < vertices_.size() && i < texturePoints_.size(); ++i) {
+        Vec2 p = Rotate(texturePoints_[i], d.pivot, cs, -sn);
+        vertices_[i].u = (p.x - r.x) / r.width;
+        vertices_[i].v = 1.0f - (p.y - r.y) / r.height;
+    }
+    Flush(d.texture);
 }
 
 Vec2 BackendUiSink::Measure(std::string_view utf8, float fontSize) const {

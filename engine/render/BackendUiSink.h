@@ -32,7 +32,7 @@ class BackendUiSink : public UiDrawSink, public TextMeasurer {
     static SpriteShape ShapeOf(std::string_view sprite);
 
   private:
-    void Flush();
+    void Flush(TextureId texture = 0);
     bool Map(Vec2 canvasPoint, Vec2& pixels) const;
     void BuildOutline(const UiImageDraw& d);
     void ClipHalfPlane(Vec2 normal, float offset);  // keeps points with dot(p, normal) <= offset
@@ -47,6 +47,7 @@ class BackendUiSink : public UiDrawSink, public TextMeasurer {
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<Vec2> outline_, work_, tris_, clipped_, clipWork_;
+    std::vector<Vec2> texturePoints_;  // canvas point of each vertex of a textured image
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,11 @@ class RenderBackend {
 
     // Window events; false once the user asked to quit.
     virtual bool PumpEvents() { return true; }
+    // An RGBA image (rows top to bottom) as a texture for DrawGeometry; 0 where the backend keeps none.
+    virtual TextureId CreateTexture(int /*width*/, int /*height*/, const uint8_t* /*rgba*/) { return 0; }
+    // Replaces a texture's pixels with an image of the size it was created with.
+    virtual void UpdateTexture(TextureId /*id*/, const uint8_t* /*rgba*/) {}
+    virtual void DestroyTexture(TextureId /*id*/) {}
     // Writes the last frame as PNG; false (with a log line) where the backend keeps no pixels.
     virtual bool SavePng(const std::string& /*path*/) { return false; }
 

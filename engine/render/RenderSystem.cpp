@@ -15,10 +15,12 @@ RenderSystem::RenderSystem(RenderBackend& backend) : backend_(backend), uiSink_(
     screenshots_.reserve(4);
     Camera::SetScreenSize(backend_.Width(), backend_.Height());
     Text::SetMeasurer(&uiSink_);
+    current_ = this;
 }
 
 RenderSystem::~RenderSystem() {
     if (&Text::Measurer() == &uiSink_) Text::SetMeasurer(nullptr);
+    if (current_ == this) current_ = nullptr;
 }
 
 void RenderSystem::SetPoseProvider(PoseProvider* provider) {

@@ -53,10 +53,13 @@ class RenderSystem : public RuntimeSystem {
     static bool WorldHeld();
 
     RenderBackend& Backend() { return backend_; }
+    // The system drawing now (the last one made and still alive), for parts that own textures.
+    static RenderSystem* Current() { return current_; }
     RenderQueue& Queue() { return queue_; }
     int lastPrimitiveCount = 0;
 
   private:
+    static inline RenderSystem* current_ = nullptr;
     RenderBackend& backend_;
     Ref<Camera> camera_;
     RenderQueue queue_;

@@ -145,6 +145,13 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, const uint8_t* 
     return static_cast<TextureId>(textures_.size());
 }
 
+void SdlRenderBackend::UpdateTexture(TextureId id, const uint8_t* rgba) {
+    if (id == 0 || id > textures_.size() || !textures_[id - 1] || !rgba) return;
+    int w = 0;
+    SDL_QueryTexture(textures_[id - 1], nullptr, nullptr, &w, nullptr);
+    SDL_UpdateTexture(textures_[id - 1], nullptr, rgba, w * 4);
+}
+
 void SdlRenderBackend::DestroyTexture(TextureId id) {
     if (id == 0 || id > textures_.size() || !textures_[id - 1]) return;
     SDL_DestroyTexture(textures_[id - 1]);

@@ -25,9 +25,9 @@ class SdlRenderBackend : public RenderBackend {
     Vec2 MeasureText(std::string_view utf8, int sizePx) override;
     void EndFrame() override;
 
-    // An RGBA image (rows top to bottom) as a texture for DrawGeometry.
-    TextureId CreateTexture(int width, int height, const uint8_t* rgba);
-    void DestroyTexture(TextureId id);
+    TextureId CreateTexture(int width, int height, const uint8_t* rgba) override;
+    void UpdateTexture(TextureId id, const uint8_t* rgba) override;
+    void DestroyTexture(TextureId id) override;
 
     FontLibrary& Fonts() { return fonts_; }
     TextCache& Texts() { return *texts_; }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTypes.h"
 
@@ -10,7 +11,8 @@ namespace engine {
 // (0..1) along the fill method, starting at fillOrigin (see FillMethod for the origins).
 class Image final : public Graphic {
   public:
-    std::string sprite;  // empty: plain colour
+    std::string sprite;     // empty: plain colour
+    TextureId texture = 0;  // a backend picture (e.g. a video frame) over the rect, tinted by color
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;

@@ -5,6 +5,7 @@
 #include "engine/math/Rect.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ struct UiImageDraw {
     Rect rect;
     Color color;
     std::string_view sprite;  // empty: a plain coloured quad
+    TextureId texture = 0;    // a backend picture stretched over the rect, tinted by color
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;

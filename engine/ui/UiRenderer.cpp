@@ -58,6 +58,7 @@ void Draw(const Walk& w, const GameObject* go, const Rect& parentLayout, UiSpace
         d.rect = r;
         d.color = img->color.WithAlpha(img->color.a * alpha);
         d.sprite = img->sprite;
+        d.texture = img->texture;
         d.type = img->type;
         d.fillMethod = img->fillMethod;
         d.fillOrigin = img->fillOrigin;

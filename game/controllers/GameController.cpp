@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "game/ads/CrossPromotionCard.h"
 #include "game/common/GameAnalytics.h"
 #include "game/common/GameConstants.h"
 #include "game/common/GameData.h"
@@ -209,6 +210,10 @@ void GameController::LoseGame() {
         hud->Close(showLose);
     else
         showLose();
+}
+
+void GameController::ShowCrossPromotion() {
+    CrossPromotionCard::Show();
 }
 
 void GameController::ShowPopupWin() {

@@ -27,6 +27,8 @@ class GameController : public engine::Component {
     void CancelGame();
     void Revive();
     void ShowPopupWin();
+    // The maker's promoted app over the current screen.
+    void ShowCrossPromotion();
     void BoosterSpeed();
     bool IsBoosterRunning() const { return _boosterRoutine.Running(); }
 

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/core/Resources.h"
 #include "engine/math/Random.h"
 #include "engine/platform/Application.h"
 #include "sdk/config/HarbitonAppSettings.h"
@@ -91,6 +92,15 @@ void CrossPromotionAdManager::Load() {
         OnLoaded();
     };
     if (_host.empty()) {
+        // No service configured: the cache, else the sample list shipped in content.
+        std::string text;
+        if (!ReadFile(cache, text) && ReadFile(engine::Resources::ContentPath(CONTENT_LIST), text) &&
+            !JsonHelper::getJsonArray(text, _ads))
+            HDebug::LogWarning(std::string(CONTENT_LIST) + " is not a list of promoted apps; ignored");
+        if (!_ads.empty()) {
+            OnLoaded();
+            return;
+        }
         fromCache();
         return;
     }

@@ -11,7 +11,8 @@ namespace sdk {
 
 // The list of the maker's promoted apps: fetched once from the service (cached in
 // cross_promotion_ads.json in the data folder, read from there when the service cannot be
-// reached), handed out at random, with impression and click reports.
+// reached), handed out at random, with impression and click reports. Without a configured
+// service the cache is read, or else the sample list shipped in content.
 class CrossPromotionAdManager {
   public:
     static CrossPromotionAdManager& Instance();
@@ -20,6 +21,7 @@ class CrossPromotionAdManager {
     static constexpr const char* ADS_PATH = "/v1/cross-promotion/ads";
     static constexpr const char* DATA_PATH = "/v1/cross-promotion/data";
     static constexpr const char* CACHE_FILE = "cross_promotion_ads.json";
+    static constexpr const char* CONTENT_LIST = "promo/ads.json";  // used when no service is configured
 
     using Callback = std::function<void(const HBTAd&)>;
     // Returns an id for RemovePendingListener.
@@ -31,6 +33,7 @@ class CrossPromotionAdManager {
 
     // The service's host ("https://host"); default from the app settings.
     void SetHost(std::string host) { _host = std::move(host); }
+    const std::string& Host() const { return _host; }
     void Seed(uint32_t seed) { _rng.seed(seed); }
     std::string CachePath() const;
     bool IsLoading() const { return _adLoading; }

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "sdk/adapters/AnalyticsCollector.h"
 #include "sdk/adapters/HttpRemoteConfigSource.h"
+#include "tools/backend/ReferenceBackend.h"
 
 using namespace sdktest;
 using sdk::CloudServiceManager;
@@ -226,4 +227,78 @@ TEST_F(CloudServicesTest, CollectorReceivesBatchesInOrderAndRetriesFailures) {
     ASSERT_GE(batchIds.size(), 2u);
     EXPECT_FALSE(batchIds.front().empty());
     EXPECT_EQ(batchIds.back(), batchIds.front());
+}
+
+// The backend's collector behind a relay that can lose a reply (the batch is stored, the game never
+// hears so) and a backend that goes away and comes back on the same store: every line flushed on
+// pause or on quit arrives, and each exactly once.
+TEST_F(CloudServicesTest, FlushedLinesSurviveALostReplyAndABackendRestartAndCountOnce) {
+    tools::ReferenceBackend::Options options;
+    options.database = dir + "/events.db";
+    std::string error;
+    auto first = std::make_unique<tools::ReferenceBackend>();
+    ASSERT_TRUE(first->Start(options, error)) << error;
+    options.port = first->Port();
+
+    std::atomic<bool> loseReply{false};
+    std::mutex m;
+    std::vector<std::string> relayedBatches;
+    LocalServer relay;
+    relay.server.Post("/collect", [&](const httplib::Request& req, httplib::Response& res) {
+        httplib::Client backend("127.0.0.1", options.port);
+        httplib::Headers headers;
+        for (const char* h : {"X-Webline-Install", "X-Webline-Batch", "X-Webline-Clock"})
+            headers.emplace(h, req.get_header_value(h));
+        auto r = backend.Post("/collect", headers, req.body, "application/json");
+        if (!r) {
+            res.status = 502;
+            return;
+        }
+        {
+            std::lock_guard lock(m);
+            relayedBatches.push_back(req.get_header_value("X-Webline-Batch"));
+        }
+        res.status = loseReply ? 504 : r->status;
+        res.set_content(r->body, "application/json");
+    });
+    relay.Start();
+    Cloud().SetCollector(std::make_unique<sdk::AnalyticsCollector>(relay.Url("/collect"), "install-1"));
+    StartLocal();
+    sdk::AnalyticsCollector& collector = *Cloud().Collector();
+    auto flushOnPause = [&](size_t pendingAfter) {
+        Cloud().FlushCollector();
+        ASSERT_TRUE(PumpUntil([&] { return !collector.InFlight(); }));
+        EXPECT_EQ(collector.PendingCount(), pendingAfter);
+    };
+
+    Cloud().LogEvent("flush_a0", {});
+    Cloud().LogEvent("flush_a1", {});
+    flushOnPause(0);
+
+    loseReply = true;
+    Cloud().LogEvent("flush_b0", {});
+    Cloud().LogEvent("flush_b1", {});
+    flushOnPause(2);  // stored by the backend, but not known to be
+
+    first->Stop();
+    loseReply = false;
+    Cloud().LogEvent("flush_c0", {});
+    flushOnPause(3);  // the kept batch could not be resent; the new line waits behind it
+
+    tools::ReferenceBackend second;
+    ASSERT_TRUE(second.Start(options, error)) << error;
+    Cloud().FlushCollectorAtQuit();
+    EXPECT_EQ(collector.PendingCount(), 0u);
+
+    std::vector<std::string> names;
+    for (const auto* b : {first.get(), &second})
+        for (const std::string& line : b->CollectedLines()) {
+            const std::string name = nlohmann::json::parse(line).value("name", "");
+            if (name.rfind("flush_", 0) == 0) names.push_back(name);
+        }
+    EXPECT_EQ(names, (std::vector<std::string>{"flush_a0", "flush_a1", "flush_b0", "flush_b1", "flush_c0"}));
+    std::lock_guard lock(m);
+    ASSERT_EQ(relayedBatches.size(), 4u);  // a, b (reply lost), b again after the restart, c
+    EXPECT_EQ(relayedBatches[1], relayedBatches[2]);
+    second.Stop();
 }

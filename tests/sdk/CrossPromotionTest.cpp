@@ -1,12 +1,17 @@
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "LocalServer.h"
 #include "SdkTestEnv.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "sdk/adapters/LocalAttributionService.h"
 #include "sdk/config/HarbitonAppSettings.h"
 #include "sdk/crosspromotion/HBTVideoAdController.h"
 #include "sdk/crosspromotion/JsonHelper.h"
+#include "sdk/crosspromotion/PromoVideoCache.h"
 #include "sdk/network/RestClient.h"
 
 using namespace sdktest;
@@ -31,7 +36,15 @@ class CrossPromotionTest : public SdkTest {
                 res.status = 503;
                 return;
             }
-            res.set_content(ADS, "application/json");
+            res.set_content(adsBody.empty() ? std::string(ADS) : adsBody, "application/json");
+        });
+        server.server.Get(R"(/v1/cross-promotion/video/(\d+))", [this](const httplib::Request& req,
+                                                                       httplib::Response& res) {
+            if (req.matches[1] == "9") {  // larger than the cache takes
+                res.set_content(std::string(sdk::PromoVideoCache::MAX_BYTES + 1, 'x'), "video/webm");
+                return;
+            }
+            res.set_content(ReadFile(WEBLINE_CONTENT_DIR "/promo/sample.webm"), "video/webm");
         });
         server.server.Post("/v1/cross-promotion/data",
                            [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
@@ -43,8 +56,14 @@ class CrossPromotionTest : public SdkTest {
         m.Seed(3);
         return m;
     }
+    // The list with one ad whose video is at `videoUrl`.
+    void ListWithVideo(const std::string& videoUrl) {
+        adsBody = std::string(ADS);
+        adsBody.replace(adsBody.find("https://cdn.example/7.mp4"), 25, videoUrl);
+    }
     LocalServer server;
     std::atomic<bool> serverDown{false};
+    std::string adsBody;
 };
 
 }  // namespace
@@ -115,6 +134,73 @@ TEST_F(CrossPromotionTest, ImpressionAndClickReportsAndTrackingAddress) {
               expected);
     ASSERT_FALSE(engine::Application::openedUrls().empty());
     EXPECT_EQ(engine::Application::openedUrls().back(), expected);
+}
+
+TEST_F(CrossPromotionTest, VideoIsDownloadedOnceFromTheServiceAndPlaysUnderTitleAndButton) {
+    const std::string url = server.Url() + "/v1/cross-promotion/video/7";
+    ListWithVideo(url);
+    Manager();
+    auto* first = engine::GameObject::Create("promo")->AddComponent<sdk::HBTVideoAdController>();
+    ASSERT_TRUE(PumpUntil([&] { return first->Player().FramesShown() >= 3; }));
+    EXPECT_EQ(first->VideoFile(), sdk::PromoVideoCache::PathFor(url));
+    EXPECT_EQ(ReadFile(first->VideoFile()), ReadFile(WEBLINE_CONTENT_DIR "/promo/sample.webm"));
+    EXPECT_EQ(first->_txtTitleView->text, "Rope Run");
+    EXPECT_EQ(first->_txtCtaView->text, "Play now");
+    EXPECT_EQ(first->Player().Width(), sdk::HBTVideoAdController::VIDEO_WIDTH);
+
+    engine::Destroy(first->gameObject());
+    auto* second = engine::GameObject::Create("promo2")->AddComponent<sdk::HBTVideoAdController>();
+    ASSERT_TRUE(PumpUntil([&] { return second->Player().FramesShown() >= 3; }));
+    EXPECT_EQ(server.Count("/v1/cross-promotion/video/7"), 1u) << "the second view plays the stored file";
+
+    ASSERT_TRUE(second->_ctaButton->Click());
+    ASSERT_FALSE(engine::Application::openedUrls().empty());
+    EXPECT_EQ(engine::Application::openedUrls().back(),
+              "https://t.example/c?id=7&adgroup=7%3B" + engine::Application::identifier() + "%3Bdefault");
+}
+
+TEST_F(CrossPromotionTest, AVideoThatCannotBeHadPlaysTheShippedSample) {
+    struct Case {
+        std::string url;
+        const char* path;  // on the test server, "" when the address is not ours
+    };
+    const std::string host = server.Url();
+    const Case cases[] = {
+        {"https://cdn.example/7.mp4", ""},
+        {host + ".evil.example/v1/cross-promotion/video/7", ""},
+        {host + "/v1/cross-promotion/video/9", "/v1/cross-promotion/video/9"},  // over the size cap
+        {host + "/v1/nothing-here", "/v1/nothing-here"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        CrossPromotionAdManager::Shutdown();
+        ListWithVideo(c.url);
+        Manager();
+        const size_t before = *c.path ? server.Count(c.path) : 0;
+        auto* view = engine::GameObject::Create("promo")->AddComponent<sdk::HBTVideoAdController>();
+        ASSERT_TRUE(PumpUntil([&] { return view->Player().FramesShown() >= 1; }))
+            << view->Ad().has_value() << " " << view->VideoFile() << " "
+            << static_cast<int>(view->Player().state());
+        EXPECT_EQ(view->VideoFile(),
+                  engine::Resources::ContentPath(sdk::HBTVideoAdController::CONTENT_VIDEO));
+        if (*c.path) {
+            EXPECT_EQ(server.Count(c.path), before + 1);
+        }
+        EXPECT_FALSE(std::filesystem::exists(sdk::PromoVideoCache::PathFor(c.url)));
+        engine::Destroy(view->gameObject());
+        rt.Frames(1);  // gone before the next manager hands out request ids again
+    }
+}
+
+TEST(PromoVideoCacheHost, OnlyTheServicesOwnHostPasses) {
+    const std::string host = "http://127.0.0.1:8080";
+    EXPECT_TRUE(sdk::PromoVideoCache::IsOnHost(host + "/v1/cross-promotion/video/1", host));
+    for (const std::string bad :
+         {"http://127.0.0.1:80801/v", "http://127.0.0.1:8080@evil/v", "http://127.0.0.1:8080",
+          "http://127.0.0.1:8080/", "https://127.0.0.1:8080/v", "file:///etc/passwd"})
+        EXPECT_FALSE(sdk::PromoVideoCache::IsOnHost(bad, host)) << bad;
+    EXPECT_FALSE(sdk::PromoVideoCache::IsOnHost("file:///x/y", "file://"));
+    EXPECT_FALSE(sdk::PromoVideoCache::IsOnHost("http://a/b", ""));
 }
 
 TEST(CrossPromotionJson, ArrayRoundTripAndBadInput) {

@@ -17,6 +17,14 @@ void Json(httplib::Response& res, int status, const nlohmann::json& body) {
 
 }  // namespace
 
+std::string SdkRoutes::DefaultVideoFolder() {
+#ifdef WEBLINE_CONTENT_DIR
+    return std::string(WEBLINE_CONTENT_DIR) + "/promo";
+#else
+    return {};
+#endif
+}
+
 void SdkRoutes::Register(httplib::Server& server) {
     server.Get("/v1/runtime-ids", [this](const httplib::Request&, httplib::Response& res) {
         ++runtimeRequests;
@@ -54,20 +62,24 @@ void SdkRoutes::Register(httplib::Server& server) {
         Json(res, 200, {{"ok", true}});
     });
     // Only a number names a video, so no request can reach outside the folder.
-    server.Get(R"(/v1/cross-promotion/video/(\d{1,6}))",
-               [this](const httplib::Request& req, httplib::Response& res) {
-                   ++videoRequests;
-                   const std::filesystem::path file =
-                       std::filesystem::path(videoFolder) / (req.matches[1].str() + ".mp4");
-                   std::ifstream in(file, std::ios::binary);
-                   if (videoFolder.empty() || !in) {
-                       Json(res, 404, {{"error", "no such video"}});
-                       return;
-                   }
-                   std::ostringstream data;
-                   data << in.rdbuf();
-                   res.set_content(data.str(), "video/mp4");
-               });
+    server.Get(R"(/v1/cross-promotion/video/(\d{1,6}))", [this](const httplib::Request& req,
+                                                                httplib::Response& res) {
+        ++videoRequests;
+        const std::string id = req.matches[1].str();
+        const std::filesystem::path folder(videoFolder);
+        const std::pair<std::string, const char*> candidates[] = {
+            {id + ".webm", "video/webm"}, {id + ".mp4", "video/mp4"}, {"sample.webm", "video/webm"}};
+        for (const auto& [name, type] : candidates) {
+            if (videoFolder.empty() || (name == "sample.webm" && id != "1")) break;
+            std::ifstream in(folder / name, std::ios::binary);
+            if (!in) continue;
+            std::ostringstream data;
+            data << in.rdbuf();
+            res.set_content(data.str(), type);
+            return;
+        }
+        Json(res, 404, {{"error", "no such video"}});
+    });
 }
 
 }  // namespace tools

@@ -14,10 +14,13 @@ namespace tools {
 //   GET  /v1/runtime-ids               -> the ad unit ids by source, the runtime-data reply format
 //   GET  /v1/cross-promotion/ads       -> the promoted apps (one sample app whose video is below)
 //   POST /v1/cross-promotion/data      <- an impression or click report (kept)
-//   GET  /v1/cross-promotion/video/ID  -> the promoted app's video, from `videoFolder`/ID.mp4
+//   GET  /v1/cross-promotion/video/ID  -> the promoted app's video: `videoFolder`/ID.webm or ID.mp4,
+//                                         and for the sample app (ID 1) the shipped sample.webm
 struct SdkRoutes {
-    std::string baseUrl;      // http://127.0.0.1:PORT, for the addresses in the list
-    std::string videoFolder;  // where the sample videos are (empty: none served)
+    std::string baseUrl;  // http://127.0.0.1:PORT, for the addresses in the list
+    // Where the videos are (empty: none served); the content's promo folder unless set.
+    std::string videoFolder = DefaultVideoFolder();
+    static std::string DefaultVideoFolder();
     std::atomic<int> runtimeRequests{0}, adsRequests{0}, videoRequests{0};
     mutable std::mutex mutex;
     std::vector<std::string> reports;  // the report bodies, as received

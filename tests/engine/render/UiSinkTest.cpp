@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/BackendUiSink.h"
 #include "engine/render/Camera.h"
@@ -118,6 +121,43 @@ TEST_F(UiSinkTest, ClippedAndRotatedImages) {
     Draw(r);
     EXPECT_TRUE(Lit(10, 50));
     EXPECT_FALSE(Lit(50, 10));
+}
+
+// A picture keeps its rows the right way up and stays inside a clip.
+TEST_F(UiSinkTest, TexturedImagesShowThePictureUpright) {
+    // Quarters: red, green on top; blue, white below.
+    constexpr int N = 16;
+    std::vector<uint8_t> px(N * N * 4, 255);
+    for (int y = 0; y < N; ++y)
+        for (int x = 0; x < N; ++x) {
+            uint8_t* p = &px[(y * N + x) * 4];
+            const bool right = x >= N / 2, below = y >= N / 2;
+            if (!below) p[right ? 0 : 1] = p[2] = 0;  // red left, green right
+            if (below && !right) p[0] = p[1] = 0;     // blue
+        }
+    const TextureId tex = be.CreateTexture(N, N, px.data());
+    ASSERT_NE(tex, 0u);
+    auto at = [&](int x, int y) {
+        Rgba8 c = be.GetPixel(x, y);
+        return std::string(c.r > 128 ? "r" : "") + (c.g > 128 ? "g" : "") + (c.b > 128 ? "b" : "");
+    };
+    UiImageDraw d = Full();
+    d.color = {1, 1, 1, 1};
+    d.texture = tex;
+    Draw(d);
+    EXPECT_EQ(at(25, 25), "r");
+    EXPECT_EQ(at(75, 25), "g");
+    EXPECT_EQ(at(25, 75), "b");
+    EXPECT_EQ(at(75, 75), "rgb");
+
+    d.clipped = true;
+    d.clip = {0, 50, 50, 50};  // the upper-left quarter (rects are bottom-left based)
+    Draw(d);
+    EXPECT_EQ(at(25, 25), "r");
+    EXPECT_EQ(at(75, 25), "");
+    EXPECT_EQ(at(25, 75), "");
+
+    be.DestroyTexture(tex);
 }
 
 TEST_F(UiSinkTest, TextIsAlignedInsideItsRect) {
