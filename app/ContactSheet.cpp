@@ -117,8 +117,9 @@ int DrawLevel(const LevelEntry& level, bool alongSolution, uint8_t* slot) {
             if (!gc) continue;
             if (playFrame < 0 && gc->gamePlayData.isPlay) playFrame = f;
             if (winFrame < 0 && gc->gamePlayData.pass) winFrame = f;
-            // Half a second into play: the enemies are awake and the hero stands at its start.
-            if (!(taken & 1) && playFrame >= 0 && f == playFrame + 30) {
+            // Just into play: the enemies are awake and the hero still stands at its start (a
+            // solution's first shot comes a few frames later).
+            if (!(taken & 1) && playFrame >= 0 && f == playFrame + 2) {
                 render.RenderFrame();
                 Shrink(offscreen, slot);
                 taken |= 1;
