@@ -27,13 +27,20 @@ void InAppReviewService::StartReview() {
     StartCoroutine(Launch());
 }
 
+void InAppReviewService::Answer(bool ok) {
+    _answerOk = ok;
+    _answered = true;
+}
+
 engine::Routine InAppReviewService::Request() {
     _requesting = true;
     _answered = false;
-    StoreService::Current().RequestReviewFlow([this](bool ok) {
-        HBTMainThreadDispatcher::Post([this, ok] {
-            _answerOk = ok;
-            _answered = true;
+    // The answer comes later, from another thread: it finds the service gone if its scene object
+    // was destroyed meanwhile.
+    engine::Ref<InAppReviewService> self(this);
+    StoreService::Current().RequestReviewFlow([self](bool ok) {
+        HBTMainThreadDispatcher::Post([self, ok] {
+            if (InAppReviewService* s = self.Get()) s->Answer(ok);
         });
     });
     co_await engine::WaitUntil([this] { return _answered; });
@@ -48,10 +55,10 @@ engine::Routine InAppReviewService::Launch() {
         co_return;
     }
     _answered = false;
-    StoreService::Current().LaunchReviewFlow([this](bool ok) {
-        HBTMainThreadDispatcher::Post([this, ok] {
-            _answerOk = ok;
-            _answered = true;
+    engine::Ref<InAppReviewService> self(this);
+    StoreService::Current().LaunchReviewFlow([self](bool ok) {
+        HBTMainThreadDispatcher::Post([self, ok] {
+            if (InAppReviewService* s = self.Get()) s->Answer(ok);
         });
     });
     co_await engine::WaitUntil([this] { return _answered; });

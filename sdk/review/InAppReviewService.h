@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace sdk {
 
@@ -17,6 +18,7 @@ class InAppReviewService : public engine::Component {
   private:
     engine::Routine Request();
     engine::Routine Launch();
+    void Answer(bool ok);
     static inline InAppReviewService* s_instance = nullptr;
     bool _requesting = false;
     bool _hasReviewInfo = false;

@@ -71,7 +71,7 @@ void RegisterBurst(const char* name, const Burst& b) {
 void RegisterCoin() {
     engine::Resources::Register(EffectTemplates::Coin, [](engine::Transform* parent) {
         engine::GameObject* go = engine::GameObject::Create("Coin", parent);
-        go->layer = LayerGame::Piece();
+        go->layer = LayerGame::PIECE_LAYER;  // a layer number; Piece() is its mask
         auto* look = go->AddComponent<engine::CircleRenderer>();
         look->radius = 0.22f;
         look->color = Rgb(0xFFC83D);
