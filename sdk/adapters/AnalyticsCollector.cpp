@@ -57,18 +57,7 @@ size_t AnalyticsCollector::FlushBlocking(double timeoutSeconds) {
     while (!batchBody_.empty() || !pending_.empty()) {
         const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
         if (left <= 0.05) break;
-        if (batchBody_.empty()) {
-            const size_t n = std::min(pending_.size(), BATCH_SIZE * 5);
-            batchBody_ = "[";
-            for (size_t i = 0; i < n; ++i) {
-                if (i) batchBody_ += ',';
-                batchBody_ += pending_[i];
-            }
-            batchBody_ += ']';
-            batchLines_ = n;
-            batchId_ = session_ + "-" + std::to_string(++batchNumber_);
-            pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
-        }
+        if (batchBody_.empty()) TakeBatch();
         engine::WebResponse r = engine::WebRequest::Post(url_, batchBody_)
                                     .SetHeader("X-Webline-Install", installId_)
                                     .SetHeader("X-Webline-Batch", batchId_)
@@ -89,7 +78,7 @@ size_t AnalyticsCollector::FlushBlocking(double timeoutSeconds) {
     return sent;
 }
 
-void AnalyticsCollector::Post() {
+void AnalyticsCollector::TakeBatch() {
     const size_t n = std::min(pending_.size(), BATCH_SIZE * 5);
     batchBody_ = "[";
     for (size_t i = 0; i < n; ++i) {
@@ -100,6 +89,10 @@ void AnalyticsCollector::Post() {
     batchLines_ = n;
     batchId_ = session_ + "-" + std::to_string(++batchNumber_);
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+void AnalyticsCollector::Post() {
+    TakeBatch();
     Send();
 }
 

@@ -32,6 +32,8 @@ class AnalyticsCollector {
 
   private:
     void Post();
+    // Moves the oldest pending lines into the batch to send, under a new id.
+    void TakeBatch();
     void Send();
     std::string url_;
     std::string installId_;
