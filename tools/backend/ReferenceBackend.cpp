@@ -195,8 +195,9 @@ struct ReferenceBackend::Impl {
                                                                     {"/console/", "index.html"},
                                                                     {"/console/console.js", "console.js"},
                                                                     {"/console/console.css", "console.css"}};
-        for (auto [route, file] : files)
-            server.Get(route, [file](const httplib::Request&, httplib::Response& res) {
+        for (const auto& entry : files) {
+            const char* file = entry.second;
+            server.Get(entry.first, [file](const httplib::Request&, httplib::Response& res) {
                 const std::string f = file;
                 const std::string text = ReadText(std::string(WEBLINE_CONSOLE_DIR) + "/" + f);
                 if (text.empty()) return Reply(res, 404, {{"error", "the console's files are missing"}});
@@ -207,6 +208,7 @@ struct ReferenceBackend::Impl {
                 res.set_header("Content-Security-Policy", "default-src 'self'; img-src 'self' data:");
                 res.set_content(text, type);
             });
+        }
         auto api = [this](const char* path, auto handler) {
             server.Get(path, [this, handler](const httplib::Request& req, httplib::Response& res) {
                 if (!Authorized(req, res)) return;
@@ -303,7 +305,9 @@ int ReferenceBackend::Port() const {
 std::string ReferenceBackend::Url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(impl_->options.port) + path;
 }
-SdkRoutes& ReferenceBackend::Sdk() { return impl_->sdk; }
+SdkRoutes& ReferenceBackend::Sdk() {
+    return impl_->sdk;
+}
 std::string ReferenceBackend::StorageDescription() const {
     return impl_->store ? impl_->store->Describe() : "";
 }
