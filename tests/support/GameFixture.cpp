@@ -14,7 +14,7 @@ namespace testing_support {
 void GameFixture::SetUp() {
     engine::PlayerPrefs::Open(dir.path());
     game::GameData::ResetCache();
-    // The screens speak the spec's own language here, whatever the machine's locale.
+    // The screens speak Chinese here, the language the assertions are written in, whatever the machine's locale.
     game::Strings::Reset();
     game::Strings::SetLanguage("zh", false);
     sdk::CloudServiceManager::Shutdown();
