@@ -17,22 +17,12 @@ class SqliteDatabase : public Database {
         for (auto& [sql, st] : statements_) sqlite3_finalize(st);
         sqlite3_close_v2(db_);
     }
-    using Database::Exec;
-
-    bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::string& error) override {
-        return Run(sql, params, nullptr, error);
-    }
-    bool Query(const std::string& sql, const std::vector<SqlValue>& params, std::vector<Row>& rows,
-               std::string& error) override {
-        rows.clear();
-        return Run(sql, params, &rows, error);
-    }
     bool IsPostgres() const override { return false; }
     std::string Describe() const override { return "SQLite " + path_; }
 
   private:
     bool Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<Row>* rows,
-             std::string& error) {
+             std::string& error) override {
         // A text of several statements (the schema) runs through exec; the rest are prepared.
         if (params.empty() && !rows) {
             char* msg = nullptr;
@@ -100,16 +90,6 @@ class PostgresDatabase : public Database {
   public:
     PostgresDatabase(PGconn* c, std::string where) : conn_(c), where_(std::move(where)) {}
     ~PostgresDatabase() override { PQfinish(conn_); }
-    using Database::Exec;
-
-    bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::string& error) override {
-        return Run(sql, params, nullptr, error);
-    }
-    bool Query(const std::string& sql, const std::vector<SqlValue>& params, std::vector<Row>& rows,
-               std::string& error) override {
-        rows.clear();
-        return Run(sql, params, &rows, error);
-    }
     bool IsPostgres() const override { return true; }
     std::string Describe() const override { return "PostgreSQL " + where_; }
 
@@ -128,7 +108,7 @@ class PostgresDatabase : public Database {
     }
 
     bool Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<Row>* rows,
-             std::string& error) {
+             std::string& error) override {
         std::vector<std::string> texts(params.size());
         std::vector<const char*> values(params.size(), nullptr);
         for (size_t i = 0; i < params.size(); ++i) {

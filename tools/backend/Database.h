@@ -33,9 +33,14 @@ class Database {
     using Row = std::vector<std::optional<std::string>>;
 
     virtual ~Database() = default;
-    virtual bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::string& error) = 0;
-    virtual bool Query(const std::string& sql, const std::vector<SqlValue>& params, std::vector<Row>& rows,
-                       std::string& error) = 0;
+    bool Exec(const std::string& sql, const std::vector<SqlValue>& params, std::string& error) {
+        return Run(sql, params, nullptr, error);
+    }
+    bool Query(const std::string& sql, const std::vector<SqlValue>& params, std::vector<Row>& rows,
+               std::string& error) {
+        rows.clear();
+        return Run(sql, params, &rows, error);
+    }
     virtual bool IsPostgres() const = 0;
     // A description for logs that never includes a password.
     virtual std::string Describe() const = 0;
@@ -44,6 +49,11 @@ class Database {
 
     // "postgres://…" or "postgresql://…" opens PostgreSQL; anything else is an SQLite file path.
     static std::unique_ptr<Database> Open(const std::string& spec, std::string& error);
+
+  protected:
+    // Runs one statement (or, without parameters and rows, a text of several); rows when asked.
+    virtual bool Run(const std::string& sql, const std::vector<SqlValue>& params, std::vector<Row>* rows,
+                     std::string& error) = 0;
 };
 
 }  // namespace tools
