@@ -50,6 +50,9 @@ class RenderSystem : public RuntimeSystem {
     RenderBackend& Backend() { return backend_; }
     RenderQueue& Queue() { return queue_; }
     int lastPrimitiveCount = 0;
+    int lastCulledCount = 0;  // renderers skipped as wholly outside the view
+    // Shapes whose last drawing lay wholly outside the view are skipped (off: everything is drawn).
+    bool cullOutsideView = true;
 
   private:
     RenderBackend& backend_;
@@ -57,6 +60,7 @@ class RenderSystem : public RuntimeSystem {
     RenderQueue queue_;
     BackendUiSink uiSink_;
     Camera::View frameView_;
+    uint32_t frameCount_ = 0;
     Pass worldCanvasPass_, uiPass_;
     std::vector<std::string> screenshots_;
 };
