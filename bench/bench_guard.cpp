@@ -13,6 +13,9 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "bench/support/PhysicsRoom.h"
 #include "bench/support/ShelfRoom.h"
@@ -37,6 +40,7 @@ constexpr double MAX_DRAW_RATIO = 12.0;    // target 3
 constexpr double MAX_GROWTH_RATIO = 5.0;   // target 2
 constexpr int ROUNDS = 9;
 constexpr double DT = 1.0 / 60.0;
+std::vector<fs::path> g_temporary;  // removed at the end
 
 template <class F>
 double Seconds(F&& f) {
@@ -81,13 +85,16 @@ double PhysicsRatio() {
 }
 
 std::unique_ptr<game::GameSession> StartRoom(int enemies) {
-    const fs::path dir = fs::temp_directory_path() / ("webline_perf_guard_" + std::to_string(enemies));
+    const fs::path dir = fs::temp_directory_path() /
+                         ("webline_perf_guard_" + std::to_string(enemies) + "_" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
     game::GameSession::Options o;
     o.dataDir = dir.string();
     o.levelFile = bench::WriteShelfRoom(enemies);
+    g_temporary.push_back(dir);
+    g_temporary.push_back(o.levelFile);
     o.storedValues = {{"CountTutorialFinish", "3"}};
     auto session = std::make_unique<game::GameSession>(o);
     for (int i = 0; i < 60 * 8; ++i) {
@@ -161,5 +168,7 @@ int main() {
                 (large.simPerFrame / large.objects / large.reference) /
                     (small.simPerFrame / small.objects / small.reference),
                 MAX_GROWTH_RATIO);
+    std::error_code ec;
+    for (const fs::path& p : g_temporary) fs::remove_all(p, ec);
     return ok ? 0 : 1;
 }

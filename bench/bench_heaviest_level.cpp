@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "bench/support/AllocCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -52,7 +54,8 @@ struct Weight {
 
 // A fresh data folder per session so stored progress never leaks between levels.
 std::string FreshDataDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("webline_bench_heaviest_" + name);
+    const fs::path dir =
+        fs::temp_directory_path() / ("webline_bench_heaviest_" + name + "_" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);

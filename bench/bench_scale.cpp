@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "bench/support/AllocCounter.h"
 #include "bench/support/ShelfRoom.h"
 #include "engine/core/Runtime.h"
@@ -28,7 +30,8 @@ constexpr double DT = 1.0 / 60.0;
 
 std::unique_ptr<game::GameSession> StartRoom(int enemies, double& startSeconds) {
     setenv("WEBLINE_WORLD_TIME_URL", "", 1);
-    const fs::path dir = fs::temp_directory_path() / ("webline_bench_scale_" + std::to_string(enemies));
+    const fs::path dir = fs::temp_directory_path() / ("webline_bench_scale_" + std::to_string(enemies) + "_" +
+                                                      std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace bench {
 
 inline std::string WriteShelfRoom(int enemies) {
@@ -41,8 +43,8 @@ inline std::string WriteShelfRoom(int enemies) {
         objects += buf;
     }
     json += "], \"objects\": [" + objects + "]}";
-    const auto path =
-        std::filesystem::temp_directory_path() / ("webline_shelves_" + std::to_string(enemies) + ".json");
+    const auto path = std::filesystem::temp_directory_path() / ("webline_shelves_" + std::to_string(enemies) +
+                                                                "_" + std::to_string(::getpid()) + ".json");
     std::ofstream(path) << json;
     return path.string();
 }
