@@ -3,16 +3,21 @@
 // puts in the world, then the heaviest one is measured in steady play:
 //   - the simulation frame alone (nothing drawn),
 //   - the same frame plus the draw lists handed to the null backend,
-//   - a full frame drawn by the offscreen software renderer at 540x960,
-// each with its allocations per steady frame. Repetitions report medians.
+//   - a full frame drawn by the offscreen software renderer at 540x960 and at the reference
+//     canvas's 1080x1920, side by side,
+// each with its allocations per steady frame. Repetitions report medians. WEBLINE_BENCH_LEVEL=FILE
+// measures that level file alone (for profiling).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "bench/support/AllocCounter.h"
 #include "engine/core/GameObject.h"
@@ -49,7 +54,8 @@ struct Weight {
 
 // A fresh data folder per session so stored progress never leaks between levels.
 std::string FreshDataDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("webline_bench_heaviest_" + name);
+    const fs::path dir =
+        fs::temp_directory_path() / ("webline_bench_heaviest_" + name + "_" + std::to_string(::getpid()));
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir, ec);
@@ -100,6 +106,8 @@ Weight Weigh(const std::string& file) {
 
 const Weight& Heaviest() {
     static const Weight heaviest = [] {
+        // Profiling one known level: skip the weighing.
+        if (const char* only = std::getenv("WEBLINE_BENCH_LEVEL"); only && *only) return Weigh(only);
         std::vector<Weight> all;
         for (const auto& e : fs::directory_iterator(engine::Resources::ContentPath("levels")))
             if (e.path().extension() == ".json") all.push_back(Weigh(e.path().string()));
@@ -121,7 +129,7 @@ const Weight& Heaviest() {
     return heaviest;
 }
 
-enum class Drawing { None, NullBackend, Offscreen };
+enum class Drawing { None, NullBackend, Offscreen, OffscreenReference };
 
 void PlayHeaviest(benchmark::State& state, Drawing drawing) {
     const Weight& level = Heaviest();
@@ -146,6 +154,8 @@ void PlayHeaviest(benchmark::State& state, Drawing drawing) {
     std::unique_ptr<engine::RenderBackend> backend;
     if (drawing == Drawing::NullBackend) backend = std::make_unique<engine::NullRenderBackend>(540, 960);
     if (drawing == Drawing::Offscreen) backend = std::make_unique<engine::OffscreenRenderBackend>(540, 960);
+    if (drawing == Drawing::OffscreenReference)
+        backend = std::make_unique<engine::OffscreenRenderBackend>(1080, 1920);
     std::unique_ptr<engine::RenderSystem> render;
     engine::RigidbodyPoseProvider poses;
     if (backend) {
@@ -187,6 +197,9 @@ void BM_HeaviestLevel_NullBackend(benchmark::State& state) {
 void BM_HeaviestLevel_Offscreen540x960(benchmark::State& state) {
     PlayHeaviest(state, Drawing::Offscreen);
 }
+void BM_HeaviestLevel_Offscreen1080x1920(benchmark::State& state) {
+    PlayHeaviest(state, Drawing::OffscreenReference);
+}
 
 }  // namespace
 
@@ -199,6 +212,10 @@ BENCHMARK(BM_HeaviestLevel_NullBackend)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_HeaviestLevel_Offscreen540x960)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_HeaviestLevel_Offscreen1080x1920)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,7 @@ struct Collision;
 // Behaviour attached to a scene object. Hooks run in the documented frame order; a disabled
 // component gets no Update calls but keeps its routines, a deactivated object loses them.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -44,9 +45,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base hooks note that they are not overridden, so the frame loop stops visiting them.
+    virtual void FixedUpdate() { unusedHooks_ |= 1u; }
+    virtual void Update() { unusedHooks_ |= 2u; }
+    virtual void LateUpdate() { unusedHooks_ |= 4u; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnCollisionEnter(const Collision&) {}
@@ -61,7 +63,7 @@ public:
 
     bool IsDestroyPending() const { return destroyPending_; }
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
 
@@ -72,6 +74,7 @@ private:
     bool enabledInHierarchy_ = false;  // OnEnable delivered and not yet OnDisable
     bool destroyPending_ = false;
     bool destroyed_ = false;
+    uint8_t unusedHooks_ = 0;  // bit per update hook (fixed, update, late) found to be the base's
 };
 
 }  // namespace engine

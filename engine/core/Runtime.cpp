@@ -17,6 +17,7 @@ Runtime::Runtime() {
     Time::Reset();
     objects_.reserve(1024);
     components_.reserve(4096);
+    for (auto& list : hooked_) list.reserve(4096);
     pendingStart_.reserve(256);
     destroyQueue_.reserve(256);
     batch_.reserve(256);
@@ -32,12 +33,16 @@ Runtime::~Runtime() {
     if (current_ == this) current_ = nullptr;
 }
 
-bool Runtime::IsLive(const Component* c) { return c->isActiveAndEnabled(); }
+bool Runtime::IsLive(const Component* c) {
+    return c->isActiveAndEnabled();
+}
 
 void Runtime::AddSystem(RuntimeSystem* s) {
     if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
 }
-void Runtime::RemoveSystem(RuntimeSystem* s) { std::erase(systems_, s); }
+void Runtime::RemoveSystem(RuntimeSystem* s) {
+    std::erase(systems_, s);
+}
 
 RuntimeSystem* Runtime::AdoptSystem(std::unique_ptr<RuntimeSystem> s) {
     RuntimeSystem* raw = s.get();
@@ -53,7 +58,10 @@ GameObject* Runtime::NewObject(std::string name, Scene* scene) {
     return go;
 }
 
-void Runtime::RegisterComponent(Component* c) { components_.push_back(c); }
+void Runtime::RegisterComponent(Component* c) {
+    components_.push_back(c);
+    for (auto& list : hooked_) list.push_back(c);
+}
 
 void Runtime::ActivateComponent(Component* c) {
     if (batchDepth_ > 0) {
@@ -87,7 +95,9 @@ void Runtime::EndBatch() {
     batch_.clear();
 }
 
-void Runtime::QueueStart(Component* c) { pendingStart_.push_back(c); }
+void Runtime::QueueStart(Component* c) {
+    pendingStart_.push_back(c);
+}
 
 void Runtime::FlushStarts() {
     for (size_t i = 0; i < pendingStart_.size(); ++i) {
@@ -100,16 +110,27 @@ void Runtime::FlushStarts() {
 }
 
 void Runtime::CallUpdate(int which) {
-    const size_t n = components_.size();
+    std::vector<Component*>& list = hooked_[which];
+    const uint8_t bit = static_cast<uint8_t>(1u << which);
+    bool unused = false;
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
+        Component* c = list[i];
         if (!c || !c->started_ || !c->enabledInHierarchy_ || c->destroyed_) continue;
         switch (which) {
-            case kFixed: c->FixedUpdate(); break;
-            case kUpdate: c->Update(); break;
-            default: c->LateUpdate(); break;
+            case kFixed:
+                c->FixedUpdate();
+                break;
+            case kUpdate:
+                c->Update();
+                break;
+            default:
+                c->LateUpdate();
+                break;
         }
+        unused = unused || (c->unusedHooks_ & bit) != 0;
     }
+    if (unused) std::erase_if(list, [bit](const Component* c) { return c && (c->unusedHooks_ & bit) != 0; });
 }
 
 void Runtime::Frame(double realDelta) {
@@ -188,6 +209,7 @@ void Runtime::DestroyNow(GameObject* obj) {
     if (Transform* p = obj->transform_.parent_) {
         std::erase(p->children_, &obj->transform_);
         obj->transform_.parent_ = nullptr;
+        Transform::InvalidateWorldCache();
     }
     obj->scene_ = nullptr;
     componentsDirty_ = true;
@@ -220,6 +242,7 @@ void Runtime::FlushDestroy() {
     if (!componentsDirty_) return;
     componentsDirty_ = false;
     std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    for (auto& list : hooked_) std::erase_if(list, [](Component* c) { return c->destroyed_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
     std::erase_if(batch_, [](Component* c) { return c->destroyed_; });
     for (auto& o : objects_) {

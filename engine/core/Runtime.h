@@ -13,7 +13,7 @@ class Scene;
 
 // A subsystem that plugs into the frame loop (physics, animation, input, rendering, audio).
 class RuntimeSystem {
-public:
+  public:
     virtual ~RuntimeSystem() = default;
     virtual void OnInput() {}
     virtual void OnFixedStep(float /*dt*/) {}
@@ -27,7 +27,7 @@ public:
 // input -> fixed steps (FixedUpdate, WaitForFixedUpdate routines, physics + contacts) -> Update
 // -> routines -> animation -> LateUpdate -> deferred destruction -> scene activation -> render.
 class Runtime {
-public:
+  public:
     Runtime();
     ~Runtime();
     static Runtime* Get() { return current_; }
@@ -80,7 +80,7 @@ public:
 
     static bool IsLive(const Component* c);
 
-private:
+  private:
     void DestroyNow(GameObject* obj);
     void DestroyComponentNow(Component* c);
     void CallUpdate(int which);
@@ -88,6 +88,9 @@ private:
     static inline Runtime* current_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;
+    // Per update hook (fixed, update, late): components_ less those whose hook is the base no-op,
+    // in the same order, so a frame does not walk every component three times.
+    std::vector<Component*> hooked_[3];
     std::vector<Component*> pendingStart_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> destroyComponentQueue_;

@@ -9,6 +9,7 @@ namespace engine {
 void Transform::Touch() {
     ++version_;
     ++globalVersion_;
+    ++epoch_;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -25,14 +26,39 @@ void Transform::SetLocalScale(Vec3 s) {
 }
 
 Vec3 Transform::lossyScale() const {
+    if (!parent_) return localScale_;
+    if (scaleEpoch_ == epoch_) return worldScale_;
     Vec3 s = localScale_;
     for (Transform* p = parent_; p; p = p->parent_) s = Vec3::Scale(s, p->localScale_);
+    worldScale_ = s;
+    scaleEpoch_ = epoch_;
     return s;
 }
 
-Vec3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vec3 Transform::position() const {
+    if (!parent_) return localPosition_;
+    if (posEpoch_ == epoch_) return worldPos_;
+    worldPos_ = parent_->TransformPoint(localPosition_);
+    posEpoch_ = epoch_;
+    return worldPos_;
+}
 
-Quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quat Transform::rotation() const {
+    if (!parent_) return localRotation_;
+    if (rotEpoch_ == epoch_) return worldRot_;
+    worldRot_ = parent_->rotation() * localRotation_;
+    rotEpoch_ = epoch_;
+    return worldRot_;
+}
+
+uint32_t Transform::ChainVersion() const {
+    if (chainEpoch_ == epoch_) return chainVersion_;
+    // A hash rather than a sum, so moving to a parent with a smaller count still shows.
+    const uint32_t up = parent_ ? parent_->ChainVersion() : 2166136261u;
+    chainVersion_ = (up ^ (version_ + 1u)) * 16777619u;
+    chainEpoch_ = epoch_;
+    return chainVersion_;
+}
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
     Vec3 p = localPosition_ + localRotation_ * Vec3::Scale(localScale_, local);

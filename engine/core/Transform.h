@@ -12,7 +12,7 @@ class GameObject;
 // Position, rotation and scale of a scene object, relative to its parent. World values are
 // composed on read; physics notices writes through `Version()`.
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
 
     GameObject* gameObject() const { return gameObject_; }
@@ -64,8 +64,13 @@ public:
     // Changes on every write to this transform or any of its ancestors' writes through it.
     uint32_t Version() const { return version_; }
     static uint32_t GlobalVersion() { return globalVersion_; }
+    // Forgets every memoised world value (a hierarchy changed outside the setters).
+    static void InvalidateWorldCache() { ++epoch_; }
+    // A hash of the versions from the root down to this transform: differs after any write to it
+    // or an ancestor, or a change of parent. Memoised like the world values.
+    uint32_t ChainVersion() const;
 
-private:
+  private:
     void Touch();
     friend class GameObject;
     friend class Runtime;
@@ -78,6 +83,14 @@ private:
     Vec3 localScale_{1, 1, 1};
     uint32_t version_ = 0;
     static inline uint32_t globalVersion_ = 0;
+    // World values memoised until any transform is written (the same arithmetic, so the same bits):
+    // drawing and physics read every part and its ancestors many times between writes.
+    static inline uint64_t epoch_ = 1;
+    mutable uint64_t posEpoch_ = 0, rotEpoch_ = 0, scaleEpoch_ = 0, chainEpoch_ = 0;
+    mutable uint32_t chainVersion_ = 0;
+    mutable Vec3 worldPos_;
+    mutable Quat worldRot_;
+    mutable Vec3 worldScale_;
 };
 
 }  // namespace engine

@@ -29,7 +29,12 @@ struct Quat {
         return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
                 w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
     }
-    Vec3 operator*(Vec3 v) const;
+    // Inline: drawing and physics rotate every point of every part; same arithmetic as ever.
+    Vec3 operator*(Vec3 v) const {
+        Vec3 u{x, y, z};
+        Vec3 t = Vec3::Cross(u, v) * 2.0f;
+        return v + t * w + Vec3::Cross(u, t);
+    }
     bool operator==(const Quat&) const = default;
 };
 

@@ -123,6 +123,7 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 uint32_t PhysicsWorld::ChainVersion(const Transform* t, const Transform* stopAt) {
+    if (!stopAt) return t ? t->ChainVersion() : 2166136261u;
     // A hash rather than a sum, so moving to a parent with a smaller count still shows.
     uint32_t v = 2166136261u;
     for (; t && t != stopAt; t = t->parent()) v = (v ^ (t->Version() + 1u)) * 16777619u;
@@ -551,10 +552,12 @@ void PhysicsWorld::SyncToTransforms() {
         }
     }
     for (Rigidbody* rb : rigidbodies_)
-        if (rb->body_->GetType() != b2_staticBody) rb->syncedVersion_ = ChainVersion(rb->transform());
+        if (rb->type_ != RigidbodyType::Static) rb->syncedVersion_ = ChainVersion(rb->transform());
     if (clean) cleanGlobal_ = Transform::GlobalVersion();
 }
 
+// type_ is read rather than the Box2D body's type (kept equal by SetBodyType): the per-frame passes
+// then touch no Box2D memory for bodies that are not drawn in between.
 void PhysicsWorld::OnAnimate(float) {
     if (!Physics::interpolateTransforms) return;
     const float alpha = Time::fixedAlpha();
@@ -562,7 +565,7 @@ void PhysicsWorld::OnAnimate(float) {
     for (Rigidbody* rb : rigidbodies_) {
         // Only bodies nobody has moved since the step get a drawing pose.
         rb->eligible_ =
-            rb->body_->GetType() != b2_staticBody && ChainVersion(rb->transform()) == rb->syncedVersion_;
+            rb->type_ != RigidbodyType::Static && ChainVersion(rb->transform()) == rb->syncedVersion_;
         any = any || (rb->eligible_ && rb->interpolation_ == RigidbodyInterpolation::Interpolate);
     }
     if (!any) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -83,6 +84,14 @@ class Camera : public Component {
         }
         // Pixels per world unit at a view depth.
         float PixelsPerUnit(float depth) const { return height * 0.5f / (depth * tanHalfFov); }
+        // True when a sphere (view-space centre, world radius) lies wholly outside the view volume.
+        bool SphereOutside(Vec3 c, float radius) const {
+            const float ty = tanHalfFov, tx = tanHalfFov * aspect;
+            const float nx = std::sqrt(1.0f + tx * tx), ny = std::sqrt(1.0f + ty * ty);
+            return c.z < nearClip - radius || c.z > farClip + radius || c.x - tx * c.z > radius * nx ||
+                   -c.x - tx * c.z > radius * nx || c.y - ty * c.z > radius * ny ||
+                   -c.y - ty * c.z > radius * ny;
+        }
     };
     View CaptureView() const;
 

@@ -26,6 +26,7 @@ void RenderQueue::Begin(const Camera::View& view) {
 }
 
 bool RenderQueue::Project(Vec3 world, Vec2& pixels, float& depth) const {
+    if (reaching_) reach2_ = std::max(reach2_, (world - reachAnchor_).SqrMagnitude());
     Vec3 v = view_.ToView(world);
     depth = v.z;
     if (v.z < view_.nearClip || v.z > view_.farClip) return false;
@@ -139,6 +140,35 @@ void RenderQueue::AddRibbon(const RibbonPoint* pts, int count, int sortingOrder)
         emitted += 2;
     }
     EndPrimitive();
+}
+
+void RenderQueue::BeginReach(Vec3 anchor) {
+    reaching_ = true;
+    reachAnchor_ = anchor;
+    reach2_ = 0;
+    reachFirstPrim_ = prims_.size();
+}
+
+float RenderQueue::EndReach(float depthBias) {
+    reaching_ = false;
+    if (prims_.size() == reachFirstPrim_) return -1.0f;
+    // Points placed in pixels (radii, outlines) are taken back to view space at their primitive's
+    // depth; the projected world points above already count exactly.
+    const Vec3 a = view_.ToView(reachAnchor_);
+    const float sx = 2.0f / view_.width, sy = 2.0f / view_.height;
+    const float tx = view_.tanHalfFov * view_.aspect, ty = view_.tanHalfFov;
+    float far2 = reach2_;
+    for (size_t p = reachFirstPrim_; p < prims_.size(); ++p) {
+        const Prim& prim = prims_[p];
+        const float z = prim.depth + depthBias;
+        const float kx = z * tx, ky = z * ty;
+        for (uint32_t i = prim.firstIndex; i < prim.firstIndex + prim.indexCount; ++i) {
+            const Vertex& v = vertices_[static_cast<size_t>(indices_[i])];
+            const Vec3 b{(v.x * sx - 1.0f) * kx, (1.0f - v.y * sy) * ky, z};
+            far2 = std::max(far2, (b - a).SqrMagnitude());
+        }
+    }
+    return std::sqrt(far2);
 }
 
 size_t RenderQueue::CapacityBytes() const {

@@ -49,6 +49,11 @@ class RenderQueue {
 
     void Flush(RenderBackend& backend);
 
+    // How far from `anchor` (world) the drawing added between these calls reaches, in world units;
+    // negative when nothing was added. The render system culls by it on the next frames.
+    void BeginReach(Vec3 anchor);
+    float EndReach(float depthBias);
+
     int PrimitiveCount() const { return static_cast<int>(prims_.size()); }
     int VertexCount() const { return static_cast<int>(vertices_.size()); }
     // Buffer capacities, to show that steady frames reuse memory.
@@ -73,6 +78,10 @@ class RenderQueue {
     float primDepth_ = 0;
     float depthBias_ = 0;
     int primOrder_ = 0;
+    bool reaching_ = false;
+    Vec3 reachAnchor_;
+    mutable float reach2_ = 0;  // farthest projected world point so far, squared
+    size_t reachFirstPrim_ = 0;
 };
 
 }  // namespace engine

@@ -3,6 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/BoxRenderer.h"
+#include "engine/render/CapsuleRenderer.h"
+#include "engine/render/CircleRenderer.h"
+#include "engine/render/PolygonRenderer.h"
 #include "engine/render/PoseProvider.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Renderer.h"
@@ -34,6 +39,21 @@ void RenderSystem::HoldWorld(float realSeconds) {
 bool RenderSystem::WorldHeld() {
     return Time::realtimeSinceStartup() < s_holdUntil;
 }
+namespace {
+
+// Shapes drawn around their own transform; lines, trails and particles draw at world points anywhere.
+bool DrawsAroundTransform(Renderer* r) {
+    return dynamic_cast<BoxRenderer*>(r) || dynamic_cast<CircleRenderer*>(r) ||
+           dynamic_cast<CapsuleRenderer*>(r) || dynamic_cast<PolygonRenderer*>(r);
+}
+
+// Slack on the remembered reach: the drawn pose may lead the transform by an interpolation step.
+constexpr float REACH_SCALE = 1.25f, REACH_SLACK = 0.5f;
+// Every renderer is drawn (and measured) at least once in this many frames, so a shape that grew
+// while out of view is seen within a fraction of a second even if nothing else tells.
+constexpr uint32_t REMEASURE_FRAMES = 16;
+
+}  // namespace
 
 Camera* RenderSystem::ActiveCamera() const {
     if (Camera* c = camera_.Get(); c && c->isActiveAndEnabled()) return c;
@@ -54,13 +74,35 @@ void RenderSystem::RenderFrame() {
     } else if (cam) {
         haveWorld_ = true;
         queue_.Begin(frameView_);
+        ++frameCount_;
+        lastCulledCount = 0;
         // Index loop: a renderer may not add or remove renderers while drawing, but stay safe if one does.
         const auto& all = Renderer::All();
-        for (size_t i = 0; i < all.size(); ++i)
-            if (all[i]->isActiveAndEnabled()) {
-                queue_.SetDepthBias(all[i]->depthBias);
-                all[i]->Draw(queue_);
+        for (size_t i = 0; i < all.size(); ++i) {
+            Renderer* r = all[i];
+            if (!r || !r->isActiveAndEnabled()) continue;
+            queue_.SetDepthBias(r->depthBias);
+            if (r->cullable_ < 0) r->cullable_ = DrawsAroundTransform(r) ? 1 : 0;
+            if (!r->cullable_ || !cullOutsideView) {
+                r->Draw(queue_);
+                continue;
             }
+            // A shape whose last drawing lay wholly outside the view, not rescaled since, is skipped.
+            const Transform* t = r->transform();
+            const Vec3 anchor = t->position();
+            const Vec3 scale = t->lossyScale();
+            if (r->cullReach_ >= 0.0f && scale == r->cullScale_ &&
+                (i + frameCount_) % REMEASURE_FRAMES != 0 &&
+                frameView_.SphereOutside(frameView_.ToView(anchor),
+                                         r->cullReach_ * REACH_SCALE + REACH_SLACK)) {
+                ++lastCulledCount;
+                continue;
+            }
+            queue_.BeginReach(anchor);
+            r->Draw(queue_);
+            r->cullReach_ = queue_.EndReach(r->depthBias);
+            r->cullScale_ = scale;
+        }
         queue_.SetDepthBias(0);
         lastPrimitiveCount = queue_.PrimitiveCount();
         queue_.Flush(backend_);

@@ -57,6 +57,9 @@ class RenderSystem : public RuntimeSystem {
     static RenderSystem* Current() { return current_; }
     RenderQueue& Queue() { return queue_; }
     int lastPrimitiveCount = 0;
+    int lastCulledCount = 0;  // renderers skipped as wholly outside the view
+    // Shapes whose last drawing lay wholly outside the view are skipped (off: everything is drawn).
+    bool cullOutsideView = true;
 
   private:
     static inline RenderSystem* current_ = nullptr;
@@ -65,6 +68,7 @@ class RenderSystem : public RuntimeSystem {
     RenderQueue queue_;
     BackendUiSink uiSink_;
     Camera::View frameView_;
+    uint32_t frameCount_ = 0;
     Pass worldCanvasPass_, uiPass_;
     std::vector<std::string> screenshots_;
     bool haveWorld_ = false;  // the queue holds a drawn world to show again

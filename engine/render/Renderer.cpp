@@ -13,12 +13,26 @@ void Renderer::SetColorRgb(uint32_t rgb) {
     color = ColorUtil::Rgb(rgb).WithAlpha(color.a);
 }
 
+const std::vector<Renderer*>& Renderer::All() {
+    if (holes_) {
+        holes_ = false;
+        std::erase(renderers_, nullptr);
+        for (size_t i = 0; i < renderers_.size(); ++i) renderers_[i]->index_ = static_cast<int32_t>(i);
+    }
+    return renderers_;
+}
+
 void Renderer::OnEnable() {
-    if (std::find(renderers_.begin(), renderers_.end(), this) == renderers_.end()) renderers_.push_back(this);
+    if (index_ >= 0) return;
+    index_ = static_cast<int32_t>(renderers_.size());
+    renderers_.push_back(this);
 }
 
 void Renderer::OnDisable() {
-    std::erase(renderers_, this);
+    if (index_ < 0) return;
+    renderers_[static_cast<size_t>(index_)] = nullptr;
+    index_ = -1;
+    holes_ = true;
 }
 
 void Renderer::DrawPose(Vec3& position, Quat& rotation, Vec3& scale) const {

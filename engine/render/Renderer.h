@@ -30,7 +30,8 @@ class Renderer : public Component {
     void OnEnable() override;
     void OnDisable() override;
 
-    static const std::vector<Renderer*>& All() { return renderers_; }
+    // Enabled renderers in the order they were enabled.
+    static const std::vector<Renderer*>& All();
     // Optional source of interpolated poses (rigid bodies between fixed steps); not owned.
     static void SetPoseProvider(PoseProvider* provider) { poseProvider_ = provider; }
     static PoseProvider* GetPoseProvider() { return poseProvider_; }
@@ -40,7 +41,16 @@ class Renderer : public Component {
     void DrawPose(Vec3& position, Quat& rotation, Vec3& scale) const;
 
   private:
+    friend class RenderSystem;
+    // Learnt from the last drawing, to skip drawing outside the view (see RenderSystem).
+    float cullReach_ = -1.0f;  // world units around the transform's position; < 0: not known
+    Vec3 cullScale_;
+    int8_t cullable_ = -1;  // -1: not yet asked
+    // Place in renderers_, or -1. Leaving only clears the place (a level of thousands of parts
+    // leaves at once); the list is closed up, in order, when next read.
+    int32_t index_ = -1;
     static inline std::vector<Renderer*> renderers_;
+    static inline bool holes_ = false;
     static inline PoseProvider* poseProvider_ = nullptr;
 };
 

@@ -11,7 +11,7 @@ class Rigidbody;
 // Draws interpolating rigid bodies between their last two physics steps, so slow motion (a step
 // every 0.2 s at time scale 0.1) still moves smoothly on screen. Depth and yaw stay the transform's.
 class RigidbodyPoseProvider : public PoseProvider {
-public:
+  public:
     bool TryGetPose(const GameObject& object, Vec3& position, Quat& rotation) override;
     // Every drawn part asks for itself and its ancestors; within a frame each object's body (or
     // none) is looked up once, in a fixed table, instead of by a type search every time.
@@ -25,7 +25,7 @@ public:
         const Rigidbody* body = nullptr;
         uint32_t frame = 0;
     };
-    static constexpr size_t SLOTS = 1024;
+    static constexpr size_t SLOTS = 8192;  // a level of thousands of parts: few collisions
     std::array<Slot, SLOTS> slots_{};
     uint32_t frame_ = 0;  // 0: no frame begun, nothing is remembered
 };

@@ -1,0 +1,174 @@
+// The performance guard CI runs (ctest PerfGuard): a short run whose figures are ratios of two
+// measurements taken side by side in this run, each the best of several interleaved rounds so a
+// busy machine slows both alike. Fails (exit 1) only on a regression far beyond the noise:
+//   - the engine's physics step against the raw Box2D step on the same world,
+//   - preparing and submitting the world's drawing (null backend) against the simulation frame,
+//   - the simulation's cost per object in a large generated room against a small one (each against
+//     a fixed Box2D workload timed in the same rounds, as the two rooms cannot run side by side).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "bench/support/PhysicsRoom.h"
+#include "bench/support/ShelfRoom.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RigidbodyPoseProvider.h"
+#include "engine/ui/UiPath.h"
+#include "game/GameSession.h"
+#include "game/controllers/GameController.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Bounds: several times the targets, so only a real regression (an all-against-all pass, a
+// per-frame rebuild) trips them.
+constexpr double MAX_PHYSICS_RATIO = 2.0;  // target 1.1
+constexpr double MAX_DRAW_RATIO = 12.0;    // target 3
+constexpr double MAX_GROWTH_RATIO = 5.0;   // target 2
+constexpr int ROUNDS = 9;
+constexpr double DT = 1.0 / 60.0;
+std::vector<fs::path> g_temporary;  // removed at the end
+
+template <class F>
+double Seconds(F&& f) {
+    const auto t0 = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+bool Check(const char* what, double ratio, double bound) {
+    const bool ok = ratio <= bound;
+    std::printf("%-48s %7.3f  (bound %.1f) %s\n", what, ratio, bound, ok ? "ok" : "REGRESSION");
+    return ok;
+}
+
+double PhysicsRatio() {
+    using namespace bench::physics_room;
+    engine::Runtime runtime;
+    engine::PhysicsWorld* world = engine::Physics::Install(runtime);
+    long notices = 0;
+    engine::Rigidbody* hero = BuildEngineLevel(notices);
+    runtime.Frame(0.0);
+    b2World raw(b2Vec2(0.0f, -9.81f));
+    b2Body* rawHero = BuildRawLevel(raw);
+    long es = 0, rs = 0;
+    auto engineSteps = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            hero->MovePosition({HeroX(++es), 1.0f});
+            world->OnFixedStep(DT);
+        }
+    };
+    auto rawSteps = [&](int n) {
+        for (int i = 0; i < n; ++i) StepRaw(raw, rawHero, ++rs);
+    };
+    engineSteps(200);
+    rawSteps(200);
+    double bestEngine = std::numeric_limits<double>::max(), bestRaw = bestEngine;
+    for (int r = 0; r < ROUNDS; ++r) {
+        bestEngine = std::min(bestEngine, Seconds([&] { engineSteps(150); }));
+        bestRaw = std::min(bestRaw, Seconds([&] { rawSteps(150); }));
+    }
+    return bestEngine / bestRaw;
+}
+
+std::unique_ptr<game::GameSession> StartRoom(int enemies) {
+    const fs::path dir = fs::temp_directory_path() /
+                         ("webline_perf_guard_" + std::to_string(enemies) + "_" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    game::GameSession::Options o;
+    o.dataDir = dir.string();
+    o.levelFile = bench::WriteShelfRoom(enemies);
+    g_temporary.push_back(dir);
+    g_temporary.push_back(o.levelFile);
+    o.storedValues = {{"CountTutorialFinish", "3"}};
+    auto session = std::make_unique<game::GameSession>(o);
+    for (int i = 0; i < 60 * 8; ++i) {
+        session->Frame(DT);
+        if (i > 60 * 4 && i % 10 == 0 &&
+            engine::UiPath::Tap("HomeCanvas/Play") == engine::UiPath::TapResult::Ok)
+            break;
+    }
+    for (int i = 0; i < 120; ++i) session->Frame(DT);
+    game::GameController* gc = game::GameController::Instance();
+    if (!gc || !gc->gamePlayData.isPlay) return nullptr;
+    return session;
+}
+
+struct RoomFigures {
+    double simPerFrame = 0, drawPerFrame = 0, objects = 0;
+    double reference = 0;  // a fixed raw Box2D workload timed between the rounds: the machine's pace
+};
+
+RoomFigures MeasureRoom(int enemies, bool draw) {
+    RoomFigures f;
+    auto session = StartRoom(enemies);
+    if (!session) return f;
+    engine::NullRenderBackend backend(1080, 1920);
+    engine::RenderSystem render(backend);
+    engine::RigidbodyPoseProvider poses;
+    render.SetPoseProvider(&poses);
+    constexpr int FRAMES = 20;
+    b2World raw(b2Vec2(0.0f, -9.81f));
+    b2Body* rawHero = bench::physics_room::BuildRawLevel(raw);
+    long rs = 0;
+    double bestSim = std::numeric_limits<double>::max(), bestDraw = bestSim, bestRef = bestSim;
+    for (int r = 0; r < ROUNDS; ++r) {
+        bestRef = std::min(bestRef, Seconds([&] {
+                               for (int i = 0; i < 100; ++i) bench::physics_room::StepRaw(raw, rawHero, ++rs);
+                           }));
+        bestSim = std::min(bestSim, Seconds([&] {
+                               for (int i = 0; i < FRAMES; ++i) session->Frame(DT);
+                           }));
+        if (draw)
+            bestDraw = std::min(bestDraw, Seconds([&] {
+                                    for (int i = 0; i < FRAMES; ++i) render.RenderFrame();
+                                }));
+    }
+    render.SetPoseProvider(nullptr);
+    f.simPerFrame = bestSim / FRAMES;
+    f.drawPerFrame = draw ? bestDraw / FRAMES : 0;
+    f.objects = static_cast<double>(session->Runtime().ObjectCount());
+    f.reference = bestRef;
+    return f;
+}
+
+}  // namespace
+
+int main() {
+    setenv("WEBLINE_WORLD_TIME_URL", "", 1);
+    bool ok = true;
+    ok &= Check("engine physics step / raw Box2D step", PhysicsRatio(), MAX_PHYSICS_RATIO);
+    const RoomFigures small = MeasureRoom(50, true);
+    const RoomFigures large = MeasureRoom(500, false);
+    if (small.objects == 0 || large.objects == 0) {
+        std::printf("a generated room did not start\n");
+        return 1;
+    }
+    std::printf("room of 50 enemies: %.0f objects, %.1f us simulation, %.1f us drawing per frame\n",
+                small.objects, small.simPerFrame * 1e6, small.drawPerFrame * 1e6);
+    std::printf("room of 500 enemies: %.0f objects, %.1f us simulation per frame\n", large.objects,
+                large.simPerFrame * 1e6);
+    ok &= Check("drawing / simulation (50 enemies)", small.drawPerFrame / small.simPerFrame, MAX_DRAW_RATIO);
+    ok &= Check("cost per object, 500 enemies / 50 enemies",
+                (large.simPerFrame / large.objects / large.reference) /
+                    (small.simPerFrame / small.objects / small.reference),
+                MAX_GROWTH_RATIO);
+    std::error_code ec;
+    for (const fs::path& p : g_temporary) fs::remove_all(p, ec);
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,104 @@
+// Cost against size: generated rooms with 50, 200 and 1,000 standing sword enemies on shelves,
+// played by the real game (loading, home, the play button). Reports the steady frame, with and
+// without drawing through the null backend, per object in the world: a flat figure across the
+// sizes means the frame grows linearly. Also the time from the tap to the first steady frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+#include "bench/support/AllocCounter.h"
+#include "bench/support/ShelfRoom.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/NullRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/RigidbodyPoseProvider.h"
+#include "engine/ui/UiPath.h"
+#include "game/GameSession.h"
+#include "game/controllers/GameController.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double DT = 1.0 / 60.0;
+
+std::unique_ptr<game::GameSession> StartRoom(int enemies, double& startSeconds) {
+    setenv("WEBLINE_WORLD_TIME_URL", "", 1);
+    const fs::path dir = fs::temp_directory_path() / ("webline_bench_scale_" + std::to_string(enemies) + "_" +
+                                                      std::to_string(::getpid()));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    game::GameSession::Options o;
+    o.dataDir = dir.string();
+    o.levelFile = bench::WriteShelfRoom(enemies);
+    o.storedValues = {{"CountTutorialFinish", "3"}};
+    const auto t0 = std::chrono::steady_clock::now();
+    auto session = std::make_unique<game::GameSession>(o);
+    for (int i = 0; i < 60 * 8; ++i) {
+        session->Frame(DT);
+        if (i > 60 * 4 && i % 10 == 0 &&
+            engine::UiPath::Tap("HomeCanvas/Play") == engine::UiPath::TapResult::Ok)
+            break;
+    }
+    for (int i = 0; i < 60; ++i) session->Frame(DT);
+    startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return session;
+}
+
+void PlayRoom(benchmark::State& state, bool draw) {
+    const int enemies = static_cast<int>(state.range(0));
+    double startSeconds = 0;
+    auto session = StartRoom(enemies, startSeconds);
+    game::GameController* gc = game::GameController::Instance();
+    if (!gc || !gc->gamePlayData.isPlay) {
+        state.SkipWithError("the room did not start");
+        return;
+    }
+    engine::NullRenderBackend backend(1080, 1920);
+    engine::RenderSystem render(backend);
+    engine::RigidbodyPoseProvider poses;
+    if (draw) {
+        render.SetPoseProvider(&poses);
+        session->Runtime().AddSystem(&render);
+    }
+    for (int i = 0; i < 120; ++i) session->Frame(DT);
+    long frames = 0, allocs = 0;
+    for (auto _ : state) {
+        const long at = bench::Allocations();
+        session->Frame(DT);
+        allocs += bench::Allocations() - at;
+        ++frames;
+    }
+    const double objects = static_cast<double>(session->Runtime().ObjectCount());
+    state.counters["objects"] = objects;
+    state.counters["us_per_object"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * objects * 1e-6,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["start_s"] = startSeconds;
+    state.counters["allocs_per_frame"] =
+        frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
+    if (draw) {
+        session->Runtime().RemoveSystem(&render);
+        render.SetPoseProvider(nullptr);
+    }
+}
+
+void BM_ShelfRoom_Simulation(benchmark::State& state) {
+    PlayRoom(state, false);
+}
+void BM_ShelfRoom_NullBackend(benchmark::State& state) {
+    PlayRoom(state, true);
+}
+
+}  // namespace
+
+BENCHMARK(BM_ShelfRoom_Simulation)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShelfRoom_NullBackend)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();
