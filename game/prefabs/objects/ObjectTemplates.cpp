@@ -86,8 +86,8 @@ struct Section {
             LevelBuilder::OverrideError(key, std::string("expected ") + want);
             return;
         }
-        engine::Log::Warning(std::string("<color=yellow>") + ObjectTemplates::SETTINGS + ": " + name + "." +
-                             key + ": expected " + want + "</color>");
+        engine::Log::Warning(std::string(ObjectTemplates::SETTINGS) + ": " + name + "." + key +
+                             ": expected " + want);
     }
     float F(const char* key, float def) const {
         const json* v = Find(key);
