@@ -52,6 +52,18 @@ class TemplateCatalog {
 
     // Builds the catalogue now (tests; the window may call it at start-up to pay the cost early).
     static void Rebuild();
+    // The catalogue if it was built, else null (never builds it).
+    static const TemplateCatalog* Peek();
+    // Whether the game's templates are registered in this process (the catalogue and the override
+    // checks need them).
+    static bool Available();
+
+    // What the template's factory reports about `overrides` when placed as object `index` of the level
+    // `source`: the level's own messages ("<source>: objects[i].overrides.key: expected ..."). Empty when
+    // fine or when templates are not available.
+    static std::vector<std::string> CheckOverrides(const std::string& templateName,
+                                                   const nlohmann::json& overrides, const std::string& source,
+                                                   size_t index);
 
   private:
     std::vector<TemplateSpec> templates_;
