@@ -86,7 +86,7 @@ void DropEmptyOverrides(Tree& obj) {
 
 // A default of the template as the catalogue knows it (when it was built), else `def`.
 json DefaultOf(const std::string& templ, const char* key, json def) {
-    if (const TemplateCatalog* c = TemplateCatalog::Peek())
+    if (const TemplateCatalog* c = TemplateCatalog::Available() ? &TemplateCatalog::Get() : nullptr)
         if (const TemplateSpec* t = c->Find(templ))
             if (const PropertySpec* p = t->Find(key); p && !p->defaultValue.is_null()) return p->defaultValue;
     return def;
@@ -105,11 +105,20 @@ float NumberOf(const Tree& obj, const char* key, float def) {
     return d.is_number() ? d.get<float>() : def;
 }
 
+}  // namespace
+
 // The space an object takes, around its position; enemies and bosses stand on theirs.
-Rect Footprint(const Tree& obj) {
+Rect LevelDocument::Footprint(const Tree& obj) {
     const Vec2 p = XY(Member(obj, "position"));
     const std::string t = TemplateOf(obj);
-    auto centred = [&](Vec2 size) { return Rect{p - size * 0.5f, p + size * 0.5f}; };
+    // A slab about the position, turned with the object.
+    auto centred = [&](Vec2 size) {
+        const Vec2 h = size * 0.5f;
+        const float rz = RotZ(obj);
+        std::vector<Vec2> corners{{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+        for (Vec2& c : corners) c = p + geom::Rotate(c, rz);
+        return geom::BoundsOf(corners);
+    };
     if (t.starts_with("Enemies/")) return {{p.x - 0.4f, p.y}, {p.x + 0.4f, p.y + 1.8f}};
     if (t.starts_with("Bosses/")) {
         const Vec2 box = SizeOf(obj, "box", {1.4f, 2.4f});
@@ -124,21 +133,14 @@ Rect Footprint(const Tree& obj) {
         const Vec2 s = SizeOf(obj, "size", {1, 1});
         return centred({NumberOf(obj, "count", 3) * s.x, s.y});
     }
-    if (t == "Objects/LaserCouple") {
-        const float len = NumberOf(obj, "length", 6);
-        const Vec2 dir = geom::Rotate({1, 0}, RotZ(obj));
-        const Vec2 a = p - dir * (len * 0.5f), b = p + dir * (len * 0.5f);
-        return {{std::min(a.x, b.x) - 0.15f, std::min(a.y, b.y) - 0.3f},
-                {std::max(a.x, b.x) + 0.15f, std::max(a.y, b.y) + 0.3f}};
-    }
+    if (t == "Objects/LaserCouple") return centred({NumberOf(obj, "length", 6) + 0.3f, 0.6f});
     if (t == "Objects/Laser") return centred({0.3f, 0.3f});
     if (t == "Objects/SwitchDoor") return centred(SizeOf(obj, "size", {0.5f, 0.5f}));
     if (t == "Objects/Dumbbell") return centred({0.8f, 0.8f});
-    const Vec2 size = SizeOf(obj, "size", {1, 1});
-    // Turned a quarter, a slab stands the other way.
-    const float rz = std::fmod(std::abs(RotZ(obj)), 180.0f);
-    return centred(std::abs(rz - 90) < 1 ? Vec2{size.y, size.x} : size);
+    return centred(SizeOf(obj, "size", {1, 1}));
 }
+
+namespace {
 
 // The list a point id indexes and how its entries map to the world.
 struct PointList {
@@ -369,8 +371,18 @@ void LevelDocument::Refresh() {
         const Tree* over = Member(obj, "overrides");
         std::vector<std::string> messages;
         if (over && over->is_object() && !over->empty()) {
-            messages = TemplateCatalog::CheckOverrides(TemplateOf(obj), json::parse(over->dump()), source_,
-                                                       static_cast<size_t>(i));
+            // Building a template to hear its complaints costs far more than a lookup: unchanged
+            // objects are not built again.
+            const std::string key = source_ + '\n' + std::to_string(i) + '\n' + TemplateOf(obj) + '\n' + over->dump();
+            auto hit = checked_.find(key);
+            if (hit == checked_.end()) {
+                if (checked_.size() > 4096) checked_.clear();
+                hit = checked_
+                          .emplace(key, TemplateCatalog::CheckOverrides(TemplateOf(obj), json::parse(over->dump()),
+                                                                        source_, static_cast<size_t>(i)))
+                          .first;
+            }
+            messages = hit->second;
             if (std::string m = CheckOccupant(tree_, i, source_); !m.empty()) messages.push_back(m);
         }
         for (const std::string& m : messages) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -105,6 +106,9 @@ class LevelDocument {
     bool CanUndo() const { return history_.CanUndo(); }
     bool CanRedo() const { return history_.CanRedo(); }
 
+    // The space a placed object (its JSON) takes in the world, about its position.
+    static Rect Footprint(const Tree& object);
+
     // ---- Field validation ----
     // What the reader or the template would say about `value` at `path` (empty when fine).
     std::string CheckField(const std::string& path, const nlohmann::json& value) const;
@@ -117,6 +121,7 @@ class LevelDocument {
     LevelFile level_;
     std::string error_;
     std::vector<FieldError> overrideErrors_;
+    std::map<std::string, std::vector<std::string>> checked_;  // override checks already made
     EditHistory history_;
     uint64_t revision_ = 1, savedRevision_ = 1;
 };
