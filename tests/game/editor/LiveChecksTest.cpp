@@ -108,8 +108,8 @@ TEST_F(EditorTest, OverlapsHeroInsideAndUnreachableEnemiesAreMarked) {
 // The shipped levels are solved and idle-fair: the checks must not call them otherwise, and they must
 // be cheap enough to run after every edit.
 TEST_F(EditorTest, ShippedLevelsPassTheFairnessAndReachChecksQuickly) {
-    double worst = 0;
-    std::string worstName;
+    double worst = 0, worstEdit = 0;
+    std::string worstName, worstEditName;
     for (const auto& entry : fs::directory_iterator(LEVELS)) {
         if (entry.path().extension() != ".json") continue;
         game::editor::LevelDocument d;
@@ -122,9 +122,20 @@ TEST_F(EditorTest, ShippedLevelsPassTheFairnessAndReachChecksQuickly) {
         if (ms > worst) worst = ms, worstName = entry.path().filename().string();
         EXPECT_TRUE(Of(all, LiveCheck::Kind::IdleHurt).empty()) << entry.path() << ": " << Of(all, LiveCheck::Kind::IdleHurt)[0].label;
         EXPECT_TRUE(Of(all, LiveCheck::Kind::Unreachable).empty()) << entry.path();
+        // One drag step as the editor makes it: the move, the reader's check, the live checks.
+        if (d.Level().objects.empty()) continue;
+        const auto e0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < 20; ++i) {
+            ASSERT_TRUE(d.Move({PieceId::Object(0)}, {i % 2 ? -0.05f : 0.05f, 0}, 1));
+            all = LiveChecks::Run(d.Level());
+        }
+        const double edit = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - e0).count() / 20;
+        if (edit > worstEdit) worstEdit = edit, worstEditName = entry.path().filename().string();
     }
-    std::printf("live checks: slowest shipped level %s, %.3f ms a run\n", worstName.c_str(), worst);
+    std::printf("live checks: slowest shipped level %s, %.3f ms a run; slowest drag step %s, %.3f ms\n",
+                worstName.c_str(), worst, worstEditName.c_str(), worstEdit);
     EXPECT_LT(worst, 16.0) << "one frame's worth at most";
+    EXPECT_LT(worstEdit, 16.0) << "one frame's worth at most";
 }
 
 }  // namespace
