@@ -548,14 +548,16 @@ Vec2 LevelDocument::Snap(Vec2 p, float grid, float reach, const Selection& ignor
     Vec2 out = p;
     if (grid > 0) out = {std::round(p.x / grid) * grid, std::round(p.y / grid) * grid};
     float bestX = reach, bestY = reach;
-    for (int i = 0; i < static_cast<int>(level_.geometry.size()); ++i) {
-        if (std::find(ignore.begin(), ignore.end(), PieceId::Geometry(i)) != ignore.end()) continue;
-        const Rect b = Bounds(PieceId::Geometry(i));
+    const auto edges = [&](const PieceId& id) {
+        if (std::find(ignore.begin(), ignore.end(), id) != ignore.end()) return;
+        const Rect b = Bounds(id);
         for (float x : {b.min.x, b.max.x})
             if (std::abs(x - p.x) < bestX) bestX = std::abs(x - p.x), out.x = x;
         for (float y : {b.min.y, b.max.y})
             if (std::abs(y - p.y) < bestY) bestY = std::abs(y - p.y), out.y = y;
-    }
+    };
+    for (int i = 0; i < static_cast<int>(level_.geometry.size()); ++i) edges(PieceId::Geometry(i));
+    for (int i = 0; i < ObjectCount(tree_); ++i) edges(PieceId::Object(i));
     return out;
 }
 
@@ -678,6 +680,8 @@ bool LevelDocument::FlipFacing(const Selection& ids) {
         }
         if (id.kind != PieceId::Kind::Object || id.IsPoint() || id.index < 0 || id.index >= ObjectCount(next)) continue;
         Tree& o = next["objects"][static_cast<size_t>(id.index)];
+        // A boss turns by itself in play and reads no facing: there is nothing to flip.
+        if (TemplateOf(o).starts_with("Bosses/")) continue;
         if (IsNormalEnemy(o)) {
             const Tree* dir = Override(o, "direction");
             const std::string now =

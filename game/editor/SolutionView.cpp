@@ -155,6 +155,50 @@ SolutionView SolutionReplay::Replay(const Options& o) {
     return view;
 }
 
+std::string SolutionView::ToJson() const {
+    json j = {{"won", won}, {"wonAt", wonAt}, {"error", error}, {"shots", json::array()}};
+    const auto xy = [](Vec2 v) { return json::array({v.x, v.y}); };
+    for (const Shot& s : shots) {
+        json flightJson = json::array();
+        for (Vec2 p : s.flight) flightJson.push_back(xy(p));
+        j["shots"].push_back({{"pressAt", s.pressAt},
+                              {"angle", s.angle},
+                              {"from", xy(s.from)},
+                              {"aimTo", xy(s.aimTo)},
+                              {"flight", std::move(flightJson)}});
+    }
+    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+bool SolutionView::FromJson(const std::string& text, SolutionView& out) {
+    const json j = json::parse(text, nullptr, false);
+    if (!j.is_object() || !j.contains("shots") || !j["shots"].is_array()) return false;
+    const auto xy = [](const json& v, Vec2& p) {
+        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+        p = {v[0].get<float>(), v[1].get<float>()};
+        return true;
+    };
+    SolutionView v;
+    v.won = j.value("won", false);
+    v.wonAt = j.value("wonAt", -1.0);
+    v.error = j.value("error", std::string());
+    for (const json& s : j["shots"]) {
+        Shot shot;
+        if (!s.is_object() || !xy(s.value("from", json()), shot.from) || !xy(s.value("aimTo", json()), shot.aimTo))
+            return false;
+        shot.pressAt = s.value("pressAt", 0.0);
+        shot.angle = s.value("angle", 0.0f);
+        for (const json& p : s.value("flight", json::array())) {
+            Vec2 at;
+            if (!xy(p, at)) return false;
+            shot.flight.push_back(at);
+        }
+        v.shots.push_back(std::move(shot));
+    }
+    out = std::move(v);
+    return true;
+}
+
 std::string SolutionReplay::SolutionPath(const std::string& levelPath) {
     const fs::path p(levelPath);
     return (p.parent_path() / "solutions" / (p.stem().string() + ".jsonl")).string();

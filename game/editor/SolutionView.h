@@ -20,6 +20,10 @@ struct SolutionView {
     bool won = false;          // the replay reached the win popup
     double wonAt = -1;
     std::string error;         // why the replay could not run (bad level, bad script line)
+
+    // One JSON line, so a child process can hand the view to the editor's window.
+    std::string ToJson() const;
+    static bool FromJson(const std::string& text, SolutionView& out);
 };
 
 // Replays a solution script (the sim script `webline solve --out` writes) on the level through the

@@ -189,6 +189,8 @@ TEST_F(EditorTest, HitTestBoxSelectAndSnap) {
     EXPECT_EQ(onEdge.x, 1.0f) << "the platform's right edge";
     EXPECT_EQ(onEdge.y, 3.25f) << "its top";
     EXPECT_EQ(doc.Snap({1.07f, 3.3f}, 0.5f, 0.1f, {PieceId::Geometry(4)}).x, 1.0f) << "the grid when ignored";
+    EXPECT_EQ(doc.Snap({2.37f, 1.77f}, 0.5f, 0.1f).y, 1.8f) << "the top of the enemy's body";
+    EXPECT_EQ(doc.Snap({2.37f, 1.77f}, 0.5f, 0.1f, {PieceId::Object(0)}).y, 2.0f);
 }
 
 }  // namespace

@@ -37,6 +37,14 @@ TEST(SolutionView, ReplaysAShippedSolutionIntoAimLinesAndFlightPaths) {
     }
     EXPECT_NEAR(view.shots[0].angle, -70, 0.01) << "the solver aims in steps of 10 degrees";
     EXPECT_GT(view.wonAt, view.shots.back().pressAt);
+
+    // As a child process hands it over.
+    SolutionView back;
+    ASSERT_TRUE(SolutionView::FromJson(view.ToJson(), back));
+    EXPECT_EQ(back.ToJson(), view.ToJson());
+    ASSERT_EQ(back.shots.size(), 3u);
+    EXPECT_EQ(back.shots[2].flight.size(), view.shots[2].flight.size());
+    EXPECT_FALSE(SolutionView::FromJson("{\"shots\": [{\"from\": 3}]}", back));
 }
 
 TEST(SolutionView, BadScriptsAndLevelsAreNamed) {
