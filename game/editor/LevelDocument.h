@@ -64,7 +64,8 @@ class LevelDocument {
 
     // ---- Snapping ----
     // `p` moved to the nearest grid point (grid > 0) and, within `reach`, onto the edges of other
-    // geometry (the nearest edge line wins over the grid on that axis). `ignore` are the pieces being dragged.
+    // geometry (the nearest edge line wins over the grid on that axis). `ignore` are the pieces being
+    // dragged.
     engine::Vec2 Snap(engine::Vec2 p, float grid, float reach, const Selection& ignore = {}) const;
 
     // ---- Commands (each one undo step; false with `error` when nothing was changed) ----
@@ -93,7 +94,8 @@ class LevelDocument {
     // itself or encloses no area.
     bool AddPolygon(const std::vector<engine::Vec2>& worldPoints, std::string& error, int* created = nullptr);
     // A point inserted after `after` (-1: at the front) of a polygon outline or point list, at a world point.
-    bool AddPoint(const PieceId& piece, PieceId::Points list, int after, engine::Vec2 world, std::string& error);
+    bool AddPoint(const PieceId& piece, PieceId::Points list, int after, engine::Vec2 world,
+                  std::string& error);
     // A crate's occupant: the enemy inside ("inWoodenCrate" set on it and cleared on the old one);
     // enemy -1 empties the crate.
     bool SetOccupant(int crate, int enemy, std::string& error);

@@ -26,13 +26,13 @@ using nlohmann::json;
 // Penetration below this is pieces resting on each other, not overlapping.
 constexpr float TOUCH = 0.05f;
 constexpr float HERO_RADIUS = 0.45f;  // the hero's body about its start point, a little inside its collider
-constexpr float CELL = 0.25f;      // the reachability grid
+constexpr float CELL = 0.25f;         // the reachability grid
 constexpr size_t MAX_CELLS = 400000;
 
 // Templates that are triggers or drawn effects: nothing rests on or in them.
 bool Passable(const std::string& t) {
-    return t == "Objects/KillObject" || t == "Objects/Blood" || t == "Objects/Laser" || t == "Objects/LaserCouple" ||
-           t == "Objects/Spike" || t == "Objects/Dumbbell";
+    return t == "Objects/KillObject" || t == "Objects/Blood" || t == "Objects/Laser" ||
+           t == "Objects/LaserCouple" || t == "Objects/Spike" || t == "Objects/Dumbbell";
 }
 
 bool IsEnemy(const std::string& t) {
@@ -43,7 +43,8 @@ bool IsEnemy(const std::string& t) {
 const json& EnemySettings() {
     static const json settings = [] {
         json j;
-        if (!engine::JsonFile::Read(engine::Resources::ContentPath(EnemyTemplates::SETTINGS), j) || !j.is_object())
+        if (!engine::JsonFile::Read(engine::Resources::ContentPath(EnemyTemplates::SETTINGS), j) ||
+            !j.is_object())
             j = json::object();
         return j;
     }();
@@ -97,8 +98,8 @@ struct Room {
     const LevelFile& level;
     std::vector<std::vector<Vec2>> outlines;  // geometry, world
     std::vector<Rect> bounds;
-    std::vector<Rect> footprints;             // objects
-    std::vector<int> occupantOf;              // object → its crate's index (enemy inside), or -1
+    std::vector<Rect> footprints;  // objects
+    std::vector<int> occupantOf;   // object → its crate's index (enemy inside), or -1
 
     explicit Room(const LevelFile& l) : level(l), occupantOf(l.objects.size(), -1) {
         for (const auto& s : l.geometry) {
@@ -108,7 +109,8 @@ struct Room {
         for (size_t i = 0; i < l.objects.size(); ++i) {
             footprints.push_back(LevelDocument::Footprint(AsTree(l.objects[i])));
             const json& o = *l.objects[i].overrides;
-            if (auto it = o.find("occupant"); it != o.end() && it->is_number_unsigned() && it->get<size_t>() < l.objects.size())
+            if (auto it = o.find("occupant");
+                it != o.end() && it->is_number_unsigned() && it->get<size_t>() < l.objects.size())
                 occupantOf[it->get<size_t>()] = static_cast<int>(i);
         }
     }
@@ -139,17 +141,22 @@ void Overlaps(const Room& room, std::vector<LiveCheck>& out) {
         const Rect f = Shrunk(room.footprints[i], TOUCH);
         for (size_t g = 0; g < room.outlines.size(); ++g)
             if (geom::RectOverlaps(f, room.outlines[g])) {
-                out.push_back({LiveCheck::Kind::Overlap, "in geometry", (f.min + f.max) * 0.5f,
-                               {PieceId::Object(static_cast<int>(i)), PieceId::Geometry(static_cast<int>(g))}});
+                out.push_back(
+                    {LiveCheck::Kind::Overlap,
+                     "in geometry",
+                     (f.min + f.max) * 0.5f,
+                     {PieceId::Object(static_cast<int>(i)), PieceId::Geometry(static_cast<int>(g))}});
                 break;
             }
         for (size_t k = i + 1; k < l.objects.size(); ++k) {
             if (Passable(l.objects[k].templateName)) continue;
             // An enemy waits inside its crate.
-            if (room.occupantOf[i] == static_cast<int>(k) || room.occupantOf[k] == static_cast<int>(i)) continue;
+            if (room.occupantOf[i] == static_cast<int>(k) || room.occupantOf[k] == static_cast<int>(i))
+                continue;
             const Rect g = Shrunk(room.footprints[k], TOUCH);
             if (Overlap(f, g))
-                out.push_back({LiveCheck::Kind::Overlap, "overlap",
+                out.push_back({LiveCheck::Kind::Overlap,
+                               "overlap",
                                (Vec2{std::max(f.min.x, g.min.x), std::max(f.min.y, g.min.y)} +
                                 Vec2{std::min(f.max.x, g.max.x), std::min(f.max.y, g.max.y)}) *
                                    0.5f,
@@ -271,7 +278,8 @@ void Unreachable(const Room& room, std::vector<LiveCheck>& out) {
                 if (geom::Inside(room.outlines[g], center(x, y))) cell[static_cast<size_t>(y * w + x)] = 1;
     }
     const auto at = [&](Vec2 p) {
-        const int x = static_cast<int>((p.x - origin.x) / CELL), y = static_cast<int>((p.y - origin.y) / CELL);
+        const int x = static_cast<int>((p.x - origin.x) / CELL),
+                  y = static_cast<int>((p.y - origin.y) / CELL);
         return x >= 0 && y >= 0 && x < w && y < h ? y * w + x : -1;
     };
     const int start = at(hero);
@@ -282,7 +290,8 @@ void Unreachable(const Room& room, std::vector<LiveCheck>& out) {
         const int c = todo.back();
         todo.pop_back();
         const int x = c % w, y = c / w;
-        const int next[4] = {x > 0 ? c - 1 : -1, x + 1 < w ? c + 1 : -1, y > 0 ? c - w : -1, y + 1 < h ? c + w : -1};
+        const int next[4] = {x > 0 ? c - 1 : -1, x + 1 < w ? c + 1 : -1, y > 0 ? c - w : -1,
+                             y + 1 < h ? c + w : -1};
         for (int n : next)
             if (n >= 0 && cell[static_cast<size_t>(n)] == 0) {
                 cell[static_cast<size_t>(n)] = 2;
@@ -296,7 +305,9 @@ void Unreachable(const Room& room, std::vector<LiveCheck>& out) {
             for (float x = f.min.x; x <= f.max.x + 1e-4f && !reached; x += CELL / 2)
                 if (const int c = at({x, y}); c >= 0 && cell[static_cast<size_t>(c)] == 2) reached = true;
         if (!reached)
-            out.push_back({LiveCheck::Kind::Unreachable, "unreachable", (f.min + f.max) * 0.5f,
+            out.push_back({LiveCheck::Kind::Unreachable,
+                           "unreachable",
+                           (f.min + f.max) * 0.5f,
                            {PieceId::Object(static_cast<int>(i))}});
     }
 }

@@ -67,7 +67,8 @@ bool ParseScript(const std::string& text, std::vector<Action>& out, std::string&
 
 int NumberFromName(const std::string& path) {
     const std::string stem = fs::path(path).stem().string();
-    if (stem.rfind("level", 0) == 0 && stem.size() > 5 && stem.find_first_not_of("0123456789", 5) == std::string::npos)
+    if (stem.rfind("level", 0) == 0 && stem.size() > 5 &&
+        stem.find_first_not_of("0123456789", 5) == std::string::npos)
         return std::stoi(stem.substr(5));
     return 1;
 }
@@ -132,7 +133,9 @@ SolutionView SolutionReplay::Replay(const Options& o) {
                 if (dx != 0 || dy != 0) {
                     current->angle = static_cast<float>(std::atan2(-dx, dy) * 180.0 / M_PI);
                     const double len = std::sqrt(dx * dx + dy * dy);
-                    current->aimTo = current->from + Vec2{static_cast<float>(dx / len), static_cast<float>(dy / len)} * AIM_LENGTH;
+                    current->aimTo =
+                        current->from +
+                        Vec2{static_cast<float>(dx / len), static_cast<float>(dy / len)} * AIM_LENGTH;
                 }
                 if (a.verb == "up") flying = true;
             }
@@ -144,7 +147,8 @@ SolutionView SolutionReplay::Replay(const Options& o) {
         }
         Vec2 at;
         if (flying && current && HeroAt(at) &&
-            (current->flight.empty() || std::abs(current->flight.back().x - at.x) + std::abs(current->flight.back().y - at.y) > 1e-4f))
+            (current->flight.empty() ||
+             std::abs(current->flight.back().x - at.x) + std::abs(current->flight.back().y - at.y) > 1e-4f))
             current->flight.push_back(at);
         const GameController* gc = GameController::Instance();
         if (gc && gc->gamePlayData.pass && !view.won) {
@@ -184,7 +188,8 @@ bool SolutionView::FromJson(const std::string& text, SolutionView& out) {
     v.error = j.value("error", std::string());
     for (const json& s : j["shots"]) {
         Shot shot;
-        if (!s.is_object() || !xy(s.value("from", json()), shot.from) || !xy(s.value("aimTo", json()), shot.aimTo))
+        if (!s.is_object() || !xy(s.value("from", json()), shot.from) ||
+            !xy(s.value("aimTo", json()), shot.aimTo))
             return false;
         shot.pressAt = s.value("pressAt", 0.0);
         shot.angle = s.value("angle", 0.0f);
@@ -204,7 +209,8 @@ std::string SolutionReplay::SolutionPath(const std::string& levelPath) {
     return (p.parent_path() / "solutions" / (p.stem().string() + ".jsonl")).string();
 }
 
-bool SolutionReplay::SaveSolution(const std::string& levelPath, const std::string& scriptText, std::string& error) {
+bool SolutionReplay::SaveSolution(const std::string& levelPath, const std::string& scriptText,
+                                  std::string& error) {
     const fs::path out = SolutionPath(levelPath);
     std::error_code ec;
     fs::create_directories(out.parent_path(), ec);

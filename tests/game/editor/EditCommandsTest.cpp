@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/editor/LevelDocument.h"
 #include "game/editor/EditorFixture.h"
+#include "game/editor/LevelDocument.h"
 
 namespace {
 
@@ -59,7 +59,8 @@ TEST_F(EditorTest, ADragIsOneStepAndMovesAnEnemyWithItsPatrol) {
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(doc.Move({PieceId::Object(0)}, {0.1f, 0}, 7));
     EXPECT_GT(doc.Revision(), rev);
     EXPECT_EQ(Obj(0)["position"].dump(), "[3,0,0]");
-    EXPECT_EQ(Obj(0)["overrides"]["points"][0]["position"].dump(), "[2,0]") << "patrol points are level positions";
+    EXPECT_EQ(Obj(0)["overrides"]["points"][0]["position"].dump(), "[2,0]")
+        << "patrol points are level positions";
     EXPECT_EQ(Obj(0)["overrides"]["points"][1]["position"].dump(), "[4,0]");
     ASSERT_TRUE(doc.Move({PieceId::Object(0)}, {0.1f, 0}, 8));  // the next drag
     ASSERT_TRUE(doc.Undo());
@@ -81,7 +82,8 @@ TEST_F(EditorTest, EditsTheReaderWouldRefuseChangeNothing) {
     EXPECT_FALSE(doc.AddPolygon({{0, 0}, {1, 1}, {2, 2}}, error));
     EXPECT_EQ(error, "room.json: geometry[5].points: the outline encloses no area");
     EXPECT_FALSE(doc.SetField("theme", "jungle", error));
-    EXPECT_EQ(error, "room.json: theme: unknown theme \"jungle\" (known: rooftops, warehouse, laboratory, sewer)");
+    EXPECT_EQ(error,
+              "room.json: theme: unknown theme \"jungle\" (known: rooftops, warehouse, laboratory, sewer)");
     EXPECT_FALSE(doc.Move({PieceId::Hero()}, {20000, 0}));
     EXPECT_EQ(doc.Text(), before);
     EXPECT_FALSE(doc.CanUndo());

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "game/editor/EditorFixture.h"
 #include "game/editor/LevelDocument.h"
 #include "support/TempDir.h"
-#include "game/editor/EditorFixture.h"
 
 namespace {
 
@@ -58,7 +58,8 @@ TEST_F(EditorTest, LoadErrorsAreTheReadersOwn) {
 }
 
 TEST_F(EditorTest, SaveRefusesWhatTheTemplatesWouldRejectAndWritesWhatTheReaderReads) {
-    Open(Room(R"(    {"template": "Objects/WoodenCrate", "position": [0, 0.6, 0], "overrides": {"occupant": 5}})"));
+    Open(Room(
+        R"(    {"template": "Objects/WoodenCrate", "position": [0, 0.6, 0], "overrides": {"occupant": 5}})"));
     std::string text, error;
     EXPECT_FALSE(doc.Save(text, error));
     EXPECT_EQ(error, "room.json: objects[0].overrides.occupant: needs the index of a placed normal enemy");
@@ -82,15 +83,18 @@ TEST_F(EditorTest, SaveRefusesWhatTheTemplatesWouldRejectAndWritesWhatTheReaderR
 TEST_F(EditorTest, ANewLevelIsAPlayableRoomInTheShippedLayout) {
     std::string text, error;
     ASSERT_TRUE(doc.Save(text, error)) << error;
-    EXPECT_NE(text.find("  \"geometry\": [\n    {\"type\": \"box\", \"position\": [0, -3], \"size\": [11.5, 6]"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("  \"geometry\": [\n    {\"type\": \"box\", \"position\": [0, -3], \"size\": [11.5, 6]"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("  \"objects\": []\n}\n"), std::string::npos) << text;
     int placed = -1;
     ASSERT_TRUE(doc.Place("Enemies/GunNormalEnemy", {2, 0}, &placed));
     ASSERT_TRUE(doc.Save(text, error));
-    EXPECT_NE(text.find("  \"objects\": [\n    {\"template\": \"Enemies/GunNormalEnemy\", \"position\": [2, 0, 0]}\n  ]"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "  \"objects\": [\n    {\"template\": \"Enemies/GunNormalEnemy\", \"position\": [2, 0, 0]}\n  ]"),
+        std::string::npos)
         << text;
 }
 

@@ -3,8 +3,8 @@
 #include <chrono>
 #include <filesystem>
 
-#include "game/editor/LiveChecks.h"
 #include "game/editor/EditorFixture.h"
+#include "game/editor/LiveChecks.h"
 #include "support/TempDir.h"
 #include "support/WeblineRun.h"
 
@@ -26,7 +26,8 @@ std::vector<LiveCheck> Of(const std::vector<LiveCheck>& all, LiveCheck::Kind k) 
 }
 
 // The gunner at (1, 0) aims from (1, 1.2); the hero starts at (-4, 0.5), 5.05 m away.
-constexpr const char* GUNNER_LEFT = R"(    {"template": "Enemies/GunNormalEnemy", "position": [1, 0, 0], "overrides": {"direction": "Left"}})";
+constexpr const char* GUNNER_LEFT =
+    R"(    {"template": "Enemies/GunNormalEnemy", "position": [1, 0, 0], "overrides": {"direction": "Left"}})";
 
 TEST_F(EditorTest, AGunnerFacingTheStartHurtsAnIdleHeroAndTheSimAgrees) {
     Open(Room(GUNNER_LEFT));
@@ -54,21 +55,34 @@ TEST_F(EditorTest, SightLinesNeedTheConeAClearLineAndAFreeEnemy) {
         bool sees;
     } cases[] = {
         {"facing the start", GUNNER_LEFT, "", true},
-        {"facing away", R"(    {"template": "Enemies/GunNormalEnemy", "position": [1, 0, 0], "overrides": {"direction": "Right"}})", "", false},
-        {"out of range", R"(    {"template": "Enemies/GunNormalEnemy", "position": [5, 0, 0], "overrides": {"direction": "Left"}})", "", false},
+        {"facing away",
+         R"(    {"template": "Enemies/GunNormalEnemy", "position": [1, 0, 0], "overrides": {"direction": "Right"}})",
+         "", false},
+        {"out of range",
+         R"(    {"template": "Enemies/GunNormalEnemy", "position": [5, 0, 0], "overrides": {"direction": "Left"}})",
+         "", false},
         {"behind a wall", GUNNER_LEFT, R"(,
-    {"type": "box", "position": [-1, 1.5], "size": [0.4, 3], "palette": "wall"})", false},
+    {"type": "box", "position": [-1, 1.5], "size": [0.4, 3], "palette": "wall"})",
+         false},
         {"behind a wooden box", std::string(GUNNER_LEFT) + R"(,
-    {"template": "Objects/WoodenBox", "position": [-2, 0.45, 0]})", "", false},
-        {"shut in a crate", R"(    {"template": "Enemies/AxeNormalEnemy", "position": [1, 0, 0], "overrides": {"direction": "Left", "inWoodenCrate": true}},
-    {"template": "Objects/WoodenCrate", "position": [1, 0.6, 0], "overrides": {"occupant": 0}})", "", false},
-        {"a sword far off", R"(    {"template": "Enemies/SwordNormalEnemy", "position": [1, 0, 0], "overrides": {"direction": "Left"}})", "", false},
-        {"a sword next to it", R"(    {"template": "Enemies/SwordNormalEnemy", "position": [-3, 0, 0], "overrides": {"direction": "Left"}})", "", true},
+    {"template": "Objects/WoodenBox", "position": [-2, 0.45, 0]})",
+         "", false},
+        {"shut in a crate",
+         R"(    {"template": "Enemies/AxeNormalEnemy", "position": [1, 0, 0], "overrides": {"direction": "Left", "inWoodenCrate": true}},
+    {"template": "Objects/WoodenCrate", "position": [1, 0.6, 0], "overrides": {"occupant": 0}})",
+         "", false},
+        {"a sword far off",
+         R"(    {"template": "Enemies/SwordNormalEnemy", "position": [1, 0, 0], "overrides": {"direction": "Left"}})",
+         "", false},
+        {"a sword next to it",
+         R"(    {"template": "Enemies/SwordNormalEnemy", "position": [-3, 0, 0], "overrides": {"direction": "Left"}})",
+         "", true},
     };
     for (const Case& c : cases) {
         Open(Room(c.objects, c.geometry));
         const auto all = LiveChecks::Run(doc.Level());
-        const size_t seen = Of(all, LiveCheck::Kind::IdleHurt).size() + Of(all, LiveCheck::Kind::SightLine).size();
+        const size_t seen =
+            Of(all, LiveCheck::Kind::IdleHurt).size() + Of(all, LiveCheck::Kind::SightLine).size();
         EXPECT_EQ(seen, c.sees ? 1u : 0u) << c.what;
     }
 }
@@ -118,9 +132,11 @@ TEST_F(EditorTest, ShippedLevelsPassTheFairnessAndReachChecksQuickly) {
         std::vector<LiveCheck> all;
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < 20; ++i) all = LiveChecks::Run(d.Level());
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 20;
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 20;
         if (ms > worst) worst = ms, worstName = entry.path().filename().string();
-        EXPECT_TRUE(Of(all, LiveCheck::Kind::IdleHurt).empty()) << entry.path() << ": " << Of(all, LiveCheck::Kind::IdleHurt)[0].label;
+        EXPECT_TRUE(Of(all, LiveCheck::Kind::IdleHurt).empty())
+            << entry.path() << ": " << Of(all, LiveCheck::Kind::IdleHurt)[0].label;
         EXPECT_TRUE(Of(all, LiveCheck::Kind::Unreachable).empty()) << entry.path();
         // One drag step as the editor makes it: the move, the reader's check, the live checks.
         if (d.Level().objects.empty()) continue;
@@ -129,7 +145,8 @@ TEST_F(EditorTest, ShippedLevelsPassTheFairnessAndReachChecksQuickly) {
             ASSERT_TRUE(d.Move({PieceId::Object(0)}, {i % 2 ? -0.05f : 0.05f, 0}, 1));
             all = LiveChecks::Run(d.Level());
         }
-        const double edit = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - e0).count() / 20;
+        const double edit =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - e0).count() / 20;
         if (edit > worstEdit) worstEdit = edit, worstEditName = entry.path().filename().string();
     }
     std::printf("live checks: slowest shipped level %s, %.3f ms a run; slowest drag step %s, %.3f ms\n",

@@ -63,8 +63,10 @@ TEST(SolutionView, SavesTheSolutionBesideTheLevel) {
     const std::string level = tmp.File("room.json");
     EXPECT_EQ(SolutionReplay::SolutionPath(level), tmp.File("solutions/room.jsonl"));
     std::string error;
-    ASSERT_TRUE(SolutionReplay::SaveSolution(level, "{\"t\":1.0,\"tap\":\"HomeCanvas/Play\"}", error)) << error;
-    EXPECT_EQ(testing_support::ReadFile(tmp.File("solutions/room.jsonl")), "{\"t\":1.0,\"tap\":\"HomeCanvas/Play\"}\n");
+    ASSERT_TRUE(SolutionReplay::SaveSolution(level, "{\"t\":1.0,\"tap\":\"HomeCanvas/Play\"}", error))
+        << error;
+    EXPECT_EQ(testing_support::ReadFile(tmp.File("solutions/room.jsonl")),
+              "{\"t\":1.0,\"tap\":\"HomeCanvas/Play\"}\n");
 }
 
 }  // namespace
