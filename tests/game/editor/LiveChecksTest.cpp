@@ -29,7 +29,7 @@ std::vector<LiveCheck> Of(const std::vector<LiveCheck>& all, LiveCheck::Kind k) 
 constexpr const char* GUNNER_LEFT =
     R"(    {"template": "Enemies/GunNormalEnemy", "position": [1, 0, 0], "overrides": {"direction": "Left"}})";
 
-TEST_F(EditorTest, AGunnerFacingTheStartHurtsAnIdleHeroAndTheSimAgrees) {
+TEST_F(EditorTest, AGunnerFacingTheStartHurtsAnIdleHero) {
     Open(Room(GUNNER_LEFT));
     const auto checks = Of(LiveChecks::Run(doc.Level()), LiveCheck::Kind::IdleHurt);
     ASSERT_EQ(checks.size(), 1u);
@@ -37,15 +37,42 @@ TEST_F(EditorTest, AGunnerFacingTheStartHurtsAnIdleHeroAndTheSimAgrees) {
     EXPECT_EQ(checks[0].pieces, (std::vector<PieceId>{PieceId::Object(0), PieceId::Hero()}));
     EXPECT_EQ(checks[0].from.y, 1.2f);
     EXPECT_EQ(checks[0].label, "hurts idle hero 1.5 s");
+}
 
-    // The idle-fairness rule, measured by playing the room, says the same.
+// The estimate and the idle-fairness rule measured by playing the room (webline solve --idle 3) agree.
+TEST_F(EditorTest, TheIdleEstimateAgreesWithTheMeasuredRule) {
+    struct Case {
+        const char* what;
+        std::string objects, geometry;
+        bool unfair;
+    } cases[] = {
+        {"a gunner facing the start", GUNNER_LEFT, "", true},
+        {"a gunner facing away",
+         R"(    {"template": "Enemies/GunNormalEnemy", "position": [1, 0, 0], "overrides": {"direction": "Right"}})",
+         "", false},
+        {"a gunner behind a wall", GUNNER_LEFT, R"(,
+    {"type": "box", "position": [-1, 1.5], "size": [0.4, 3], "palette": "wall"})",
+         false},
+        {"a sword beside the start",
+         R"(    {"template": "Enemies/SwordNormalEnemy", "position": [-3, 0, 0], "overrides": {"direction": "Left"}})",
+         "", true},
+        {"a sword across the room",
+         R"(    {"template": "Enemies/SwordNormalEnemy", "position": [1, 0, 0], "overrides": {"direction": "Left"}})",
+         "", false},
+        {"an axe thrower facing the start",
+         R"(    {"template": "Enemies/AxeNormalEnemy", "position": [1, 0, 0], "overrides": {"direction": "Left"}})",
+         "", true},
+    };
     testing_support::TempDir tmp;
-    const std::string path = tmp.File("room.json");
-    std::string error;
-    ASSERT_TRUE(doc.SaveFile(path, error)) << error;
-    const auto run = testing_support::RunWebline("solve --idle 3 --level " + path + " --number 5");
-    EXPECT_EQ(run.status, 1) << run.output;
-    EXPECT_NE(run.output.find("UNFAIR"), std::string::npos) << run.output;
+    for (const Case& c : cases) {
+        Open(Room(c.objects, c.geometry));
+        EXPECT_EQ(!Of(LiveChecks::Run(doc.Level()), LiveCheck::Kind::IdleHurt).empty(), c.unfair) << c.what;
+        const std::string path = tmp.File("room.json");
+        std::string error;
+        ASSERT_TRUE(doc.SaveFile(path, error)) << error;
+        const auto run = testing_support::RunWebline("solve --idle 3 --level " + path + " --number 5");
+        EXPECT_EQ(run.status, c.unfair ? 1 : 0) << c.what << ": " << run.output;
+    }
 }
 
 TEST_F(EditorTest, SightLinesNeedTheConeAClearLineAndAFreeEnemy) {
