@@ -5,6 +5,7 @@
 #include "game/editor/EditorFixture.h"
 #include "game/editor/LevelDocument.h"
 #include "support/TempDir.h"
+#include "support/WeblineRun.h"
 
 namespace {
 
@@ -78,6 +79,42 @@ TEST_F(EditorTest, SaveRefusesWhatTheTemplatesWouldRejectAndWritesWhatTheReaderR
     ASSERT_TRUE(again.LoadFile(path, error)) << error;
     EXPECT_EQ(again.Text(), doc.Text());
     EXPECT_FALSE(again.Json()["objects"][0].contains("overrides")) << "an emptied overrides block goes away";
+}
+
+TEST_F(EditorTest, AFileInAnotherLayoutIsSavedInTheShippedOneOnceAndForAll) {
+    Open(
+        "{\"version\":1,\"name\":\"间\",\"hero\":{\"position\":[0,0.50,0]},\n"
+        "\"camera\":{\"minPos\":[0,0,0],\"maxPos\":[0,4,0]},\"geometry\":[{\"type\":\"box\",\"size\":[4,1.0]}"
+        "]}");
+    const std::string once = doc.Text();
+    EXPECT_EQ(once,
+              "{\n  \"version\": 1,\n  \"name\": \"间\",\n  \"hero\": {\"position\": [0, 0.5, 0]},\n"
+              "  \"camera\": {\"minPos\": [0, 0, 0], \"maxPos\": [0, 4, 0]},\n"
+              "  \"geometry\": [\n    {\"type\": \"box\", \"size\": [4, 1.0]}\n  ]\n}\n");
+    game::editor::LevelDocument again;
+    std::string error;
+    ASSERT_TRUE(again.Load(once, "room.json", error)) << error;
+    EXPECT_EQ(again.Text(), once);
+}
+
+// What the editor saves, the game builds without a complaint.
+TEST_F(EditorTest, AnEditedLevelPlaysInTheSim) {
+    std::string error;
+    ASSERT_TRUE(doc.LoadFile((LEVELS / "level15.json").string(), error)) << error;
+    int gunner = -1, crate = -1, axe = -1;
+    ASSERT_TRUE(doc.Place("Enemies/GunNormalEnemy", {4, 6}, &gunner));
+    ASSERT_TRUE(doc.SetProperty(gunner, "direction", "Left", error)) << error;
+    ASSERT_TRUE(doc.LinkSwitchDoor(0, {1, 1.5f}, error)) << error;
+    ASSERT_TRUE(doc.Place("Objects/WoodenCrate", {-3, 8.1f}, &crate));
+    ASSERT_TRUE(doc.Place("Enemies/AxeNormalEnemy", {0, 0}, &axe));
+    ASSERT_TRUE(doc.SetOccupant(crate, axe, error)) << error;
+    ASSERT_TRUE(doc.AddPoint(PieceId::Object(1), PieceId::Points::Patrol, -1, {2, 0}, error)) << error;
+    testing_support::TempDir tmp;
+    const std::string path = tmp.File("level15.json");
+    ASSERT_TRUE(doc.SaveFile(path, error)) << error;
+    const auto run = testing_support::RunWebline("sim --data-dir " + tmp.File("data") + " --level " + path +
+                                                 " --set CountTutorialFinish=3 --seconds 5");
+    EXPECT_EQ(run.status, 0) << run.output;
 }
 
 TEST_F(EditorTest, ANewLevelIsAPlayableRoomInTheShippedLayout) {
