@@ -20,6 +20,7 @@
 #include "sdk/network/RestClient.h"
 #include "sdk/update/InAppUpdateController.h"
 #include "sdk/util/HBTMainThreadDispatcher.h"
+#include "sdk/util/HDebug.h"
 #include "sdk/util/SdkClock.h"
 
 namespace sdk {
@@ -82,13 +83,23 @@ void HarbitonSDK::OnApplicationPause(bool paused) {
     if (paused) CloudServiceManager::Instance().FlushCollector();
 }
 
+// The downloaded ids replace the second network's authored unit ids (app-open, banner,
+// interstitial, rewarded, rewarded interstitial, medium rectangle, native overlay, the native and
+// immersive maps, the third app-open source) for this run; the scrambled reply and its time are kept
+// under "hbt_DynamicIds" and "hbt_last_success_load_dynamic_id" for the next launches. Loads of
+// interstitials and rewarded videos wait for this (at most 5 s); offline the ids in force stay.
 engine::Routine HarbitonSDK::RefreshDynamicIds() {
     s_isRuntimeApiLoaded = false;
+    const HarbitonAppSettings& s = HarbitonAppSettingsLoader::AppSettings();
+    if (s.runtimeUrlAndroid.empty() || s.runtimeCodeAndroid.empty()) {
+        s_isRuntimeApiLoaded = true;  // nothing configured: the authored ids
+        co_return;
+    }
     if (!engine::Application::internetReachable()) {
+        HDebug::LogWarning("runtime ad ids not loaded: no network; the ad unit ids in force stay");
         s_isRuntimeApiLoaded = true;
         co_return;
     }
-    const HarbitonAppSettings& s = HarbitonAppSettingsLoader::AppSettings();
     co_await HarbitonAppSettingUtils::LoadAndXorEncodeRuntimeDataCoroutine(s.runtimeUrlAndroid,
                                                                            s.runtimeCodeAndroid, 3);
     s_isRuntimeApiLoaded = true;
