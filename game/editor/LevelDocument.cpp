@@ -681,7 +681,14 @@ bool LevelDocument::Move(const Selection& ids, Vec2 delta, uint64_t mergeKey) {
         }
     }
     if (!any) return false;
-    return Commit(std::move(next), "Move", mergeKey, nullptr);
+    // Only moves of the same pieces under the same key are one drag.
+    uint64_t key = mergeKey;
+    if (key != 0)
+        for (const PieceId& id : ids)
+            key = key * 1099511628211ull ^
+                  (static_cast<uint64_t>(id.kind) << 48 ^ static_cast<uint64_t>(id.index + 1) << 16 ^
+                   static_cast<uint64_t>(id.points) << 8 ^ static_cast<uint64_t>(id.point + 1));
+    return Commit(std::move(next), "Move", key == 0 && mergeKey != 0 ? 1 : key, nullptr);
 }
 
 bool LevelDocument::Rotate(const Selection& ids, float degrees) {

@@ -66,6 +66,12 @@ TEST_F(EditorTest, ADragIsOneStepAndMovesAnEnemyWithItsPatrol) {
     ASSERT_TRUE(doc.Undo());
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Obj(0)["position"].dump(), "[2,0,0]") << "ten moves of one drag undo together";
+    // The same key for other pieces is another step.
+    ASSERT_TRUE(doc.Move({PieceId::Object(0)}, {0.1f, 0}, 5));
+    ASSERT_TRUE(doc.Move({PieceId::Hero()}, {0.1f, 0}, 5));
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Obj(0)["position"].dump(), "[2.1,0,0]");
+    ASSERT_TRUE(doc.Undo());
     // One patrol point dragged alone.
     ASSERT_TRUE(doc.Move({PieceId::Object(0).Point(Points::Patrol, 1)}, {0.25f, 0}, 9));
     EXPECT_EQ(Obj(0)["overrides"]["points"][1]["position"].dump(), "[3.25,0]");
