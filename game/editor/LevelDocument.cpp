@@ -372,7 +372,7 @@ bool LevelDocument::SaveFile(const std::string& path, std::string& error) const 
         std::filesystem::remove(tmp);
         return false;
     }
-    const_cast<LevelDocument*>(this)->savedRevision_ = revision_;
+    savedRevision_ = revision_;
     return true;
 }
 
