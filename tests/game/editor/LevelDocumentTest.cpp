@@ -147,8 +147,8 @@ TEST_F(EditorTest, ANewLevelIsAPlayableRoomInTheShippedLayout) {
     ASSERT_TRUE(doc.Place("Enemies/GunNormalEnemy", {2, 0}, &placed));
     ASSERT_TRUE(doc.Save(text, error));
     EXPECT_NE(
-        text.find(
-            "  \"objects\": [\n    {\"template\": \"Enemies/GunNormalEnemy\", \"position\": [2, 0, 0]}\n  ]"),
+        text.find("  \"objects\": [\n    {\"template\": \"Enemies/GunNormalEnemy\", \"position\": [2, 0, 0], "
+                  "\"overrides\": {\"direction\": \"Left\"}}\n  ]"),
         std::string::npos)
         << text;
 }
