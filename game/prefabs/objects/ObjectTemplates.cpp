@@ -599,7 +599,9 @@ GameObject* BuildSwitchDoor(Transform* parent) {
     lever->transform()->SetLocalEulerAngles(theSwitch->angleOff);
 
     GameObject* d = GameObject::Create("Door", root->transform());
-    d->transform()->SetLocalPosition({2, 0, 0});
+    // Where the door stands from the switch; a level links a switch to a door placed elsewhere.
+    const Vec2 doorOffset = dr.V2("doorOffset", {2, 0});
+    d->transform()->SetLocalPosition({doorOffset.x, doorOffset.y, 0});
     d->SetActive(false);
     auto* door = d->AddComponent<Door>();
     door->speed = dr.F("speed", 1);
