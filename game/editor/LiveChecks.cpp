@@ -1,0 +1,9 @@
+#include "game/editor/LiveChecks.h"
+
+namespace game::editor {
+
+std::vector<LiveCheck> LiveChecks::Run(const LevelFile&) {
+    return {};
+}
+
+}  // namespace game::editor
