@@ -72,7 +72,8 @@ bool RectOverlaps(const Rect& r, const std::vector<Vec2>& poly) {
         if (p.x > r.min.x && p.x < r.max.x && p.y > r.min.y && p.y < r.max.y) return true;
     for (size_t i = 0; i < poly.size(); ++i)
         for (size_t k = 0; k < 4; ++k)
-            if (SegmentsCross(poly[i], poly[(i + 1) % poly.size()], corners[k], corners[(k + 1) % 4])) return true;
+            if (SegmentsCross(poly[i], poly[(i + 1) % poly.size()], corners[k], corners[(k + 1) % 4]))
+                return true;
     return Inside(poly, (r.min + r.max) * 0.5f);
 }
 

@@ -86,7 +86,7 @@ void DropEmptyOverrides(Tree& obj) {
 
 // A default of the template as the catalogue knows it (when it was built), else `def`.
 json DefaultOf(const std::string& templ, const char* key, json def) {
-    if (const TemplateCatalog* c = TemplateCatalog::Peek())
+    if (const TemplateCatalog* c = TemplateCatalog::Available() ? &TemplateCatalog::Get() : nullptr)
         if (const TemplateSpec* t = c->Find(templ))
             if (const PropertySpec* p = t->Find(key); p && !p->defaultValue.is_null()) return p->defaultValue;
     return def;
@@ -105,11 +105,20 @@ float NumberOf(const Tree& obj, const char* key, float def) {
     return d.is_number() ? d.get<float>() : def;
 }
 
+}  // namespace
+
 // The space an object takes, around its position; enemies and bosses stand on theirs.
-Rect Footprint(const Tree& obj) {
+Rect LevelDocument::Footprint(const Tree& obj) {
     const Vec2 p = XY(Member(obj, "position"));
     const std::string t = TemplateOf(obj);
-    auto centred = [&](Vec2 size) { return Rect{p - size * 0.5f, p + size * 0.5f}; };
+    // A slab about the position, turned with the object.
+    auto centred = [&](Vec2 size) {
+        const Vec2 h = size * 0.5f;
+        const float rz = RotZ(obj);
+        std::vector<Vec2> corners{{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+        for (Vec2& c : corners) c = p + geom::Rotate(c, rz);
+        return geom::BoundsOf(corners);
+    };
     if (t.starts_with("Enemies/")) return {{p.x - 0.4f, p.y}, {p.x + 0.4f, p.y + 1.8f}};
     if (t.starts_with("Bosses/")) {
         const Vec2 box = SizeOf(obj, "box", {1.4f, 2.4f});
@@ -124,27 +133,20 @@ Rect Footprint(const Tree& obj) {
         const Vec2 s = SizeOf(obj, "size", {1, 1});
         return centred({NumberOf(obj, "count", 3) * s.x, s.y});
     }
-    if (t == "Objects/LaserCouple") {
-        const float len = NumberOf(obj, "length", 6);
-        const Vec2 dir = geom::Rotate({1, 0}, RotZ(obj));
-        const Vec2 a = p - dir * (len * 0.5f), b = p + dir * (len * 0.5f);
-        return {{std::min(a.x, b.x) - 0.15f, std::min(a.y, b.y) - 0.3f},
-                {std::max(a.x, b.x) + 0.15f, std::max(a.y, b.y) + 0.3f}};
-    }
+    if (t == "Objects/LaserCouple") return centred({NumberOf(obj, "length", 6) + 0.3f, 0.6f});
     if (t == "Objects/Laser") return centred({0.3f, 0.3f});
     if (t == "Objects/SwitchDoor") return centred(SizeOf(obj, "size", {0.5f, 0.5f}));
     if (t == "Objects/Dumbbell") return centred({0.8f, 0.8f});
-    const Vec2 size = SizeOf(obj, "size", {1, 1});
-    // Turned a quarter, a slab stands the other way.
-    const float rz = std::fmod(std::abs(RotZ(obj)), 180.0f);
-    return centred(std::abs(rz - 90) < 1 ? Vec2{size.y, size.x} : size);
+    return centred(SizeOf(obj, "size", {1, 1}));
 }
+
+namespace {
 
 // The list a point id indexes and how its entries map to the world.
 struct PointList {
     const Tree* list = nullptr;
-    bool relative = false;   // offsets from the object's position (turned with it)
-    bool objectForm = false; // {"position": [x, y], "delay": s}
+    bool relative = false;    // offsets from the object's position (turned with it)
+    bool objectForm = false;  // {"position": [x, y], "delay": s}
 };
 
 PointList ListOf(const Tree& obj, PieceId::Points which) {
@@ -265,19 +267,39 @@ Tree NewRoom() {
 std::string PieceId::Describe() const {
     std::string s;
     switch (kind) {
-        case Kind::None: return "nothing";
-        case Kind::Hero: s = "hero"; break;
-        case Kind::CameraMin: s = "camera.minPos"; break;
-        case Kind::CameraMax: s = "camera.maxPos"; break;
-        case Kind::Geometry: s = "geometry[" + std::to_string(index) + "]"; break;
-        case Kind::Object: s = "objects[" + std::to_string(index) + "]"; break;
+        case Kind::None:
+            return "nothing";
+        case Kind::Hero:
+            s = "hero";
+            break;
+        case Kind::CameraMin:
+            s = "camera.minPos";
+            break;
+        case Kind::CameraMax:
+            s = "camera.maxPos";
+            break;
+        case Kind::Geometry:
+            s = "geometry[" + std::to_string(index) + "]";
+            break;
+        case Kind::Object:
+            s = "objects[" + std::to_string(index) + "]";
+            break;
     }
     switch (points) {
-        case Points::None: break;
-        case Points::Outline: s += ".points[" + std::to_string(point) + "]"; break;
-        case Points::Patrol: s += ".overrides.points[" + std::to_string(point) + "]"; break;
-        case Points::Nodes: s += ".overrides.nodes[" + std::to_string(point) + "]"; break;
-        case Points::Door: s += ".overrides.doorOffset"; break;
+        case Points::None:
+            break;
+        case Points::Outline:
+            s += ".points[" + std::to_string(point) + "]";
+            break;
+        case Points::Patrol:
+            s += ".overrides.points[" + std::to_string(point) + "]";
+            break;
+        case Points::Nodes:
+            s += ".overrides.nodes[" + std::to_string(point) + "]";
+            break;
+        case Points::Door:
+            s += ".overrides.doorOffset";
+            break;
     }
     return s;
 }
@@ -369,8 +391,20 @@ void LevelDocument::Refresh() {
         const Tree* over = Member(obj, "overrides");
         std::vector<std::string> messages;
         if (over && over->is_object() && !over->empty()) {
-            messages = TemplateCatalog::CheckOverrides(TemplateOf(obj), json::parse(over->dump()), source_,
-                                                       static_cast<size_t>(i));
+            // Building a template to hear its complaints costs far more than a lookup: unchanged
+            // objects are not built again.
+            const std::string key =
+                source_ + '\n' + std::to_string(i) + '\n' + TemplateOf(obj) + '\n' + over->dump();
+            auto hit = checked_.find(key);
+            if (hit == checked_.end()) {
+                if (checked_.size() > 4096) checked_.clear();
+                hit = checked_
+                          .emplace(key,
+                                   TemplateCatalog::CheckOverrides(TemplateOf(obj), json::parse(over->dump()),
+                                                                   source_, static_cast<size_t>(i)))
+                          .first;
+            }
+            messages = hit->second;
             if (std::string m = CheckOccupant(tree_, i, source_); !m.empty()) messages.push_back(m);
         }
         for (const std::string& m : messages) {
@@ -419,17 +453,22 @@ bool LevelDocument::Redo() {
 
 Vec2 LevelDocument::Position(const PieceId& id) const {
     switch (id.kind) {
-        case PieceId::Kind::None: return {};
-        case PieceId::Kind::Hero: return XY(Member(tree_["hero"], "position"));
-        case PieceId::Kind::CameraMin: return XY(Member(tree_["camera"], "minPos"));
-        case PieceId::Kind::CameraMax: return XY(Member(tree_["camera"], "maxPos"));
+        case PieceId::Kind::None:
+            return {};
+        case PieceId::Kind::Hero:
+            return XY(Member(tree_["hero"], "position"));
+        case PieceId::Kind::CameraMin:
+            return XY(Member(tree_["camera"], "minPos"));
+        case PieceId::Kind::CameraMax:
+            return XY(Member(tree_["camera"], "maxPos"));
         case PieceId::Kind::Geometry: {
             if (id.index < 0 || id.index >= GeometryCount(tree_)) return {};
             const Tree& g = tree_["geometry"][static_cast<size_t>(id.index)];
             const Vec2 p = XY(Member(g, "position"));
             if (id.points == PieceId::Points::Outline) {
                 const Tree* pts = Member(g, "points");
-                if (!pts || !pts->is_array() || id.point < 0 || id.point >= static_cast<int>(pts->size())) return p;
+                if (!pts || !pts->is_array() || id.point < 0 || id.point >= static_cast<int>(pts->size()))
+                    return p;
                 const Tree* rot = Member(g, "rotation");
                 return p + geom::Rotate(XY(&(*pts)[static_cast<size_t>(id.point)]),
                                         rot ? static_cast<float>(Get(*rot)) : 0.0f);
@@ -443,7 +482,8 @@ Vec2 LevelDocument::Position(const PieceId& id) const {
             if (id.points == PieceId::Points::Door) return p + geom::Rotate(DoorOffset(o), RotZ(o));
             if (id.points == PieceId::Points::Patrol || id.points == PieceId::Points::Nodes) {
                 const PointList l = ListOf(o, id.points);
-                if (!l.list || !l.list->is_array() || id.point < 0 || id.point >= static_cast<int>(l.list->size()))
+                if (!l.list || !l.list->is_array() || id.point < 0 ||
+                    id.point >= static_cast<int>(l.list->size()))
                     return p;
                 const Vec2 e = EntryXY((*l.list)[static_cast<size_t>(id.point)], l.objectForm);
                 return l.relative ? p + geom::Rotate(e, RotZ(o)) : e;
@@ -480,7 +520,9 @@ Rect LevelDocument::Bounds(const PieceId& id) const {
 }
 
 PieceId LevelDocument::HitTest(Vec2 p, float tolerance, const Selection& selected) const {
-    const auto near = [&](Vec2 q) { return std::abs(q.x - p.x) <= tolerance && std::abs(q.y - p.y) <= tolerance; };
+    const auto near = [&](Vec2 q) {
+        return std::abs(q.x - p.x) <= tolerance && std::abs(q.y - p.y) <= tolerance;
+    };
     // The handles of what is selected come first: they are drawn on top.
     for (const PieceId& s : selected) {
         if (s.kind == PieceId::Kind::Geometry && s.index >= 0 && s.index < GeometryCount(tree_)) {
@@ -496,7 +538,8 @@ PieceId LevelDocument::HitTest(Vec2 p, float tolerance, const Selection& selecte
                 for (int i = 0; l.list && l.list->is_array() && i < static_cast<int>(l.list->size()); ++i)
                     if (near(Position(s.Whole().Point(which, i)))) return s.Whole().Point(which, i);
             }
-            if (TemplateOf(o) == "Objects/SwitchDoor" && near(Position(s.Whole().Point(PieceId::Points::Door, 0))))
+            if (TemplateOf(o) == "Objects/SwitchDoor" &&
+                near(Position(s.Whole().Point(PieceId::Points::Door, 0))))
                 return s.Whole().Point(PieceId::Points::Door, 0);
         }
     }
@@ -536,14 +579,16 @@ Vec2 LevelDocument::Snap(Vec2 p, float grid, float reach, const Selection& ignor
     Vec2 out = p;
     if (grid > 0) out = {std::round(p.x / grid) * grid, std::round(p.y / grid) * grid};
     float bestX = reach, bestY = reach;
-    for (int i = 0; i < static_cast<int>(level_.geometry.size()); ++i) {
-        if (std::find(ignore.begin(), ignore.end(), PieceId::Geometry(i)) != ignore.end()) continue;
-        const Rect b = Bounds(PieceId::Geometry(i));
+    const auto edges = [&](const PieceId& id) {
+        if (std::find(ignore.begin(), ignore.end(), id) != ignore.end()) return;
+        const Rect b = Bounds(id);
         for (float x : {b.min.x, b.max.x})
             if (std::abs(x - p.x) < bestX) bestX = std::abs(x - p.x), out.x = x;
         for (float y : {b.min.y, b.max.y})
             if (std::abs(y - p.y) < bestY) bestY = std::abs(y - p.y), out.y = y;
-    }
+    };
+    for (int i = 0; i < static_cast<int>(level_.geometry.size()); ++i) edges(PieceId::Geometry(i));
+    for (int i = 0; i < ObjectCount(tree_); ++i) edges(PieceId::Object(i));
     return out;
 }
 
@@ -574,15 +619,24 @@ bool LevelDocument::Move(const Selection& ids, Vec2 delta, uint64_t mergeKey) {
     for (const PieceId& id : ids) {
         if (!done.insert(id).second) continue;
         switch (id.kind) {
-            case PieceId::Kind::None: break;
-            case PieceId::Kind::Hero: shift(next["hero"]["position"]); break;
-            case PieceId::Kind::CameraMin: shift(next["camera"]["minPos"]); break;
-            case PieceId::Kind::CameraMax: shift(next["camera"]["maxPos"]); break;
+            case PieceId::Kind::None:
+                break;
+            case PieceId::Kind::Hero:
+                shift(next["hero"]["position"]);
+                break;
+            case PieceId::Kind::CameraMin:
+                shift(next["camera"]["minPos"]);
+                break;
+            case PieceId::Kind::CameraMax:
+                shift(next["camera"]["maxPos"]);
+                break;
             case PieceId::Kind::Geometry: {
                 if (id.index < 0 || id.index >= GeometryCount(next)) break;
                 Tree& g = next["geometry"][static_cast<size_t>(id.index)];
                 if (id.points == PieceId::Points::Outline) {
-                    if (!g.contains("points") || id.point < 0 || id.point >= static_cast<int>(g["points"].size())) break;
+                    if (!g.contains("points") || id.point < 0 ||
+                        id.point >= static_cast<int>(g["points"].size()))
+                        break;
                     const float rot = g.contains("rotation") ? static_cast<float>(Get(g["rotation"])) : 0.0f;
                     Tree& pt = g["points"][static_cast<size_t>(id.point)];
                     SetXY(pt, XY(&pt) + geom::Rotate(delta, -rot));
@@ -599,12 +653,14 @@ bool LevelDocument::Move(const Selection& ids, Vec2 delta, uint64_t mergeKey) {
                 const Vec2 local = geom::Rotate(delta, -RotZ(o));
                 if (id.points == PieceId::Points::Door) {
                     Overrides(o)["doorOffset"] = Tree::array({0, 0});
-                    SetXY(o["overrides"]["doorOffset"], DoorOffset(tree_["objects"][static_cast<size_t>(id.index)]) + local);
+                    SetXY(o["overrides"]["doorOffset"],
+                          DoorOffset(tree_["objects"][static_cast<size_t>(id.index)]) + local);
                     any = true;
                 } else if (id.points == PieceId::Points::Patrol || id.points == PieceId::Points::Nodes) {
                     const char* key = id.points == PieceId::Points::Patrol ? "points" : "nodes";
                     const PointList l = ListOf(o, id.points);
-                    if (!l.list || !l.list->is_array() || id.point < 0 || id.point >= static_cast<int>(l.list->size()))
+                    if (!l.list || !l.list->is_array() || id.point < 0 ||
+                        id.point >= static_cast<int>(l.list->size()))
                         break;
                     Tree& e = o["overrides"][key][static_cast<size_t>(id.point)];
                     Tree& arr = l.objectForm ? e["position"] : e;
@@ -625,7 +681,14 @@ bool LevelDocument::Move(const Selection& ids, Vec2 delta, uint64_t mergeKey) {
         }
     }
     if (!any) return false;
-    return Commit(std::move(next), "Move", mergeKey, nullptr);
+    // Only moves of the same pieces under the same key are one drag.
+    uint64_t key = mergeKey;
+    if (key != 0)
+        for (const PieceId& id : ids)
+            key = key * 1099511628211ull ^
+                  (static_cast<uint64_t>(id.kind) << 48 ^ static_cast<uint64_t>(id.index + 1) << 16 ^
+                   static_cast<uint64_t>(id.points) << 8 ^ static_cast<uint64_t>(id.point + 1));
+    return Commit(std::move(next), "Move", key == 0 && mergeKey != 0 ? 1 : key, nullptr);
 }
 
 bool LevelDocument::Rotate(const Selection& ids, float degrees) {
@@ -664,12 +727,15 @@ bool LevelDocument::FlipFacing(const Selection& ids) {
             h["rotation"][1] = Num(Get(h["rotation"][1]) > 0 ? -90 : 90);
             any = true;
         }
-        if (id.kind != PieceId::Kind::Object || id.IsPoint() || id.index < 0 || id.index >= ObjectCount(next)) continue;
+        if (id.kind != PieceId::Kind::Object || id.IsPoint() || id.index < 0 || id.index >= ObjectCount(next))
+            continue;
         Tree& o = next["objects"][static_cast<size_t>(id.index)];
+        // A boss turns by itself in play and reads no facing: there is nothing to flip.
+        if (TemplateOf(o).starts_with("Bosses/")) continue;
         if (IsNormalEnemy(o)) {
             const Tree* dir = Override(o, "direction");
-            const std::string now =
-                dir && dir->is_string() ? dir->get<std::string>()
+            const std::string now = dir && dir->is_string()
+                                        ? dir->get<std::string>()
                                         : DefaultOf(TemplateOf(o), "direction", "Right").get<std::string>();
             Overrides(o)["direction"] = now == "Left" ? "Right" : "Left";
         } else {
@@ -750,24 +816,29 @@ bool LevelDocument::Delete(const Selection& ids) {
     // Points first, from the back of each list, so earlier indices stay put.
     std::vector<PieceId> points;
     for (const PieceId& id : ids) {
-        if (id.IsPoint()) points.push_back(id);
-        else if (id.kind == PieceId::Kind::Geometry) geometry.insert(id.index);
-        else if (id.kind == PieceId::Kind::Object) objects.insert(id.index);
+        if (id.IsPoint())
+            points.push_back(id);
+        else if (id.kind == PieceId::Kind::Geometry)
+            geometry.insert(id.index);
+        else if (id.kind == PieceId::Kind::Object)
+            objects.insert(id.index);
     }
     std::sort(points.begin(), points.end(), [](const PieceId& a, const PieceId& b) { return b < a; });
     bool any = false;
     for (const PieceId& id : points) {
-        if (id.kind == PieceId::Kind::Geometry && !geometry.count(id.index) && id.index < GeometryCount(next)) {
+        if (id.kind == PieceId::Kind::Geometry && !geometry.count(id.index) &&
+            id.index < GeometryCount(next)) {
             Tree& g = next["geometry"][static_cast<size_t>(id.index)];
             if (g.contains("points") && id.point >= 0 && id.point < static_cast<int>(g["points"].size())) {
                 g["points"].erase(static_cast<size_t>(id.point));
                 any = true;
             }
-        } else if (id.kind == PieceId::Kind::Object && !objects.count(id.index) && id.index < ObjectCount(next)) {
+        } else if (id.kind == PieceId::Kind::Object && !objects.count(id.index) &&
+                   id.index < ObjectCount(next)) {
             Tree& o = next["objects"][static_cast<size_t>(id.index)];
-            const char* key = id.points == PieceId::Points::Patrol ? "points"
+            const char* key = id.points == PieceId::Points::Patrol  ? "points"
                               : id.points == PieceId::Points::Nodes ? "nodes"
-                                                                     : "doorOffset";
+                                                                    : "doorOffset";
             if (!Override(o, key)) continue;
             Tree& over = o["overrides"];
             if (id.points == PieceId::Points::Door) {
@@ -840,16 +911,19 @@ std::string LevelDocument::CheckField(const std::string& path, const json& value
     std::string why;
     if (!LevelReader::FromJson(json::parse(next.dump()), source_, check, why)) return why;
     // An override: what its template (or the builder, for links) says about it.
-    if (steps.size() >= 3 && steps[0].key == "objects" && steps[1].index >= 0 && steps[2].key == "overrides") {
+    if (steps.size() >= 3 && steps[0].key == "objects" && steps[1].index >= 0 &&
+        steps[2].key == "overrides") {
         const Tree& obj = next["objects"][static_cast<size_t>(steps[1].index)];
         const Tree* over = Member(obj, "overrides");
         std::string field = "objects[" + std::to_string(steps[1].index) + "].overrides";
         if (steps.size() >= 4) field += "." + steps[3].key;
-        if (std::string m = CheckOccupant(next, steps[1].index, source_); !m.empty() && FieldMatches(m, field))
+        if (std::string m = CheckOccupant(next, steps[1].index, source_);
+            !m.empty() && FieldMatches(m, field))
             return m;
         if (over)
-            for (const std::string& m : TemplateCatalog::CheckOverrides(TemplateOf(obj), json::parse(over->dump()),
-                                                                        source_, static_cast<size_t>(steps[1].index)))
+            for (const std::string& m :
+                 TemplateCatalog::CheckOverrides(TemplateOf(obj), json::parse(over->dump()), source_,
+                                                 static_cast<size_t>(steps[1].index)))
                 if (FieldMatches(m, field)) return m;
     }
     return {};
@@ -907,7 +981,8 @@ bool LevelDocument::AddPolygon(const std::vector<Vec2>& worldPoints, std::string
     }
     Tree next = tree_;
     if (!next.contains("geometry") || !next["geometry"].is_array()) next["geometry"] = Tree::array();
-    const Vec2 origin{static_cast<float>(Get(Num(worldPoints[0].x))), static_cast<float>(Get(Num(worldPoints[0].y)))};
+    const Vec2 origin{static_cast<float>(Get(Num(worldPoints[0].x))),
+                      static_cast<float>(Get(Num(worldPoints[0].y)))};
     Tree pts = Tree::array();
     for (Vec2 p : worldPoints) pts.push_back(Tree::array({Num(p.x - origin.x), Num(p.y - origin.y)}));
     Tree g = Tree::object();
@@ -923,7 +998,8 @@ bool LevelDocument::AddPolygon(const std::vector<Vec2>& worldPoints, std::string
     return true;
 }
 
-bool LevelDocument::AddPoint(const PieceId& piece, PieceId::Points list, int after, Vec2 world, std::string& error) {
+bool LevelDocument::AddPoint(const PieceId& piece, PieceId::Points list, int after, Vec2 world,
+                             std::string& error) {
     Tree next = tree_;
     const auto insertAt = [&](Tree& arr, Tree entry) {
         const size_t at = static_cast<size_t>(std::clamp(after + 1, 0, static_cast<int>(arr.size())));
@@ -936,8 +1012,9 @@ bool LevelDocument::AddPoint(const PieceId& piece, PieceId::Points list, int aft
             error = source_ + ": geometry[" + std::to_string(piece.index) + "]: a box has no outline points";
             return false;
         }
-        const Vec2 local = geom::Rotate(world - XY(Member(g, "position")),
-                                        g.contains("rotation") ? -static_cast<float>(Get(g["rotation"])) : 0.0f);
+        const Vec2 local =
+            geom::Rotate(world - XY(Member(g, "position")),
+                         g.contains("rotation") ? -static_cast<float>(Get(g["rotation"])) : 0.0f);
         insertAt(g["points"], Tree::array({Num(local.x), Num(local.y)}));
         return Commit(std::move(next), "Add point", 0, &error);
     }
@@ -974,7 +1051,8 @@ bool LevelDocument::AddPoint(const PieceId& piece, PieceId::Points list, int aft
 bool LevelDocument::SetOccupant(int crate, int enemy, std::string& error) {
     const int n = ObjectCount(tree_);
     const std::string field = source_ + ": objects[" + std::to_string(crate) + "].overrides.occupant: ";
-    if (crate < 0 || crate >= n || TemplateOf(tree_["objects"][static_cast<size_t>(crate)]) != "Objects/WoodenCrate") {
+    if (crate < 0 || crate >= n ||
+        TemplateOf(tree_["objects"][static_cast<size_t>(crate)]) != "Objects/WoodenCrate") {
         error = field + "only a wooden crate has an occupant";
         return false;
     }
@@ -1017,7 +1095,8 @@ bool LevelDocument::SetOccupant(int crate, int enemy, std::string& error) {
 bool LevelDocument::LinkSwitchDoor(int switchDoor, Vec2 doorAt, std::string& error) {
     if (switchDoor < 0 || switchDoor >= ObjectCount(tree_) ||
         TemplateOf(tree_["objects"][static_cast<size_t>(switchDoor)]) != "Objects/SwitchDoor") {
-        error = source_ + ": objects[" + std::to_string(switchDoor) + "]: only a switch-door has a door to link";
+        error =
+            source_ + ": objects[" + std::to_string(switchDoor) + "]: only a switch-door has a door to link";
         return false;
     }
     Tree next = tree_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -63,7 +64,8 @@ class LevelDocument {
 
     // ---- Snapping ----
     // `p` moved to the nearest grid point (grid > 0) and, within `reach`, onto the edges of other
-    // geometry (the nearest edge line wins over the grid on that axis). `ignore` are the pieces being dragged.
+    // geometry (the nearest edge line wins over the grid on that axis). `ignore` are the pieces being
+    // dragged.
     engine::Vec2 Snap(engine::Vec2 p, float grid, float reach, const Selection& ignore = {}) const;
 
     // ---- Commands (each one undo step; false with `error` when nothing was changed) ----
@@ -92,7 +94,8 @@ class LevelDocument {
     // itself or encloses no area.
     bool AddPolygon(const std::vector<engine::Vec2>& worldPoints, std::string& error, int* created = nullptr);
     // A point inserted after `after` (-1: at the front) of a polygon outline or point list, at a world point.
-    bool AddPoint(const PieceId& piece, PieceId::Points list, int after, engine::Vec2 world, std::string& error);
+    bool AddPoint(const PieceId& piece, PieceId::Points list, int after, engine::Vec2 world,
+                  std::string& error);
     // A crate's occupant: the enemy inside ("inWoodenCrate" set on it and cleared on the old one);
     // enemy -1 empties the crate.
     bool SetOccupant(int crate, int enemy, std::string& error);
@@ -104,6 +107,9 @@ class LevelDocument {
     bool Redo();
     bool CanUndo() const { return history_.CanUndo(); }
     bool CanRedo() const { return history_.CanRedo(); }
+
+    // The space a placed object (its JSON) takes in the world, about its position.
+    static Rect Footprint(const Tree& object);
 
     // ---- Field validation ----
     // What the reader or the template would say about `value` at `path` (empty when fine).
@@ -117,6 +123,7 @@ class LevelDocument {
     LevelFile level_;
     std::string error_;
     std::vector<FieldError> overrideErrors_;
+    std::map<std::string, std::vector<std::string>> checked_;  // override checks already made
     EditHistory history_;
     uint64_t revision_ = 1, savedRevision_ = 1;
 };

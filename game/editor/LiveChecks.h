@@ -11,15 +11,15 @@ namespace game::editor {
 // One finding about the level as it stands, with where to draw its marker.
 struct LiveCheck {
     enum class Kind {
-        Overlap,        // two geometry pieces (or an object and geometry) overlap
-        HeroInside,     // the hero's start lies inside geometry
-        SightLine,      // an enemy sees the hero's start (secondsToHurt says how soon it would hurt)
-        IdleHurt,       // ... and would hurt an untouched hero within IDLE_SECONDS: the level is unfair
-        Unreachable,    // an enemy the hero's line cannot reach from anywhere it can stand
+        Overlap,      // two geometry pieces (or an object and geometry) overlap
+        HeroInside,   // the hero's start lies inside geometry
+        SightLine,    // an enemy sees the hero's start (secondsToHurt says how soon it would hurt)
+        IdleHurt,     // ... and would hurt an untouched hero within IDLE_SECONDS: the level is unfair
+        Unreachable,  // an enemy the hero's line cannot reach from anywhere it can stand
     };
     Kind kind = Kind::Overlap;
-    std::string label;        // short, for the canvas: "overlap", "sees start 1.8 s"
-    engine::Vec2 at;          // where the marker goes
+    std::string label;  // short, for the canvas: "overlap", "sees start 1.8 s"
+    engine::Vec2 at;    // where the marker goes
     std::vector<PieceId> pieces;
     float secondsToHurt = -1;  // SightLine / IdleHurt: estimated, from play start
     engine::Vec2 from, to;     // SightLine / IdleHurt: the line seen along

@@ -10,16 +10,20 @@ namespace game::editor {
 // flew until it came to rest again.
 struct SolutionView {
     struct Shot {
-        double pressAt = 0;       // seconds since the run started
-        float angle = 0;          // degrees, 0 up, 90 left, counter-clockwise (as the solver writes)
-        engine::Vec2 from;        // the hero at the press
-        engine::Vec2 aimTo;       // the end of the aim line (from + a few metres along the aim)
+        double pressAt = 0;                // seconds since the run started
+        float angle = 0;                   // degrees, 0 up, 90 left, counter-clockwise (as the solver writes)
+        engine::Vec2 from;                 // the hero at the press
+        engine::Vec2 aimTo;                // the end of the aim line (from + a few metres along the aim)
         std::vector<engine::Vec2> flight;  // hero positions from the release until the next press / the end
     };
     std::vector<Shot> shots;
-    bool won = false;          // the replay reached the win popup
+    bool won = false;  // the replay reached the win popup
     double wonAt = -1;
-    std::string error;         // why the replay could not run (bad level, bad script line)
+    std::string error;  // why the replay could not run (bad level, bad script line)
+
+    // One JSON line, so a child process can hand the view to the editor's window.
+    std::string ToJson() const;
+    static bool FromJson(const std::string& text, SolutionView& out);
 };
 
 // Replays a solution script (the sim script `webline solve --out` writes) on the level through the
@@ -29,11 +33,11 @@ struct SolutionView {
 class SolutionReplay {
   public:
     struct Options {
-        std::string levelPath;   // the level file to play
-        int number = 0;          // played as this level number (health, ads); 0: from the file name
-        std::string scriptText;  // JSON lines
-        double extraSeconds = 8; // played past the last action
-        std::string dataDir;     // a scratch data folder (created; left for the caller to remove)
+        std::string levelPath;    // the level file to play
+        int number = 0;           // played as this level number (health, ads); 0: from the file name
+        std::string scriptText;   // JSON lines
+        double extraSeconds = 8;  // played past the last action
+        std::string dataDir;      // a scratch data folder (created; left for the caller to remove)
     };
     static SolutionView Replay(const Options& options);
 

@@ -30,18 +30,25 @@ struct Recorder : LevelBuilder::OverrideProbe {
         PropertySpec p;
         p.key = key;
         p.defaultValue = fallback;
-        if (kind == "number") p.type = PropertyType::Number;
-        else if (kind == "int") p.type = PropertyType::Int;
+        if (kind == "number")
+            p.type = PropertyType::Number;
+        else if (kind == "int")
+            p.type = PropertyType::Int;
         else if (kind.starts_with("count:")) {
             p.type = PropertyType::Int;
             const size_t a = kind.find(':'), b = kind.find(':', a + 1);
             p.min = std::stoi(kind.substr(a + 1, b - a - 1));
             p.max = std::stoi(kind.substr(b + 1));
-        } else if (kind == "bool") p.type = PropertyType::Bool;
-        else if (kind == "vec2" || kind == "grid") p.type = PropertyType::Vec2;
-        else if (kind == "vec3") p.type = PropertyType::Vec3;
-        else if (kind == "color") p.type = PropertyType::Color;
-        else if (kind == "offset") p.type = PropertyType::Offset;
+        } else if (kind == "bool")
+            p.type = PropertyType::Bool;
+        else if (kind == "vec2" || kind == "grid")
+            p.type = PropertyType::Vec2;
+        else if (kind == "vec3")
+            p.type = PropertyType::Vec3;
+        else if (kind == "color")
+            p.type = PropertyType::Color;
+        else if (kind == "offset")
+            p.type = PropertyType::Offset;
         else if (kind.starts_with("choice:")) {
             p.type = PropertyType::Choice;
             std::string rest = kind.substr(7);
@@ -133,8 +140,9 @@ void TemplateCatalog::Rebuild() {
     Instance() = std::move(c);
 }
 
-std::vector<std::string> TemplateCatalog::CheckOverrides(const std::string& templateName, const json& overrides,
-                                                         const std::string& source, size_t index) {
+std::vector<std::string> TemplateCatalog::CheckOverrides(const std::string& templateName,
+                                                         const json& overrides, const std::string& source,
+                                                         size_t index) {
     if (!Available() || !engine::Resources::Exists(templateName)) return {};
     Recorder rec;
     BuildOnce(templateName, overrides, source, index, rec, [](engine::GameObject*) {});

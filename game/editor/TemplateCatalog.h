@@ -8,15 +8,15 @@ namespace game::editor {
 // What one override key of a template holds, as the template's factory reads it.
 enum class PropertyType {
     Bool,
-    Int,       // a whole number (min/max when bounded, e.g. part counts 1..64)
-    Number,    // any number
-    Choice,    // one text of `choices` (e.g. direction "Left"/"Right")
-    Color,     // "#rrggbb"
-    Vec2,      // [x, y] (a size, a grid of pieces, an offset)
-    Vec3,      // [x, y] or [x, y, z] (angles, positions)
-    Offset,    // [x, y] local to the object, drawn as a handle (a switch-door's door)
-    PointList, // patrol points / boss points / platform nodes, drawn as handles
-    ObjectRef, // the index of another placed object (a crate's occupant), picked by clicking it
+    Int,        // a whole number (min/max when bounded, e.g. part counts 1..64)
+    Number,     // any number
+    Choice,     // one text of `choices` (e.g. direction "Left"/"Right")
+    Color,      // "#rrggbb"
+    Vec2,       // [x, y] (a size, a grid of pieces, an offset)
+    Vec3,       // [x, y] or [x, y, z] (angles, positions)
+    Offset,     // [x, y] local to the object, drawn as a handle (a switch-door's door)
+    PointList,  // patrol points / boss points / platform nodes, drawn as handles
+    ObjectRef,  // the index of another placed object (a crate's occupant), picked by clicking it
 };
 
 struct PropertySpec {

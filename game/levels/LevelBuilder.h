@@ -37,8 +37,9 @@ class LevelBuilder {
         // The factory looked up `key` in the overrides: what it takes ("number", "int", "count:1:64",
         // "bool", "vec2", "vec3", "grid", "color", "choice:A,B", "offset", "patrol", "nodes", "offsets")
         // and the value it uses when the key is absent.
-        virtual void Read(const std::string& key, const std::string& kind, const nlohmann::json& fallback) = 0;
-        // A problem the factory reported, as the level would log it ("<source>: objects[i].overrides.k: ...").
+        virtual void Read(const std::string& key, const std::string& kind,
+                          const nlohmann::json& fallback) = 0;
+        // A problem the factory reported, as the level would log it.
         virtual void Error(const std::string& message) = 0;
     };
     // Builds `templateName` with `overrides` under `parent` as object `index` of the level `source`,

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/editor/LevelDocument.h"
 #include "game/editor/EditorFixture.h"
+#include "game/editor/LevelDocument.h"
 
 namespace {
 
@@ -59,12 +59,19 @@ TEST_F(EditorTest, ADragIsOneStepAndMovesAnEnemyWithItsPatrol) {
     for (int i = 0; i < 10; ++i) ASSERT_TRUE(doc.Move({PieceId::Object(0)}, {0.1f, 0}, 7));
     EXPECT_GT(doc.Revision(), rev);
     EXPECT_EQ(Obj(0)["position"].dump(), "[3,0,0]");
-    EXPECT_EQ(Obj(0)["overrides"]["points"][0]["position"].dump(), "[2,0]") << "patrol points are level positions";
+    EXPECT_EQ(Obj(0)["overrides"]["points"][0]["position"].dump(), "[2,0]")
+        << "patrol points are level positions";
     EXPECT_EQ(Obj(0)["overrides"]["points"][1]["position"].dump(), "[4,0]");
     ASSERT_TRUE(doc.Move({PieceId::Object(0)}, {0.1f, 0}, 8));  // the next drag
     ASSERT_TRUE(doc.Undo());
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Obj(0)["position"].dump(), "[2,0,0]") << "ten moves of one drag undo together";
+    // The same key for other pieces is another step.
+    ASSERT_TRUE(doc.Move({PieceId::Object(0)}, {0.1f, 0}, 5));
+    ASSERT_TRUE(doc.Move({PieceId::Hero()}, {0.1f, 0}, 5));
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Obj(0)["position"].dump(), "[2.1,0,0]");
+    ASSERT_TRUE(doc.Undo());
     // One patrol point dragged alone.
     ASSERT_TRUE(doc.Move({PieceId::Object(0).Point(Points::Patrol, 1)}, {0.25f, 0}, 9));
     EXPECT_EQ(Obj(0)["overrides"]["points"][1]["position"].dump(), "[3.25,0]");
@@ -81,7 +88,8 @@ TEST_F(EditorTest, EditsTheReaderWouldRefuseChangeNothing) {
     EXPECT_FALSE(doc.AddPolygon({{0, 0}, {1, 1}, {2, 2}}, error));
     EXPECT_EQ(error, "room.json: geometry[5].points: the outline encloses no area");
     EXPECT_FALSE(doc.SetField("theme", "jungle", error));
-    EXPECT_EQ(error, "room.json: theme: unknown theme \"jungle\" (known: rooftops, warehouse, laboratory, sewer)");
+    EXPECT_EQ(error,
+              "room.json: theme: unknown theme \"jungle\" (known: rooftops, warehouse, laboratory, sewer)");
     EXPECT_FALSE(doc.Move({PieceId::Hero()}, {20000, 0}));
     EXPECT_EQ(doc.Text(), before);
     EXPECT_FALSE(doc.CanUndo());
@@ -189,6 +197,8 @@ TEST_F(EditorTest, HitTestBoxSelectAndSnap) {
     EXPECT_EQ(onEdge.x, 1.0f) << "the platform's right edge";
     EXPECT_EQ(onEdge.y, 3.25f) << "its top";
     EXPECT_EQ(doc.Snap({1.07f, 3.3f}, 0.5f, 0.1f, {PieceId::Geometry(4)}).x, 1.0f) << "the grid when ignored";
+    EXPECT_EQ(doc.Snap({2.37f, 1.77f}, 0.5f, 0.1f).y, 1.8f) << "the top of the enemy's body";
+    EXPECT_EQ(doc.Snap({2.37f, 1.77f}, 0.5f, 0.1f, {PieceId::Object(0)}).y, 2.0f);
 }
 
 }  // namespace

@@ -19,10 +19,14 @@ class EditorTest : public testing_support::GameFixture {
                "  \"hero\": {\"position\": [-4, 0.5, 0]},\n"
                "  \"camera\": {\"minPos\": [0, 0, 0], \"maxPos\": [0, 4, 0]},\n"
                "  \"geometry\": [\n"
-               "    {\"type\": \"box\", \"position\": [0, -3], \"size\": [11.5, 6], \"palette\": \"ground\"},\n"
-               "    {\"type\": \"box\", \"position\": [-5.5, 5], \"size\": [0.5, 22], \"palette\": \"wall\"},\n"
-               "    {\"type\": \"box\", \"position\": [5.5, 5], \"size\": [0.5, 22], \"palette\": \"wall\"},\n"
-               "    {\"type\": \"box\", \"position\": [0, 12.5], \"size\": [11.5, 3], \"palette\": \"ceiling\"}" +
+               "    {\"type\": \"box\", \"position\": [0, -3], \"size\": [11.5, 6], \"palette\": "
+               "\"ground\"},\n"
+               "    {\"type\": \"box\", \"position\": [-5.5, 5], \"size\": [0.5, 22], \"palette\": "
+               "\"wall\"},\n"
+               "    {\"type\": \"box\", \"position\": [5.5, 5], \"size\": [0.5, 22], \"palette\": "
+               "\"wall\"},\n"
+               "    {\"type\": \"box\", \"position\": [0, 12.5], \"size\": [11.5, 3], \"palette\": "
+               "\"ceiling\"}" +
                extraGeometry +
                "\n  ],\n"
                "  \"objects\": [" +

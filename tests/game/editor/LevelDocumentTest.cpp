@@ -2,9 +2,10 @@
 
 #include <filesystem>
 
+#include "game/editor/EditorFixture.h"
 #include "game/editor/LevelDocument.h"
 #include "support/TempDir.h"
-#include "game/editor/EditorFixture.h"
+#include "support/WeblineRun.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ TEST_F(EditorTest, LoadErrorsAreTheReadersOwn) {
 }
 
 TEST_F(EditorTest, SaveRefusesWhatTheTemplatesWouldRejectAndWritesWhatTheReaderReads) {
-    Open(Room(R"(    {"template": "Objects/WoodenCrate", "position": [0, 0.6, 0], "overrides": {"occupant": 5}})"));
+    Open(Room(
+        R"(    {"template": "Objects/WoodenCrate", "position": [0, 0.6, 0], "overrides": {"occupant": 5}})"));
     std::string text, error;
     EXPECT_FALSE(doc.Save(text, error));
     EXPECT_EQ(error, "room.json: objects[0].overrides.occupant: needs the index of a placed normal enemy");
@@ -79,18 +81,57 @@ TEST_F(EditorTest, SaveRefusesWhatTheTemplatesWouldRejectAndWritesWhatTheReaderR
     EXPECT_FALSE(again.Json()["objects"][0].contains("overrides")) << "an emptied overrides block goes away";
 }
 
+TEST_F(EditorTest, AFileInAnotherLayoutIsSavedInTheShippedOneOnceAndForAll) {
+    Open(
+        "{\"version\":1,\"name\":\"间\",\"hero\":{\"position\":[0,0.50,0]},\n"
+        "\"camera\":{\"minPos\":[0,0,0],\"maxPos\":[0,4,0]},\"geometry\":[{\"type\":\"box\",\"size\":[4,1.0]}"
+        "]}");
+    const std::string once = doc.Text();
+    EXPECT_EQ(once,
+              "{\n  \"version\": 1,\n  \"name\": \"间\",\n  \"hero\": {\"position\": [0, 0.5, 0]},\n"
+              "  \"camera\": {\"minPos\": [0, 0, 0], \"maxPos\": [0, 4, 0]},\n"
+              "  \"geometry\": [\n    {\"type\": \"box\", \"size\": [4, 1.0]}\n  ]\n}\n");
+    game::editor::LevelDocument again;
+    std::string error;
+    ASSERT_TRUE(again.Load(once, "room.json", error)) << error;
+    EXPECT_EQ(again.Text(), once);
+}
+
+// What the editor saves, the game builds without a complaint.
+TEST_F(EditorTest, AnEditedLevelPlaysInTheSim) {
+    std::string error;
+    ASSERT_TRUE(doc.LoadFile((LEVELS / "level15.json").string(), error)) << error;
+    int gunner = -1, crate = -1, axe = -1;
+    ASSERT_TRUE(doc.Place("Enemies/GunNormalEnemy", {4, 6}, &gunner));
+    ASSERT_TRUE(doc.SetProperty(gunner, "direction", "Left", error)) << error;
+    ASSERT_TRUE(doc.LinkSwitchDoor(0, {1, 1.5f}, error)) << error;
+    ASSERT_TRUE(doc.Place("Objects/WoodenCrate", {-3, 8.1f}, &crate));
+    ASSERT_TRUE(doc.Place("Enemies/AxeNormalEnemy", {0, 0}, &axe));
+    ASSERT_TRUE(doc.SetOccupant(crate, axe, error)) << error;
+    ASSERT_TRUE(doc.AddPoint(PieceId::Object(1), PieceId::Points::Patrol, -1, {2, 0}, error)) << error;
+    testing_support::TempDir tmp;
+    const std::string path = tmp.File("level15.json");
+    ASSERT_TRUE(doc.SaveFile(path, error)) << error;
+    const auto run = testing_support::RunWebline("sim --data-dir " + tmp.File("data") + " --level " + path +
+                                                 " --set CountTutorialFinish=3 --seconds 5");
+    EXPECT_EQ(run.status, 0) << run.output;
+}
+
 TEST_F(EditorTest, ANewLevelIsAPlayableRoomInTheShippedLayout) {
     std::string text, error;
     ASSERT_TRUE(doc.Save(text, error)) << error;
-    EXPECT_NE(text.find("  \"geometry\": [\n    {\"type\": \"box\", \"position\": [0, -3], \"size\": [11.5, 6]"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("  \"geometry\": [\n    {\"type\": \"box\", \"position\": [0, -3], \"size\": [11.5, 6]"),
+        std::string::npos)
         << text;
     EXPECT_NE(text.find("  \"objects\": []\n}\n"), std::string::npos) << text;
     int placed = -1;
     ASSERT_TRUE(doc.Place("Enemies/GunNormalEnemy", {2, 0}, &placed));
     ASSERT_TRUE(doc.Save(text, error));
-    EXPECT_NE(text.find("  \"objects\": [\n    {\"template\": \"Enemies/GunNormalEnemy\", \"position\": [2, 0, 0]}\n  ]"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find(
+            "  \"objects\": [\n    {\"template\": \"Enemies/GunNormalEnemy\", \"position\": [2, 0, 0]}\n  ]"),
+        std::string::npos)
         << text;
 }
 

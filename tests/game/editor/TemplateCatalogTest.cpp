@@ -4,9 +4,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "game/editor/EditorFixture.h"
 #include "game/editor/TemplateCatalog.h"
 #include "game/levels/LevelBuilder.h"
-#include "game/editor/EditorFixture.h"
 
 namespace {
 
@@ -75,8 +75,8 @@ TEST_F(EditorTest, ASwitchDoorsDoorStandsAtItsOffset) {
         void Error(const std::string&) override {}
     } probe;
     const auto doorX = [&](const nlohmann::json& overrides) {
-        engine::GameObject* go = game::LevelBuilder::Probe("Objects/SwitchDoor", overrides, "room.json", 0,
-                                                           nullptr, probe);
+        engine::GameObject* go =
+            game::LevelBuilder::Probe("Objects/SwitchDoor", overrides, "room.json", 0, nullptr, probe);
         for (engine::Transform* t : go->transform()->children())
             if (t->gameObject()->name == "Door") return t->localPosition();
         return engine::Vec3{-99, -99, -99};
