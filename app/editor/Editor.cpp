@@ -14,60 +14,32 @@
 
 #include "app/SimScript.h"
 #include "engine/core/Log.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/render/RigidbodyPoseProvider.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/GameSession.h"
 #include "game/common/Strings.h"
+#include "game/editor/TemplateCatalog.h"
 #include "game/levels/LevelBuilder.h"
-#include "game/levels/LevelReader.h"
-#include "game/prefabs/bosses/BossTemplates.h"
-#include "game/prefabs/enemies/EnemyTemplates.h"
-#include "game/prefabs/objects/ObjectTemplates.h"
 
 namespace app::editor {
 
 namespace fs = std::filesystem;
-using json = nlohmann::ordered_json;
+using json = nlohmann::json;
 using engine::Color;
 using engine::Vec2;
+using game::editor::PropertyType;
 
 namespace {
 
 constexpr float TOP = 34, BOTTOM = 26, PALETTE_W = 190, PANEL_W = 320;
-constexpr float ROW = 26, THUMB = 64;
-constexpr int THUMB_PX = 96;
+constexpr float ROW = 26, THUMB = 52;
+constexpr int THUMB_PX = 96, PALETTE_COLUMNS = 3;
 
 const Color PANEL{0.07f, 0.08f, 0.11f, 0.92f};
-const Color PANEL_LINE{0.25f, 0.28f, 0.36f, 1};
-const Color TEXT{0.92f, 0.93f, 0.96f, 1};
-const Color DIM{0.62f, 0.65f, 0.72f, 1};
 const Color ACCENT{0.98f, 0.78f, 0.20f, 1};
-const Color BAD{1.0f, 0.35f, 0.32f, 1};
-const Color GOOD{0.45f, 0.90f, 0.50f, 1};
-const Color SELECT{0.30f, 0.75f, 1.0f, 1};
-const Color GRID{1, 1, 1, 0.07f};
-const Color GRID_MAJOR{1, 1, 1, 0.16f};
-
-const std::vector<std::string>& PaletteNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n(std::begin(game::EnemyTemplates::KINDS), std::end(game::EnemyTemplates::KINDS));
-        for (const char* b : {game::BossTemplates::GOBLIN, game::BossTemplates::BOMB_GOBLIN,
-                              game::BossTemplates::VENOM, game::BossTemplates::DOCTER})
-            n.push_back(b);
-        using O = game::ObjectTemplates;
-        for (const char* o : {O::WoodenBox, O::WoodenCrate, O::GroundBoxRow, O::WoodBridge, O::IronBar,
-                              O::Dumbbell, O::Spike, O::KillObject, O::Laser, O::LaserCouple, O::SwitchDoor,
-                              O::MovingPlatform, O::Rotator, O::TimedWall})
-            n.push_back(o);
-        return n;
-    }();
-    return names;
-}
 
 bool IsEnemy(const std::string& t) {
     return t.rfind("Enemies/", 0) == 0 || t.rfind("Bosses/", 0) == 0;
@@ -84,24 +56,30 @@ std::string Str(const std::string& key) {
     return game::Strings::Get(key);
 }
 
-Vec2 ToVec2(const json& a, Vec2 def = {}) {
-    if (!a.is_array() || a.size() < 2 || !a[0].is_number() || !a[1].is_number()) return def;
-    return {a[0].get<float>(), a[1].get<float>()};
+// Numbers to at most four decimals, so a default read as a float shows as 0.12, not 0.1199999973.
+template <typename J>
+J Rounded(const J& j) {
+    if (j.is_number_float()) return J(std::round(j.template get<double>() * 10000.0) / 10000.0);
+    if (!j.is_structured()) return j;
+    J out = j;
+    for (auto& v : out) v = Rounded(v);
+    return out;
 }
 
-// Keeps a number short in the file: 2.5, not 2.5000000001.
-double Tidy(float v) {
-    return std::round(static_cast<double>(v) * 1000.0) / 1000.0;
+template <typename J>
+std::string Compact(const J& j) {
+    return Rounded(j).dump(-1, ' ', false, J::error_handler_t::replace);
 }
 
-json Point(Vec2 v, bool three) {
-    json a = json::array({Tidy(v.x), Tidy(v.y)});
-    if (three) a.push_back(0);
-    return a;
-}
-
-std::string Compact(const json& j) {
-    return j.dump(-1, ' ', false, json::error_handler_t::replace);
+// What a typed field means: JSON when it reads as JSON, "1, 2" as [1, 2], a bare word as a text.
+json ParseTyped(const std::string& text, PropertyType type) {
+    json v = json::parse(text, nullptr, false);
+    if (!v.is_discarded()) return v;
+    if (type == PropertyType::Vec2 || type == PropertyType::Vec3 || type == PropertyType::Offset) {
+        v = json::parse("[" + text + "]", nullptr, false);
+        if (!v.is_discarded()) return v;
+    }
+    return text;
 }
 
 }  // namespace
@@ -124,145 +102,81 @@ engine::Vec2 Editor::WorldToScreen(engine::Vec2 w) const {
     return canvas_ ? canvas_->WorldToScreen(w) : w;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Document and history
-
-void Editor::NewLevel() {
-    doc_ = json::parse(R"({
-  "version": 1,
-  "name": "New level",
-  "theme": "rooftops",
-  "hero": {"position": [-3.5, 0.5, 0], "rotation": [0, 90, 0]},
-  "camera": {"minPos": [0, 0, 0], "maxPos": [0, 6, 0]},
-  "geometry": [
-    {"type": "box", "position": [0, -3], "size": [11.5, 6], "tag": "Ground", "palette": "ground"},
-    {"type": "box", "position": [-5.5, 6], "size": [0.5, 24], "tag": "Ground", "palette": "wall"},
-    {"type": "box", "position": [5.5, 6], "size": [0.5, 24], "tag": "Ground", "palette": "wall"},
-    {"type": "box", "position": [0, 16.5], "size": [11.5, 3], "tag": "Ground", "palette": "ceiling"}
-  ],
-  "objects": []
-})");
+bool Editor::PalettePoint(const std::string& name, engine::Vec2& px) const {
+    for (size_t i = 0; i < palette_.size(); ++i)
+        if (palette_[i].name == name) {
+            // Laid out as DrawOverlay lays it out (also before the first frame).
+            const float cellW = (PALETTE_W - 8) / PALETTE_COLUMNS, cellH = THUMB + 16;
+            px = {4 + static_cast<float>(i % PALETTE_COLUMNS) * cellW + cellW / 2,
+                  TOP + 28 + static_cast<float>(i / PALETTE_COLUMNS) * cellH + THUMB / 2};
+            return true;
+        }
+    return false;
 }
+
+bool Editor::FieldPoint(const std::string& key, engine::Vec2& px) const {
+    for (const Field& f : fields_)
+        if (f.key == key && f.y > 0) {
+            px = {static_cast<float>(backend_.Width()) - PANEL_W / 2, f.y + 25};
+            return true;
+        }
+    return false;
+}
+
+int Editor::LevelNumber() const {
+    const std::string stem = fs::path(options_.file).stem().string();
+    if (stem.rfind("level", 0) == 0 && stem.size() > 5) return std::max(1, std::atoi(stem.c_str() + 5));
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Document
 
 bool Editor::Open(std::string& error) {
     if (options_.file.empty() || !fs::exists(options_.file)) {
-        NewLevel();
-        savedText_.clear();
-        if (!options_.file.empty()) SetStatus(game::Strings::Format("editor.status.new", options_.file));
+        // A new room, named for the file it will be saved as.
+        if (!options_.file.empty() && !doc_.Load(doc_.Text(), options_.file, error)) return false;
+        doc_.MarkSaved();
+        SetStatus(options_.file.empty() ? Str("editor.status.untitled")
+                                        : game::Strings::Format("editor.status.new", options_.file));
     } else {
-        std::ifstream in(options_.file, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        const std::string text = ss.str();
-        game::LevelFile check;
-        if (!in || !game::LevelReader::Parse(text, options_.file, check, error)) {
-            if (error.empty()) error = options_.file + ": cannot be read";
-            return false;
-        }
-        doc_ = json::parse(text, nullptr, false);
-        savedText_ = text;
+        if (!doc_.LoadFile(options_.file, error)) return false;
         SetStatus(game::Strings::Format("editor.status.opened", options_.file));
     }
     Refresh();
-    // The view starts on the hero's start, the whole room's height in sight.
-    canvas_->centre = {0, level_.heroPosition.y + 6};
-    canvas_->visibleHeight = std::max(22.0f, level_.cameraMaxPos.y - level_.cameraMinPos.y + 16);
-    canvas_->centre.y = (level_.cameraMinPos.y + level_.cameraMaxPos.y) * 0.5f + 2;
+    const game::LevelFile& level = doc_.Level();
+    // The view starts on the whole of the camera's travel.
+    canvas_->centre = {0, (level.cameraMinPos.y + level.cameraMaxPos.y) * 0.5f + 2};
+    canvas_->visibleHeight = std::max(22.0f, level.cameraMaxPos.y - level.cameraMinPos.y + 16);
     return true;
 }
 
-std::string Editor::DocText() const {
-    // One geometry piece or object per line, as the shipped files are written.
-    std::string out = "{\n";
-    bool first = true;
-    for (auto it = doc_.begin(); it != doc_.end(); ++it) {
-        if (!first) out += ",\n";
-        first = false;
-        out += "  \"" + it.key() + "\": ";
-        if ((it.key() == "geometry" || it.key() == "objects") && it->is_array() && !it->empty()) {
-            out += "[\n";
-            for (size_t i = 0; i < it->size(); ++i)
-                out += "    " + (*it)[i].dump(-1, ' ', false, json::error_handler_t::replace) +
-                       (i + 1 < it->size() ? ",\n" : "\n");
-            out += "  ]";
-        } else {
-            out += it->dump(-1, ' ', false, json::error_handler_t::replace);
-        }
-    }
-    out += "\n}\n";
-    // nlohmann writes "a":1; the shipped files read "a": 1, [1, 2].
-    std::string spaced;
-    spaced.reserve(out.size() + out.size() / 8);
-    bool inString = false;
-    for (size_t i = 0; i < out.size(); ++i) {
-        const char c = out[i];
-        spaced += c;
-        if (c == '"' && (i == 0 || out[i - 1] != '\\')) inString = !inString;
-        if (!inString && (c == ':' || c == ',') && i + 1 < out.size() && out[i + 1] != '\n' && out[i + 1] != ' ')
-            spaced += ' ';
-    }
-    return spaced;
-}
-
-bool Editor::Commit(const json& next, const std::string& what) {
-    if (next == doc_) return false;
-    if (what.empty() || what != mergeKey_ || undo_.empty()) undo_.push_back(Compact(doc_));
-    mergeKey_ = what;
-    redo_.clear();
-    doc_ = next;
-    Refresh();
-    return true;
-}
-
-void Editor::Undo() {
-    if (undo_.empty()) return SetStatus(Str("editor.status.nothingToUndo"));
-    redo_.push_back(Compact(doc_));
-    doc_ = json::parse(undo_.back());
-    undo_.pop_back();
-    mergeKey_.clear();
-    Refresh();
-    SetStatus(Str("editor.status.undone"));
-}
-
-void Editor::Redo() {
-    if (redo_.empty()) return SetStatus(Str("editor.status.nothingToRedo"));
-    undo_.push_back(Compact(doc_));
-    doc_ = json::parse(redo_.back());
-    redo_.pop_back();
-    mergeKey_.clear();
-    Refresh();
-    SetStatus(Str("editor.status.redone"));
-}
-
-// Reads the document as the game would and redraws it; a document the reader refuses keeps the
-// last good picture and shows the message.
+// Redraws the level and reruns the checks when the document changed since the last look.
 void Editor::Refresh() {
-    const std::string source = options_.file.empty() ? "new level" : options_.file;
-    game::LevelFile next;
-    std::string error;
-    levelErrorField_.clear();
-    if (!game::LevelReader::FromJson(nlohmann::json::parse(Compact(doc_)), source, next, error)) {
-        levelError_ = error;
-    } else {
-        level_ = std::move(next);
-        levelError_.clear();
-        if (!canvas_->Rebuild(level_, error)) levelError_ = error;
+    if (!canvas_) return;
+    if (doc_.Revision() != drawnRevision_) {
+        drawnRevision_ = doc_.Revision();
+        drawError_.clear();
+        std::string error;
+        if (!canvas_->Rebuild(doc_.Level(), error)) drawError_ = error;
+        checks_ = game::editor::LiveChecks::Run(doc_.Level());
+        // Pieces that no longer exist leave the selection.
+        const game::LevelFile& level = doc_.Level();
+        std::erase_if(selection_, [&](const PieceId& p) {
+            return (p.kind == PieceId::Kind::Geometry && p.index >= static_cast<int>(level.geometry.size())) ||
+                   (p.kind == PieceId::Kind::Object && p.index >= static_cast<int>(level.objects.size()));
+        });
+        BuildFields();
     }
-    if (!levelError_.empty()) {
-        // "file: objects[3].overrides.health: …" → the field after the source.
-        const std::string prefix = source + ": ";
-        if (levelError_.rfind(prefix, 0) == 0) {
-            const std::string rest = levelError_.substr(prefix.size());
-            levelErrorField_ = rest.substr(0, rest.find(": "));
-        }
+}
+
+void Editor::Report(bool ok, const std::string& error, const std::string& done) {
+    if (ok) {
+        if (!done.empty()) SetStatus(done);
+    } else if (!error.empty()) {
+        SetStatus(error, true);
     }
-    // Pieces that no longer exist leave the selection.
-    const int geometry = doc_.contains("geometry") ? static_cast<int>(doc_["geometry"].size()) : 0;
-    const int objects = doc_.contains("objects") ? static_cast<int>(doc_["objects"].size()) : 0;
-    std::erase_if(selection_, [&](const Piece& p) {
-        return (p.kind == Piece::Kind::Geometry && p.index >= geometry) ||
-               (p.kind == Piece::Kind::Object && p.index >= objects);
-    });
+    Refresh();
     BuildFields();
 }
 
@@ -271,15 +185,9 @@ bool Editor::Save() {
         SetStatus(Str("editor.status.noFile"), true);
         return false;
     }
-    const std::string text = DocText();
-    game::LevelFile check;
-    std::string error;
-    if (!game::LevelReader::Parse(text, options_.file, check, error)) {
+    std::string text, error;
+    if (!doc_.Save(text, error)) {
         SetStatus(game::Strings::Format("editor.status.refused", error), true);
-        return false;
-    }
-    if (!levelError_.empty()) {
-        SetStatus(game::Strings::Format("editor.status.refused", levelError_), true);
         return false;
     }
     std::error_code ec;
@@ -297,13 +205,14 @@ bool Editor::Save() {
     }
     fs::rename(tmp, options_.file, ec);
     if (ec) {
+        fs::remove(tmp, ec);
         SetStatus(game::Strings::Format("editor.status.cannotWrite", options_.file), true);
         return false;
     }
-    savedText_ = text;
+    doc_.MarkSaved();
     std::string note = game::Strings::Format("editor.status.saved", options_.file);
     // The solution found for exactly this level goes beside it, where the solution tests look.
-    if (!solution_.empty() && solutionFor_ == text) {
+    if (!solution_.empty() && solutionRevision_ == doc_.Revision()) {
         const fs::path p(options_.file);
         const fs::path out = p.parent_path() / "solutions" / (p.stem().string() + ".jsonl");
         fs::create_directories(out.parent_path(), ec);
@@ -311,267 +220,59 @@ bool Editor::Save() {
         s << solution_;
         if (s.flush())
             note += " " + game::Strings::Format("editor.status.savedSolution", out.string());
+        else
+            return SetStatus(game::Strings::Format("editor.status.cannotWrite", out.string()), true), false;
     }
     SetStatus(note);
     return true;
 }
 
 // ---------------------------------------------------------------------------------------------
-// Pieces
+// Editing
 
-engine::Vec2 Editor::PiecePosition(const json& doc, const Piece& p) const {
-    switch (p.kind) {
-        case Piece::Kind::Hero:
-            return ToVec2(doc["hero"]["position"]);
-        case Piece::Kind::Geometry:
-            return ToVec2(doc["geometry"][static_cast<size_t>(p.index)]["position"]);
-        case Piece::Kind::Object:
-            return ToVec2(doc["objects"][static_cast<size_t>(p.index)]["position"]);
-    }
-    return {};
+float Editor::Tolerance() const {
+    return 6.0f / canvas_->PixelsPerMetre();
 }
 
-void Editor::SetPiecePosition(json& doc, const Piece& p, engine::Vec2 v) const {
-    switch (p.kind) {
-        case Piece::Kind::Hero:
-            doc["hero"]["position"] = Point(v, true);
-            break;
-        case Piece::Kind::Geometry:
-            doc["geometry"][static_cast<size_t>(p.index)]["position"] = Point(v, false);
-            break;
-        case Piece::Kind::Object: {
-            json& o = doc["objects"][static_cast<size_t>(p.index)];
-            o["position"] = Point(v, o["position"].is_array() && o["position"].size() == 3);
-            break;
-        }
-    }
-}
-
-// Everything under a world point, topmost first: objects, then the hero, then geometry.
-std::vector<Editor::Piece> Editor::HitAll(engine::Vec2 w) const {
-    std::vector<Piece> hits;
-    const int objects = static_cast<int>(level_.objects.size());
-    for (int i = objects - 1; i >= 0; --i) {
-        const auto& o = level_.objects[static_cast<size_t>(i)];
-        const bool enemy = IsEnemy(o.templateName);
-        // Enemies stand on their position; objects are centred on it.
-        const float halfW = enemy ? 0.5f : 0.7f, lo = enemy ? 0 : -0.7f, hi = enemy ? 1.9f : 0.7f;
-        if (w.x >= o.position.x - halfW && w.x <= o.position.x + halfW && w.y >= o.position.y + lo &&
-            w.y <= o.position.y + hi)
-            hits.push_back({Piece::Kind::Object, i});
-    }
-    if (std::abs(w.x - level_.heroPosition.x) < 0.5f && std::abs(w.y - level_.heroPosition.y) < 0.8f)
-        hits.push_back({Piece::Kind::Hero, 0});
-    for (int i = static_cast<int>(level_.geometry.size()) - 1; i >= 0; --i) {
-        const auto& s = level_.geometry[static_cast<size_t>(i)];
-        const float a = -s.rotation * 3.14159265f / 180.0f;
-        const Vec2 d{w.x - s.position.x, w.y - s.position.y};
-        const Vec2 l{d.x * std::cos(a) - d.y * std::sin(a), d.x * std::sin(a) + d.y * std::cos(a)};
-        bool inside = false;
-        if (s.kind == game::LevelFile::ShapeKind::Box) {
-            inside = std::abs(l.x) <= s.size.x * 0.5f && std::abs(l.y) <= s.size.y * 0.5f;
-        } else {
-            for (size_t k = 0, j = s.points.size() - 1; k < s.points.size(); j = k++) {
-                const Vec2 pk = s.points[k], pj = s.points[j];
-                if ((pk.y > l.y) != (pj.y > l.y) && l.x < (pj.x - pk.x) * (l.y - pk.y) / (pj.y - pk.y) + pk.x)
-                    inside = !inside;
-            }
-        }
-        if (inside) hits.push_back({Piece::Kind::Geometry, i});
-    }
-    return hits;
-}
-
-bool Editor::Hit(engine::Vec2 w, Piece& out) const {
-    const std::vector<Piece> hits = HitAll(w);
-    if (hits.empty()) return false;
-    out = hits.front();
-    return true;
-}
-
-void Editor::PickBox(engine::Vec2 a, engine::Vec2 b) {
-    const float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x), y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-    selection_.clear();
-    auto inside = [&](Vec2 p) { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; };
-    for (size_t i = 0; i < level_.objects.size(); ++i)
-        if (inside({level_.objects[i].position.x, level_.objects[i].position.y}))
-            selection_.push_back({Piece::Kind::Object, static_cast<int>(i)});
-    for (size_t i = 0; i < level_.geometry.size(); ++i)
-        if (inside(level_.geometry[i].position)) selection_.push_back({Piece::Kind::Geometry, static_cast<int>(i)});
-    if (inside({level_.heroPosition.x, level_.heroPosition.y})) selection_.push_back({Piece::Kind::Hero, 0});
-    BuildFields();
-}
-
-// To the grid, and onto the nearest edge of another piece when one is closer than a grid step.
 engine::Vec2 Editor::Snap(engine::Vec2 w) const {
     if (!snap_) return w;
-    Vec2 s{std::round(w.x / grid_) * grid_, std::round(w.y / grid_) * grid_};
-    float bestX = grid_ * 0.5f, bestY = grid_ * 0.5f;
-    for (const auto& g : level_.geometry) {
-        if (g.kind != game::LevelFile::ShapeKind::Box || g.rotation != 0) continue;
-        for (float ex : {g.position.x - g.size.x * 0.5f, g.position.x + g.size.x * 0.5f})
-            if (std::abs(ex - w.x) < bestX) bestX = std::abs(ex - w.x), s.x = ex;
-        for (float ey : {g.position.y - g.size.y * 0.5f, g.position.y + g.size.y * 0.5f})
-            if (std::abs(ey - w.y) < bestY) bestY = std::abs(ey - w.y), s.y = ey;
-    }
-    return s;
-}
-
-void Editor::MoveSelection(engine::Vec2 delta, bool merge) {
-    if (selection_.empty()) return;
-    json next = merge ? moveStart_ : doc_;
-    for (const Piece& p : selection_) {
-        const Vec2 at = PiecePosition(next, p);
-        SetPiecePosition(next, p, {at.x + delta.x, at.y + delta.y});
-    }
-    std::string key = "move";
-    for (const Piece& p : selection_) key += ":" + std::to_string(static_cast<int>(p.kind)) + "/" + std::to_string(p.index);
-    Commit(next, merge ? key : "");
-}
-
-void Editor::RotateSelection(float degrees) {
-    json next = doc_;
-    for (const Piece& p : selection_) {
-        if (p.kind == Piece::Kind::Geometry) {
-            json& g = next["geometry"][static_cast<size_t>(p.index)];
-            g["rotation"] = Tidy(std::fmod((g.value("rotation", 0.0f) + degrees), 360.0f));
-        } else if (p.kind == Piece::Kind::Object) {
-            json& o = next["objects"][static_cast<size_t>(p.index)];
-            json r = o.contains("rotation") ? o["rotation"] : json::array({0, 0, 0});
-            if (!r.is_array() || r.size() != 3) r = json::array({0, 0, 0});
-            r[2] = Tidy(std::fmod(r[2].get<float>() + degrees, 360.0f));
-            o["rotation"] = r;
-        }
-    }
-    if (Commit(next, "")) SetStatus(Str("editor.status.rotated"));
-}
-
-void Editor::FlipSelection() {
-    json next = doc_;
-    for (const Piece& p : selection_) {
-        if (p.kind == Piece::Kind::Hero) {
-            json& r = next["hero"]["rotation"];
-            const float y = r.is_array() && r.size() == 3 ? r[1].get<float>() : 90;
-            r = json::array({0, y > 0 ? -90 : 90, 0});
-        } else if (p.kind == Piece::Kind::Object) {
-            json& o = next["objects"][static_cast<size_t>(p.index)];
-            if (IsEnemy(o.value("template", ""))) {
-                json& ov = o["overrides"];
-                if (!ov.is_object()) ov = json::object();
-                ov["direction"] = ov.value("direction", "Right") == "Left" ? "Right" : "Left";
-            } else {
-                json r = o.contains("rotation") ? o["rotation"] : json::array({0, 0, 0});
-                if (!r.is_array() || r.size() != 3) r = json::array({0, 0, 0});
-                r[1] = r[1].get<float>() == 0 ? 180 : 0;
-                o["rotation"] = r;
-            }
-        }
-    }
-    if (Commit(next, "")) SetStatus(Str("editor.status.flipped"));
-}
-
-void Editor::DuplicateSelection() {
-    json next = doc_;
-    std::vector<Piece> copies;
-    for (const Piece& p : selection_) {
-        if (p.kind == Piece::Kind::Hero) continue;
-        const char* list = p.kind == Piece::Kind::Geometry ? "geometry" : "objects";
-        json copy = next[list][static_cast<size_t>(p.index)];
-        const Vec2 at = ToVec2(copy["position"]);
-        copy["position"] = Point({at.x + 1, at.y}, copy["position"].size() == 3);
-        // A copied crate does not share its occupant.
-        if (copy.contains("overrides") && copy["overrides"].is_object()) copy["overrides"].erase("occupant");
-        next[list].push_back(copy);
-        copies.push_back({p.kind, static_cast<int>(next[list].size()) - 1});
-    }
-    if (Commit(next, "")) {
-        selection_ = copies;
-        BuildFields();
-        SetStatus(Str("editor.status.duplicated"));
-    }
-}
-
-void Editor::DeleteSelection() {
-    json next = doc_;
-    std::vector<int> geometry, objects;
-    for (const Piece& p : selection_)
-        (p.kind == Piece::Kind::Geometry ? geometry : objects).push_back(p.index);
-    std::erase_if(objects, [&](int) { return false; });
-    std::sort(geometry.rbegin(), geometry.rend());
-    std::vector<int> gone;
-    for (const Piece& p : selection_)
-        if (p.kind == Piece::Kind::Object) gone.push_back(p.index);
-    std::sort(gone.rbegin(), gone.rend());
-    for (int g : geometry) next["geometry"].erase(static_cast<size_t>(g));
-    for (int o : gone) next["objects"].erase(static_cast<size_t>(o));
-    // Crate occupants name objects by index: renumber them past the removed ones, drop removed ones.
-    for (json& o : next["objects"]) {
-        if (!o.contains("overrides") || !o["overrides"].is_object() || !o["overrides"].contains("occupant")) continue;
-        json& occ = o["overrides"]["occupant"];
-        if (!occ.is_number_integer()) continue;
-        int at = occ.get<int>();
-        if (std::find(gone.begin(), gone.end(), at) != gone.end()) {
-            o["overrides"].erase("occupant");
-            continue;
-        }
-        at -= static_cast<int>(std::count_if(gone.begin(), gone.end(), [at](int g) { return g < at; }));
-        occ = at;
-    }
-    if (Commit(next, "")) {
-        selection_.clear();
-        BuildFields();
-        SetStatus(Str("editor.status.deleted"));
-    }
+    return doc_.Snap(w, grid_, grid_ * 0.5f, selection_);
 }
 
 void Editor::PlaceTemplate(const std::string& name, engine::Vec2 world) {
-    json next = doc_;
-    json o = json::object();
-    o["template"] = name;
-    o["position"] = Point(Snap(world), true);
-    if (name.rfind("Enemies/", 0) == 0)
-        o["overrides"] = json::object({{"direction", world.x > level_.heroPosition.x ? "Left" : "Right"}});
-    if (!next["objects"].is_array()) next["objects"] = json::array();
-    next["objects"].push_back(o);
-    if (Commit(next, "")) {
-        selection_ = {{Piece::Kind::Object, static_cast<int>(next["objects"].size()) - 1}};
-        BuildFields();
-        SetStatus(game::Strings::Format("editor.status.placed", ShortName(name)));
+    int created = -1;
+    // An enemy faces the hero's start, as the shipped rooms' enemies do (unturned, it would stand
+    // edge-on to the view).
+    const json overrides = name.rfind("Enemies/", 0) == 0
+                               ? json{{"direction", world.x > doc_.Level().heroPosition.x ? "Left" : "Right"}}
+                               : json();
+    if (!doc_.Place(name, Snap(world), &created, overrides)) {
+        SetStatus(game::Strings::Format("editor.status.cannotPlace", name), true);
+        return;
     }
+    selection_ = {PieceId::Object(created)};
+    Report(true, "", game::Strings::Format("editor.status.placed", ShortName(name)));
 }
 
 // The link tool: a switch's door goes where the click is; a crate takes the clicked enemy inside.
 void Editor::LinkTo(engine::Vec2 world) {
-    if (selection_.size() != 1 || selection_[0].kind != Piece::Kind::Object) {
+    if (selection_.size() != 1 || selection_[0].kind != PieceId::Kind::Object) {
         SetStatus(Str("editor.status.linkNeedsOne"), true);
         return;
     }
-    const size_t at = static_cast<size_t>(selection_[0].index);
-    json next = doc_;
-    json& o = next["objects"][at];
-    const std::string t = o.value("template", "");
-    if (!o.contains("overrides") || !o["overrides"].is_object()) o["overrides"] = json::object();
-    if (t == game::ObjectTemplates::SwitchDoor) {
-        const Vec2 from = ToVec2(o["position"]);
-        const Vec2 door = Snap(world);
-        o["overrides"]["doorOffset"] = json::array({Tidy(door.x - from.x), Tidy(door.y - from.y)});
-        if (Commit(next, "")) SetStatus(Str("editor.status.linkedDoor"));
-    } else if (t == game::ObjectTemplates::WoodenCrate) {
-        Piece hit;
-        const std::vector<Piece> hits = HitAll(world);
-        auto enemy = std::find_if(hits.begin(), hits.end(), [&](const Piece& p) {
-            return p.kind == Piece::Kind::Object &&
-                   level_.objects[static_cast<size_t>(p.index)].templateName.rfind("Enemies/", 0) == 0;
-        });
-        if (enemy == hits.end()) {
+    const int at = selection_[0].index;
+    const std::string t = doc_.Level().objects[static_cast<size_t>(at)].templateName;
+    std::string error;
+    if (t == "Objects/SwitchDoor") {
+        Report(doc_.LinkSwitchDoor(at, Snap(world), error), error, Str("editor.status.linkedDoor"));
+    } else if (t == "Objects/WoodenCrate") {
+        const PieceId hit = doc_.HitTest(world, Tolerance());
+        if (hit.kind != PieceId::Kind::Object ||
+            !IsEnemy(doc_.Level().objects[static_cast<size_t>(hit.index)].templateName)) {
             SetStatus(Str("editor.status.pickEnemy"), true);
             return;
         }
-        o["overrides"]["occupant"] = enemy->index;
-        json& e = next["objects"][static_cast<size_t>(enemy->index)];
-        if (!e.contains("overrides") || !e["overrides"].is_object()) e["overrides"] = json::object();
-        e["overrides"]["inWoodenCrate"] = true;
-        if (Commit(next, "")) SetStatus(Str("editor.status.linkedOccupant"));
+        Report(doc_.SetOccupant(at, hit.index, error), error, Str("editor.status.linkedOccupant"));
     } else {
         SetStatus(Str("editor.status.linkNeedsOne"), true);
         return;
@@ -579,36 +280,30 @@ void Editor::LinkTo(engine::Vec2 world) {
     tool_ = Tool::Select;
 }
 
-void Editor::CommitField(const std::string& key, const std::string& text) {
+void Editor::CommitField(const Field& f, const std::string& text) {
     if (selection_.size() != 1) return;
-    const Piece p = selection_[0];
-    auto value = json::parse(text, nullptr, false);
-    if (value.is_discarded()) {
-        // A bare word is a text value ("Left").
-        value = text;
-    }
-    json next = doc_;
-    json* target = nullptr;
-    if (p.kind == Piece::Kind::Hero)
-        target = &next["hero"];
-    else if (p.kind == Piece::Kind::Geometry)
-        target = &next["geometry"][static_cast<size_t>(p.index)];
-    else
-        target = &next["objects"][static_cast<size_t>(p.index)];
-    if (key.rfind("overrides.", 0) == 0) {
-        json& ov = (*target)["overrides"];
-        if (!ov.is_object()) ov = json::object();
-        if (text.empty())
-            ov.erase(key.substr(10));
-        else
-            ov[key.substr(10)] = value;
-        if (ov.empty()) target->erase("overrides");
-    } else if (text.empty()) {
-        target->erase(key);
+    std::string error;
+    bool ok = false;
+    if (f.isOverride) {
+        const json value = text.empty() ? json() : ParseTyped(text, f.type);
+        ok = doc_.SetProperty(selection_[0].index, f.key, value, error);
     } else {
-        (*target)[key] = value;
+        ok = doc_.SetField(f.path, ParseTyped(text, f.type), error);
     }
-    Commit(next, "");
+    // A refused value stays in its field with the reader's words under it.
+    fieldErrorPath_ = ok ? "" : f.path;
+    fieldError_ = ok ? "" : error;
+    Report(ok, error, "");
+}
+
+void Editor::FinishPolygon() {
+    std::string error;
+    int created = -1;
+    const bool ok = polygon_.size() >= 3 && doc_.AddPolygon(polygon_, error, &created);
+    if (ok) selection_ = {PieceId::Geometry(created)};
+    polygon_.clear();
+    tool_ = Tool::Select;
+    Report(ok, error, "");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -619,93 +314,137 @@ void Editor::BuildPalette() {
     // in the palette is the template's real look.
     engine::OffscreenRenderBackend thumb(THUMB_PX, THUMB_PX);
     if (!thumb.IsOk()) return;
-    {
-        LevelCanvas canvas(thumb);
-        canvas.showBackdrop = false;
-        canvas.SetBackground({0.16f, 0.18f, 0.24f, 1});
-        std::vector<uint8_t> rgba(static_cast<size_t>(THUMB_PX) * THUMB_PX * 4);
-        for (const std::string& name : PaletteNames()) {
-            game::LevelFile level;
-            level.source = "palette";
-            level.cameraMaxPos = {0, 0, 0};
-            game::LevelFile::Object o;
-            o.templateName = name;
-            // Enemies face the viewer's right, as a placed one does.
-            o.overrides = std::make_shared<nlohmann::json>(
-                name.rfind("Enemies/", 0) == 0 ? nlohmann::json{{"direction", "Right"}} : nlohmann::json::object());
-            level.objects.push_back(o);
-            std::string error;
-            canvas.Rebuild(level, error);
-            const bool enemy = IsEnemy(name);
-            const bool big = name.rfind("Bosses/", 0) == 0;
-            canvas.centre = {0.0f, enemy ? (big ? 1.6f : 1.0f) : 0.0f};
-            canvas.visibleHeight = big ? 4.0f : (enemy ? 2.4f : 3.2f);
-            canvas.Draw([](engine::RenderBackend&, const engine::Camera*) {});
-            for (int y = 0; y < THUMB_PX; ++y)
-                for (int x = 0; x < THUMB_PX; ++x) {
-                    const engine::Rgba8 p = thumb.GetPixel(x, y);
-                    uint8_t* d = &rgba[(static_cast<size_t>(y) * THUMB_PX + x) * 4];
-                    d[0] = p.r, d[1] = p.g, d[2] = p.b, d[3] = 255;
-                }
-            palette_.push_back({name, backend_.CreateTexture(THUMB_PX, THUMB_PX, rgba.data()), 0});
-        }
+    LevelCanvas canvas(thumb);
+    // The catalogue builds each template once in a live runtime (this one); paid here, before the
+    // first frame of editing.
+    game::editor::TemplateCatalog::Rebuild();
+    // Enemies first, then mini-bosses, then objects, each in the catalogue's order.
+    std::vector<std::string> names;
+    for (auto category : {game::editor::TemplateCategory::Enemy, game::editor::TemplateCategory::MiniBoss,
+                          game::editor::TemplateCategory::Object})
+        for (const auto& t : game::editor::TemplateCatalog::Get().Templates())
+            if (t.category == category) names.push_back(t.name);
+    canvas.showBackdrop = false;
+    canvas.SetBackground({0.16f, 0.18f, 0.24f, 1});
+    std::vector<uint8_t> rgba(static_cast<size_t>(THUMB_PX) * THUMB_PX * 4);
+    for (const std::string& name : names) {
+        game::LevelFile level;
+        level.source = "palette";
+        game::LevelFile::Object o;
+        o.templateName = name;
+        // Enemies face the viewer's right, as a placed one does.
+        o.overrides = std::make_shared<nlohmann::json>(name.rfind("Enemies/", 0) == 0
+                                                           ? nlohmann::json{{"direction", "Right"}}
+                                                           : nlohmann::json::object());
+        level.objects.push_back(o);
+        std::string error;
+        canvas.Rebuild(level, error);
+        const bool enemy = IsEnemy(name);
+        const bool big = name.rfind("Bosses/", 0) == 0;
+        canvas.centre = {0.0f, enemy ? (big ? 1.6f : 1.0f) : 0.0f};
+        canvas.visibleHeight = big ? 4.0f : (enemy ? 2.4f : 3.2f);
+        canvas.Draw([](engine::RenderBackend&, const engine::Camera*) {});
+        for (int y = 0; y < THUMB_PX; ++y)
+            for (int x = 0; x < THUMB_PX; ++x) {
+                const engine::Rgba8 p = thumb.GetPixel(x, y);
+                uint8_t* d = &rgba[(static_cast<size_t>(y) * THUMB_PX + x) * 4];
+                d[0] = p.r, d[1] = p.g, d[2] = p.b, d[3] = 255;
+            }
+        palette_.push_back({name, backend_.CreateTexture(THUMB_PX, THUMB_PX, rgba.data()), 0, 0});
     }
 }
 
+// The selection's fields: for an object its position and rotation, then every override its template
+// reads (typed from the catalogue); for geometry and the hero the fields of the file.
 void Editor::BuildFields() {
+    const std::string keepPath = editing_ >= 0 && static_cast<size_t>(editing_) < fields_.size()
+                                     ? fields_[static_cast<size_t>(editing_)].path
+                                     : "";
+    // Rows keep their place on screen until the next frame lays them out again.
+    std::vector<std::pair<std::string, float>> placed;
+    for (const Field& f : fields_) placed.emplace_back(f.path, f.y);
     fields_.clear();
     editing_ = -1;
-    if (selection_.size() != 1) return;
-    const Piece p = selection_[0];
-    const json* src = nullptr;
-    std::string field;
-    if (p.kind == Piece::Kind::Hero) {
-        src = &doc_["hero"];
-        field = "hero";
-    } else if (p.kind == Piece::Kind::Geometry) {
-        src = &doc_["geometry"][static_cast<size_t>(p.index)];
-        field = "geometry[" + std::to_string(p.index) + "]";
+    if (selection_.size() != 1 || selection_[0].IsPoint()) return;
+    const PieceId p = selection_[0];
+    const auto& tree = doc_.Json();
+    const nlohmann::ordered_json* src = nullptr;
+    std::string base;
+    if (p.kind == PieceId::Kind::Hero) {
+        src = &tree["hero"];
+        base = "hero";
+    } else if (p.kind == PieceId::Kind::Geometry) {
+        src = &tree["geometry"][static_cast<size_t>(p.index)];
+        base = "geometry[" + std::to_string(p.index) + "]";
+    } else if (p.kind == PieceId::Kind::Object) {
+        src = &tree["objects"][static_cast<size_t>(p.index)];
+        base = "objects[" + std::to_string(p.index) + "]";
     } else {
-        src = &doc_["objects"][static_cast<size_t>(p.index)];
-        field = "objects[" + std::to_string(p.index) + "]";
+        return;
     }
-    auto add = [&](const std::string& key, const std::string& label, const json* v) {
-        Field f;
-        f.key = key;
-        f.label = label;
-        f.value = v ? Compact(*v) : "";
-        // The reader's message belongs to the field it names.
-        if (!levelErrorField_.empty() &&
-            (levelErrorField_ == field + "." + key || levelErrorField_.rfind(field + "." + key + "[", 0) == 0 ||
-             levelErrorField_.rfind(field + "." + key + ".", 0) == 0))
-            f.error = levelError_;
-        fields_.push_back(std::move(f));
+    auto errorFor = [&](const std::string& path) {
+        if (path == fieldErrorPath_) return fieldError_;
+        for (const auto& e : doc_.OverrideErrors())
+            if (e.field == path || e.field.rfind(path + "[", 0) == 0 || e.field.rfind(path + ".", 0) == 0)
+                return e.message;
+        return std::string();
     };
-    for (auto it = src->begin(); it != src->end(); ++it) {
-        if (it.key() == "overrides" || it.key() == "template") continue;
-        add(it.key(), it.key(), &*it);
+    std::vector<std::string> plain = {"position", "rotation"};
+    if (p.kind == PieceId::Kind::Geometry)
+        plain = {"position", "rotation", "size", "points", "tag", "layer", "palette", "color", "depth"};
+    for (const std::string& k : plain) {
+        if (p.kind == PieceId::Kind::Geometry && !src->contains(k) &&
+            (k == "size" || k == "points"))
+            continue;
+        Field f;
+        f.key = k;
+        f.path = base + "." + k;
+        f.type = k == "position" || k == "size" ? PropertyType::Vec2
+                 : (k == "rotation" && p.kind != PieceId::Kind::Geometry) ? PropertyType::Vec3
+                 : (k == "tag" || k == "palette" || k == "color") ? PropertyType::Choice
+                                                                   : PropertyType::Number;
+        if (src->contains(k)) f.value = Compact((*src)[k]);
+        f.error = errorFor(f.path);
+        fields_.push_back(std::move(f));
     }
-    if (p.kind == Piece::Kind::Object) {
-        const json& ov = src->contains("overrides") ? (*src)["overrides"] : json::object();
-        if (ov.is_object())
-            for (auto it = ov.begin(); it != ov.end(); ++it) add("overrides." + it.key(), it.key(), &*it);
-        // Keys the template reads that are not set yet, so they can be typed in.
+    if (p.kind == PieceId::Kind::Object) {
         const std::string t = src->value("template", "");
-        std::vector<std::string> known;
-        if (t.rfind("Enemies/", 0) == 0) known = {"direction", "movable", "health", "points"};
-        if (t == game::ObjectTemplates::SwitchDoor) known = {"doorOffset", "size"};
-        if (t == game::ObjectTemplates::WoodenCrate) known = {"occupant"};
-        if (t == game::ObjectTemplates::MovingPlatform) known = {"nodes", "size", "maxSpeed"};
-        if (t == game::ObjectTemplates::Laser || t == game::ObjectTemplates::LaserCouple)
-            known = {"timeGreen", "timeYellow", "timeRed"};
-        if (t == game::ObjectTemplates::TimedWall) known = {"lifetime"};
-        for (const std::string& k : known)
-            if (!ov.is_object() || !ov.contains(k)) add("overrides." + k, k, nullptr);
+        const auto* spec = game::editor::TemplateCatalog::Get().Find(t);
+        const nlohmann::ordered_json ov =
+            src->contains("overrides") && (*src)["overrides"].is_object() ? (*src)["overrides"]
+                                                                          : nlohmann::ordered_json::object();
+        std::vector<std::string> shown;
+        if (spec)
+            for (const auto& prop : spec->properties) {
+                Field f;
+                f.key = prop.key;
+                f.isOverride = true;
+                f.path = base + ".overrides." + prop.key;
+                f.type = prop.type;
+                f.choices = prop.choices;
+                if (ov.contains(prop.key)) f.value = Compact(ov[prop.key]);
+                if (!prop.defaultValue.is_null()) f.shownDefault = Compact(prop.defaultValue);
+                f.error = errorFor(f.path);
+                shown.push_back(prop.key);
+                fields_.push_back(std::move(f));
+            }
+        // Keys in the file the catalogue does not list still show, so nothing is hidden.
+        for (auto it = ov.begin(); it != ov.end(); ++it) {
+            if (std::find(shown.begin(), shown.end(), it.key()) != shown.end()) continue;
+            Field f;
+            f.key = it.key();
+            f.isOverride = true;
+            f.path = base + ".overrides." + it.key();
+            f.value = Compact(*it);
+            f.error = errorFor(f.path);
+            fields_.push_back(std::move(f));
+        }
     }
-    // A message about this piece that names no listed field shows on the first row.
-    if (!levelErrorField_.empty() && levelErrorField_.rfind(field, 0) == 0 && !fields_.empty() &&
-        std::none_of(fields_.begin(), fields_.end(), [](const Field& f) { return !f.error.empty(); }))
-        fields_.front().error = levelError_;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (!keepPath.empty() && fields_[i].path == keepPath) editing_ = static_cast<int>(i);
+        for (const auto& [path, y] : placed)
+            if (path == fields_[i].path) fields_[i].y = y;
+    }
 }
 
 bool Editor::InPalette(engine::Vec2 px) const {
@@ -717,17 +456,26 @@ bool Editor::InPanel(engine::Vec2 px) const {
 }
 
 void Editor::ClickPanel(engine::Vec2 px) {
-    for (size_t i = 0; i < fields_.size(); ++i)
-        if (px.y >= fields_[i].y && px.y < fields_[i].y + ROW * 2) {
-            // A true/false value flips on a click; anything else is typed.
-            if (fields_[i].value == "true" || fields_[i].value == "false") {
-                CommitField(fields_[i].key, fields_[i].value == "true" ? "false" : "true");
-                return;
-            }
-            editing_ = static_cast<int>(i);
-            editText_ = fields_[i].value;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        const Field& f = fields_[i];
+        if (px.y < f.y || px.y >= f.y + 36) continue;
+        // A true/false flips on a click, a choice moves to the next; anything else is typed.
+        const std::string current = f.value.empty() ? f.shownDefault : f.value;
+        if (f.type == PropertyType::Bool) {
+            CommitField(f, current == "true" ? "false" : "true");
             return;
         }
+        if (f.type == PropertyType::Choice && !f.choices.empty()) {
+            size_t k = 0;
+            for (size_t c = 0; c < f.choices.size(); ++c)
+                if (current == json(f.choices[c]).dump()) k = (c + 1) % f.choices.size();
+            CommitField(f, json(f.choices[k]).dump());
+            return;
+        }
+        editing_ = static_cast<int>(i);
+        editText_ = f.value;
+        return;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -760,9 +508,9 @@ void Editor::Handle(const EditorInput& in) {
             const std::string& k = in.key;
             if (editing_ >= 0) {
                 if (k == "return" || k == "enter" || k == "keypad enter") {
-                    const std::string key = fields_[static_cast<size_t>(editing_)].key;
+                    const Field f = fields_[static_cast<size_t>(editing_)];
                     editing_ = -1;
-                    CommitField(key, editText_);
+                    CommitField(f, editText_);
                 } else if (k == "escape") {
                     editing_ = -1;
                 } else if (k == "backspace" && !editText_.empty()) {
@@ -773,22 +521,34 @@ void Editor::Handle(const EditorInput& in) {
                 }
                 return;
             }
-            if (in.ctrl && k == "z" && !in.shift) return Undo();
-            if (in.ctrl && (k == "y" || (k == "z" && in.shift))) return Redo();
+            std::string error;
+            if (in.ctrl && k == "z" && !in.shift)
+                return Report(doc_.Undo(), Str("editor.status.nothingToUndo"), Str("editor.status.undone"));
+            if (in.ctrl && (k == "y" || (k == "z" && in.shift)))
+                return Report(doc_.Redo(), Str("editor.status.nothingToRedo"), Str("editor.status.redone"));
             if (in.ctrl && k == "s") {
                 Save();
                 return;
             }
-            if (in.ctrl && k == "d") return DuplicateSelection();
+            if (in.ctrl && k == "d") {
+                Selection created;
+                const bool ok = doc_.Duplicate(selection_, {1, 0}, &created);
+                if (ok) selection_ = created;
+                return Report(ok, "", Str("editor.status.duplicated"));
+            }
             if (in.ctrl && k == "g") {
                 snap_ = !snap_;
                 return SetStatus(Str(snap_ ? "editor.status.snapOn" : "editor.status.snapOff"));
             }
             if (in.ctrl) return;
             if (k == "space") spaceHeld_ = true;
-            if (k == "delete" || k == "backspace") return DeleteSelection();
-            if (k == "r") return RotateSelection(in.shift ? -15.0f : 15.0f);
-            if (k == "f") return FlipSelection();
+            if (k == "delete" || k == "backspace") {
+                const bool ok = !selection_.empty() && doc_.Delete(selection_);
+                if (ok) selection_.clear();
+                return Report(ok, "", Str("editor.status.deleted"));
+            }
+            if (k == "r") return Report(doc_.Rotate(selection_, in.shift ? -15.0f : 15.0f), "", Str("editor.status.rotated"));
+            if (k == "f") return Report(doc_.FlipFacing(selection_), "", Str("editor.status.flipped"));
             if (k == "p") return StartPlay();
             if (k == "s") return Solving() ? CancelSolve() : StartSolve();
             if (k == "v") tool_ = Tool::Select;
@@ -805,30 +565,17 @@ void Editor::Handle(const EditorInput& in) {
                 selection_.clear();
                 BuildFields();
             }
-            if ((k == "return" || k == "enter") && tool_ == Tool::Polygon && polygon_.size() >= 3) {
-                // Points local to the first one, so the piece moves as one.
-                json next = doc_;
-                json points = json::array();
-                for (const Vec2& p : polygon_) points.push_back(Point({p.x - polygon_[0].x, p.y - polygon_[0].y}, false));
-                next["geometry"].push_back(json::object(
-                    {{"type", "polygon"}, {"position", Point(polygon_[0], false)}, {"points", points}, {"palette", "ground"}}));
-                polygon_.clear();
-                if (Commit(next, "")) {
-                    selection_ = {{Piece::Kind::Geometry, static_cast<int>(next["geometry"].size()) - 1}};
-                    BuildFields();
-                }
-                tool_ = Tool::Select;
-            }
+            if ((k == "return" || k == "enter") && tool_ == Tool::Polygon) return FinishPolygon();
             if (k == "home") {
-                canvas_->centre = {0, (level_.cameraMinPos.y + level_.cameraMaxPos.y) * 0.5f + 2};
-                canvas_->visibleHeight = std::max(22.0f, level_.cameraMaxPos.y - level_.cameraMinPos.y + 16);
+                const game::LevelFile& level = doc_.Level();
+                canvas_->centre = {0, (level.cameraMinPos.y + level.cameraMaxPos.y) * 0.5f + 2};
+                canvas_->visibleHeight = std::max(22.0f, level.cameraMaxPos.y - level.cameraMinPos.y + 16);
             }
             return;
         }
         case EditorInput::Kind::Wheel: {
             // Zoom about the point under the pointer, so it stays put.
-            const float factor = std::pow(0.85f, in.wheel);
-            canvas_->visibleHeight *= factor;
+            canvas_->visibleHeight *= std::pow(0.85f, in.wheel);
             canvas_->ClampView();
             const Vec2 after = canvas_->ScreenToWorld(in.at);
             canvas_->centre = {canvas_->centre.x + world.x - after.x, canvas_->centre.y + world.y - after.y};
@@ -836,7 +583,6 @@ void Editor::Handle(const EditorInput& in) {
         }
         case EditorInput::Kind::PointerDown:
             pressAt_ = in.at;
-            lastWorld_ = world;
             if (in.button != EditorInput::Button::Left || spaceHeld_) {
                 panning_ = true;
                 panFrom_ = in.at;
@@ -845,16 +591,18 @@ void Editor::Handle(const EditorInput& in) {
             leftDown_ = true;
             if (in.at.y < TOP) return;
             if (InPalette(in.at)) {
-                // Two columns: the entry's row by its top, its column by the press's x.
-                const float cellW = (PALETTE_W - 12) / 2;
-                for (size_t i = 0; i < palette_.size(); ++i)
-                    if (in.at.y >= palette_[i].y && in.at.y < palette_[i].y + THUMB + 18 &&
-                        static_cast<size_t>((in.at.x - 6) / cellW) == i % 2)
-                        dragTemplate_ = palette_[i].name;
+                for (const PaletteEntry& p : palette_)
+                    if (in.at.x >= p.x && in.at.x < p.x + THUMB && in.at.y >= p.y && in.at.y < p.y + THUMB + 14)
+                        dragTemplate_ = p.name;
                 return;
             }
             if (InPanel(in.at)) return ClickPanel(in.at);
-            editing_ = -1;
+            if (editing_ >= 0) {
+                // Leaving a field keeps what was typed in it.
+                const Field f = fields_[static_cast<size_t>(editing_)];
+                editing_ = -1;
+                CommitField(f, editText_);
+            }
             if (tool_ == Tool::Link) {
                 leftDown_ = false;
                 return LinkTo(world);
@@ -866,25 +614,27 @@ void Editor::Handle(const EditorInput& in) {
             }
             if (tool_ == Tool::Box) return;
             {
-                Piece hit;
-                if (Hit(world, hit)) {
-                    const bool already = std::find(selection_.begin(), selection_.end(), hit) != selection_.end();
-                    if (in.shift) {
-                        if (already)
-                            std::erase(selection_, hit);
-                        else
-                            selection_.push_back(hit);
-                    } else if (!already) {
-                        selection_ = {hit};
-                    }
-                    BuildFields();
-                    moving_ = std::find(selection_.begin(), selection_.end(), hit) != selection_.end();
-                    moveStart_ = doc_;
-                    moveAnchor_ = PiecePosition(doc_, hit);
-                    mergeKey_.clear();
-                } else {
+                const PieceId hit = doc_.HitTest(world, Tolerance(), selection_);
+                if (!hit) {
                     boxSelecting_ = true;
+                    return;
                 }
+                const bool already = std::find(selection_.begin(), selection_.end(), hit) != selection_.end();
+                if (in.shift) {
+                    if (already)
+                        std::erase(selection_, hit);
+                    else
+                        selection_.push_back(hit);
+                } else if (!already) {
+                    // A handle (patrol point, node, door) is grabbed on its own; its piece stays shown.
+                    selection_ = hit.IsPoint() ? Selection{hit.Whole(), hit} : Selection{hit};
+                }
+                fieldErrorPath_.clear();
+                BuildFields();
+                moving_ = std::find(selection_.begin(), selection_.end(), hit) != selection_.end();
+                grabbed_ = hit;
+                moveAnchor_ = doc_.Position(hit);
+                ++dragKey_;
             }
             return;
         case EditorInput::Kind::PointerMove:
@@ -899,7 +649,17 @@ void Editor::Handle(const EditorInput& in) {
             if (leftDown_ && moving_) {
                 const Vec2 start = canvas_->ScreenToWorld(pressAt_);
                 const Vec2 target = Snap({moveAnchor_.x + world.x - start.x, moveAnchor_.y + world.y - start.y});
-                MoveSelection({target.x - moveAnchor_.x, target.y - moveAnchor_.y}, true);
+                const Vec2 now = doc_.Position(grabbed_);
+                if (target.x == now.x && target.y == now.y) return;
+                // A handle moves alone; a piece moves with the rest of the selection.
+                const Selection moved = grabbed_.IsPoint() ? Selection{grabbed_} : [&] {
+                    Selection whole;
+                    for (const PieceId& s : selection_)
+                        if (!s.IsPoint()) whole.push_back(s);
+                    return whole;
+                }();
+                doc_.Move(moved, {target.x - now.x, target.y - now.y}, dragKey_);
+                Refresh();
             }
             return;
         case EditorInput::Kind::PointerUp: {
@@ -918,33 +678,27 @@ void Editor::Handle(const EditorInput& in) {
             }
             if (moving_) {
                 moving_ = false;
-                mergeKey_.clear();
+                doc_.History().Seal();
                 return;
             }
             if (boxSelecting_) {
                 boxSelecting_ = false;
-                if (std::abs(in.at.x - pressAt_.x) + std::abs(in.at.y - pressAt_.y) > 4) {
-                    PickBox(start, world);
-                } else {
+                if (std::abs(in.at.x - pressAt_.x) + std::abs(in.at.y - pressAt_.y) > 4)
+                    selection_ = doc_.BoxSelect({{std::min(start.x, world.x), std::min(start.y, world.y)},
+                                                 {std::max(start.x, world.x), std::max(start.y, world.y)}});
+                else
                     selection_.clear();
-                    BuildFields();
-                }
+                BuildFields();
                 return;
             }
             if (tool_ == Tool::Box) {
                 const Vec2 a = Snap(start), b = Snap(world);
-                const float w = std::abs(b.x - a.x), h = std::abs(b.y - a.y);
-                if (w < 0.05f || h < 0.05f) return;
-                json next = doc_;
-                next["geometry"].push_back(json::object({{"type", "box"},
-                                                         {"position", Point({(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f}, false)},
-                                                         {"size", json::array({Tidy(w), Tidy(h)})},
-                                                         {"tag", "Ground"},
-                                                         {"palette", "platform"}}));
-                if (Commit(next, "")) {
-                    selection_ = {{Piece::Kind::Geometry, static_cast<int>(next["geometry"].size()) - 1}};
-                    BuildFields();
-                }
+                if (std::abs(b.x - a.x) < 0.05f || std::abs(b.y - a.y) < 0.05f) return;
+                int created = -1;
+                const bool ok = doc_.AddBox({{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}},
+                                            &created);
+                if (ok) selection_ = {PieceId::Geometry(created)};
+                Report(ok, "", "");
             }
             return;
         }
@@ -955,14 +709,16 @@ void Editor::Handle(const EditorInput& in) {
 // Play in place
 
 void Editor::StartPlay() {
-    if (!levelError_.empty()) return SetStatus(game::Strings::Format("editor.status.cannotPlay", levelError_), true);
+    std::string text, error;
+    if (!doc_.Save(text, error)) return SetStatus(game::Strings::Format("editor.status.cannotPlay", error), true);
     const std::string levelPath = options_.dataDir + "/play-level.json";
     const std::string scriptPath = options_.dataDir + "/play-start.jsonl";
-    {
-        std::ofstream(levelPath, std::ios::binary | std::ios::trunc) << DocText();
-        // Straight from the home screen into the level, as a player's first tap would.
-        std::ofstream(scriptPath, std::ios::binary | std::ios::trunc) << "{\"t\":3.125,\"tap\":\"HomeCanvas/Play\"}\n";
-    }
+    std::ofstream(levelPath, std::ios::binary | std::ios::trunc) << text;
+    // Straight from the home screen into the level, as a player's first tap would.
+    std::ofstream(scriptPath, std::ios::binary | std::ios::trunc) << "{\"t\":3.125,\"tap\":\"HomeCanvas/Play\"}\n";
+    // One game runtime at a time: the canvas's goes while the game plays, and comes back after.
+    savedCentre_ = canvas_->centre;
+    savedHeight_ = canvas_->visibleHeight;
     canvas_.reset();
     game::GameSession::Options o;
     o.dataDir = options_.dataDir + "/play";
@@ -970,16 +726,12 @@ void Editor::StartPlay() {
     o.screenWidth = backend_.Width();
     o.screenHeight = backend_.Height();
     o.levelFile = levelPath;
-    int number = 1;
-    if (const std::string stem = fs::path(options_.file).stem().string(); stem.rfind("level", 0) == 0)
-        number = std::max(1, std::atoi(stem.c_str() + 5));
-    o.storedValues = {{"CountTutorialFinish", "3"}, {"关卡", std::to_string(number)}};
+    o.storedValues = {{"CountTutorialFinish", "3"}, {"关卡", std::to_string(LevelNumber())}};
     std::error_code ec;
     fs::remove_all(o.dataDir, ec);
     session_ = std::make_unique<game::GameSession>(o);
     playRender_ = std::make_unique<engine::RenderSystem>(backend_);
     playScript_ = std::make_unique<app::SimScript>();
-    std::string error;
     playScript_->Load(scriptPath, error);
     SetStatus(Str("editor.status.playing"));
 }
@@ -989,7 +741,14 @@ void Editor::StopPlay() {
     playScript_.reset();
     playRender_.reset();
     session_.reset();
+    // The editing state (view, selection, history) lives here, not in the runtime: only the picture
+    // is rebuilt.
+    const Vec2 centre = savedCentre_;
+    const float height = savedHeight_;
     canvas_ = std::make_unique<LevelCanvas>(backend_);
+    canvas_->centre = centre;
+    canvas_->visibleHeight = height;
+    drawnRevision_ = 0;
     Refresh();
     SetStatus(Str("editor.status.backToEditing"));
 }
@@ -997,24 +756,18 @@ void Editor::StopPlay() {
 // ---------------------------------------------------------------------------------------------
 // Solving in the background: a child `webline solve` whose progress lines come through a pipe.
 
-void Editor::StartSolve() {
-    if (!levelError_.empty()) return SetStatus(game::Strings::Format("editor.status.cannotSolve", levelError_), true);
-    solveLevel_ = options_.dataDir + "/solve-level.json";
-    solveOut_ = options_.dataDir + "/solve-out.jsonl";
-    const std::string text = DocText();
-    std::ofstream(solveLevel_, std::ios::binary | std::ios::trunc) << text;
-    std::error_code ec;
-    fs::remove(solveOut_, ec);
-    int number = 0;
-    if (const std::string stem = fs::path(options_.file).stem().string(); stem.rfind("level", 0) == 0)
-        number = std::max(1, std::atoi(stem.c_str() + 5));
+namespace {
+
+// Starts `fn` in a child process of its own process group whose stdout is the returned pipe.
+template <typename Fn>
+pid_t StartChild(int& readFd, Fn fn) {
     int fds[2];
-    if (pipe(fds) != 0) return SetStatus(Str("editor.status.solveFailed"), true);
+    if (pipe(fds) != 0) return -1;
     const pid_t pid = fork();
     if (pid < 0) {
         close(fds[0]);
         close(fds[1]);
-        return SetStatus(Str("editor.status.solveFailed"), true);
+        return -1;
     }
     if (pid == 0) {
         // Its own process group, so cancelling ends the solver's workers too.
@@ -1024,52 +777,79 @@ void Editor::StartSolve() {
         close(fds[1]);
         const int devnull = open("/dev/null", O_WRONLY);
         if (devnull >= 0) dup2(devnull, STDERR_FILENO);
-        std::vector<std::string> args = {options_.selfExe, "solve", "--level", solveLevel_, "--out", solveOut_,
-                                         "--jobs", "2", "--progress"};
-        if (number > 0) args.insert(args.end(), {"--number", std::to_string(number)});
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(options_.selfExe.c_str(), argv.data());
+        fn();
         _exit(127);
     }
     setpgid(pid, pid);
     close(fds[1]);
     fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
-    solvePid_ = pid;
-    solveFd_ = fds[0];
+    readFd = fds[0];
+    return pid;
+}
+
+void Drain(int fd, std::string& into) {
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        into.append(buf, static_cast<size_t>(n));
+    }
+}
+
+void Stop(pid_t& pid, int& fd) {
+    if (pid <= 0) return;
+    kill(-pid, SIGTERM);
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fd);
+    pid = -1;
+    fd = -1;
+}
+
+}  // namespace
+
+void Editor::StartSolve() {
+    std::string text, error;
+    if (!doc_.Save(text, error)) return SetStatus(game::Strings::Format("editor.status.cannotSolve", error), true);
+    solveLevel_ = options_.dataDir + "/solve-level.json";
+    solveOut_ = options_.dataDir + "/solve-out.jsonl";
+    std::ofstream(solveLevel_, std::ios::binary | std::ios::trunc) << text;
+    std::error_code ec;
+    fs::remove(solveOut_, ec);
+    std::vector<std::string> args = {options_.selfExe, "solve",   "--level", solveLevel_, "--out", solveOut_,
+                                     "--jobs",         "2",       "--progress", "--number", std::to_string(LevelNumber())};
+    const std::string exe = options_.selfExe;
+    solvePid_ = StartChild(solveFd_, [&args, &exe] {
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+    });
+    if (solvePid_ < 0) return SetStatus(Str("editor.status.solveFailed"), true);
     solveBuffer_.clear();
     solveProgress_ = 0;
     solveDetail_.clear();
-    solutionFor_ = text;
+    solutionRevision_ = doc_.Revision();
     SetStatus(Str("editor.status.solving"));
 }
 
 void Editor::CancelSolve() {
-    if (solvePid_ <= 0) return;
-    kill(-solvePid_, SIGTERM);
-    kill(solvePid_, SIGTERM);
-    int status = 0;
-    waitpid(solvePid_, &status, 0);
-    close(solveFd_);
-    solvePid_ = -1;
-    solveFd_ = -1;
+    if (!Solving()) return;
+    Stop(solvePid_, solveFd_);
+    Stop(replayPid_, replayFd_);
     SetStatus(Str("editor.status.solveCancelled"));
 }
 
 void Editor::PollSolve() {
+    PollReplay();
     if (solvePid_ <= 0) return;
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = read(solveFd_, buf, sizeof buf);
-        if (n <= 0) break;
-        solveBuffer_.append(buf, static_cast<size_t>(n));
-    }
+    Drain(solveFd_, solveBuffer_);
     for (size_t nl; (nl = solveBuffer_.find('\n')) != std::string::npos;) {
         const std::string line = solveBuffer_.substr(0, nl);
         solveBuffer_.erase(0, nl + 1);
         if (line.rfind("progress ", 0) == 0) {
-            const auto p = nlohmann::json::parse(line.substr(9), nullptr, false);
+            const auto p = json::parse(line.substr(9), nullptr, false);
             if (p.is_object() && p.value("maxShots", 0) > 0) {
                 const float byShots = static_cast<float>(p.value("shot", 0)) / static_cast<float>(p.value("maxShots", 1));
                 const float byKills = p.value("enemies", 0) > 0 ? static_cast<float>(p.value("kills", 0)) /
@@ -1079,53 +859,128 @@ void Editor::PollSolve() {
                 solveDetail_ = game::Strings::Format("editor.solve.progress", p.value("shot", 0), p.value("kills", 0),
                                                      p.value("enemies", 0), p.value("tried", 0L));
             }
-        } else if (line.find("difficulty") != std::string::npos || line.find("shot ") != std::string::npos ||
-                   line.find("solved in") != std::string::npos) {
-            if (line.find("solved in") != std::string::npos) difficulty_.clear();
-            difficulty_ += (difficulty_.empty() ? "" : "\n") + line;
+            continue;
+        }
+        // "  tried 1200 sequences, 40 won (3.33%), …": the difficulty is the shots of the win plus
+        // log2(tried / won).
+        long tried = 0, won = 0;
+        if (std::sscanf(line.c_str(), " tried %ld sequences, %ld won", &tried, &won) == 2) {
+            solveTried_ = tried;
+            solveWon_ = won;
         }
     }
     int status = 0;
     if (waitpid(solvePid_, &status, WNOHANG) != solvePid_) return;
+    Drain(solveFd_, solveBuffer_);
     close(solveFd_);
     solvePid_ = -1;
     solveFd_ = -1;
     const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (rc == 0) {
+    if (rc == 0 && solutionRevision_ == doc_.Revision()) {
         std::ifstream in(solveOut_, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
         LoadSolution(ss.str());
         solveProgress_ = 1;
-        SetStatus(game::Strings::Format("editor.status.solved", shots_.size()));
+        StartReplay();
     } else {
         solution_.clear();
-        shots_.clear();
-        SetStatus(Str(rc == 1 ? "editor.status.notSolved" : "editor.status.solveFailed"), true);
+        view_ = {};
+        difficulty_.clear();
+        if (rc == 0)
+            SetStatus(Str("editor.status.solveStale"), true);
+        else
+            SetStatus(Str(rc == 1 ? "editor.status.notSolved" : "editor.status.solveFailed"), true);
     }
+}
+
+// The winning line is drawn from a replay of the win on the real game, in a child process (one game
+// session per process), its view sent back as JSON.
+void Editor::StartReplay() {
+    game::editor::SolutionReplay::Options o;
+    o.levelPath = solveLevel_;
+    o.number = LevelNumber();
+    o.scriptText = solution_;
+    o.dataDir = options_.dataDir + "/replay";
+    replayBuffer_.clear();
+    replayPid_ = StartChild(replayFd_, [&o] {
+        const game::editor::SolutionView v = game::editor::SolutionReplay::Replay(o);
+        json out = {{"won", v.won}, {"shots", json::array()}};
+        for (const auto& s : v.shots) {
+            json flight = json::array();
+            for (const Vec2& p : s.flight) flight.push_back({p.x, p.y});
+            out["shots"].push_back({{"pressAt", s.pressAt},
+                                    {"angle", s.angle},
+                                    {"from", {s.from.x, s.from.y}},
+                                    {"aimTo", {s.aimTo.x, s.aimTo.y}},
+                                    {"flight", flight}});
+        }
+        const std::string text = out.dump() + "\n";
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        _exit(0);
+    });
+    if (replayPid_ < 0) SetStatus(game::Strings::Format("editor.status.solved", view_.shots.size()));
+}
+
+void Editor::PollReplay() {
+    if (replayPid_ <= 0) return;
+    Drain(replayFd_, replayBuffer_);
+    int status = 0;
+    if (waitpid(replayPid_, &status, WNOHANG) != replayPid_) return;
+    Drain(replayFd_, replayBuffer_);
+    close(replayFd_);
+    replayPid_ = -1;
+    replayFd_ = -1;
+    const json v = json::parse(replayBuffer_, nullptr, false);
+    // The replay's positions replace the estimate from the script alone.
+    if (v.is_object() && v.contains("shots") && v["shots"].is_array() && !v["shots"].empty()) {
+        game::editor::SolutionView view;
+        view.won = v.value("won", false);
+        auto xy = [](const json& a) { return Vec2{a[0].get<float>(), a[1].get<float>()}; };
+        for (const json& s : v["shots"]) {
+            game::editor::SolutionView::Shot shot;
+            shot.pressAt = s.value("pressAt", 0.0);
+            shot.angle = s.value("angle", 0.0f);
+            shot.from = xy(s["from"]);
+            shot.aimTo = xy(s["aimTo"]);
+            for (const json& p : s["flight"]) shot.flight.push_back(xy(p));
+            view.shots.push_back(std::move(shot));
+        }
+        view_ = std::move(view);
+    }
+    SetStatus(game::Strings::Format("editor.status.solved", view_.shots.size()));
 }
 
 void Editor::LoadSolution(const std::string& scriptText) {
     solution_ = scriptText;
-    shots_.clear();
-    // Each shot is a press at the screen's middle and a drag towards the aim.
+    view_ = {};
+    // Until the replay comes back: each shot's aim from the script (a press at the screen's middle and
+    // a drag towards the aim), from the hero's start.
     std::istringstream lines(scriptText);
     std::string line;
+    const Vec2 start{doc_.Level().heroPosition.x, doc_.Level().heroPosition.y};
     while (std::getline(lines, line)) {
-        const auto j = nlohmann::json::parse(line, nullptr, false);
+        const json j = json::parse(line, nullptr, false);
         if (!j.is_object() || j.value("pointer", "") != "move") continue;
         const float dx = (j.value("x", 0.5f) - 0.5f) * 540.0f, dy = (j.value("y", 0.5f) - 0.5f) * 960.0f;
         const float len = std::sqrt(dx * dx + dy * dy);
         if (len < 1e-3f) continue;
-        Shot s;
-        s.to = {dx / len, dy / len};
-        shots_.push_back(s);
+        game::editor::SolutionView::Shot s;
+        s.from = start;
+        s.aimTo = {start.x + dx / len * 3, start.y + dy / len * 3};
+        view_.shots.push_back(s);
     }
-    // Where each shot leaves from is the hero's start for the first; the rest follow the flight.
-    Vec2 at{level_.heroPosition.x, level_.heroPosition.y};
-    for (Shot& s : shots_) {
-        s.from = at;
-        s.to = {at.x + s.to.x * 3, at.y + s.to.y * 3};
+    difficulty_.clear();
+    if (solveWon_ > 0 && solveTried_ > 0) {
+        const double d = static_cast<double>(view_.shots.size()) +
+                         std::log2(static_cast<double>(solveTried_) / static_cast<double>(solveWon_));
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.1f", d);
+        difficulty_ = game::Strings::Format("editor.solve.difficulty", buf, view_.shots.size(), solveWon_, solveTried_);
     }
 }
 
@@ -1145,13 +1000,14 @@ void Editor::Frame(double dt) {
         if (playScript_) playScript_->ApplyDue(engine::Time::realtimeSinceStartup(), error);
         session_->Frame(dt);
         DrawPlaying();
-    } else {
-        for (const std::string& p : pendingShots_) canvas_->RequestScreenshot(p);
-        pendingShots_.clear();
-        const int before = canvas_->ScreenshotsFailed();
-        canvas_->Draw([this](engine::RenderBackend& b, const engine::Camera*) { DrawOverlay(b); });
-        shotsFailed_ += canvas_->ScreenshotsFailed() - before;
+        return;
     }
+    Refresh();
+    for (const std::string& p : pendingShots_) canvas_->RequestScreenshot(p);
+    pendingShots_.clear();
+    const int before = canvas_->ScreenshotsFailed();
+    canvas_->Draw([this](engine::RenderBackend& b, const engine::Camera*) { DrawOverlay(b); });
+    shotsFailed_ += canvas_->ScreenshotsFailed() - before;
 }
 
 void Editor::DrawPlaying() {

@@ -9,6 +9,10 @@
 #include "Draw2D.h"
 #include "EditorInput.h"
 #include "LevelCanvas.h"
+#include "game/editor/LevelDocument.h"
+#include "game/editor/LiveChecks.h"
+#include "game/editor/SolutionView.h"
+#include "game/editor/TemplateCatalog.h"
 #include "game/levels/LevelFile.h"
 
 namespace game {
@@ -43,62 +47,50 @@ class Editor {
     void RequestScreenshot(const std::string& path) { pendingShots_.push_back(path); }
     int ScreenshotsFailed() const { return shotsFailed_; }
 
-    bool Solving() const { return solvePid_ > 0; }
+    // The solver, or the replay of its win that draws the line, is running.
+    bool Solving() const { return solvePid_ > 0 || replayPid_ > 0; }
     bool Playing() const { return session_ != nullptr; }
     const std::string& Status() const { return status_; }
     LevelCanvas* Canvas() { return canvas_.get(); }
     engine::Vec2 WorldToScreen(engine::Vec2 w) const;
-
-    // A piece of the level: the hero's start, a geometry piece or a placed object.
-    struct Piece {
-        enum class Kind { Hero, Geometry, Object } kind = Kind::Object;
-        int index = 0;
-        bool operator==(const Piece&) const = default;
-    };
+    // The middle of a template's picture in the palette; false when the palette has no such template.
+    bool PalettePoint(const std::string& name, engine::Vec2& px) const;
+    // The middle of a field of the properties panel, by its key, as last drawn.
+    bool FieldPoint(const std::string& key, engine::Vec2& px) const;
 
   private:
+    using PieceId = game::editor::PieceId;
+    using Selection = game::editor::Selection;
     enum class Tool { Select, Box, Polygon, Link };
     struct Field {
-        std::string key;    // "position", "rotation", or an override key
-        std::string label;  // shown
-        std::string value;  // shown (JSON text)
-        std::string error;  // the reader's message for this field
+        std::string path;   // "objects[2].position", or an override key when `override` is set
+        std::string key;    // the key shown
+        bool isOverride = false;
+        game::editor::PropertyType type = game::editor::PropertyType::Number;
+        std::vector<std::string> choices;
+        std::string value;   // JSON text of the value set, empty when the default applies
+        std::string shownDefault;
+        std::string error;   // the reader's message for this field
         float y = 0;
     };
     struct PaletteEntry {
         std::string name;
         engine::TextureId texture = 0;
-        float y = 0;
-    };
-    struct Shot {
-        engine::Vec2 from, to;              // the aim line
-        std::vector<engine::Vec2> flight;   // where the hero flew after it
+        float x = 0, y = 0;
     };
 
-    // Document and history.
-    void NewLevel();
-    bool Commit(const nlohmann::ordered_json& next, const std::string& what);
-    void Undo();
-    void Redo();
+    // Document.
     void Refresh();
-    std::string DocText() const;
     bool Save();
+    void Report(bool ok, const std::string& error, const std::string& done);
 
     // Editing.
-    std::vector<Piece> HitAll(engine::Vec2 world) const;
-    bool Hit(engine::Vec2 world, Piece& out) const;
-    void PickBox(engine::Vec2 a, engine::Vec2 b);
-    engine::Vec2 PiecePosition(const nlohmann::ordered_json& doc, const Piece& p) const;
-    void SetPiecePosition(nlohmann::ordered_json& doc, const Piece& p, engine::Vec2 v) const;
     engine::Vec2 Snap(engine::Vec2 w) const;
-    void MoveSelection(engine::Vec2 delta, bool merge);
-    void RotateSelection(float degrees);
-    void FlipSelection();
-    void DuplicateSelection();
-    void DeleteSelection();
+    float Tolerance() const;
     void PlaceTemplate(const std::string& name, engine::Vec2 world);
     void LinkTo(engine::Vec2 world);
-    void CommitField(const std::string& key, const std::string& text);
+    void CommitField(const Field& f, const std::string& text);
+    void FinishPolygon();
 
     // Panels.
     void BuildPalette();
@@ -113,7 +105,10 @@ class Editor {
     void StartSolve();
     void CancelSolve();
     void PollSolve();
+    void StartReplay();
+    void PollReplay();
     void LoadSolution(const std::string& scriptText);
+    int LevelNumber() const;
 
     void DrawOverlay(engine::RenderBackend& backend);
     void DrawPlaying();
@@ -124,15 +119,12 @@ class Editor {
     Draw2D draw_;
     std::unique_ptr<LevelCanvas> canvas_;
 
-    nlohmann::ordered_json doc_;
-    std::string savedText_;  // the text last opened or saved, to tell unsaved edits
-    std::vector<std::string> undo_, redo_;
-    std::string mergeKey_;  // consecutive edits of one kind on one selection merge into one step
-    game::LevelFile level_;
-    std::string levelError_;  // the reader's (or builder's) message when the level does not read
-    std::string levelErrorField_;
+    game::editor::LevelDocument doc_;
+    uint64_t drawnRevision_ = 0;
+    std::string drawError_;  // what the builder said when the level was last drawn
+    std::vector<game::editor::LiveCheck> checks_;
 
-    std::vector<Piece> selection_;
+    Selection selection_;
     Tool tool_ = Tool::Select;
     bool snap_ = true;
     float grid_ = 0.5f;
@@ -140,9 +132,10 @@ class Editor {
     // Pointer state.
     engine::Vec2 pointer_;
     bool leftDown_ = false, panning_ = false, spaceHeld_ = false, boxSelecting_ = false, moving_ = false;
-    engine::Vec2 pressAt_, lastWorld_, panFrom_;
-    engine::Vec2 moveAnchor_;  // the selection's first position when a move began
-    nlohmann::ordered_json moveStart_;
+    engine::Vec2 pressAt_, panFrom_;
+    engine::Vec2 moveAnchor_;  // where the grabbed piece was when the drag began
+    PieceId grabbed_;
+    uint64_t dragKey_ = 0;  // one per drag, so the drag is one undo step
     std::string dragTemplate_;  // dragged from the palette
     std::vector<engine::Vec2> polygon_;
 
@@ -150,25 +143,29 @@ class Editor {
     std::vector<Field> fields_;
     int editing_ = -1;  // the field being typed into
     std::string editText_;
+    std::string fieldErrorPath_, fieldError_;  // a refused value and the reader's message
 
     std::string status_;
     bool statusError_ = false;
 
-    // Solving.
-    pid_t solvePid_ = -1;
-    int solveFd_ = -1;
-    std::string solveOut_, solveLevel_, solveBuffer_;
+    // Solving, then replaying the win to draw it.
+    pid_t solvePid_ = -1, replayPid_ = -1;
+    int solveFd_ = -1, replayFd_ = -1;
+    std::string solveOut_, solveLevel_, solveBuffer_, replayBuffer_;
     float solveProgress_ = 0;
+    long solveTried_ = 0, solveWon_ = 0;
     std::string solveDetail_;
-    std::string solution_;  // the winning script of the level as it is now
-    std::string solutionFor_;  // the level text it was found for
-    std::vector<Shot> shots_;
+    std::string solution_;     // the winning script of the level as it is now
+    uint64_t solutionRevision_ = 0;  // the document revision it was found for
+    game::editor::SolutionView view_;
     std::string difficulty_;
 
     // Play in place.
     std::unique_ptr<game::GameSession> session_;
     std::unique_ptr<engine::RenderSystem> playRender_;
     std::unique_ptr<app::SimScript> playScript_;
+    engine::Vec2 savedCentre_;  // the view to come back to
+    float savedHeight_ = 20;
 
     std::vector<std::string> pendingShots_;
     int shotsFailed_ = 0;

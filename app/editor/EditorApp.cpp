@@ -195,6 +195,15 @@ int RunEdit(const EditOptions& o) {
                         in.at = {in.at.x * static_cast<float>(backend->Width()), in.at.y * static_cast<float>(backend->Height())};
                     else if (s.space == ScriptStep::Space::World && editor.Canvas())
                         in.at = editor.WorldToScreen(in.at);
+                    else if (s.space == ScriptStep::Space::Palette && !editor.PalettePoint(s.target, in.at)) {
+                        std::fprintf(stderr, "webline edit: %s:%d: the palette has no template \"%s\"\n",
+                                     o.scriptPath.c_str(), s.line, s.target.c_str());
+                        return 2;
+                    } else if (s.space == ScriptStep::Space::Field && !editor.FieldPoint(s.target, in.at)) {
+                        std::fprintf(stderr, "webline edit: %s:%d: the properties panel shows no field \"%s\"\n",
+                                     o.scriptPath.c_str(), s.line, s.target.c_str());
+                        return 2;
+                    }
                     editor.Handle(in);
                     if (in.kind == EditorInput::Kind::KeyDown) {
                         EditorInput up = in;

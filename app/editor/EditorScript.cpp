@@ -103,9 +103,17 @@ bool EditorScript::Parse(const std::string& all, const std::string& source, std:
             } else if (num("wx") && num("wy")) {
                 s.space = ScriptStep::Space::World;
                 s.input.at = {j["wx"].get<float>(), j["wy"].get<float>()};
+            } else if (j.contains("palette") && j["palette"].is_string()) {
+                s.space = ScriptStep::Space::Palette;
+                s.target = j["palette"].get<std::string>();
+                return true;
+            } else if (j.contains("field") && j["field"].is_string()) {
+                s.space = ScriptStep::Space::Field;
+                s.target = j["field"].get<std::string>();
+                return true;
             } else {
                 problem = "needs a point: numeric \"x\" and \"y\" (pixels), \"nx\" and \"ny\" (0–1) or \"wx\" and "
-                          "\"wy\" (world)";
+                          "\"wy\" (world), \"palette\" (a template's name) or \"field\" (a property's key)";
                 return false;
             }
             if (!std::isfinite(s.input.at.x) || !std::isfinite(s.input.at.y)) {

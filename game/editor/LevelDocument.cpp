@@ -594,13 +594,14 @@ Vec2 LevelDocument::Snap(Vec2 p, float grid, float reach, const Selection& ignor
 
 // ---- commands ----
 
-bool LevelDocument::Place(const std::string& templateName, Vec2 at, int* created) {
+bool LevelDocument::Place(const std::string& templateName, Vec2 at, int* created, const nlohmann::json& overrides) {
     if (TemplateCatalog::Available() && !engine::Resources::Exists(templateName)) return false;
     Tree next = tree_;
     if (!next.contains("objects") || !next["objects"].is_array()) next["objects"] = Tree::array();
     Tree obj = Tree::object();
     obj["template"] = templateName;
     obj["position"] = Tree::array({Num(at.x), Num(at.y), 0});
+    if (overrides.is_object() && !overrides.empty()) obj["overrides"] = Tree::parse(overrides.dump());
     next["objects"].push_back(std::move(obj));
     const int index = ObjectCount(next) - 1;
     if (!Commit(std::move(next), "Place " + templateName, 0, nullptr)) return false;
