@@ -144,11 +144,17 @@ bool Editor::Open(std::string& error) {
         SetStatus(game::Strings::Format("editor.status.opened", options_.file));
     }
     Refresh();
-    const game::LevelFile& level = doc_.Level();
-    // The view starts on the whole of the camera's travel.
-    canvas_->centre = {0, (level.cameraMinPos.y + level.cameraMaxPos.y) * 0.5f + 2};
-    canvas_->visibleHeight = std::max(22.0f, level.cameraMaxPos.y - level.cameraMinPos.y + 16);
+    FrameLevel();
     return true;
+}
+
+// The whole of what the camera ever shows, with a margin.
+void Editor::FrameLevel() {
+    const game::LevelFile& level = doc_.Level();
+    const float halfH = 5.75f / (540.0f / 960.0f);
+    canvas_->centre = {0, (level.cameraMinPos.y + level.cameraMaxPos.y) * 0.5f};
+    canvas_->visibleHeight = std::max(level.cameraMaxPos.y - level.cameraMinPos.y + 2 * halfH + 3, 22.0f);
+    canvas_->ClampView();
 }
 
 // Redraws the level and reruns the checks when the document changed since the last look.
@@ -566,11 +572,7 @@ void Editor::Handle(const EditorInput& in) {
                 BuildFields();
             }
             if ((k == "return" || k == "enter") && tool_ == Tool::Polygon) return FinishPolygon();
-            if (k == "home") {
-                const game::LevelFile& level = doc_.Level();
-                canvas_->centre = {0, (level.cameraMinPos.y + level.cameraMaxPos.y) * 0.5f + 2};
-                canvas_->visibleHeight = std::max(22.0f, level.cameraMaxPos.y - level.cameraMinPos.y + 16);
-            }
+            if (k == "home") FrameLevel();
             return;
         }
         case EditorInput::Kind::Wheel: {
@@ -904,18 +906,7 @@ void Editor::StartReplay() {
     o.dataDir = options_.dataDir + "/replay";
     replayBuffer_.clear();
     replayPid_ = StartChild(replayFd_, [&o] {
-        const game::editor::SolutionView v = game::editor::SolutionReplay::Replay(o);
-        json out = {{"won", v.won}, {"shots", json::array()}};
-        for (const auto& s : v.shots) {
-            json flight = json::array();
-            for (const Vec2& p : s.flight) flight.push_back({p.x, p.y});
-            out["shots"].push_back({{"pressAt", s.pressAt},
-                                    {"angle", s.angle},
-                                    {"from", {s.from.x, s.from.y}},
-                                    {"aimTo", {s.aimTo.x, s.aimTo.y}},
-                                    {"flight", flight}});
-        }
-        const std::string text = out.dump() + "\n";
+        const std::string text = game::editor::SolutionReplay::Replay(o).ToJson() + "\n";
         for (size_t done = 0; done < text.size();) {
             const ssize_t n = write(STDOUT_FILENO, text.data() + done, text.size() - done);
             if (n <= 0) break;
@@ -935,23 +926,9 @@ void Editor::PollReplay() {
     close(replayFd_);
     replayPid_ = -1;
     replayFd_ = -1;
-    const json v = json::parse(replayBuffer_, nullptr, false);
     // The replay's positions replace the estimate from the script alone.
-    if (v.is_object() && v.contains("shots") && v["shots"].is_array() && !v["shots"].empty()) {
-        game::editor::SolutionView view;
-        view.won = v.value("won", false);
-        auto xy = [](const json& a) { return Vec2{a[0].get<float>(), a[1].get<float>()}; };
-        for (const json& s : v["shots"]) {
-            game::editor::SolutionView::Shot shot;
-            shot.pressAt = s.value("pressAt", 0.0);
-            shot.angle = s.value("angle", 0.0f);
-            shot.from = xy(s["from"]);
-            shot.aimTo = xy(s["aimTo"]);
-            for (const json& p : s["flight"]) shot.flight.push_back(xy(p));
-            view.shots.push_back(std::move(shot));
-        }
-        view_ = std::move(view);
-    }
+    game::editor::SolutionView view;
+    if (game::editor::SolutionView::FromJson(replayBuffer_, view) && !view.shots.empty()) view_ = std::move(view);
     SetStatus(game::Strings::Format("editor.status.solved", view_.shots.size()));
 }
 

@@ -81,6 +81,7 @@ class Editor {
 
     // Document.
     void Refresh();
+    void FrameLevel();
     bool Save();
     void Report(bool ok, const std::string& error, const std::string& done);
 

@@ -215,7 +215,9 @@ int RunEdit(const EditOptions& o) {
             }
             for (const EditorInput& in : inputs) editor.Handle(in);
             inputs.clear();
-            const bool waiting = scripted && next < script.Steps().size() && script.Steps()[next].wait && editor.Solving();
+            // A due wait holds the clock (and the pictures after it) while the solver runs.
+            const bool waiting = scripted && next < script.Steps().size() && script.Steps()[next].wait &&
+                                 script.Steps()[next].t <= clock + 1e-6 && editor.Solving();
             while (nextPicture < pictures.size() && pictures[nextPicture].t <= clock + 1e-6 && !waiting) {
                 editor.RequestScreenshot(pictures[nextPicture].path);
                 ++nextPicture;
