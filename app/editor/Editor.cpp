@@ -299,6 +299,7 @@ void Editor::CommitField(const Field& f, const std::string& text) {
     // A refused value stays in its field with the reader's words under it.
     fieldErrorPath_ = ok ? "" : f.path;
     fieldError_ = ok ? "" : error;
+    fieldErrorText_ = ok ? "" : text;
     Report(ok, error, "");
 }
 
@@ -410,6 +411,7 @@ void Editor::BuildFields() {
                  : (k == "tag" || k == "palette" || k == "color") ? PropertyType::Choice
                                                                    : PropertyType::Number;
         if (src->contains(k)) f.value = Compact((*src)[k]);
+        if (f.path == fieldErrorPath_) f.value = fieldErrorText_;
         f.error = errorFor(f.path);
         fields_.push_back(std::move(f));
     }
@@ -429,6 +431,7 @@ void Editor::BuildFields() {
                 f.type = prop.type;
                 f.choices = prop.choices;
                 if (ov.contains(prop.key)) f.value = Compact(ov[prop.key]);
+                if (f.path == fieldErrorPath_) f.value = fieldErrorText_;
                 if (!prop.defaultValue.is_null()) f.shownDefault = Compact(prop.defaultValue);
                 f.error = errorFor(f.path);
                 shown.push_back(prop.key);

@@ -144,7 +144,7 @@ class Editor {
     std::vector<Field> fields_;
     int editing_ = -1;  // the field being typed into
     std::string editText_;
-    std::string fieldErrorPath_, fieldError_;  // a refused value and the reader's message
+    std::string fieldErrorPath_, fieldError_, fieldErrorText_;  // a refused value and the reader's message
 
     std::string status_;
     bool statusError_ = false;
