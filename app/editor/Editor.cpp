@@ -21,6 +21,7 @@
 #include "engine/ui/UiRenderer.h"
 #include "game/GameSession.h"
 #include "game/common/Strings.h"
+#include "game/controllers/GameController.h"
 #include "game/editor/TemplateCatalog.h"
 #include "game/levels/LevelBuilder.h"
 
@@ -499,7 +500,7 @@ void Editor::Handle(const EditorInput& in) {
         if (in.kind == EditorInput::Kind::KeyDown && in.key == "escape") return StopPlay();
         engine::InputSystem* input = engine::InputSystem::Current();
         if (!input || in.button != EditorInput::Button::Left) return;
-        const Vec2 px{in.at.x, static_cast<float>(backend_.Height()) - in.at.y};
+        const Vec2 px = PlayPoint(in.at);
         if (in.kind == EditorInput::Kind::PointerDown) input->PointerDown(px);
         if (in.kind == EditorInput::Kind::PointerMove) input->PointerMove(px);
         if (in.kind == EditorInput::Kind::PointerUp) input->PointerUp(px);
@@ -713,14 +714,18 @@ void Editor::Handle(const EditorInput& in) {
 // ---------------------------------------------------------------------------------------------
 // Play in place
 
+constexpr int PLAY_W = 540, PLAY_H = 960;
+
 void Editor::StartPlay() {
     std::string text, error;
     if (!doc_.Save(text, error)) return SetStatus(game::Strings::Format("editor.status.cannotPlay", error), true);
     const std::string levelPath = options_.dataDir + "/play-level.json";
-    const std::string scriptPath = options_.dataDir + "/play-start.jsonl";
     std::ofstream(levelPath, std::ios::binary | std::ios::trunc) << text;
-    // Straight from the home screen into the level, as a player's first tap would.
-    std::ofstream(scriptPath, std::ios::binary | std::ios::trunc) << "{\"t\":3.125,\"tap\":\"HomeCanvas/Play\"}\n";
+    playBackend_ = std::make_unique<engine::OffscreenRenderBackend>(PLAY_W, PLAY_H);
+    if (!playBackend_->IsOk()) {
+        playBackend_.reset();
+        return SetStatus(Str("editor.status.cannotPlayHere"), true);
+    }
     // One game runtime at a time: the canvas's goes while the game plays, and comes back after.
     savedCentre_ = canvas_->centre;
     savedHeight_ = canvas_->visibleHeight;
@@ -728,17 +733,36 @@ void Editor::StartPlay() {
     game::GameSession::Options o;
     o.dataDir = options_.dataDir + "/play";
     o.headless = true;
-    o.screenWidth = backend_.Width();
-    o.screenHeight = backend_.Height();
+    o.screenWidth = PLAY_W;
+    o.screenHeight = PLAY_H;
     o.levelFile = levelPath;
     o.storedValues = {{"CountTutorialFinish", "3"}, {"关卡", std::to_string(LevelNumber())}};
     std::error_code ec;
     fs::remove_all(o.dataDir, ec);
     session_ = std::make_unique<game::GameSession>(o);
-    playRender_ = std::make_unique<engine::RenderSystem>(backend_);
-    playScript_ = std::make_unique<app::SimScript>();
-    playScript_->Load(scriptPath, error);
+    playRender_ = std::make_unique<engine::RenderSystem>(*playBackend_);
+    playPixels_.assign(static_cast<size_t>(PLAY_W) * PLAY_H * 4, 0);
+    playTexture_ = backend_.CreateTexture(PLAY_W, PLAY_H, playPixels_.data());
+    nextStartTry_ = 3.125;
+    playStarted_ = false;
     SetStatus(Str("editor.status.playing"));
+}
+
+void Editor::PlayArea(float& x, float& y, float& w, float& h) const {
+    const float top = 26, avail = static_cast<float>(backend_.Height()) - top;
+    const float scale = std::min(avail / PLAY_H, static_cast<float>(backend_.Width()) / PLAY_W);
+    w = PLAY_W * scale;
+    h = PLAY_H * scale;
+    x = (static_cast<float>(backend_.Width()) - w) / 2;
+    y = top + (avail - h) / 2;
+}
+
+// A window point as the game's screen sees it: pixels from the bottom-left of its phone-sized surface.
+engine::Vec2 Editor::PlayPoint(engine::Vec2 px) const {
+    float x, y, w, h;
+    PlayArea(x, y, w, h);
+    const float sx = (px.x - x) / w * PLAY_W, sy = (px.y - y) / h * PLAY_H;
+    return {std::clamp(sx, 0.0f, static_cast<float>(PLAY_W)), PLAY_H - std::clamp(sy, 0.0f, static_cast<float>(PLAY_H))};
 }
 
 void Editor::StopPlay() {
@@ -746,6 +770,9 @@ void Editor::StopPlay() {
     playScript_.reset();
     playRender_.reset();
     session_.reset();
+    playBackend_.reset();
+    if (playTexture_) backend_.DestroyTexture(playTexture_);
+    playTexture_ = 0;
     // The editing state (view, selection, history) lives here, not in the runtime: only the picture
     // is rebuilt.
     const Vec2 centre = savedCentre_;
@@ -976,8 +1003,19 @@ void Editor::SetStatus(const std::string& text, bool error) {
 void Editor::Frame(double dt) {
     PollSolve();
     if (session_) {
-        std::string error;
-        if (playScript_) playScript_->ApplyDue(engine::Time::realtimeSinceStartup(), error);
+        // Into the level from the home screen, as a player's first tap would; tried again until the
+        // home screen takes it (it ignores touches while it fades in).
+        const double now = engine::Time::realtimeSinceStartup();
+        const game::GameController* gc = game::GameController::Instance();
+        if (gc && gc->gamePlayData.isPlay) playStarted_ = true;
+        if (!playStarted_ && now + 1e-6 >= nextStartTry_) {
+            nextStartTry_ = now + 0.5;
+            const std::string path = options_.dataDir + "/play-start.jsonl";
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << "{\"t\":0,\"tap\":\"HomeCanvas/Play\"}\n";
+            playScript_ = std::make_unique<app::SimScript>();
+            std::string error;
+            if (playScript_->Load(path, error)) playScript_->ApplyDue(now, error);
+        }
         session_->Frame(dt);
         DrawPlaying();
         return;
@@ -991,18 +1029,31 @@ void Editor::Frame(double dt) {
 }
 
 void Editor::DrawPlaying() {
-    for (const std::string& p : pendingShots_) playRender_->RequestScreenshot(p);
-    pendingShots_.clear();
-    playRender_->SetUiPass([this](engine::RenderBackend& b, const engine::Camera*) {
-        engine::UiRenderer::EmitScreenCanvases(playRender_->UiSink());
-        Draw2D d(b);
-        d.Rect(0, 0, static_cast<float>(b.Width()), 26, PANEL);
-        d.Text(Str("editor.play.banner"), 15, ACCENT, {10, 4});
-        d.Flush();
-    });
     playRender_->RenderFrame();
-    shotsFailed_ += playRender_->screenshotsFailed;
-    playRender_->screenshotsFailed = 0;
+    for (int y = 0; y < PLAY_H; ++y)
+        for (int x = 0; x < PLAY_W; ++x) {
+            const engine::Rgba8 p = playBackend_->GetPixel(x, y);
+            uint8_t* d = &playPixels_[(static_cast<size_t>(y) * PLAY_W + x) * 4];
+            d[0] = p.r, d[1] = p.g, d[2] = p.b, d[3] = 255;
+        }
+    backend_.UpdateTexture(playTexture_, playPixels_.data());
+    float x, y, w, h;
+    PlayArea(x, y, w, h);
+    backend_.BeginFrame({0.05f, 0.05f, 0.07f, 1});
+    const engine::Vertex v[4] = {{x, y, 255, 255, 255, 255, 0, 0},
+                                 {x + w, y, 255, 255, 255, 255, 1, 0},
+                                 {x + w, y + h, 255, 255, 255, 255, 1, 1},
+                                 {x, y + h, 255, 255, 255, 255, 0, 1}};
+    const int idx[6] = {0, 1, 2, 0, 2, 3};
+    backend_.DrawGeometry(v, 4, idx, 6, playTexture_);
+    Draw2D& d = draw_;
+    d.Rect(0, 0, static_cast<float>(backend_.Width()), 26, PANEL);
+    d.Text(Str("editor.play.banner"), 15, ACCENT, {10, 4});
+    d.Flush();
+    backend_.EndFrame();
+    for (const std::string& p : pendingShots_)
+        if (!backend_.SavePng(p)) ++shotsFailed_;
+    pendingShots_.clear();
 }
 
 }  // namespace app::editor

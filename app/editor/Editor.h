@@ -20,6 +20,7 @@ class GameSession;
 }
 namespace engine {
 class RenderSystem;
+class OffscreenRenderBackend;
 }
 namespace app {
 class SimScript;
@@ -165,6 +166,14 @@ class Editor {
     std::unique_ptr<game::GameSession> session_;
     std::unique_ptr<engine::RenderSystem> playRender_;
     std::unique_ptr<app::SimScript> playScript_;
+    // The game plays at a phone's proportions on a surface of its own, shown scaled in the window.
+    std::unique_ptr<engine::OffscreenRenderBackend> playBackend_;
+    engine::TextureId playTexture_ = 0;
+    std::vector<uint8_t> playPixels_;
+    double nextStartTry_ = 0;
+    bool playStarted_ = false;
+    engine::Vec2 PlayPoint(engine::Vec2 windowPx) const;
+    void PlayArea(float& x, float& y, float& w, float& h) const;
     engine::Vec2 savedCentre_;  // the view to come back to
     float savedHeight_ = 20;
 
