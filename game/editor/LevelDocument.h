@@ -127,7 +127,8 @@ class LevelDocument {
     std::vector<FieldError> overrideErrors_;
     std::map<std::string, std::vector<std::string>> checked_;  // override checks already made
     EditHistory history_;
-    uint64_t revision_ = 1, savedRevision_ = 1;
+    uint64_t revision_ = 1;
+    mutable uint64_t savedRevision_ = 1;  // a save changes what is on disk, not the document
 };
 
 }  // namespace game::editor
