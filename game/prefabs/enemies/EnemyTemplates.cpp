@@ -125,9 +125,15 @@ struct Node {
     }
 };
 
+// A top-level section of the settings file ("common", "kinds", "weapons").
+Node Section(const char* key) {
+    const Node root{&Settings(), ""};
+    return {root.At(key).n, key};
+}
+
 Node KindNode(const std::string& kind) {
     const std::string name = kind.substr(kind.find('/') + 1);
-    return Node{&Settings(), "kinds"}.At(name.c_str());
+    return Section("kinds").At(name.c_str());
 }
 
 GameObject* Part(const char* name, Transform* parent, Vec3 local) {
@@ -192,7 +198,7 @@ GameObject* BuildThrown(const char* name, Transform* parent, const Node& n, cons
 }
 
 GameObject* BuildAxe(Transform* parent) {
-    GameObject* go = BuildThrown<Axe>("Axe", parent, Node{&Settings(), "weapons"}.At("Axe"), Tag::Axe);
+    GameObject* go = BuildThrown<Axe>("Axe", parent, Section("weapons").At("Axe"), Tag::Axe);
     std::vector<FigurePart> parts;
     EnemyArt::Axe("Axe", parts);
     ThrownArt(go, parts);
@@ -200,7 +206,7 @@ GameObject* BuildAxe(Transform* parent) {
 }
 
 GameObject* BuildBomb(Transform* parent) {
-    const Node n = Node{&Settings(), "weapons"}.At("Bomb");
+    const Node n = Section("weapons").At("Bomb");
     GameObject* go = BuildThrown<Bomb>("Bomb", parent, n, Tag::Untagged);
     std::vector<FigurePart> parts;
     EnemyArt::Bomb("Bomb", n.Num("radius", 0.25f), parts);
@@ -210,7 +216,7 @@ GameObject* BuildBomb(Transform* parent) {
 }
 
 GameObject* BuildBullet(Transform* parent) {
-    const Node n = Node{&Settings(), "weapons"}.At("Bullet");
+    const Node n = Section("weapons").At("Bullet");
     GameObject* go = GameObject::Create("Bullet", parent);
     auto* rb = go->AddComponent<engine::Rigidbody>();
     rb->SetGravityScale(0);
@@ -407,7 +413,7 @@ void EnemyTemplates::ResetCache() {
 }
 
 GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, const json* overrides) {
-    const Node common = Node{&Settings(), "common"};
+    const Node common = Section("common");
     const Node k = KindNode(kind);
     const Node areas = k.At("areas");
     Body b = BuildBody(kind, parent, common, k);
