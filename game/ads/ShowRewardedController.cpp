@@ -10,20 +10,11 @@
 #include "game/ui/BaseBox.h"
 
 namespace game {
-namespace {
-
-LevelData* CurrentLevel() {
-    GameController* g = GameController::Instance();
-    return g && g->_levelController ? g->_levelController->levelObject.Get() : nullptr;
-}
-
-}  // namespace
-
 void ShowRewardedController::OnPreAdsShowing() {
     BaseBox* screen = GetComponentInParent<BaseBox>();
     _startScreen = screen;
     _hadScreen = screen != nullptr;
-    LevelData* level = CurrentLevel();
+    LevelData* level = GameController::CurrentLevel();
     _startLevel = level;
     _hadLevel = level != nullptr;
 }
@@ -31,7 +22,7 @@ void ShowRewardedController::OnPreAdsShowing() {
 bool ShowRewardedController::StillWhereStarted() const {
     if (_hadScreen)
         if (BaseBox* screen = _startScreen.Get(); !screen || !screen->IsActive()) return false;
-    return !_hadLevel || _startLevel.Get() == CurrentLevel();
+    return !_hadLevel || _startLevel.Get() == GameController::CurrentLevel();
 }
 
 void ShowRewardedController::InvokeOnRewardedAdsNotAvailable() {

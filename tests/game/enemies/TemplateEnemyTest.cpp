@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "NormalEnemyFixture.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
@@ -49,18 +48,9 @@ namespace {
 // at the clips' events.
 class TemplateEnemyTest : public NormalEnemyTest {
   protected:
-    AnimationSystem animation;
-
     void SetUp() override {
         NormalEnemyTest::SetUp();
-        rt->runtime.AddSystem(&animation);
-        EnemyTemplates::ResetCache();
-        EnemyTemplates::Register();
         Wall({0, -0.5f}, {40, 1});
-    }
-    void TearDown() override {
-        rt->runtime.RemoveSystem(&animation);
-        NormalEnemyTest::TearDown();
     }
     template <typename T>
     T* Spawn(const char* kind, Vec3 at, const json& overrides = json::object()) {

@@ -34,7 +34,7 @@ void Gun::Fire(engine::Vec3 direction) {
         engine::GameObject* go =
             engine::Resources::Instantiate(bulletTemplate, muzzle->position(), engine::Quat::Identity());
         if (!go) {
-            engine::Log::Error("<color=red>Gun: no bullet template \"" + bulletTemplate + "\"</color>");
+            engine::Log::Error("Gun: no bullet template \"" + bulletTemplate + "\"");
             return;
         }
         go->transform()->SetRotation(turn);
@@ -55,9 +55,7 @@ void Gun::OnDestroy() {
 }
 
 void Gun::Release(engine::Vec3 direction) {
-    GameController* gc = GameController::Instance();
-    transform()->SetParent(gc && gc->gamePlayData.levelData ? gc->gamePlayData.levelData->transform()
-                                                            : nullptr);
+    transform()->SetParent(GameController::LevelRoot());
     gameObject()->layer = LayerGame::PIECE_LAYER;
     if (engine::Collider* c = GetComponent<engine::Collider>()) c->SetEnabled(true);
     if (engine::Rigidbody* r = GetComponent<engine::Rigidbody>()) {
