@@ -1042,7 +1042,7 @@ void Editor::LoadSolution(const std::string& scriptText) {
 void Editor::SetStatus(const std::string& text, bool error) {
     status_ = text;
     statusError_ = error;
-    if (error) engine::Log::Warning("<color=yellow>editor: " + text + "</color>");
+    if (error) engine::Log::Warning("editor: " + text);
 }
 
 void Editor::Frame(double dt) {
@@ -1052,7 +1052,7 @@ void Editor::Frame(double dt) {
         // home screen takes it (it ignores touches while it fades in).
         const double now = engine::Time::realtimeSinceStartup();
         const game::GameController* gc = game::GameController::Instance();
-        if (gc && gc->GetGamePlayData().IsPlaying()) playStarted_ = true;
+        if (gc && game::GameController::IsPlaying()) playStarted_ = true;
         if (!playStarted_ && now + 1e-6 >= nextStartTry_) {
             nextStartTry_ = now + 0.5;
             const std::string path = options_.dataDir + "/play-start.jsonl";
