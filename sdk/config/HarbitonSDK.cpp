@@ -8,11 +8,13 @@
 #include "sdk/adapters/LocalAttributionService.h"
 #include "sdk/ads/AdOverlayView.h"
 #include "sdk/ads/AdsMediationController.h"
+#include "sdk/ads/BaseShowInterstitialController.h"
 #include "sdk/analytics/CloudServiceManager.h"
 #include "sdk/analytics/LocalAnalyticsService.h"
 #include "sdk/config/HarbitonAppSettingUtils.h"
 #include "sdk/config/HarbitonAppSettings.h"
 #include "sdk/config/HarbitonAppSettingsLoader.h"
+#include "sdk/crosspromotion/CrossPromotionAdManager.h"
 #include "sdk/data/HBTData.h"
 #include "sdk/mmp/MMPManager.h"
 #include "sdk/network/RestClient.h"
@@ -36,6 +38,18 @@ void HarbitonSDK::InstallDefaultServices(const std::string& dataDir) {
                                                                 LocalAttributionService::LocalDeviceId()));
     if (!MMPManager::Instance().Service())
         MMPManager::Instance().SetService(std::make_unique<LocalAttributionService>(log));
+}
+
+void HarbitonSDK::ResetState() {
+    CloudServiceManager::Shutdown();
+    MMPManager::Shutdown();
+    CrossPromotionAdManager::Shutdown();
+    AdsMediationController::ResetStatics();
+    AdsMediationController::SetAdapterFactory(nullptr);
+    BaseShowInterstitialController::s_lastShown = 0;
+    HBTData::SetIsFirstOpen(false);
+    s_isRuntimeApiLoaded = false;
+    SdkClock::SetOverride(std::nullopt);
 }
 
 void HarbitonSDK::Awake() {
