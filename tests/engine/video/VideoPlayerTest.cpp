@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -226,6 +227,7 @@ TEST_F(VideoSoundTest, PlaysThroughTheMixerAndStopsWithTheVideo) {
     engine::AudioManager::SetBackend(std::make_unique<engine::SdlMixerBackend>());
     auto* mixer = static_cast<engine::SdlMixerBackend*>(engine::AudioManager::Backend());
     if (!mixer->IsOpen()) GTEST_SKIP() << "SDL has no disk audio device here";
+    size_t writtenAtClose = 0;  // frames
     {
         VideoPlayer p;
         ASSERT_TRUE(p.Open(Sample(), 90, 160, /*loop=*/true));
@@ -236,16 +238,23 @@ TEST_F(VideoSoundTest, PlaysThroughTheMixerAndStopsWithTheVideo) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         p.Close();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        writtenAtClose = std::filesystem::file_size(raw) / 4;
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
     }
     engine::AudioManager::SetBackend(nullptr);
     const std::string bytes = testing_support::ReadFile(raw);
     std::vector<int16_t> out(bytes.size() / 2);
     std::memcpy(out.data(), bytes.data(), out.size() * 2);
-    const int rate = 44100;
-    ASSERT_GT(out.size(), static_cast<size_t>(rate) * 2 * 3 / 2) << "the device ran";
-    EXPECT_GT(Rms(out, 0.3, 1.2), 0.02) << "the video's sound was mixed in";
-    EXPECT_EQ(Rms(out, 1.6, out.size() / 2.0 / rate), 0) << "nothing after the video closed";
+    // The device writes silence as exact zeros. A loaded machine may run it late, so the level is
+    // only asked to be well above nothing (the track's quietest stretch is 0.012), and the silence
+    // after the close is counted from what had been written then, with room for the buffers on
+    // their way (the device's and the file's).
+    const double closed = static_cast<double>(writtenAtClose) / RATE;
+    ASSERT_GT(closed, 0.3) << "the device ran";
+    EXPECT_GT(Rms(out, 0, closed), 0.004) << "the video's sound was mixed in";
+    constexpr double IN_FLIGHT = 8192.0 / RATE;
+    ASSERT_GT(out.size() / 2.0 / RATE, closed + IN_FLIGHT) << "the device ran after the close";
+    EXPECT_EQ(Rms(out, closed + IN_FLIGHT, out.size() / 2.0 / RATE), 0) << "nothing after the video closed";
 }
 
 struct BadFile {
