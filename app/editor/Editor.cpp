@@ -1007,7 +1007,7 @@ void Editor::Frame(double dt) {
         // home screen takes it (it ignores touches while it fades in).
         const double now = engine::Time::realtimeSinceStartup();
         const game::GameController* gc = game::GameController::Instance();
-        if (gc && gc->gamePlayData.isPlay) playStarted_ = true;
+        if (gc && game::GameController::IsPlaying()) playStarted_ = true;
         if (!playStarted_ && now + 1e-6 >= nextStartTry_) {
             nextStartTry_ = now + 0.5;
             const std::string path = options_.dataDir + "/play-start.jsonl";
