@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioManager.h"
 #include "engine/core/Time.h"
 #include "game/ads/CrossPromotionCard.h"
 #include "game/common/GameAnalytics.h"
@@ -34,6 +35,7 @@ using kit::EventID;
 void GameController::Awake() {
     GameScreen::Name = ScreenName::GamePlay;
     s_instance = this;
+    engine::AudioManager::SetSoundEnabled(GameData::SoundOn());  // videos' sound follows the switch
 }
 
 void GameController::OnDestroy() {

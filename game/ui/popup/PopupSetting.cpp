@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioManager.h"
+
 #include "game/common/GameData.h"
 #include "game/common/Strings.h"
 #include "game/controllers/AudioController.h"
@@ -48,6 +50,7 @@ void PopupSetting::OnOffMusic(bool on) {
 
 void PopupSetting::OnOffSound(bool on) {
     GameData::SetSoundOn(on);
+    engine::AudioManager::SetSoundEnabled(on);  // videos' sound follows the switch
 }
 
 void PopupSetting::OnOffVibration(bool on) {
