@@ -82,11 +82,11 @@ void AdsMediationController::Awake() {
     else
         DefaultAdapters(adsMediation, backupMediation);
     if (adsMediation) {
-        adsMediation->OnAdEvent.AddListener([this](const AdNetworkEvent& e) { OnPrimaryEvent(e); });
+        adsMediation->OnAdEvent.AddListener(this, [this](const AdNetworkEvent& e) { OnPrimaryEvent(e); });
         adsMediation->Init();
     }
     if (backupMediation) {
-        backupMediation->OnAdEvent.AddListener([this](const AdNetworkEvent& e) { OnBackupEvent(e); });
+        backupMediation->OnAdEvent.AddListener(this, [this](const AdNetworkEvent& e) { OnBackupEvent(e); });
         backupMediation->Init();
     }
 }

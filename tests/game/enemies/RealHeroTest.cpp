@@ -31,7 +31,7 @@ class RealHeroEnemyTest : public hero_test::HeroTest {
         EnemyTemplates::Register();
         BuildLevel(true);
         SpawnHero({0, 0.5f, 0});
-        hero->healthController->OnTakeDamage.AddListener(
+        hero->healthController->OnTakeDamage.AddListener(hero->healthController,
             [this](Vec3, Vec3, int, std::string_view c) { causes.emplace_back(c); });
     }
     template <typename T>
