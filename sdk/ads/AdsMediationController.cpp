@@ -81,17 +81,23 @@ AdsMediationController::Fullscreen AdsMediationController::FormatOf(AdFormat f) 
 bool AdsMediationController::Available(const BaseAdsMediation* m, Fullscreen f) {
     if (!m) return false;
     switch (f) {
-        case INTERSTITIAL: return m->IsInterstitialAvailable();
-        case REWARDED: return m->IsRewardedAdsAvailable();
-        default: return m->IsAoaAvailable();
+        case INTERSTITIAL:
+            return m->IsInterstitialAvailable();
+        case REWARDED:
+            return m->IsRewardedAdsAvailable();
+        default:
+            return m->IsAoaAvailable();
     }
 }
 
 const char* AdsMediationController::Name(Fullscreen f) {
     switch (f) {
-        case INTERSTITIAL: return "interstitial";
-        case REWARDED: return "rewarded video";
-        default: return "app-open ad";
+        case INTERSTITIAL:
+            return "interstitial";
+        case REWARDED:
+            return "rewarded video";
+        default:
+            return "app-open ad";
     }
 }
 
@@ -387,9 +393,13 @@ void AdsMediationController::InitInterstitial() {
     StartCoroutine(WaitRuntimeThenLoad(INTERSTITIAL));
 }
 
-bool AdsMediationController::IsInterstitialAvailable() const { return IsAvailable(INTERSTITIAL); }
+bool AdsMediationController::IsInterstitialAvailable() const {
+    return IsAvailable(INTERSTITIAL);
+}
 
-void AdsMediationController::LoadInterstitial() { Load(INTERSTITIAL); }
+void AdsMediationController::LoadInterstitial() {
+    Load(INTERSTITIAL);
+}
 
 void AdsMediationController::ShowInterstitial(const std::string& placement,
                                               std::function<void(bool)> onFinished) {
@@ -401,16 +411,22 @@ void AdsMediationController::ShowInterstitial(const std::string& placement,
     Show(INTERSTITIAL, placement);
 }
 
-std::string AdsMediationController::LoadedInterstitialNetwork() const { return LoadedNetwork(INTERSTITIAL); }
+std::string AdsMediationController::LoadedInterstitialNetwork() const {
+    return LoadedNetwork(INTERSTITIAL);
+}
 
 void AdsMediationController::InitRewardedAds() {
     if (std::exchange(_fullscreen[REWARDED].initialized, true)) return;
     StartCoroutine(WaitRuntimeThenLoad(REWARDED));
 }
 
-bool AdsMediationController::IsRewardedAvailable() const { return IsAvailable(REWARDED); }
+bool AdsMediationController::IsRewardedAvailable() const {
+    return IsAvailable(REWARDED);
+}
 
-void AdsMediationController::LoadRewardedAds() { Load(REWARDED); }
+void AdsMediationController::LoadRewardedAds() {
+    Load(REWARDED);
+}
 
 void AdsMediationController::ShowRewardedAds(const std::string& placement, std::function<void()> onShowFailed,
                                              std::function<void(bool)> onFinished) {
@@ -435,7 +451,9 @@ void AdsMediationController::FinishRewarded() {
     Finish(REWARDED, std::exchange(gotRewarded, false));
 }
 
-std::string AdsMediationController::LoadedRewardedNetwork() const { return LoadedNetwork(REWARDED); }
+std::string AdsMediationController::LoadedRewardedNetwork() const {
+    return LoadedNetwork(REWARDED);
+}
 
 engine::Routine AdsMediationController::AvailabilityCheck() {
     static const engine::WaitForSecondsRealtime wait(AVAILABILITY_CHECK_SECONDS);
@@ -469,9 +487,13 @@ engine::Routine AdsMediationController::WaitRemoteConfigThenLoadAoa() {
     LoadAoa();
 }
 
-void AdsMediationController::LoadAoa() { Load(APP_OPEN); }
+void AdsMediationController::LoadAoa() {
+    Load(APP_OPEN);
+}
 
-bool AdsMediationController::IsAoaAvailable() const { return Available(backupMediation.get(), APP_OPEN); }
+bool AdsMediationController::IsAoaAvailable() const {
+    return Available(backupMediation.get(), APP_OPEN);
+}
 
 bool AdsMediationController::LastAoaLoadFailed() const {
     return HBTData::BackupAoaEnabled() && _lastAoaLoadFailed;
@@ -548,9 +570,15 @@ void AdsMediationController::Pop(Display d, engine::GameObject* owner, std::opti
 
 void AdsMediationController::Update(Display d) {
     switch (d) {
-        case BANNER: UpdateBanner(); break;
-        case MREC: UpdateMrec(); break;
-        default: UpdateNativeOverlay(); break;
+        case BANNER:
+            UpdateBanner();
+            break;
+        case MREC:
+            UpdateMrec();
+            break;
+        default:
+            UpdateNativeOverlay();
+            break;
     }
 }
 

@@ -107,11 +107,12 @@ class AdsMediationController : public engine::Component {
     int AoaRetryAttempt() const { return _fullscreen[APP_OPEN].retryAttempt; }
 
     // The hub's timings.
-    static constexpr double RUNTIME_WAIT_SECONDS = 5;          // first loads wait at most this for the runtime ids
-    static constexpr float AVAILABILITY_CHECK_SECONDS = 45;    // how often unanswered loads are looked at
-    static constexpr int64_t STALE_REQUEST_SECONDS = 60;       // a load with no ad after this is asked again
-    static constexpr float REMOTE_CONFIG_WAIT_SECONDS = 3;     // app-open loads wait at most this for the config
-    static constexpr int64_t MEDIATION_BANNER_HOLD_MS = 7000;  // a fallen-back banner stays this long at least
+    static constexpr double RUNTIME_WAIT_SECONDS = 5;  // first loads wait at most this for the runtime ids
+    static constexpr float AVAILABILITY_CHECK_SECONDS = 45;  // how often unanswered loads are looked at
+    static constexpr int64_t STALE_REQUEST_SECONDS = 60;     // a load with no ad after this is asked again
+    static constexpr float REMOTE_CONFIG_WAIT_SECONDS = 3;  // app-open loads wait at most this for the config
+    static constexpr int64_t MEDIATION_BANNER_HOLD_MS =
+        7000;  // a fallen-back banner stays this long at least
 
     void Awake() override;
     void Start() override;
