@@ -97,6 +97,10 @@ class AdsMediationController : public engine::Component {
     void AnswerConsent();
     // A full-screen ad is up or its requester has not been answered yet: one at a time.
     bool IsFullscreenBusy() const;
+    // The SDK's own full-screen ads (the maker's promotion) take the same slot: refused with a log
+    // line while another is up; the release counts as the end of a full-screen ad.
+    bool ClaimFullscreen(const char* what, const std::string& placement);
+    void ReleaseFullscreen();
 
     Event<> OnRewarededReady;
     Event<int, int> OnBannerSizeChanged;  // width, height in pixels
@@ -196,6 +200,7 @@ class AdsMediationController : public engine::Component {
 
     BaseAdsMediation* _bannerMediation = nullptr;
     int64_t _bannerLoadedAtMs = 0;
+    bool _ownFullscreen = false;  // the SDK's own full-screen ad holds the slot
 };
 
 }  // namespace sdk

@@ -32,8 +32,7 @@ void InputPlayer::OnEnable() {
     OwnWhileEnabled(OnEnter.AddListener([this](Vec3 p) { HandleEnter(p); }));
     OwnWhileEnabled(OnStay.AddListener([this](Vec3 p) { HandleStay(p); }));
     OwnWhileEnabled(OnExit.AddListener([this](Vec3 p) { HandleExit(p); }));
-    GameController* gc = GameController::Instance();
-    isActivate = gc && gc->gamePlayData.isPlay;
+    isActivate = GameController::IsPlaying();
 }
 
 void InputPlayer::HandleEnter(Vec3 p) {
