@@ -43,18 +43,12 @@ void GameController::OnDestroy() {
 }
 
 void GameController::OnEnable() {
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayGame, &GameController::OnPlayGame);
-    EventDispatcherExtension::RegisterListener(this, EventID::EndGame, &GameController::OnEndGame);
-    EventDispatcherExtension::RegisterListener(this, EventID::EnemyDead, &GameController::OnEnemyDie);
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayerDied, &GameController::OnPlayerDied);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayGame, &GameController::OnPlayGame);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::EndGame, &GameController::OnEndGame);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::EnemyDead, &GameController::OnEnemyDie);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayerDied, &GameController::OnPlayerDied);
 }
 
-void GameController::OnDisable() {
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayGame, &GameController::OnPlayGame);
-    EventDispatcherExtension::RemoveListener(this, EventID::EndGame, &GameController::OnEndGame);
-    EventDispatcherExtension::RemoveListener(this, EventID::EnemyDead, &GameController::OnEnemyDie);
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayerDied, &GameController::OnPlayerDied);
-}
 
 bool GameController::TutorialIsNext() {
     const int finished = GameData::CountTutorialFinish();

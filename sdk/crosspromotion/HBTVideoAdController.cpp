@@ -41,7 +41,7 @@ void HBTVideoAdController::Awake() {
     if (!_videoImage) Build();
     if (_ctaButton) {
         engine::Ref<HBTVideoAdController> self(this);
-        _ctaButton->onClick.AddListener([self] {
+        _ctaButton->onClick.AddListener(this, [self] {
             if (HBTVideoAdController* c = self.Get()) c->OnCtaClick();
         });
     }

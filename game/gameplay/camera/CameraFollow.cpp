@@ -42,14 +42,9 @@ void CameraFollow::Awake() {
 }
 
 void CameraFollow::OnEnable() {
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayerRevive, &CameraFollow::OnPlayerRevive);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayerRevive, &CameraFollow::OnPlayerRevive);
 }
 
-void CameraFollow::OnDisable() {
-    // At teardown the bus may be gone already; asking for it would build a new one.
-    if (!kit::EventDispatcher::HasInstance()) return;
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayerRevive, &CameraFollow::OnPlayerRevive);
-}
 
 void CameraFollow::OnDestroy() {
     if (s_instance.Get() == this) s_instance.Reset();

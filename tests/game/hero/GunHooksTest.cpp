@@ -54,6 +54,7 @@ TEST_F(GunHooksTest, AHookedBoxIsPulledKickedIntoTheEnemyAndReleasedWhenItBreaks
     Physics::SyncTransforms();
     std::vector<std::string> blows;
     enemy->GetComponent<game::HealthController>()->OnTakeDamage.AddListener(
+        enemy,
         [&](Vec3, Vec3, int, std::string_view m) { blows.emplace_back(m); });
 
     Drag({300, -40});
