@@ -1,7 +1,6 @@
 #include "engine/render/PoseProvider.h"
 
 #include "engine/core/Transform.h"
-#include "engine/render/Renderer.h"
 #include "engine/render/RigidbodyPoseProvider.h"
 
 namespace engine {
@@ -26,9 +25,10 @@ void PoseProvider::DrawnPose(const Transform& t, Vec3& position, Quat& rotation,
 }
 
 void PoseProvider::Drawn(const Transform& t, Vec3& position, Quat& rotation) {
+    // Its own provider rather than the renderer's: that one may be gone between frames (it is not
+    // owned), and it remembers lookups for one drawing only.
     static RigidbodyPoseProvider bodies;  // never begins a frame: remembers nothing
-    PoseProvider* p = Renderer::GetPoseProvider();
-    (p ? *p : bodies).DrawnPose(t, position, rotation, true);
+    bodies.DrawnPose(t, position, rotation, true);
 }
 
 Vec3 PoseProvider::DrawnPosition(const Transform& t) {

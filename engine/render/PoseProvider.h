@@ -27,9 +27,9 @@ class PoseProvider {
     // provider answers for, else the transform's own.
     void DrawnPose(const Transform& t, Vec3& position, Quat& rotation, bool now = false);
 
-    // The drawn pose for code that draws outside a renderer or follows what is drawn: through the
-    // renderer's provider when one is set, else rigid bodies between their last two steps, so the
-    // camera and a rope's end agree with the picture whether or not anything is drawn.
+    // The drawn pose for code that draws outside a renderer or follows what is drawn (rigid bodies
+    // between their last two steps, as the game's renderer draws them), so the camera and a rope's
+    // end agree with the picture whether or not anything is drawn.
     static void Drawn(const Transform& t, Vec3& position, Quat& rotation);
     static Vec3 DrawnPosition(const Transform& t);
 };
