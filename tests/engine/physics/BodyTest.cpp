@@ -429,3 +429,24 @@ TEST_F(PhysicsTest, AKinematicChildRidesOnItsMovingParent) {
     EXPECT_NEAR(s.x, body.x - 0.55f, 1e-4f);
     EXPECT_NEAR(s.y, body.y + 0.9f, 1e-4f);
 }
+
+// Game code writing a transform without moving it in the plane (a facing turn about y) is taken in
+// by the chain version, but nothing differs from the body: it stays asleep where it lay.
+TEST_F(PhysicsTest, ATurnAboutYLeavesASleepingBodyAsleepInPlace) {
+    Box("Floor", {0, -1}, {10, 1}, Body::Static);
+    auto* crate = Box("Crate", {0, 0.5f}, {1, 1}, Body::Dynamic);
+    auto* rb = crate->GetComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    Steps(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    const Vec2 at = rb->position();
+    crate->transform()->SetLocalRotation(Quat::Euler(0, 90, 0));
+    Steps(1);
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(rb->position(), at);
+    // A real placement still moves and wakes it.
+    crate->transform()->SetPosition({2, 3, 0});
+    Steps(1);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_NEAR(rb->position().x, 2.0f, 1e-4f);
+}
