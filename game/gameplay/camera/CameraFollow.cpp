@@ -6,6 +6,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PoseProvider.h"
 #include "game/gameplay/common/HeroState.h"
 #include "kit/events/EventDispatcher.h"
 #include "kit/helpers/GameHelper.h"
@@ -86,7 +87,8 @@ void CameraFollow::SetRange(engine::Vec3 minPos, engine::Vec3 maxPos) {
 void CameraFollow::LateUpdate() {
     engine::Transform* target = Target();
     if (!isFollow || !target) return;
-    float desired = target->position().y + offset.y;
+    // The hero as drawn (between physics steps), so the view glides in slow motion too.
+    float desired = engine::PoseProvider::DrawnPosition(*target).y + offset.y;
     // The lower bound first: a level shorter than the screen sits on its upper limit.
     if (desired < minValues.y) desired = minValues.y;
     if (desired > maxValues.y) desired = maxValues.y;
