@@ -23,6 +23,7 @@ struct State {
     std::mutex mutex;
     std::map<std::string, Entry, std::less<>> entries;
     std::string overrideFile;
+    std::shared_ptr<const LevelFile> overrideLevel;
     std::once_flag started;
     std::atomic<bool> stopping{false};
     std::future<void> worker;  // declared last: joined before the entries go at exit
@@ -50,6 +51,10 @@ Entry Read(const std::string& templateName) {
     {
         std::lock_guard lock(S().mutex);
         over = S().overrideFile;
+        if (S().overrideLevel) {
+            e.file = S().overrideLevel;
+            return e;
+        }
     }
     if (!over.empty() ? LevelReader::ReadFile(over, over, *file, e.error)
                       : LevelReader::ReadFile(engine::Resources::ContentPath(rel), "content/" + rel, *file, e.error))
@@ -147,6 +152,14 @@ void LevelCatalog::Clear() {
 void LevelCatalog::SetOverrideFile(const std::string& path) {
     std::lock_guard lock(S().mutex);
     S().overrideFile = path;
+    S().overrideLevel.reset();
+    S().entries.clear();
+}
+
+void LevelCatalog::SetOverrideLevel(std::shared_ptr<const LevelFile> level) {
+    std::lock_guard lock(S().mutex);
+    S().overrideFile.clear();
+    S().overrideLevel = std::move(level);
     S().entries.clear();
 }
 
