@@ -114,9 +114,9 @@ std::unique_ptr<game::GameSession> StartRoom(int enemies) {
     for (int i = 0; i < 120; ++i) session->Frame(DT);
     game::GameController* gc = game::GameController::Instance();
     // The room itself, not a fallback: every enemy asked for is in play.
-    if (!gc || !gc->gamePlayData.isPlay || gc->gamePlayData.totalEnemies != enemies) {
+    if (!gc || !gc->GetGamePlayData().IsPlaying() || gc->GetGamePlayData().totalEnemies != enemies) {
         std::printf("the room of %d enemies did not start (%d enemies in play)\n", enemies,
-                    gc ? gc->gamePlayData.totalEnemies : 0);
+                    gc ? gc->GetGamePlayData().totalEnemies : 0);
         return nullptr;
     }
     return session;

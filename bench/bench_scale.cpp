@@ -58,7 +58,7 @@ void PlayRoom(benchmark::State& state, bool draw) {
     double startSeconds = 0;
     auto session = StartRoom(enemies, startSeconds);
     game::GameController* gc = game::GameController::Instance();
-    if (!gc || !gc->gamePlayData.isPlay || gc->gamePlayData.totalEnemies != enemies) {
+    if (!gc || !gc->GetGamePlayData().IsPlaying() || gc->GetGamePlayData().totalEnemies != enemies) {
         state.SkipWithError("the room did not start with every enemy in play");
         return;
     }
