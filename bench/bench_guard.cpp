@@ -8,9 +8,9 @@
 //   - the simulation's cost per object in a large generated room against a small one (each against
 //     a fixed Box2D workload timed in the same rounds, as the two rooms cannot run side by side).
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <memory>

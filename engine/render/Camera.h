@@ -100,7 +100,7 @@ class Camera : public Component {
             pxPerY = 1.0f / tanHalfFov;
         }
         Vec3 r0{1, 0, 0}, r1{0, 1, 0}, r2{0, 0, 1};  // rows of inverseRotation
-        float pxPerX = 1, pxPerY = 1;              // 1 / (tanHalfFov * aspect), 1 / tanHalfFov
+        float pxPerX = 1, pxPerY = 1;                // 1 / (tanHalfFov * aspect), 1 / tanHalfFov
         // Pixels per world unit at a view depth.
         float PixelsPerUnit(float depth) const { return height * 0.5f / (depth * tanHalfFov); }
         // True when a sphere (view-space centre, world radius) lies wholly outside the view volume.

@@ -175,8 +175,9 @@ float RenderQueue::EndReach(float depthBias) {
 
 size_t RenderQueue::CapacityBytes() const {
     return vertices_.capacity() * sizeof(Vertex) + (indices_.capacity() + sorted_.capacity()) * sizeof(int) +
-           (prims_.capacity() + sortScratch_.capacity()) * sizeof(Prim) + scratchPx_.capacity() * sizeof(Vec2) +
-           scratchW_.capacity() * sizeof(float) + prevRank_.capacity() * sizeof(uint32_t);
+           (prims_.capacity() + sortScratch_.capacity()) * sizeof(Prim) +
+           scratchPx_.capacity() * sizeof(Vec2) + scratchW_.capacity() * sizeof(float) +
+           prevRank_.capacity() * sizeof(uint32_t);
 }
 
 namespace {

@@ -55,7 +55,8 @@ std::vector<int> Expected(const std::vector<Item>& items) {
 
 std::vector<Item> Spread(int n, float step) {
     std::vector<Item> v;
-    for (int i = 0; i < n; ++i) v.push_back({10.0f + static_cast<float>((i * 37) % n) * step, i % 3 == 0 ? 1 : 0});
+    for (int i = 0; i < n; ++i)
+        v.push_back({10.0f + static_cast<float>((i * 37) % n) * step, i % 3 == 0 ? 1 : 0});
     return v;
 }
 
@@ -77,8 +78,8 @@ TEST(RenderQueueSort, EveryFrameInPaintersOrderWhateverChanged) {
     RenderQueue q;
     RecordingBackend backend;
     const std::vector<std::pair<const char*, const std::vector<Item>*>> frames = {
-        {"first", &base},   {"steady", &base},   {"nudged", &nudged},       {"back", &base},
-        {"reversed", &reversed}, {"grown", &grown}, {"shrunk", &base},     {"tied", &tied},
+        {"first", &base},          {"steady", &base},           {"nudged", &nudged}, {"back", &base},
+        {"reversed", &reversed},   {"grown", &grown},           {"shrunk", &base},   {"tied", &tied},
         {"reordered", &reordered}, {"steady again", &reordered}};
     for (const auto& [name, items] : frames) {
         SCOPED_TRACE(name);
