@@ -8,8 +8,10 @@ namespace app {
 // "kind" (event, analytics, property, screen, sound, log, kill: an enemy's death with its cause,
 // screenshot, url: a link the game opened, {"kind":"url","url":"market://details?id=…"}).
 class SimTrace {
-public:
+  public:
     explicit SimTrace(const std::string& path);
+    // Lines into a stream this trace does not own, each after `prefix` (the browser build's console).
+    SimTrace(std::FILE* out, std::string prefix);
     ~SimTrace();
     bool ok() const { return file_ != nullptr; }
     void Write(const std::string& jsonLine);
@@ -22,8 +24,10 @@ public:
     void Install();
     void Uninstall();
 
-private:
+  private:
     std::FILE* file_ = nullptr;
+    bool ownsFile_ = true;
+    std::string prefix_;
     int logSink_ = 0;
 };
 
