@@ -115,8 +115,8 @@ int DrawLevel(const LevelEntry& level, bool alongSolution, uint8_t* slot) {
             session.Frame(dt);
             const game::GameController* gc = game::GameController::Instance();
             if (!gc) continue;
-            if (playFrame < 0 && gc->gamePlayData.isPlay) playFrame = f;
-            if (winFrame < 0 && gc->gamePlayData.pass) winFrame = f;
+            if (playFrame < 0 && gc->GetGamePlayData().IsPlaying()) playFrame = f;
+            if (winFrame < 0 && gc->GetGamePlayData().pass) winFrame = f;
             // Just into play: the enemies are awake and the hero still stands at its start (a
             // solution's first shot comes a few frames later).
             if (!(taken & 1) && playFrame >= 0 && f == playFrame + 2) {

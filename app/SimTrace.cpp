@@ -11,6 +11,7 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/ui/BaseBox.h"
 #include "kit/events/EventDispatcher.h"
+#include "sdk/ads/AdOverlayView.h"
 #include "sdk/analytics/CloudServiceManager.h"
 #include "sdk/analytics/LocalAnalyticsService.h"
 
@@ -94,6 +95,19 @@ void OnUrl(const std::string& url) {
     g_trace->Write(j.dump());
 }
 
+void OnAd(bool shown, const sdk::AdOverlayView::Shown& ad) {
+    if (!g_trace) return;
+    nlohmann::ordered_json j;
+    j["t"] = Now();
+    j["kind"] = "ad";
+    j["action"] = shown ? "show" : "close";
+    j["format"] = ad.format;
+    j["network"] = ad.network;
+    j["unit"] = ad.unitId;
+    j["placement"] = ad.placement;
+    g_trace->Write(j.dump());
+}
+
 void OnEnemyDeath(std::string_view name, std::string_view method) {
     if (!g_trace) return;
     nlohmann::ordered_json j;
@@ -146,6 +160,7 @@ void SimTrace::Install() {
     engine::AudioManager::SetPlayObserver(&OnSound);
     game::BaseEnemy::SetDeathObserver(&OnEnemyDeath);
     engine::Application::SetUrlObserver(&OnUrl);
+    sdk::AdOverlayView::SetShowObserver(&OnAd);
     sdk::CloudServiceManager::Instance().AddSentObservers(
         [](const std::string& name, const sdk::AnalyticsParams& params) {
             if (g_trace) g_trace->Write(sdk::LocalAnalyticsService::EventLine(Now(), name, params));
@@ -172,6 +187,7 @@ void SimTrace::Uninstall() {
     engine::AudioManager::SetPlayObserver(nullptr);
     game::BaseEnemy::SetDeathObserver(nullptr);
     engine::Application::SetUrlObserver(nullptr);
+    sdk::AdOverlayView::SetShowObserver(nullptr);
     if (logSink_) engine::Log::RemoveSink(logSink_);
     logSink_ = 0;
 }

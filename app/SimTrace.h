@@ -6,7 +6,9 @@ namespace app {
 
 // Writes the sim trace: one JSON object per line, each with "t" (real seconds since start) and
 // "kind" (event, analytics, property, screen, sound, log, kill: an enemy's death with its cause,
-// screenshot, url: a link the game opened, {"kind":"url","url":"market://details?id=…"}).
+// screenshot, url: a link the game opened, {"kind":"url","url":"market://details?id=…"}, ad: an
+// ad coming up or going, {"kind":"ad","action":"show","format":"banner","network":"sim_backup",
+// "unit":"…","placement":"…"}).
 class SimTrace {
   public:
     explicit SimTrace(const std::string& path);

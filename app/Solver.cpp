@@ -172,9 +172,9 @@ void Pointer(const char* phase, float x, float y) {
     if (engine::InputSystem* in = engine::InputSystem::Current()) in->ScriptPointer(phase, x, y);
 }
 
-game::GamePlayData* Play() {
-    game::GameController* gc = game::GameController::Instance();
-    return gc ? &gc->gamePlayData : nullptr;
+const game::GamePlayData* Play() {
+    const game::GameController* gc = game::GameController::Instance();
+    return gc ? &gc->GetGamePlayData() : nullptr;
 }
 
 bool HeroDead() {
@@ -403,9 +403,9 @@ Msg Capture(Outcome outcome) {
     m.endT = Now();
     if (const game::GamePlayData* gp = Play()) {
         m.kills = gp->countEnemyDied;
-        if (gp->levelData)
-            for (size_t i = 0; i < gp->levelData->enemies.size() && i < 64; ++i) {
-                auto* e = dynamic_cast<game::BaseEnemy*>(gp->levelData->enemies[i].Get());
+        if (const game::LevelData* level = game::GameController::CurrentLevel())
+            for (size_t i = 0; i < level->enemies.size() && i < 64; ++i) {
+                auto* e = dynamic_cast<game::BaseEnemy*>(level->enemies[i].Get());
                 if (!e || e->isDied) {
                     m.deadMask |= uint64_t{1} << i;
                 } else if (const game::HealthController* h = e->healthController.Get()) {

@@ -105,7 +105,7 @@ std::unique_ptr<game::GameSession> StartRoom(int enemies) {
     }
     for (int i = 0; i < 120; ++i) session->Frame(DT);
     game::GameController* gc = game::GameController::Instance();
-    if (!gc || !gc->gamePlayData.isPlay) return nullptr;
+    if (!gc || !gc->GetGamePlayData().IsPlaying()) return nullptr;
     return session;
 }
 

@@ -85,7 +85,7 @@ Weight Weigh(const std::string& file) {
     w.file = file;
     auto session = StartLevel(file, "weigh");
     game::GameController* gc = game::GameController::Instance();
-    w.played = gc && gc->gamePlayData.isPlay;
+    w.played = gc && gc->GetGamePlayData().IsPlaying();
     w.objects = session->Runtime().ObjectCount();
     if (engine::Scene* scene = engine::SceneManager::GetActiveScene()) {
         std::vector<engine::Renderer*> renderers;
@@ -139,7 +139,7 @@ void PlayHeaviest(benchmark::State& state, Drawing drawing) {
     }
     auto session = StartLevel(level.file, "play");
     game::GameController* gc = game::GameController::Instance();
-    if (!gc || !gc->gamePlayData.isPlay) {
+    if (!gc || !gc->GetGamePlayData().IsPlaying()) {
         state.SkipWithError("the level did not start");
         return;
     }
@@ -179,7 +179,7 @@ void PlayHeaviest(benchmark::State& state, Drawing drawing) {
     state.counters["allocs_per_frame"] =
         frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
     state.counters["objects"] = static_cast<double>(level.objects);
-    state.counters["still_playing"] = gc->gamePlayData.isPlay && !hero->IsDeath() ? 1 : 0;
+    state.counters["still_playing"] = gc->GetGamePlayData().IsPlaying() && !hero->IsDeath() ? 1 : 0;
     state.SetLabel(fs::path(level.file).filename().string());
     if (render) session->Runtime().RemoveSystem(render.get());
     // Shown rather than skipped so the frame time is still reported next to the count.

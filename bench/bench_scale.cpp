@@ -57,7 +57,7 @@ void PlayRoom(benchmark::State& state, bool draw) {
     double startSeconds = 0;
     auto session = StartRoom(enemies, startSeconds);
     game::GameController* gc = game::GameController::Instance();
-    if (!gc || !gc->gamePlayData.isPlay) {
+    if (!gc || !gc->GetGamePlayData().IsPlaying()) {
         state.SkipWithError("the room did not start");
         return;
     }

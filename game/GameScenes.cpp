@@ -62,7 +62,7 @@ void BuildGameScene() {
     auto* levels =
         engine::GameObject::Create("LevelController", root->transform())->AddComponent<LevelController>();
     auto* controller = root->AddComponent<GameController>();
-    controller->_levelController = levels;
+    controller->SetLevelController(levels);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/EngineState.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioManager.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -27,6 +28,12 @@
 #include "game/common/GameData.h"
 #include "game/common/Strings.h"
 #include "game/levels/LevelCatalog.h"
+#include "game/prefabs/bosses/BossTemplates.h"
+#include "game/prefabs/enemies/EnemyTemplates.h"
+#include "game/prefabs/hero/HeroTemplate.h"
+#include "game/prefabs/screens/ScreenAds.h"
+#include "game/ui/BaseBox.h"
+#include "game/ui/popup/PopupPause.h"
 #include "kit/helpers/WorldTimeAPI.h"
 #include "sdk/analytics/CloudServiceManager.h"
 #include "sdk/analytics/LocalAnalyticsService.h"
@@ -114,19 +121,37 @@ std::string GameSession::DefaultDataDir() {
     return engine::Application::persistentDataPath();
 }
 
+void GameSession::ResetProcessState() {
+    engine::ResetEngineState();
+    sdk::HarbitonSDK::ResetState();
+    GameData::ResetCache();
+    Strings::Reset();
+    // The templates read their settings afresh, from the content folder of this session.
+    HeroTemplate::ResetCache();
+    EnemyTemplates::ResetCache();
+    BossTemplates::ResetCache();
+    // Screens stack above the highest order handed out so far: a new session counts from the base.
+    BaseBox::MaxIndex = BaseBox::BASE_INDEX_LAYER;
+    GameScreen::Name = ScreenName::Loading;
+    PopupPause::ResetHold();
+    ScreenAds::Reset();
+}
+
 GameSession::GameSession(const Options& options) {
+    ResetProcessState();
     if (!options.dataDir.empty()) engine::Application::SetDataPath(options.dataDir);
     dataDir_ = engine::Application::persistentDataPath();
     engine::Application::SetHeadless(options.headless);
     engine::PlayerPrefs::Open(dataDir_);
     for (const auto& [key, value] : options.storedValues) StoreValue(key, value);
     GameData::ResetCache();
-    Strings::Reset();
     engine::Random::InitState(options.seed);
 
-    sdk::CloudServiceManager::Shutdown();
-    sdk::CloudServiceManager::Instance().SetService(std::make_unique<sdk::LocalAnalyticsService>(
-        (std::filesystem::path(dataDir_) / "analytics.jsonl").string()));
+    if (options.analytics)
+        sdk::CloudServiceManager::Instance().SetService(options.analytics());
+    else
+        sdk::CloudServiceManager::Instance().SetService(std::make_unique<sdk::LocalAnalyticsService>(
+            (std::filesystem::path(dataDir_) / "analytics.jsonl").string()));
     sdk::HarbitonSDK::InstallDefaultServices(dataDir_);
     GameAnalytics::Install();
     // Headless runs keep the SDK's rule clock on the frame clock, so ad timings repeat.
@@ -153,7 +178,7 @@ GameSession::GameSession(const Options& options) {
     runtime_->AddSystem(animation_.get());
     RegisterGame();
     LevelCatalog::SetOverrideFile(options.levelFile);
-    engine::SceneManager::LoadScene(GameConstants::SCENE_NAME_LOADING);
+    if (options.startLoadingScene) engine::SceneManager::LoadScene(GameConstants::SCENE_NAME_LOADING);
 }
 
 GameSession::~GameSession() {

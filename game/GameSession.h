@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +11,9 @@ class Runtime;
 class InputSystem;
 class AnimationSystem;
 }  // namespace engine
+namespace sdk {
+class AnalyticsService;
+}
 
 namespace game {
 
@@ -29,11 +33,16 @@ public:
         // A windowed run opens the sound device only at StartAudio (opening it takes ~100 ms, which
         // would otherwise hold back the first frame); sounds until then are silent.
         bool deferAudio = false;
+        // Where analytics go; unset, to the local log `analytics.jsonl` in the data folder.
+        std::function<std::unique_ptr<sdk::AnalyticsService>()> analytics;
+        // Off, no scene is loaded: the caller loads the one it wants (tests start in "GamePlay").
+        bool startLoadingScene = true;
     };
     explicit GameSession(const Options& options);
     ~GameSession();
 
     engine::Runtime& Runtime() { return *runtime_; }
+    engine::InputSystem& Input() { return *input_; }
     void Frame(double realDelta);
     // Opens the sound device held back by `deferAudio` and reloads the sounds into it; once.
     void StartAudio();
@@ -41,7 +50,12 @@ public:
 
     static std::string DefaultDataDir();
 
-private:
+    // Returns every process-wide service of the engine, the SDK and the game to a fresh start, so
+    // a second session in one process (the solver, the contact sheet, tests) plays as the first.
+    // Wiring the composition root installs (trace observers) stays. Every session starts with it.
+    static void ResetProcessState();
+
+  private:
     std::string dataDir_;
     bool headless_ = true;
     bool audioPending_ = false;

@@ -26,6 +26,13 @@ void Resources::Register(std::string name, Factory factory) { S().factories[std:
 
 bool Resources::Exists(std::string_view name) { return S().factories.find(name) != S().factories.end(); }
 
+std::vector<std::string> Resources::Names() {
+    std::vector<std::string> out;
+    out.reserve(S().factories.size());
+    for (const auto& entry : S().factories) out.push_back(entry.first);
+    return out;
+}
+
 GameObject* Resources::Instantiate(std::string_view name, Transform* parent) {
     return Build(name, parent, nullptr, nullptr);
 }

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Quat.h"
 #include "engine/math/Vec3.h"
@@ -19,6 +20,8 @@ public:
 
     static void Register(std::string name, Factory factory);
     static bool Exists(std::string_view name);
+    // Every registered template name, sorted.
+    static std::vector<std::string> Names();
     static GameObject* Instantiate(std::string_view name, Transform* parent = nullptr);
     static GameObject* Instantiate(std::string_view name, Vec3 position, Quat rotation, Transform* parent = nullptr);
     static void Clear();

@@ -19,9 +19,8 @@ void AdHold::Install() {
 void AdHold::OnHold(bool held) {
     engine::AudioManager::SetDuck(held ? DUCK_VOLUME : 1.0f);
     if (held) {
-        GameController* g = GameController::Instance();
         ControllerTimeScale* time = ControllerTimeScale::Instance();
-        if (g && time && g->gamePlayData.isPlay) {
+        if (time && GameController::IsPlaying()) {
             time->HoldForAd(true);
             g_heldTime = time;
         }

@@ -6,12 +6,12 @@ class GameObject;
 
 namespace game {
 
-// The maker's promoted app over the current screen: a 9:16 card playing its video with the title
-// and the call-to-action button (sdk::HBTVideoAdController), on a canvas of its own.
+// The maker's promoted app as a full-screen ad over the home screen (sdk::CrossPromotionFullscreen):
+// its video with the title and the call-to-action button, closable at once.
 struct CrossPromotionCard {
-    static constexpr const char* CANVAS = "CrossPromoCanvas";
-    static constexpr int SORTING_ORDER = 20000;  // above the screens, under the ad overlay
-    // Shows the card (once: a second call returns the one already up).
+    static constexpr const char* PLACEMENT = "home";
+    // Shows the card (a second call returns the one already up); null while another full-screen
+    // ad is up.
     static engine::GameObject* Show();
 };
 

@@ -13,8 +13,7 @@ namespace game {
 namespace {
 
 LevelData* CurrentLevel() {
-    GameController* g = GameController::Instance();
-    return g && g->_levelController ? g->_levelController->levelObject.Get() : nullptr;
+    return GameController::CurrentLevel();
 }
 
 }  // namespace

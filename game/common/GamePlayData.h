@@ -4,11 +4,15 @@
 
 namespace game {
 
-class LevelData;
+// Where the level being played stands. Loaded → Playing (PlayGame) → Ended (every enemy dead, a
+// death with no revive offer, or cancel), or Playing → AwaitingRevive (the first death in a normal
+// level, the revive offer shown) → Playing (Revive) or Ended. The level runs on while a revive is
+// offered, so it still counts as in play.
+enum class PlayState { Loaded, Playing, AwaitingRevive, Ended };
 
 // The record of the level being played; replaced by every LoadLevel.
 struct GamePlayData {
-    bool isPlay = false;
+    PlayState state = PlayState::Loaded;
     int level = 0;
     int totalEnemies = 0;
     int countEnemyDied = 0;
@@ -17,11 +21,13 @@ struct GamePlayData {
     bool pass = false;
     bool isRevived = false;
     bool isCancel = false;
-    LevelData* levelData = nullptr;
     std::optional<std::string> methodDie;
-    bool isEndGame = false;
     int timeStart = 0;
     int timeEnd = 0;
+
+    // From PlayGame until the level ends (a revive offer included).
+    bool IsPlaying() const { return state == PlayState::Playing || state == PlayState::AwaitingRevive; }
+    bool IsEnded() const { return state == PlayState::Ended; }
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "game/ui/TutorialCanvas.h"
 #include "game/ui/popup/PopupFail.h"
 #include "game/ui/popup/PopupLose.h"
+#include "game/ui/popup/PopupRate.h"
 #include "game/ui/popup/PopupTutorialComplete.h"
 #include "game/ui/popup/PopupWin.h"
 #include "kit/events/EventDispatcher.h"
@@ -53,10 +54,39 @@ void GameController::OnDisable() {
     EventDispatcherExtension::RemoveListener(this, EventID::PlayerDied, &GameController::OnPlayerDied);
 }
 
-void GameController::Start() {
+bool GameController::TutorialIsNext() {
     const int finished = GameData::CountTutorialFinish();
     const int level = GameData::Level();
-    if (finished <= 2 && level <= 3 && finished + 1 == level)
+    return finished <= 2 && level <= 3 && finished + 1 == level;
+}
+
+bool GameController::IsPlaying() {
+    const GameController* g = Instance();
+    return g && g->gamePlayData.IsPlaying();
+}
+
+bool GameController::IsLevelOver() {
+    const GameController* g = Instance();
+    return g && g->gamePlayData.IsEnded();
+}
+
+bool GameController::IsTutorialLevel() {
+    const GameController* g = Instance();
+    return g && g->gamePlayData.isTutorial;
+}
+
+LevelData* GameController::CurrentLevel() {
+    const GameController* g = Instance();
+    return g && g->_levelController ? g->_levelController->levelObject.Get() : nullptr;
+}
+
+engine::Transform* GameController::LevelRoot() {
+    LevelData* level = CurrentLevel();
+    return level ? level->transform() : nullptr;
+}
+
+void GameController::Start() {
+    if (TutorialIsNext())
         LoadLevelTutorial();
     else
         OpenHome();
@@ -76,7 +106,6 @@ void GameController::LoadLevel(int levelPlay, bool isTutorial) {
     gamePlayData.isTutorial = isTutorial;
     LevelData* data =
         _levelController ? _levelController->LoadLevel(TemplateForLevel(levelPlay), isTutorial) : nullptr;
-    gamePlayData.levelData = data;
     gamePlayData.totalEnemies = data ? data->GetTotalEnemies() : 0;
     EventDispatcherExtension::PostEvent(this, EventID::LevelLoadDone);
 }
@@ -92,7 +121,7 @@ void GameController::OpenHome() {
 }
 
 void GameController::PlayGame() {
-    if (!gamePlayData.isPlay) EventDispatcherExtension::PostEvent(this, EventID::PlayGame);
+    if (!gamePlayData.IsPlaying()) EventDispatcherExtension::PostEvent(this, EventID::PlayGame);
 }
 
 void GameController::LoadAndPlayLevel() {
@@ -102,7 +131,7 @@ void GameController::LoadAndPlayLevel() {
 
 void GameController::OnPlayGame(const kit::EventParam&) {
     GameData::SetTotalPlayTime(kit::SaturatingAdd(GameData::TotalPlayTime(), 1));
-    gamePlayData.isPlay = true;
+    if (gamePlayData.state == PlayState::Loaded) gamePlayData.state = PlayState::Playing;
     gamePlayData.timeStart = SecondsSinceStart();
     GameAnalytics::LogLevelStart(gamePlayData.level, SkinController::CurrentSkinName());
 }
@@ -119,7 +148,7 @@ void GameController::OnEnemyDie(const kit::EventParam&) {
 }
 
 void GameController::OnPlayerDied(const kit::EventParam& obj) {
-    if (gamePlayData.isEndGame) return;
+    if (gamePlayData.IsEnded()) return;
     gamePlayData.pass = false;
     gamePlayData.methodDie = kit::ParamText(obj);
     engine::Vec3 pos;
@@ -130,6 +159,7 @@ void GameController::OnPlayerDied(const kit::EventParam& obj) {
         EventDispatcherExtension::PostEvent(this, EventID::EndGame);
         return;
     }
+    gamePlayData.state = PlayState::AwaitingRevive;
     if (auto* hud = GameCanvas::Setup()) {
         hud->Close([this] {
             WaitAction(1.5f, [this] {
@@ -142,7 +172,8 @@ void GameController::OnPlayerDied(const kit::EventParam& obj) {
 
 void GameController::Revive() {
     gamePlayData.isRevived = true;
-    if (LevelData* d = gamePlayData.levelData) d->Revive();
+    if (gamePlayData.state == PlayState::AwaitingRevive) gamePlayData.state = PlayState::Playing;
+    if (LevelData* d = CurrentLevel()) d->Revive();
     EventDispatcherExtension::PostEvent(this, EventID::PlayerRevive);
 }
 
@@ -158,10 +189,9 @@ void GameController::CancelGame() {
 }
 
 void GameController::OnEndGame(const kit::EventParam&) {
-    if (gamePlayData.isEndGame) return;
-    gamePlayData.isEndGame = true;
+    if (gamePlayData.IsEnded()) return;
+    gamePlayData.state = PlayState::Ended;
     ForceStopBoosterSpeed();
-    gamePlayData.isPlay = false;
     if (gamePlayData.isTutorial)
         GameData::SetCountTutorialFinish(kit::SaturatingAdd(GameData::CountTutorialFinish(), 1));
     if (gamePlayData.pass)
@@ -218,6 +248,23 @@ void GameController::ShowCrossPromotion() {
 
 void GameController::ShowPopupWin() {
     if (auto* p = PopupWin::Setup()) p->SetData(gamePlayData)->Show();
+}
+
+void GameController::ContinueAfterWin() {
+    if (TutorialIsNext()) {
+        LoadLevelTutorial();
+        return;
+    }
+    if (!GameData::Rate() && gamePlayData.level == 3) {
+        if (PopupRate* rate = PopupRate::Setup()) {
+            rate->OnCloseWithAction([] {
+                if (GameController* g = Instance()) g->OpenHome();
+            });
+            rate->Show();
+            return;
+        }
+    }
+    OpenHome();
 }
 
 void GameController::WaitAction(float delay, std::function<void()> action) {

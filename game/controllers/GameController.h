@@ -5,20 +5,36 @@
 #include "game/common/GamePlayData.h"
 #include "kit/events/EventParam.h"
 
+namespace engine {
+class Transform;
+}
+
 namespace game {
 
 class LevelController;
+class LevelData;
 
 // The centre of the game scene: picks tutorial or home at start, loads levels, keeps the play
-// record and turns bus events into the end of a level.
+// record and turns bus events into the end of a level. It alone writes the record and decides
+// where play goes next; gameplay and screens ask through the queries below.
 class GameController : public engine::Component {
   public:
     static GameController* Instance() { return s_instance.Get(); }
 
-    LevelController* _levelController = nullptr;  // set in the scene
-    GamePlayData gamePlayData;
+    // What gameplay asks of the level in play; without a game controller: not playing, no level.
+    static bool IsPlaying();
+    static bool IsLevelOver();
+    static bool IsTutorialLevel();
+    // The loaded level (the loader's handle, so it reads as missing once the level is destroyed).
+    static LevelData* CurrentLevel();
+    // Where a level's loose pieces (dropped weapons, thrown bombs) are parented; null without a level.
+    static engine::Transform* LevelRoot();
+    // The start rule, shared by the first frame and the way on from a win: the next tutorial is due
+    // while fewer than three are done and the stored level is the one after them.
+    static bool TutorialIsNext();
 
-    GamePlayData& GetGamePlayData() { return gamePlayData; }
+    void SetLevelController(LevelController* levels) { _levelController = levels; }
+    const GamePlayData& GetGamePlayData() const { return gamePlayData; }
     void LoadLevel(int levelPlay, bool isTutorial);
     void LoadLevelTutorial();
     void OpenHome();
@@ -27,6 +43,9 @@ class GameController : public engine::Component {
     void CancelGame();
     void Revive();
     void ShowPopupWin();
+    // Leaving the win popup: the next tutorial when it is due, else the rating popup once after
+    // level 3 (home when it closes), else home.
+    void ContinueAfterWin();
     // The maker's promoted app over the current screen.
     void ShowCrossPromotion();
     void BoosterSpeed();
@@ -56,7 +75,12 @@ class GameController : public engine::Component {
     engine::Routine ActionBoosterSpeed();
     static int SecondsSinceStart();
 
+    // Tests set up a record in a state without playing up to it.
+    friend struct PlayRecordAccess;
+
     static inline engine::Ref<GameController> s_instance;
+    LevelController* _levelController = nullptr;  // set in the scene
+    GamePlayData gamePlayData;
     engine::RoutineHandle _boosterRoutine;
 };
 

@@ -35,8 +35,13 @@ size_t g_object = 0;
 int g_building = 0;
 int g_errors = 0;
 std::string g_firstError;
+LevelBuilder::OverrideProbe* g_probe = nullptr;
 
 void Report(const std::string& message) {
+    if (g_probe) {
+        g_probe->Error(message);
+        return;
+    }
     kit::HBDebug::LogError(message);
     if (g_errors++ == 0) g_firstError = message;
 }
@@ -98,6 +103,42 @@ void LinkCrates(const LevelFile& level, const std::vector<engine::GameObject*>& 
 }
 
 }  // namespace
+
+bool LevelBuilder::Probing() {
+    return g_probe != nullptr;
+}
+
+void LevelBuilder::NoteRead(const char* key, const char* kind, const nlohmann::json& fallback) {
+    if (g_probe) g_probe->Read(key, kind, fallback);
+}
+
+engine::GameObject* LevelBuilder::Probe(const std::string& templateName, const nlohmann::json& overrides,
+                                        const std::string& source, size_t index, engine::Transform* parent,
+                                        OverrideProbe& probe) {
+    if (!engine::Resources::Exists(templateName) || g_probe) return nullptr;
+    LevelFile level;
+    level.source = source;
+    const nlohmann::json& over = overrides.is_object() ? overrides : EmptyOverrides();
+    struct Restore {
+        ~Restore() {
+            g_probe = nullptr;
+            g_level = nullptr;
+        }
+    } restore;
+    g_probe = &probe;
+    OverridesScope scope(&over);
+    g_level = &level;
+    g_object = index;
+    engine::GameObject* go =
+        engine::Resources::Instantiate(templateName, {}, engine::Quat::Euler({0, 90, 0}), parent);
+    // The builder's own checks of placement keys, as Build makes them.
+    if (go && over.contains("direction") && go->GetComponent<NormalEnemy>()) {
+        const auto& dir = over["direction"];
+        if (!dir.is_string() || (dir != "Left" && dir != "Right"))
+            OverrideError("direction", "expected \"Left\" or \"Right\"");
+    }
+    return go;
+}
 
 void LevelBuilder::OverrideError(const std::string& key, const std::string& problem) {
     if (!g_level) return;

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdPlacementRules.h"
+#include "game/ads/CrossPromotionCard.h"
 #include "game/ads/ShowInterstitialController.h"
 #include "game/common/GameConstants.h"
 #include "game/common/GameData.h"
@@ -86,6 +87,10 @@ void HomeCanvas::PlayGame() {
 
 void HomeCanvas::OpenSetting() {
     if (PopupSetting* p = PopupSetting::Setup()) p->Show();
+}
+
+void HomeCanvas::OpenCrossPromotion() {
+    CrossPromotionCard::Show();
 }
 
 void HomeCanvas::OpenSkin() {

@@ -35,6 +35,7 @@ class HomeCanvas : public Screen<HomeCanvas> {
     void PlayGame();
     void OpenSetting();
     void OpenSkin();
+    void OpenCrossPromotion();
 
     // The progress row's maths: the level the row is drawn for, the first level of its group,
     // the preview entry and a marker's colour.

@@ -27,6 +27,8 @@ class AdNetwork {
     virtual void HideBanner(AdFormat format) = 0;
     virtual void DestroyBanner(AdFormat format) = 0;
     virtual bool IsBannerShown(AdFormat /*format*/) const { return false; }
+    // The unit the ad of `format` on screen was loaded for (full-screen or in place).
+    virtual std::string ShownUnitId(AdFormat /*format*/) const { return {}; }
 
     // User consent.
     virtual void RequestConsentInfo(std::function<void(bool formRequired, std::string error)> done) = 0;

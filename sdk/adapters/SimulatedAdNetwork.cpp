@@ -133,6 +133,7 @@ void SimulatedAdNetwork::Show(AdFormat format, const std::string& placement) {
     overlay_.consentForm = false;
     overlay_.format = format;
     overlay_.network = config_.name;
+    overlayUnit_ = readyUnit_[format];
     overlay_.placement = placement;
     overlay_.remainingSeconds = format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial
                                     ? config_.rewardedSeconds
@@ -146,10 +147,12 @@ void SimulatedAdNetwork::Show(AdFormat format, const std::string& placement) {
                                                                   : config_.interstitialClosableAfter;
     AdNetworkEvent shown{Type::Displayed, format};
     shown.placement = placement;
+    shown.unitId = overlayUnit_;
     Emit(shown);
     AdNetworkEvent paid{Type::Paid, format};
     paid.revenue = value;
     paid.placement = placement;
+    paid.unitId = overlayUnit_;
     Emit(paid);
 }
 
@@ -194,6 +197,15 @@ bool SimulatedAdNetwork::IsBannerShown(AdFormat format) const {
     return it != banners_.end() && it->second.shown && it->second.loaded;
 }
 
+std::string SimulatedAdNetwork::ShownUnitId(AdFormat format) const {
+    if (format != AdFormat::Banner && format != AdFormat::Mrec && format != AdFormat::NativeOverlay) {
+        std::lock_guard lock(mutex_);
+        return overlayUnit_;
+    }
+    auto it = banners_.find(format);
+    return it == banners_.end() ? std::string() : it->second.unitId;
+}
+
 void SimulatedAdNetwork::RequestConsentInfo(std::function<void(bool, std::string)> done) {
     outbox_.push_back([done = std::move(done), required = config_.consentRequired] { done(required, ""); });
 }
@@ -232,6 +244,7 @@ void SimulatedAdNetwork::Update(float dt) {
             continue;
         }
         const AdFormat format = l.format;
+        std::string unitId = std::move(l.unitId);
         loads_.erase(loads_.begin() + static_cast<std::ptrdiff_t>(i));
         if (!engine::Application::internetReachable()) {
             Emit({Type::LoadFailed, format, "", "no network"});
@@ -243,8 +256,11 @@ void SimulatedAdNetwork::Update(float dt) {
             {
                 std::lock_guard lock(mutex_);
                 ready_[format] = config_.revenuePerImpression;
+                readyUnit_[format] = unitId;
             }
-            Emit({Type::Loaded, format});
+            AdNetworkEvent loaded{Type::Loaded, format};
+            loaded.unitId = std::move(unitId);
+            Emit(loaded);
         }
     }
     for (auto& [format, b] : banners_) {
@@ -260,9 +276,12 @@ void SimulatedAdNetwork::Update(float dt) {
         b.loaded = true;
         Emit({Type::Loaded, format});
         if (b.shown) {
-            Emit({Type::Displayed, format});
+            AdNetworkEvent shown{Type::Displayed, format};
+            shown.unitId = b.unitId;
+            Emit(shown);
             AdNetworkEvent paid{Type::Paid, format};
             paid.revenue = config_.revenuePerImpression;
+            paid.unitId = b.unitId;
             Emit(paid);
         }
     }

@@ -51,6 +51,7 @@ class SimulatedAdNetwork : public AdNetwork {
     void HideBanner(AdFormat format) override;
     void DestroyBanner(AdFormat format) override;
     bool IsBannerShown(AdFormat format) const override;
+    std::string ShownUnitId(AdFormat format) const override;
     void RequestConsentInfo(std::function<void(bool, std::string)> done) override;
     void ShowConsentForm(std::function<void(std::string)> done) override;
     void Update(float unscaledDelta) override;
@@ -90,9 +91,11 @@ class SimulatedAdNetwork : public AdNetwork {
     std::function<void(const AdNetworkEvent&)> handler_;
     std::mt19937 rng_;
     std::vector<PendingLoad> loads_;
-    std::map<AdFormat, double> ready_;  // loaded format -> value
+    std::map<AdFormat, double> ready_;           // loaded format -> value
+    std::map<AdFormat, std::string> readyUnit_;  // loaded format -> the unit it was loaded for
     std::map<AdFormat, Banner> banners_;
     AdOverlayState overlay_;
+    std::string overlayUnit_;
     bool overlayRewardable_ = false;
     std::function<void(std::string)> consentDone_;
     float consentRemaining_ = 0;

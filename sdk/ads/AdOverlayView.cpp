@@ -16,6 +16,7 @@
 #include "sdk/ads/AdsMediationController.h"
 #include "sdk/ads/HBTAdBreakPanel.h"
 #include "sdk/ads/impl/PrimaryAdsMediation.h"
+#include "sdk/crosspromotion/CrossPromotionFullscreen.h"
 
 namespace sdk {
 namespace {
@@ -25,6 +26,7 @@ using engine::Vec2;
 
 std::function<void(bool)> g_holdHook;
 bool g_holding = false;
+AdOverlayView::ShowObserver g_showObserver = nullptr;
 
 constexpr Color SHADE{0.03f, 0.03f, 0.06f, 1};
 constexpr Color CARD{0.95f, 0.95f, 0.97f, 1};
@@ -131,6 +133,45 @@ void AdOverlayView::SetHoldHook(std::function<void(bool)> hook) {
 
 bool AdOverlayView::IsHolding() {
     return g_holding;
+}
+
+void AdOverlayView::SetShowObserver(ShowObserver observer) {
+    g_showObserver = observer;
+}
+
+void AdOverlayView::Notify(bool shown, const Shown& ad) {
+    if (g_showObserver) g_showObserver(shown, ad);
+}
+
+// Transitions only: the strings are built when an ad comes or goes, never on the frames between.
+void AdOverlayView::TrackFullscreen(const AdOverlayState& s) {
+    if (s.active == _fullscreenUp) return;
+    _fullscreenUp = s.active;
+    if (s.active) {
+        AdsMediationController* hub = AdsMediationController::Instance();
+        AdNetwork* network = nullptr;
+        for (BaseAdsMediation* m : {hub ? hub->Primary() : nullptr, hub ? hub->Backup() : nullptr})
+            if (!network && m && m->Network() && m->Network()->Overlay().active) network = m->Network();
+        _lastFullscreen.format = s.consentForm ? "consent" : AdFormatName(s.format);
+        _lastFullscreen.network = s.network;
+        _lastFullscreen.unitId = network && !s.consentForm ? network->ShownUnitId(s.format) : "";
+        _lastFullscreen.placement = s.placement;
+    }
+    Notify(s.active, _lastFullscreen);
+}
+
+void AdOverlayView::TrackInPlace(AdFormat format, bool up, const BaseAdsMediation* source, Shown& last) {
+    if (up == !last.format.empty()) return;
+    if (up) {
+        last.format = AdFormatName(format);
+        last.network = source->Network()->Name();
+        last.unitId = source->Network()->ShownUnitId(format);
+        last.placement = source->Placement(format);
+        Notify(true, last);
+        return;
+    }
+    Notify(false, last);
+    last.format.clear();
 }
 
 void AdOverlayView::RegisterTemplates() {
@@ -267,7 +308,10 @@ void AdOverlayView::ShowFullscreen(const AdOverlayState& s) {
         if (s.format != _shownFormat || _shownSecond < 0) {
             if (engine::Image* c = _creative.Get()) c->color = NetworkColor(s.network);
             if (engine::Text* t = _format.Get()) t->text = FormatTitle(s.format);
-            if (engine::Text* t = _network.Get()) t->text = "by " + s.network;
+            if (engine::Text* t = _network.Get()) {
+                t->text = "by " + s.network;
+                if (!_lastFullscreen.unitId.empty()) t->text += ", unit " + _lastFullscreen.unitId;
+            }
         }
         if (engine::Text* t = _countdown.Get())
             t->text = (s.rewarded                      ? "Reward in " + std::to_string(second) + " s"
@@ -292,6 +336,7 @@ void AdOverlayView::ShowBanners() {
     BaseAdsMediation* shown = hub ? hub->BannerMediation() : nullptr;
     const bool bannerUp = hub && hub->IsBannerShowing() && shown && shown->Network() &&
                           shown->Network()->IsBannerShown(AdFormat::Banner);
+    TrackInPlace(AdFormat::Banner, bannerUp, shown, _lastBanner);
     if (bannerUp != banner->activeSelf()) {
         banner->SetActive(bannerUp);
         if (bannerUp) {
@@ -302,12 +347,14 @@ void AdOverlayView::ShowBanners() {
             rt->anchorMin = {0, top ? 1.0f : 0.0f};
             rt->anchorMax = {1, top ? 1.0f : 0.0f};
             rt->anchoredPosition = {0, top ? -BANNER_HEIGHT / 2 : BANNER_HEIGHT / 2};
-            if (engine::Text* t = _bannerLabel.Get()) t->text = "Test banner by " + shown->Network()->Name();
+            if (engine::Text* t = _bannerLabel.Get())
+                t->text = "Test banner by " + shown->Network()->Name() + ", unit " + _lastBanner.unitId;
         }
     }
     BaseAdsMediation* m = hub ? (hub->Backup() ? hub->Backup() : hub->Primary()) : nullptr;
     const bool mrecUp =
         hub && hub->IsMrecShowing() && m && m->Network() && m->Network()->IsBannerShown(AdFormat::Mrec);
+    TrackInPlace(AdFormat::Mrec, mrecUp, m, _lastMrec);
     if (mrecUp != mrec->activeSelf()) mrec->SetActive(mrecUp);
 }
 
@@ -317,10 +364,12 @@ void AdOverlayView::LateUpdate() {
     engine::GameObject* root = _root.Get();
     if (root && root->activeSelf() != s.active) root->SetActive(s.active);
     if (!s.active) _shownSecond = -1;
+    TrackFullscreen(s);
     if (s.active) ShowFullscreen(s);
     ShowBanners();
 
-    const bool full = (s.active && !s.consentForm) || HBTAdBreakPanel::IsShown();
+    const bool full =
+        (s.active && !s.consentForm) || HBTAdBreakPanel::IsShown() || CrossPromotionFullscreen::IsShown();
     SetHeld(full || s.active);
     // Taken from the next frame on; given back once the finger is up, so the game never sees a
     // press it did not see begin.

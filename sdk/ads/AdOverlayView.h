@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "sdk/ads/AdTypes.h"
@@ -12,6 +13,8 @@ class RectTransform;
 }  // namespace engine
 
 namespace sdk {
+
+class BaseAdsMediation;
 
 // Draws what the ad networks put on screen, above every canvas of the app: the full-screen ad (a
 // labelled test creative with its network, a countdown, a close button once the format allows it,
@@ -26,6 +29,15 @@ class AdOverlayView : public engine::Component {
     // Called with true when a full-screen ad (or the ad-break notice) comes up, false when it goes.
     static void SetHoldHook(std::function<void(bool held)> hook);
     static bool IsHolding();
+    // Sees every ad as it comes up and as it goes (the sim trace): the full-screen ads, the consent
+    // form ("consent"), banners, medium rectangles and the maker's own promotion.
+    struct Shown {
+        std::string format, network, unitId, placement;
+    };
+    using ShowObserver = void (*)(bool shown, const Shown& ad);
+    static void SetShowObserver(ShowObserver observer);
+    static void Notify(bool shown, const Shown& ad);
+
     // The "HBTAdBreakPortrait" / "HBTAdBreakLandscape" templates; done by the view's Awake too.
     static void RegisterTemplates();
 
@@ -38,6 +50,8 @@ class AdOverlayView : public engine::Component {
     void ShowFullscreen(const AdOverlayState& s);
     void ShowBanners();
     void SetHeld(bool held);
+    void TrackFullscreen(const AdOverlayState& s);
+    void TrackInPlace(AdFormat format, bool up, const BaseAdsMediation* source, Shown& last);
 
     engine::Ref<engine::GameObject> _root, _ad, _consent, _close, _progress, _bannerRoot, _banner, _mrec;
     engine::Ref<engine::Text> _title, _network, _format, _countdown, _hint, _consentNetwork, _bannerLabel;
@@ -46,6 +60,8 @@ class AdOverlayView : public engine::Component {
     AdFormat _shownFormat = AdFormat::Banner;
     bool _held = false;
     bool _releasing = false;
+    bool _fullscreenUp = false;
+    Shown _lastFullscreen, _lastBanner, _lastMrec;
 };
 
 }  // namespace sdk

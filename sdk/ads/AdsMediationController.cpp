@@ -97,6 +97,7 @@ void AdsMediationController::Start() {
 }
 
 void AdsMediationController::OnDestroy() {
+    ReleaseFullscreen();
     if (s_instance == this) s_instance = nullptr;
     adsMediation.reset();
     backupMediation.reset();
@@ -145,6 +146,20 @@ bool AdsMediationController::RefuseWhileBusy(const char* format, const std::stri
     HDebug::LogWarning(std::string("ads: ") + format + " for \"" + placement +
                        "\" refused: another full-screen ad is showing");
     return true;
+}
+
+bool AdsMediationController::ClaimFullscreen(const char* what, const std::string& placement) {
+    if (RefuseWhileBusy(what, placement)) return false;
+    s_isFullScreenAdsShowing = true;
+    _ownFullscreen = true;
+    return true;
+}
+
+void AdsMediationController::ReleaseFullscreen() {
+    if (!_ownFullscreen) return;
+    _ownFullscreen = false;
+    s_isFullScreenAdsShowing = false;
+    s_lastFullscreenAdsShown = NowMs();
 }
 
 AdOverlayState AdsMediationController::CurrentOverlay() const {

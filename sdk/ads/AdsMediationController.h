@@ -96,6 +96,10 @@ class AdsMediationController : public engine::Component {
     void AnswerConsent();
     // A full-screen ad is up or its requester has not been answered yet: one at a time.
     bool IsFullscreenBusy() const;
+    // The SDK's own full-screen ads (the maker's promotion) take the same slot: refused with a log
+    // line while another is up; the release counts as the end of a full-screen ad.
+    bool ClaimFullscreen(const char* what, const std::string& placement);
+    void ReleaseFullscreen();
 
     Event<> OnRewarededReady;
     Event<int, int> OnBannerSizeChanged;  // width, height in pixels
@@ -171,6 +175,7 @@ class AdsMediationController : public engine::Component {
     bool _backupInterstitialLoading = false, _backupRewardedLoading = false;
     bool _interstitialInitialized = false, _rewardedInitialized = false, _aoaInitialized = false;
     bool _showingFromBackup = false;
+    bool _ownFullscreen = false;
 };
 
 }  // namespace sdk

@@ -143,7 +143,7 @@ engine::Routine HarbitonAppSettingUtils::LoadAndXorEncodeRuntimeDataCoroutine(st
         HBTData::SetLastSuccessLoadDynamicID(SdkClock::NowUnixSeconds());
         HBTData::SetRuntimeDynamicIDs(Scramble(r.body, runtimeCode));
     } else if (!r.ok) {
-        HDebug::LogWarning("runtime ad ids not loaded: " + r.error);
+        HDebug::LogWarning("runtime ad ids not loaded: " + r.error + "; the ad unit ids in force stay");
     }
     BuiltinAnalytics::LogDynamicIdLoadFinished(success);
 }

@@ -8,16 +8,19 @@
 #include "sdk/adapters/LocalAttributionService.h"
 #include "sdk/ads/AdOverlayView.h"
 #include "sdk/ads/AdsMediationController.h"
+#include "sdk/ads/BaseShowInterstitialController.h"
 #include "sdk/analytics/CloudServiceManager.h"
 #include "sdk/analytics/LocalAnalyticsService.h"
 #include "sdk/config/HarbitonAppSettingUtils.h"
 #include "sdk/config/HarbitonAppSettings.h"
 #include "sdk/config/HarbitonAppSettingsLoader.h"
+#include "sdk/crosspromotion/CrossPromotionAdManager.h"
 #include "sdk/data/HBTData.h"
 #include "sdk/mmp/MMPManager.h"
 #include "sdk/network/RestClient.h"
 #include "sdk/update/InAppUpdateController.h"
 #include "sdk/util/HBTMainThreadDispatcher.h"
+#include "sdk/util/HDebug.h"
 #include "sdk/util/SdkClock.h"
 
 namespace sdk {
@@ -35,6 +38,18 @@ void HarbitonSDK::InstallDefaultServices(const std::string& dataDir) {
                                                                 LocalAttributionService::LocalDeviceId()));
     if (!MMPManager::Instance().Service())
         MMPManager::Instance().SetService(std::make_unique<LocalAttributionService>(log));
+}
+
+void HarbitonSDK::ResetState() {
+    CloudServiceManager::Shutdown();
+    MMPManager::Shutdown();
+    CrossPromotionAdManager::Shutdown();
+    AdsMediationController::ResetStatics();
+    AdsMediationController::SetAdapterFactory(nullptr);
+    BaseShowInterstitialController::s_lastShown = 0;
+    HBTData::SetIsFirstOpen(false);
+    s_isRuntimeApiLoaded = false;
+    SdkClock::SetOverride(std::nullopt);
 }
 
 void HarbitonSDK::Awake() {
@@ -68,13 +83,23 @@ void HarbitonSDK::OnApplicationPause(bool paused) {
     if (paused) CloudServiceManager::Instance().FlushCollector();
 }
 
+// The downloaded ids replace the second network's authored unit ids (app-open, banner,
+// interstitial, rewarded, rewarded interstitial, medium rectangle, native overlay, the native and
+// immersive maps, the third app-open source) for this run; the scrambled reply and its time are kept
+// under "hbt_DynamicIds" and "hbt_last_success_load_dynamic_id" for the next launches. Loads of
+// interstitials and rewarded videos wait for this (at most 5 s); offline the ids in force stay.
 engine::Routine HarbitonSDK::RefreshDynamicIds() {
     s_isRuntimeApiLoaded = false;
+    const HarbitonAppSettings& s = HarbitonAppSettingsLoader::AppSettings();
+    if (s.runtimeUrlAndroid.empty() || s.runtimeCodeAndroid.empty()) {
+        s_isRuntimeApiLoaded = true;  // nothing configured: the authored ids
+        co_return;
+    }
     if (!engine::Application::internetReachable()) {
+        HDebug::LogWarning("runtime ad ids not loaded: no network; the ad unit ids in force stay");
         s_isRuntimeApiLoaded = true;
         co_return;
     }
-    const HarbitonAppSettings& s = HarbitonAppSettingsLoader::AppSettings();
     co_await HarbitonAppSettingUtils::LoadAndXorEncodeRuntimeDataCoroutine(s.runtimeUrlAndroid,
                                                                            s.runtimeCodeAndroid, 3);
     s_isRuntimeApiLoaded = true;

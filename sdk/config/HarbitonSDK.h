@@ -18,6 +18,9 @@ class HarbitonSDK : public engine::Component {
     // the settings' address (cached in <dataDir>/remote_config_cache.json), the collector when an
     // address is configured.
     static void InstallDefaultServices(const std::string& dataDir);
+    // Returns the SDK's process-wide state to a fresh start: its services, the ad hub's pacing
+    // clocks and adapter factory, the last interstitial, the clock override and the first-open flag.
+    static void ResetState();
 
     static constexpr int64_t DYNAMIC_ID_REFRESH_SECONDS = 3600;
 

@@ -162,8 +162,9 @@ TEST_F(AdsInPlay, TwoShopVideoTapsRunOneVideoAndPayOnce) {
 TEST_F(AdsInPlay, OfflineRewardedRequestShowsTheNoticesAndNoVideo) {
     RefusedPort refused;
     const std::string settings = dir.File("sdk.json");
-    testing_support::WriteFile(settings,
-                               "{\"version\":1,\"remoteConfigUrl\":\"" + refused.Url() + "/config\"}");
+    testing_support::WriteFile(settings, "{\"version\":1,\"remoteConfigUrl\":\"" + refused.Url() +
+                                             "/config\",\"runtimeUrlAndroid\":\"" + refused.Url() +
+                                             "/v1/runtime-ids\",\"runtimeCodeAndroid\":\"code\"}");
     const std::string env = "WEBLINE_REACHABILITY_URL=" + refused.Url() +
                             " WEBLINE_WORLD_TIME_URL=" + refused.Url() +
                             "/time WEBLINE_SDK_SETTINGS=" + settings;
@@ -184,7 +185,40 @@ TEST_F(AdsInPlay, OfflineRewardedRequestShowsTheNoticesAndNoVideo) {
     EXPECT_TRUE(shownAfter("PopupNoInternet"));
     EXPECT_TRUE(t.All("analytics", "rewarded_show_success").empty());
     EXPECT_EQ(t.Logs("world time"), 1) << "offline start: one warning";
+    // (Written while the game starts, before the trace is open: the console has it.)
+    size_t idsWarnings = 0;
+    for (size_t at = t.output.find("runtime ad ids not loaded"); at != std::string::npos;
+         at = t.output.find("runtime ad ids not loaded", at + 1))
+        ++idsWarnings;
+    EXPECT_EQ(idsWarnings, 1u) << "offline start: one warning\n" << t.output;
+    EXPECT_EQ(Prefs().find("hbt_DynamicIds"), std::string::npos) << "nothing stored";
     for (const json* l : t.All("log")) EXPECT_NE((*l)["level"], "error") << l->dump();
+}
+
+// The home screen's promotion slot opens the maker's promoted app as a full-screen video ad: it
+// takes every touch (the PLAY tap under it is covered), no other full-screen ad comes with it (the
+// app-open ad a long absence would offer is skipped), its button opens the store link, and once
+// closed the home screen plays on.
+TEST_F(AdsInPlay, HomePromotionSlotOpensTheVideoAdAloneAndClosable) {
+    const Trace t =
+        Run({R"({"t":8.5,"tap":"HomeCanvas/MoreGames"})", R"({"t":9.5,"tap":"HomeCanvas/Play"})",
+             R"({"t":10.0,"app":"pause"})", R"({"t":44.0,"app":"resume"})",
+             R"({"t":45.0,"tap":"CrossPromoCanvas/CrossPromo/Cta"})",
+             R"({"t":46.0,"tap":"CrossPromoCanvas/Close"})", R"({"t":47.0,"tap":"HomeCanvas/Play"})"},
+            49, {"CountTutorialFinish=3"}, "", true);
+    std::vector<std::string> ads;
+    for (const json* l : t.All("ad"))
+        if ((*l)["t"].get<double>() > 8.0 && (*l)["format"] != "banner")
+            ads.push_back((*l)["action"].get<std::string>() + " " + (*l)["format"].get<std::string>());
+    EXPECT_EQ(ads, (std::vector<std::string>{"show cross_promotion", "close cross_promotion"})) << t.output;
+    EXPECT_EQ(t.Logs("HomeCanvas/Play"), 1) << "the tap under the video is covered";
+    EXPECT_TRUE(t.All("analytics", "will_show_aoa").size() <= 1u);
+    for (const json* l : t.All("analytics", "will_show_aoa")) EXPECT_LT((*l)["t"].get<double>(), 8.5);
+    const auto urls = t.All("url");
+    ASSERT_EQ(urls.size(), 1u) << t.output;
+    EXPECT_NE((*urls[0])["url"].get<std::string>().find("adgroup=1%3Bcom.webline.game%3Bhome"),
+              std::string::npos);
+    EXPECT_GT(t.T("analytics", "level_start"), 47.0) << "play starts once the video is closed";
 }
 
 TEST_F(AdsInPlay, ResumeAfterALongAbsenceOffersTheAppOpenAd) {

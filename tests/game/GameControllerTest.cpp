@@ -16,6 +16,7 @@
 #include "game/ui/popup/PopupWin.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/GameFixture.h"
+#include "support/PlayRecordAccess.h"
 
 using game::GameController;
 using game::GameData;
@@ -96,8 +97,8 @@ TEST_F(Flow, StartDecisionTable) {
         level = c.level;
         tutorialsDone = c.finished;
         StartGameScene();
-        EXPECT_EQ(G().gamePlayData.isTutorial, c.tutorial) << c.level << "/" << c.finished;
-        EXPECT_EQ(G().gamePlayData.level, c.shownLevel) << c.level << "/" << c.finished;
+        EXPECT_EQ(G().GetGamePlayData().isTutorial, c.tutorial) << c.level << "/" << c.finished;
+        EXPECT_EQ(G().GetGamePlayData().level, c.shownLevel) << c.level << "/" << c.finished;
         EXPECT_EQ(game::TutorialCanvas::Setup()->IsActive(), c.tutorial);
         EXPECT_EQ(game::HomeCanvas::Setup()->IsActive(), !c.tutorial);
         engine::PlayerPrefs::DeleteAll();
@@ -117,9 +118,10 @@ TEST_P(FlowPastSixty, LoadsTheMappedTemplate) {
     SetUp();
     level = c.level;
     StartGameScene();
-    ASSERT_NE(G().gamePlayData.levelData, nullptr) << c.level;
-    EXPECT_EQ(G().gamePlayData.level, c.level);
-    EXPECT_EQ(G().gamePlayData.levelData->gameObject()->name, "Levels/Level" + std::to_string(c.templ));
+    ASSERT_NE(game::GameController::CurrentLevel(), nullptr) << c.level;
+    EXPECT_EQ(G().GetGamePlayData().level, c.level);
+    EXPECT_EQ(game::GameController::CurrentLevel()->gameObject()->name,
+              "Levels/Level" + std::to_string(c.templ));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, FlowPastSixty,
@@ -132,7 +134,7 @@ TEST_F(Flow, PlayStartsOnceAndReports) {
     G().PlayGame();
     G().PlayGame();
     EXPECT_EQ(Posted(EventID::PlayGame, {}), 1);
-    EXPECT_TRUE(G().gamePlayData.isPlay);
+    EXPECT_TRUE(G().GetGamePlayData().IsPlaying());
     EXPECT_EQ(GameData::TotalPlayTime(), 1);
     ASSERT_NE(LastEvent("level_start"), nullptr);
     EXPECT_EQ(testing_support::ParamString(*LastEvent("level_start"), "level"), "5");
@@ -143,9 +145,9 @@ TEST_F(Flow, PlayStartsOnceAndReports) {
 TEST_F(Flow, WinRaisesTheLevelZoomsAndShowsPopupWin) {
     StartPlaying();
     Post(EventID::EnemyDead);
-    EXPECT_FALSE(G().gamePlayData.isEndGame);
+    EXPECT_FALSE(G().GetGamePlayData().IsEnded());
     Post(EventID::EnemyDead);
-    EXPECT_TRUE(G().gamePlayData.pass);
+    EXPECT_TRUE(G().GetGamePlayData().pass);
     EXPECT_EQ(Posted(EventID::EndGame, {}), 1);
     EXPECT_EQ(GameData::Level(), 6);
     EXPECT_EQ(LastProperty("level_max"), "6.0");
@@ -167,7 +169,7 @@ TEST_F(Flow, WinRaisesTheLevelZoomsAndShowsPopupWin) {
 TEST_F(Flow, FirstDeathOffersReviveSecondDeathLoses) {
     StartPlaying();
     Post(EventID::PlayerDied, std::string("Sword"));
-    EXPECT_FALSE(G().gamePlayData.isEndGame);
+    EXPECT_FALSE(G().GetGamePlayData().IsEnded());
     EXPECT_EQ(CountEvents("level_failed"), 1);
     EXPECT_EQ(testing_support::ParamString(*LastEvent("player_die"), "skin"), "BasicSpider");
     Seconds(1.6);
@@ -177,13 +179,13 @@ TEST_F(Flow, FirstDeathOffersReviveSecondDeathLoses) {
 
     game::PopupFail::Setup()->Close();
     G().Revive();
-    EXPECT_TRUE(G().gamePlayData.isRevived);
+    EXPECT_TRUE(G().GetGamePlayData().isRevived);
     EXPECT_EQ(Posted(EventID::PlayerRevive, {}), 1);
     game::GameCanvas::Setup()->Show();
     Frames(1);
 
     Post(EventID::PlayerDied, std::string("Gun"));
-    EXPECT_TRUE(G().gamePlayData.isEndGame);
+    EXPECT_TRUE(G().GetGamePlayData().IsEnded());
     EXPECT_EQ(CountEvents("level_failed"), 1) << "no revive offer, no level_failed";
     EXPECT_EQ(testing_support::ParamString(*LastEvent("level_end"), "method"), "Gun");
     Seconds(2.1);
@@ -197,15 +199,15 @@ TEST_F(Flow, LastEnemyDyingWhileAwaitingReviveWins) {
     Post(EventID::EnemyDead);
     Post(EventID::PlayerDied, std::string("Trap"));
     Post(EventID::EnemyDead);
-    EXPECT_TRUE(G().gamePlayData.pass);
-    EXPECT_TRUE(G().gamePlayData.isEndGame);
+    EXPECT_TRUE(G().GetGamePlayData().pass);
+    EXPECT_TRUE(G().GetGamePlayData().IsEnded());
     EXPECT_EQ(GameData::Level(), 6);
 }
 
 TEST_F(Flow, CancelEndsWithoutPopupAndGoesHome) {
     StartPlaying();
     G().CancelGame();
-    EXPECT_TRUE(G().gamePlayData.isEndGame == false) << "a new record for the home level";
+    EXPECT_TRUE(G().GetGamePlayData().IsEnded() == false) << "a new record for the home level";
     EXPECT_TRUE(game::HomeCanvas::Setup()->IsActive());
     EXPECT_EQ(testing_support::ParamString(*LastEvent("level_end"), "pass"), "False");
     Seconds(3);
@@ -216,13 +218,13 @@ TEST_F(Flow, SkippingATutorialCountsItAndStartsTheNormalLevel) {
     level = 1;
     tutorialsDone = 0;
     StartGameScene();
-    ASSERT_TRUE(G().gamePlayData.isTutorial);
+    ASSERT_TRUE(G().GetGamePlayData().isTutorial);
     G().PlayGame();
     G().CancelGame();
     EXPECT_EQ(GameData::CountTutorialFinish(), 1);
-    EXPECT_FALSE(G().gamePlayData.isTutorial);
-    EXPECT_EQ(G().gamePlayData.level, 1);
-    EXPECT_TRUE(G().gamePlayData.isPlay);
+    EXPECT_FALSE(G().GetGamePlayData().isTutorial);
+    EXPECT_EQ(G().GetGamePlayData().level, 1);
+    EXPECT_TRUE(G().GetGamePlayData().IsPlaying());
     EXPECT_TRUE(game::GameCanvas::Setup()->IsActive());
 }
 
@@ -231,11 +233,11 @@ TEST_F(Flow, TutorialWinShowsTutorialCompleteAndKeepsTheLevel) {
     tutorialsDone = 0;
     StartGameScene();
     G().PlayGame();
-    G().gamePlayData.totalEnemies = 2;
+    game::PlayRecordAccess::Record(G()).totalEnemies = 2;
     Post(EventID::EnemyDead);  // the level ends at its last enemy, not its first
-    EXPECT_FALSE(G().gamePlayData.isEndGame);
+    EXPECT_FALSE(G().GetGamePlayData().IsEnded());
     Post(EventID::EnemyDead);
-    EXPECT_TRUE(G().gamePlayData.isEndGame);
+    EXPECT_TRUE(G().GetGamePlayData().IsEnded());
     EXPECT_EQ(GameData::Level(), 1);
     EXPECT_EQ(GameData::CountTutorialFinish(), 1);
     Seconds(0.3);

@@ -44,16 +44,9 @@ class SdkTest : public ::testing::Test {
         engine::Application::SetInternetReachableOverride(true);
         engine::PlayerPrefs::Open(dir);
         engine::PlayerPrefs::DeleteAll();
+        sdk::HarbitonSDK::ResetState();
         sdk::SdkClock::SetOverride(int64_t{1'800'000'000'000});
-        sdk::CloudServiceManager::Shutdown();
-        sdk::MMPManager::Shutdown();
-        sdk::CrossPromotionAdManager::Shutdown();
         sdk::HarbitonAppSettingsLoader::LoadFrom("");
-        sdk::AdsMediationController::ResetStatics();
-        sdk::AdsMediationController::SetAdapterFactory(nullptr);
-        sdk::BaseShowInterstitialController::s_lastShown = 0;
-        sdk::HBTData::SetIsFirstOpen(false);
-        sdk::HarbitonSDK::SetRuntimeApiLoaded(false);
     }
     void TearDown() override {
         sdk::SdkClock::SetOverride(std::nullopt);

@@ -202,8 +202,7 @@ TEST(DefaultServices, AnalyticsAndAttributionShareTheLocalLog) {
     std::filesystem::create_directories(dir);
     engine::Application::SetDataPath(dir);
     engine::PlayerPrefs::Open(dir);
-    sdk::CloudServiceManager::Shutdown();
-    sdk::MMPManager::Shutdown();
+    sdk::HarbitonSDK::ResetState();
     sdk::HarbitonAppSettingsLoader::LoadFrom("");
     sdk::HarbitonAppSettingsLoader::AppSettings().attributionEventTokens["banner_click"] = "tok-banner";
     sdk::HarbitonSDK::InstallDefaultServices(dir);
@@ -216,8 +215,7 @@ TEST(DefaultServices, AnalyticsAndAttributionShareTheLocalLog) {
     std::vector<std::string> kinds;
     for (std::string line; std::getline(in, line);) kinds.push_back(nlohmann::json::parse(line)["kind"]);
     EXPECT_EQ(kinds, (std::vector<std::string>{"analytics", "attribution", "attribution_revenue"}));
-    sdk::CloudServiceManager::Shutdown();
-    sdk::MMPManager::Shutdown();
+    sdk::HarbitonSDK::ResetState();
     engine::PlayerPrefs::Close();
     std::filesystem::remove_all(dir);
 }

@@ -2,35 +2,51 @@
 
 #include "engine/core/MainThread.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/PlayerPrefs.h"
-#include "game/GameScenes.h"
-#include "game/common/GameAnalytics.h"
-#include "game/common/GameData.h"
 #include "game/common/Strings.h"
 #include "sdk/analytics/CloudServiceManager.h"
 
 namespace testing_support {
 
+game::GameSession::Options TestSessionOptions(const std::string& dataDir) {
+    game::GameSession::Options options;
+    options.dataDir = dataDir;
+    options.startLoadingScene = false;
+    options.screenWidth = 1080;
+    options.screenHeight = 1920;
+    return options;
+}
+
+namespace {
+std::unique_ptr<game::GameSession> NewSession(const std::string& dataDir, uint64_t seed) {
+    game::GameSession::Options options = TestSessionOptions(dataDir);
+    options.seed = seed;
+    return std::make_unique<game::GameSession>(options);
+}
+}  // namespace
+
+SessionWorld::SessionWorld(uint64_t seed)
+    : session(NewSession(dir.path(), seed)), runtime(session->Runtime()), input(session->Input()) {}
+
+SessionWorld::~SessionWorld() {
+    session.reset();
+}
+
 void GameFixture::SetUp() {
-    engine::PlayerPrefs::Open(dir.path());
-    game::GameData::ResetCache();
-    // The screens speak Chinese here, the language the assertions are written in, whatever the machine's locale.
-    game::Strings::Reset();
+    game::GameSession::Options options = TestSessionOptions(dir.path());
+    options.analytics = [this] { return std::make_unique<RecordingAnalytics>(&analytics); };
+    session = std::make_unique<game::GameSession>(options);
+    // The screens speak Chinese here, the language the assertions are written in, whatever the machine's
+    // locale.
     game::Strings::SetLanguage("zh", false);
-    sdk::CloudServiceManager::Shutdown();
-    sdk::CloudServiceManager::Instance().SetService(std::make_unique<RecordingAnalytics>(&analytics));
+    // What the loading scene does before the game scene starts.
     sdk::CloudServiceManager::Instance().Initialize(false);
     engine::MainThread::Drain();
-    game::GameAnalytics::Install();
-    rt = std::make_unique<TestRuntime>();
-    game::RegisterGame();
+    rt = std::make_unique<SessionFrames>(SessionFrames{*session, session->Runtime()});
 }
 
 void GameFixture::TearDown() {
     rt.reset();
-    engine::PlayerPrefs::Close();
-    game::GameData::ResetCache();
-    sdk::CloudServiceManager::Shutdown();
+    session.reset();
 }
 
 void GameFixture::StartGameScene() {

@@ -50,14 +50,9 @@ class HeroFixture : public GameFixture {
     void SetUp() override {
         GameFixture::SetUp();
         engine::Physics::Install(rt->runtime);
-        game::LayerGame::RegisterLayers();
         engine::GameObject::Create("ControllerTimeScale")->AddComponent<game::ControllerTimeScale>();
         game::EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
         rt->Frames(1);
-    }
-    void TearDown() override {
-        engine::Time::SetTimeScale(1);
-        GameFixture::TearDown();
     }
 
     void BuildHero(engine::Vec3 at) {

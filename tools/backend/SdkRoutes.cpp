@@ -25,18 +25,25 @@ std::string SdkRoutes::DefaultVideoFolder() {
 #endif
 }
 
+nlohmann::json SdkRoutes::RuntimeIds() {
+    // Ids of their own, so a run shows that the downloaded ones replaced the authored ones.
+    return {{"admob",
+             {{"appOpen", "runtime-app-open"},
+              {"banner", "runtime-banner"},
+              {"interstitial", "runtime-interstitial"},
+              {"rewarded", "runtime-rewarded"},
+              {"rewardedInterstitial", "runtime-rewarded-interstitial"},
+              {"mrec", "runtime-mrec"},
+              {"nativeOverlay", "runtime-native-overlay"},
+              {"nativeAd", {{"home", "runtime-native-home"}}},
+              {"immersiveAd", nlohmann::json::object()}}},
+            {"yandex", {{"appOpen", "runtime-third-app-open"}}}};
+}
+
 void SdkRoutes::Register(httplib::Server& server) {
     server.Get("/v1/runtime-ids", [this](const httplib::Request&, httplib::Response& res) {
         ++runtimeRequests;
-        Json(res, 200,
-             {{"admob",
-               {{"appOpen", "sim-app-open"},
-                {"banner", "sim-banner"},
-                {"interstitial", "sim-interstitial"},
-                {"rewarded", "sim-rewarded"},
-                {"rewardedInterstitial", "sim-rewarded-interstitial"},
-                {"mrec", "sim-mrec"},
-                {"nativeOverlay", "sim-native-overlay"}}}});
+        Json(res, 200, RuntimeIds());
     });
     server.Get("/v1/cross-promotion/ads", [this](const httplib::Request&, httplib::Response& res) {
         ++adsRequests;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 namespace httplib {
 class Server;
 }
@@ -26,6 +28,8 @@ struct SdkRoutes {
     std::vector<std::string> reports;  // the report bodies, as received
 
     void Register(httplib::Server& server);
+    // The runtime-ids reply: every unit of the second ad network, under ids of the backend's own.
+    static nlohmann::json RuntimeIds();
 };
 
 }  // namespace tools

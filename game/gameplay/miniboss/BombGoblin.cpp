@@ -32,11 +32,7 @@ engine::GameObject* TheHero() {
 }  // namespace
 
 void BombGoblin::ToLevelRoot() {
-    engine::Transform* root = nullptr;
-    if (GameController* gc = GameController::Instance())
-        if (gc->_levelController)
-            if (LevelData* level = gc->_levelController->levelObject.Get()) root = level->transform();
-    transform()->SetParent(root, true);
+    transform()->SetParent(GameController::LevelRoot(), true);
 }
 
 void BombGoblin::Throw(engine::GameObject* thrower, engine::GameObject* hero) {
@@ -118,8 +114,7 @@ void BombGoblin::Explode() {
     engine::Collider* found = nullptr;
     const int n = engine::Physics::OverlapSphereNonAlloc(at, explosionRadius, &found, 1, mask);
     // A bomb bursting after the win (one dropped by the dying Goblin) no longer hurts the hero.
-    const GameController* gc = GameController::Instance();
-    const bool spareHero = !isReturn && gc && gc->gamePlayData.isEndGame;
+    const bool spareHero = !isReturn && GameController::IsLevelOver();
     if (n > 0 && found && !spareHero && found->gameObject()->CompareTag(wanted))
         if (HealthController* hc = found->gameObject()->GetComponentInParent<HealthController>())
             hc->TakeDamage(at, {}, damage, Method::Bomb, gameObject());

@@ -19,9 +19,7 @@ void ObjectHelper::HitEffectAt(engine::Vec3 point) {
 }
 
 engine::Transform* ObjectHelper::LevelRoot() {
-    GameController* gc = GameController::Instance();
-    if (!gc || !gc->gamePlayData.levelData) return nullptr;
-    return gc->gamePlayData.levelData->transform();
+    return GameController::LevelRoot();
 }
 
 HealthController* ObjectHelper::HealthOf(engine::GameObject* go) {

@@ -22,16 +22,14 @@ using kit::EventID;
 namespace {
 
 engine::Transform* LevelRoot() {
-    GameController* gc = GameController::Instance();
-    if (!gc || !gc->gamePlayData.levelData) return nullptr;
-    return gc->gamePlayData.levelData->transform();
+    return GameController::LevelRoot();
 }
 
 }  // namespace
 
 void ThrownWeapon::OnEnable() {
     // A weapon switched on (re-armed) after the end has missed the event: the play record knows.
-    if (GameController* gc = GameController::Instance()) isLevelOver = gc->gamePlayData.isEndGame;
+    isLevelOver = GameController::IsLevelOver();
     EventDispatcherExtension::RegisterListener(this, EventID::PlayGame, &ThrownWeapon::OnPlayGame);
     EventDispatcherExtension::RegisterListener(this, EventID::EndGame, &ThrownWeapon::OnEndGame);
 }

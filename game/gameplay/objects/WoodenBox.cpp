@@ -114,8 +114,7 @@ void WoodenBox::Blast() {
 }
 
 void WoodenBox::DropCoins() {
-    GameController* gc = GameController::Instance();
-    if (gc && gc->gamePlayData.isTutorial) return;
+    if (GameController::IsTutorialLevel()) return;
     if (engine::Random::Value() > COIN_CHANCE) return;
     MoneyProvider* pool = MoneyProvider::Instance();
     if (!pool) return;

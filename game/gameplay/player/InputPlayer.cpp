@@ -38,8 +38,7 @@ void InputPlayer::OnEnable() {
     _enterId = OnEnter.AddListener([this](Vec3 p) { HandleEnter(p); });
     _stayId = OnStay.AddListener([this](Vec3 p) { HandleStay(p); });
     _exitId = OnExit.AddListener([this](Vec3 p) { HandleExit(p); });
-    GameController* gc = GameController::Instance();
-    isActivate = gc && gc->gamePlayData.isPlay;
+    isActivate = GameController::IsPlaying();
 }
 
 void InputPlayer::OnDisable() {

@@ -77,7 +77,15 @@ Node Section(const Node& n, const char* key) {
     return {it != n.j->end() && it->is_object() ? &*it : &empty, n.Field(key)};
 }
 
+// A boss's top-level keys are the ones a placement may override; tells the editor's probe of them.
+void Note(const Node& n, const char* key, const char* kind, const json& def) {
+    if (LevelBuilder::Probing() && !n.path.empty() && n.path.find('.') == std::string::npos &&
+        n.path != "bomb")
+        LevelBuilder::NoteRead(key, kind, def);
+}
+
 float Num(const Node& n, const char* key, float def) {
+    Note(n, key, "number", def);
     const auto it = n.j->find(key);
     if (it == n.j->end()) return def;
     float out = def;
@@ -89,6 +97,7 @@ float Num(const Node& n, const char* key, float def) {
 }
 
 Vec3 VecOf(const Node& n, const char* key, Vec3 def) {
+    Note(n, key, "vec3", json::array({def.x, def.y, def.z}));
     const auto it = n.j->find(key);
     Vec3 out = def;
     if (it != n.j->end() && !ReadVec(*it, out)) {
@@ -214,6 +223,7 @@ T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& fi
     model->transform()->SetLocalEulerAngles(boss->bodyDirection == Direction::Right ? boss->rotationRight
                                                                                     : boss->rotationLeft);
 
+    Note(n, "points", "offsets", json::array());
     const auto pts = n.j->find("points");
     // Each point is an object of its own: a bounded list keeps a bad file from flooding the level.
     if (pts != n.j->end() && (!pts->is_array() || pts->size() > 64))

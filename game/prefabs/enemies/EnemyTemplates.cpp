@@ -69,6 +69,10 @@ struct Node {
         return {&empty, path + "." + key};
     }
     bool Has(const char* key) const { return n && n->is_object() && n->contains(key); }
+    // Tells the editor's probe which placement keys an enemy reads (nothing happens in play).
+    void Note(const char* key, const char* kind, const json& def) const {
+        if (path == "overrides" && LevelBuilder::Probing()) LevelBuilder::NoteRead(key, kind, def);
+    }
     void Bad(const char* key, const char* want) const {
         // A placement's overrides belong to the level file, the rest to the settings file.
         if (path.starts_with("overrides")) {
@@ -80,6 +84,7 @@ struct Node {
                            ": expected " + want + "</color>");
     }
     float Num(const char* key, float def) const {
+        Note(key, "number", def);
         if (!Has(key)) return def;
         float out = def;
         if (!ReadFloat((*n)[key], out)) {
@@ -89,6 +94,7 @@ struct Node {
         return out;
     }
     int Int(const char* key, int def) const {
+        Note(key, "int", def);
         if (!Has(key)) return def;
         int out = def;
         if (!ReadInt((*n)[key], out)) {
@@ -98,6 +104,7 @@ struct Node {
         return out;
     }
     bool Bool(const char* key, bool def) const {
+        Note(key, "bool", def);
         if (!Has(key)) return def;
         const json& v = (*n)[key];
         if (!v.is_boolean()) {
@@ -107,6 +114,7 @@ struct Node {
         return v.get<bool>();
     }
     Vec3 V3(const char* key, Vec3 def) const {
+        Note(key, "vec3", json::array({def.x, def.y, def.z}));
         if (!Has(key)) return def;
         Vec3 out;
         if (!ReadVec((*n)[key], out)) {
@@ -362,6 +370,9 @@ void ApplyOverrides(NormalEnemy* e, MoveEnemy* move, const json* o) {
     if (!o || !o->is_object()) return;
     const Node n{o, "overrides"};
     e->isMovable = n.Bool("movable", e->isMovable);
+    n.Note("direction", "choice:Right,Left", e->bodyDirection == Direction::Left ? "Left" : "Right");
+    n.Note("maxHealth", "int", e->healthController->MaxHealth());
+    n.Note("points", move ? "patrol" : "none", json::array());
     if (n.Has("maxHealth")) {
         const int hp = n.Int("maxHealth", 1);
         e->healthController->SetMaxHealth(hp, hp);

@@ -1,6 +1,7 @@
 #include "game/prefabs/objects/ObjectTemplates.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -89,7 +90,12 @@ struct Section {
         engine::Log::Warning(std::string("<color=yellow>") + ObjectTemplates::SETTINGS + ": " + name + "." +
                              key + ": expected " + want + "</color>");
     }
+    // Tells the editor's probe which keys this template reads (nothing happens in play).
+    static void Note(const char* key, const char* kind, const json& def) {
+        if (LevelBuilder::Probing()) LevelBuilder::NoteRead(key, kind, def);
+    }
     float F(const char* key, float def) const {
+        Note(key, "number", def);
         const json* v = Find(key);
         if (!v) return def;
         float out = def;
@@ -97,6 +103,7 @@ struct Section {
         return out;
     }
     int I(const char* key, int def) const {
+        Note(key, "int", def);
         const json* v = Find(key);
         if (!v) return def;
         int out = def;
@@ -105,6 +112,7 @@ struct Section {
     }
     // A number of parts to build: each is an object with physics, so a bounded one.
     int Count(const char* key, int def, int max) const {
+        Note(key, ("count:1:" + std::to_string(max)).c_str(), def);
         const json* v = Find(key);
         if (!v) return def;
         int out = def;
@@ -117,6 +125,7 @@ struct Section {
     // Columns and rows of break-apart pieces.
     Vec2 Grid(const char* key, Vec2 def) const {
         constexpr float MAX_PIECES = 16;
+        Note(key, "grid", json::array({def.x, def.y}));
         const Vec2 g = V2(key, def);
         if (g.x < 1 || g.y < 1 || g.x > MAX_PIECES || g.y > MAX_PIECES) {
             Bad(key, "[columns, rows], each from 1 to 16");
@@ -125,12 +134,14 @@ struct Section {
         return g;
     }
     bool B(const char* key, bool def) const {
+        Note(key, "bool", def);
         const json* v = Find(key);
         if (!v) return def;
         if (!v->is_boolean()) return Bad(key, "true or false"), def;
         return v->get<bool>();
     }
     Vec3 V(const char* key, Vec3 def) const {
+        Note(key, "vec3", json::array({def.x, def.y, def.z}));
         const json* v = Find(key);
         return v ? V(*v, key, def) : def;
     }
@@ -142,10 +153,14 @@ struct Section {
         return out;
     }
     Vec2 V2(const char* key, Vec2 def) const {
+        Note(key, "vec2", json::array({def.x, def.y}));
         const Vec3 v = V(key, {def.x, def.y, 0});
         return {v.x, v.y};
     }
     uint32_t Rgb(const char* key, uint32_t def) const {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "#%06x", def & 0xffffffu);
+        Note(key, "color", hex);
         const json* v = Find(key);
         if (!v) return def;
         const std::string text = v->is_string() ? v->get<std::string>() : std::string();
@@ -599,7 +614,10 @@ GameObject* BuildSwitchDoor(Transform* parent) {
     lever->transform()->SetLocalEulerAngles(theSwitch->angleOff);
 
     GameObject* d = GameObject::Create("Door", root->transform());
-    d->transform()->SetLocalPosition({2, 0, 0});
+    // Where the door stands relative to the switch; the editor draws the link between them.
+    Section::Note("doorOffset", "offset", json::array({2, 0}));
+    const Vec2 doorAt = sw.V2("doorOffset", {2, 0});
+    d->transform()->SetLocalPosition({doorAt.x, doorAt.y, 0});
     d->SetActive(false);
     auto* door = d->AddComponent<Door>();
     door->speed = dr.F("speed", 1);
@@ -655,6 +673,7 @@ GameObject* BuildMovingPlatform(Transform* parent) {
     move->acceleration = s.F("acceleration", 1.2f);
     move->distanceBeginsToDecelerate = s.F("distanceBeginsToDecelerate", 0.5f);
     // Nodes: [x, y, delay] relative to the template's origin.
+    Section::Note("nodes", "nodes", json::array());
     const json* nodes = s.Find("nodes");
     if (nodes && !nodes->is_array()) s.Bad("nodes", "a list of [x, y, delay]");
     if (nodes && nodes->is_array()) {

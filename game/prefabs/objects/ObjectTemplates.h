@@ -3,6 +3,7 @@
 namespace game {
 
 // Templates of the level objects ("Objects/WoodenBox", …), built from content/settings/objects.json;
+// a switch-door's "doorOffset" ([x, y], default [2, 0]) places its door relative to the switch;
 // a missing file or field keeps the code defaults. A placed wooden crate's "occupant" (the index of the
 // enemy inside it among the level's objects) is linked by LevelBuilder once every object exists.
 class ObjectTemplates {

@@ -9,7 +9,6 @@
 #include "game/ads/ShowHideBannerController.h"
 #include "game/ads/ShowInterstitialController.h"
 #include "game/gameplay/BoosterSpeed.h"
-#include "sdk/ads/BaseShowRewardedController.h"
 #include "game/prefabs/screens/ScreenAds.h"
 #include "game/prefabs/screens/ScreenLayouts.h"
 #include "game/prefabs/ui/UiKit.h"
@@ -22,6 +21,7 @@
 #include "game/ui/widgets/TutorialClip.h"
 #include "game/ui/widgets/UpdateResource.h"
 #include "kit/ui/ButtonMaster.h"
+#include "sdk/ads/BaseShowRewardedController.h"
 
 namespace game {
 namespace {
@@ -72,6 +72,14 @@ engine::GameObject* BuildHome(Transform* parent) {
     setting->GetComponent<GButton>()->isShowCanvas = true;
     UiKit::Icon(setting->transform(), "Icon", Icon::Gear, {}, 72);
     setting->onClick.AddListener([box] { box->OpenSetting(); });
+    // The promotion slot: the maker's other game, opened as a full-screen video on a tap.
+    auto* promo =
+        UiKit::Button(root, "MoreGames", "", Style::Secondary, {-100, -250}, UiKit::SmallButtonSize);
+    Anchor(promo, TOP_RIGHT);
+    UiKit::Icon(promo->transform(), "Icon", Icon::Video, {}, 72);
+    UiKit::Caption(promo->transform(), "Caption", "home.more_games", Size::Small, {-50, -100}, {260, 50},
+                   UiKit::TextMuted);
+    promo->onClick.AddListener([box] { box->OpenCrossPromotion(); });
 
     engine::Text* title =
         UiKit::Caption(root, "Title", "common.title", Size::Title, {0, -300}, {900, 140}, UiKit::Accent);
@@ -166,23 +174,26 @@ engine::GameObject* BuildHud(Transform* parent) {
     // cooldown bar and the shade over a button that is cooling down.
     auto* booster = UiKit::Button(root, "Booster", "", Style::Video, {-170, 260}, {260, 120});
     Anchor(booster, BOTTOM_RIGHT);
-    UiKit::Caption(booster->transform(), "Label", "hud.boost", Size::Small, {-28, 10}, {170, 70})->raycastTarget =
-        false;
+    UiKit::Caption(booster->transform(), "Label", "hud.boost", Size::Small, {-28, 10}, {170, 70})
+        ->raycastTarget = false;
     auto* logic = booster->gameObject()->AddComponent<BoosterSpeed>();
     logic->btn = booster;
-    engine::Text* count = UiKit::Label(booster->transform(), "Count", "", Size::Body, {86, 10}, {90, 70}, UiKit::Accent);
+    engine::Text* count =
+        UiKit::Label(booster->transform(), "Count", "", Size::Body, {86, 10}, {90, 70}, UiKit::Accent);
     logic->numberText = count;
     engine::Image* adIcon = UiKit::Box(booster->transform(), "AdIcon", {-150, 0}, {64, 64}, {1, 1, 1, 0});
     adIcon->raycastTarget = false;
     UiKit::Icon(adIcon->transform(), "Icon", Icon::Video, {}, 60);
     logic->iconAd = adIcon;
-    UiKit::Box(booster->transform(), "Track", {0, -40}, {220, 14}, UiKit::Track, "round_track")->raycastTarget = false;
+    UiKit::Box(booster->transform(), "Track", {0, -40}, {220, 14}, UiKit::Track, "round_track")
+        ->raycastTarget = false;
     engine::Image* fill = UiKit::Box(booster->transform(), "Fill", {0, -40}, {220, 14}, {1, 1, 1, 1}, "");
     fill->type = engine::ImageType::Filled;
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->raycastTarget = false;
     logic->fill = fill;
-    engine::Image* mask = UiKit::Box(booster->transform(), "Mask", {}, {260, 120}, {0, 0, 0, 0.45f}, "round_mask");
+    engine::Image* mask =
+        UiKit::Box(booster->transform(), "Mask", {}, {260, 120}, {0, 0, 0, 0.45f}, "round_mask");
     mask->raycastTarget = false;
     logic->mask = mask;
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(booster->gameObject(), "booster"))

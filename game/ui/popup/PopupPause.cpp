@@ -12,12 +12,16 @@
 namespace game {
 
 bool PopupPause::CanPause() {
-    GameController* g = GameController::Instance();
-    return g && g->gamePlayData.isPlay && !g->gamePlayData.isEndGame;
+    return GameController::IsPlaying();
 }
 
 bool PopupPause::Holding() {
     return s_holding;
+}
+
+void PopupPause::ResetHold() {
+    s_holding = false;
+    ScreenToWorld::SetHeld(false);
 }
 
 void PopupPause::Hold() {

@@ -25,6 +25,8 @@ class PopupPause : public Screen<PopupPause> {
     static bool CanPause();
     // Whether play is held by this popup (menu, question or countdown).
     static bool Holding();
+    // A new session starts unpaused, whatever the last one ended in.
+    static void ResetHold();
 
     // Esc: opens the menu during play, resumes from it.
     static void Toggle();

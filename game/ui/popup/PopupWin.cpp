@@ -13,7 +13,6 @@
 #include "game/ui/SkinCanvasCatalog.h"
 #include "game/ui/UiSound.h"
 #include "game/ui/popup/PopupNewCharacter.h"
-#include "game/ui/popup/PopupRate.h"
 #include "game/ui/widgets/LocalizedText.h"
 #include "kit/helpers/Saturating.h"
 #include "sdk/ads/BaseShowRewardedController.h"
@@ -55,23 +54,7 @@ void PopupWin::Show() {
 
 void PopupWin::BackToHome() {
     Close([] {
-        GameController* g = GameController::Instance();
-        if (!g) return;
-        const int finished = GameData::CountTutorialFinish();
-        if (finished <= 2 && GameData::Level() == finished + 1) {
-            g->LoadLevelTutorial();
-            return;
-        }
-        if (!GameData::Rate() && g->GetGamePlayData().level == 3) {
-            if (PopupRate* rate = PopupRate::Setup()) {
-                rate->OnCloseWithAction([] {
-                    if (GameController* gc = GameController::Instance()) gc->OpenHome();
-                });
-                rate->Show();
-                return;
-            }
-        }
-        g->OpenHome();
+        if (GameController* g = GameController::Instance()) g->ContinueAfterWin();
     });
 }
 

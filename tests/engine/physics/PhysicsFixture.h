@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
@@ -46,15 +47,8 @@ class PhysicsTest : public ::testing::Test {
     engine::PhysicsWorld* world = nullptr;
 
     void SetUp() override {
-        engine::Physics::ResetLayerCollisions();
-        engine::Physics::queriesHitTriggers = true;
-        engine::Physics::queriesStartInColliders = true;
-        engine::LayerMask::ResetToDefaults();
+        engine::ResetEngineState();
         world = engine::Physics::Install(t.runtime);
-    }
-    void TearDown() override {
-        engine::Physics::ResetLayerCollisions();
-        engine::LayerMask::ResetToDefaults();
     }
 
     // One fixed step per frame.

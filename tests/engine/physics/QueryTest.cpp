@@ -182,7 +182,7 @@ TEST_F(PhysicsTest, ShapesFollowScaleRollAndMirroringButNotYaw) {
 }
 
 TEST(LayerMaskTable, NamesMasksAndRegistration) {
-    LayerMask::ResetToDefaults();
+    engine::ResetEngineState();
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
     EXPECT_EQ(LayerMask::LayerToName(0), "Default");
     EXPECT_EQ(LayerMask::NameToLayer("Piece"), -1);
@@ -196,5 +196,5 @@ TEST(LayerMaskTable, NamesMasksAndRegistration) {
     EXPECT_EQ(LayerMask::Register(""), -1);
     EXPECT_EQ(LayerMask::GetMask("Piece", "Enemy", "Unknown"), (1 << piece) | (1 << enemy));
     EXPECT_EQ(LayerMask::LayerToName(40), "");
-    LayerMask::ResetToDefaults();
+    engine::ResetEngineState();
 }

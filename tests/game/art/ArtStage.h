@@ -41,7 +41,6 @@ class ArtStage : public testing_support::HeroFixture {
         camera = go->AddComponent<engine::Camera>();
         camera->backgroundColor = {0.55f, 0.72f, 0.86f, 1};
         render = std::make_unique<engine::RenderSystem>(backend);
-        rt->runtime.AddSystem(&animation);
         const char* keep = std::getenv("WEBLINE_SCREENSHOT_DIR");
         shots = keep && *keep ? std::string(keep) : dir.path();
         std::filesystem::create_directories(shots);
@@ -79,12 +78,6 @@ class ArtStage : public testing_support::HeroFixture {
                                         reinterpret_cast<const uint8_t*>(p.px.data()), p.width * 4);
     }
 
-    void TearDown() override {
-        rt->runtime.RemoveSystem(&animation);
-        HeroFixture::TearDown();
-    }
-
-    engine::AnimationSystem animation;
     engine::OffscreenRenderBackend backend{SCREEN_W, SCREEN_H};
     std::unique_ptr<engine::RenderSystem> render;
     engine::Camera* camera = nullptr;

@@ -36,12 +36,6 @@ void ShowRenderers(GameObject* go, bool on) {
 
 class EnemyArt : public ArtStage {
   protected:
-    void SetUp() override {
-        ArtStage::SetUp();
-        EnemyTemplates::ResetCache();
-        EnemyTemplates::Register();
-        game::BossTemplates::Register();
-    }
     GameObject* Enemy(const char* kind) {
         GameObject* go = EnemyTemplates::Build(kind, nullptr, nullptr);
         rt->Frames(10);  // into the idle pose

@@ -27,8 +27,6 @@ class RealHeroEnemyTest : public hero_test::HeroTest {
     void SetUp() override {
         HeroTest::SetUp();
         game::EffectTemplates::AddPools(GameObject::Create("Pools")->transform());
-        EnemyTemplates::ResetCache();
-        EnemyTemplates::Register();
         BuildLevel(true);
         SpawnHero({0, 0.5f, 0});
         hero->healthController->OnTakeDamage.AddListener(

@@ -49,18 +49,9 @@ namespace {
 // at the clips' events.
 class TemplateEnemyTest : public NormalEnemyTest {
   protected:
-    AnimationSystem animation;
-
     void SetUp() override {
         NormalEnemyTest::SetUp();
-        rt->runtime.AddSystem(&animation);
-        EnemyTemplates::ResetCache();
-        EnemyTemplates::Register();
         Wall({0, -0.5f}, {40, 1});
-    }
-    void TearDown() override {
-        rt->runtime.RemoveSystem(&animation);
-        NormalEnemyTest::TearDown();
     }
     template <typename T>
     T* Spawn(const char* kind, Vec3 at, const json& overrides = json::object()) {

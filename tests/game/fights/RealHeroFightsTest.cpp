@@ -11,15 +11,18 @@
 #include <nlohmann/json.hpp>
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/common/GameData.h"
 #include "game/common/LayerGame.h"
 #include "game/controllers/ControllerTimeScale.h"
 #include "game/controllers/GameController.h"
+#include "game/controllers/LevelController.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
@@ -34,7 +37,7 @@
 #include "game/prefabs/hero/HeroTemplate.h"
 #include "game/prefabs/objects/ObjectTemplates.h"
 #include "kit/events/EventDispatcher.h"
-#include "support/TestRuntime.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -78,19 +81,7 @@ LevelFile::Object Placed(const char* templateName, Vec3 at, nlohmann::json overr
 class Fight {
   public:
     explicit Fight(const std::vector<LevelFile::Object>& objects) {
-        engine::Physics::ResetLayerCollisions();
-        engine::LayerMask::ResetToDefaults();
         engine::Physics::Install(t.runtime);
-        t.runtime.AddSystem(&input);
-        t.runtime.AddSystem(&animation);
-        engine::Time::SetTimeScale(1);
-        game::LayerGame::RegisterLayers();
-        game::HeroTemplate::Register();
-        game::EnemyTemplates::ResetCache();
-        game::EnemyTemplates::Register();
-        game::BossTemplates::Register();
-        game::ObjectTemplates::Register();
-        game::EffectTemplates::Register();
 
         GameObject* cam = GameObject::Create("Main Camera");
         cam->tag = "MainCamera";
@@ -99,40 +90,35 @@ class Fight {
         GameObject::Create("ControllerTimeScale")->AddComponent<game::ControllerTimeScale>();
         game::EffectTemplates::AddPools(GameObject::Create("Pools")->transform());
         deaths = GameObject::Create("Deaths")->AddComponent<DeadCounter>();
-        controller = GameObject::Create("GameController")->AddComponent<game::GameController>();
-        t.Frames(1);  // the controller's start (no screens here) is over before the level loads
-
         LevelFile level;
         level.source = "fight room";
         level.heroPosition = {0, 0.5f, 0};
         level.geometry = {Slab({0, -0.5f}, {22, 1}), Slab({0, 10.5f}, {22, 1}), Slab({-10.5f, 5}, {1, 12}),
                           Slab({10.5f, 5}, {1, 12})};
         level.objects = objects;
-        root = game::LevelBuilder::Build(level, "Fight", nullptr);
-        EXPECT_NE(root, nullptr);
-        if (!root) return;
+        // The room is level 1, loaded by the game controller's start as a shipped level would be.
+        engine::Resources::Register("Levels/Level1", [level](engine::Transform* parent) {
+            return game::LevelBuilder::Build(level, "Fight", parent);
+        });
+        game::GameData::SetCountTutorialFinish(3);
+        GameObject* flow = GameObject::Create("GameController");
+        loader =
+            GameObject::Create("LevelController", flow->transform())->AddComponent<game::LevelController>();
+        controller = flow->AddComponent<game::GameController>();
+        controller->SetLevelController(loader);
+        t.Frames(1);
+        data = game::GameController::CurrentLevel();
+        EXPECT_NE(data, nullptr);
+        if (!data) return;
+        root = data->gameObject();
         t.Frames(2);
-        data = root->GetComponent<game::LevelData>();
         hero = data->Player();
         EXPECT_NE(hero, nullptr);
         enemy = root->GetComponentInChildren<game::BaseEnemy>(true);
         EXPECT_NE(enemy, nullptr);
 
-        // What loading a level records, then play.
-        game::GamePlayData& record = controller->GetGamePlayData();
-        record = game::GamePlayData{};
-        record.level = 1;
-        record.levelData = data;
-        record.totalEnemies = data->GetTotalEnemies();
         controller->PlayGame();
         t.Frames(2);
-    }
-    ~Fight() {
-        t.runtime.RemoveSystem(&input);
-        t.runtime.RemoveSystem(&animation);
-        engine::Time::SetTimeScale(1);
-        engine::Physics::ResetLayerCollisions();
-        engine::LayerMask::ResetToDefaults();
     }
 
     bool Ready() const { return hero && enemy; }
@@ -177,14 +163,14 @@ class Fight {
         return shots;
     }
 
-    testing_support::TestRuntime t;
-    engine::InputSystem input;
-    engine::AnimationSystem animation;
+    testing_support::SessionWorld t;
+    engine::InputSystem& input = t.input;
     GameObject* root = nullptr;
     game::LevelData* data = nullptr;
     game::PlayerController* hero = nullptr;
     game::BaseEnemy* enemy = nullptr;
     game::GameController* controller = nullptr;
+    game::LevelController* loader = nullptr;
     DeadCounter* deaths = nullptr;
 };
 

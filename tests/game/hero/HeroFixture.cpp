@@ -33,13 +33,7 @@ void DeathRecorder::OnPlayerDied(const kit::EventParam& p) {
 }
 
 void HeroTest::SetUp() {
-    engine::Physics::ResetLayerCollisions();
-    engine::LayerMask::ResetToDefaults();
     engine::Physics::Install(t.runtime);
-    t.runtime.AddSystem(&input);
-    t.runtime.AddSystem(&animation);
-    engine::Time::SetTimeScale(1);
-    game::LayerGame::RegisterLayers();
 
     GameObject* cam = GameObject::Create("Main Camera");
     cam->tag = "MainCamera";
@@ -49,13 +43,7 @@ void HeroTest::SetUp() {
     deaths = GameObject::Create("Deaths")->AddComponent<DeathRecorder>();
 }
 
-void HeroTest::TearDown() {
-    t.runtime.RemoveSystem(&input);
-    t.runtime.RemoveSystem(&animation);
-    engine::Time::SetTimeScale(1);
-    engine::Physics::ResetLayerCollisions();
-    engine::LayerMask::ResetToDefaults();
-}
+void HeroTest::TearDown() {}
 
 GameObject* HeroTest::StaticBox(const char* name, Vec2 centre, Vec2 size) {
     GameObject* go = GameObject::Create(name);
@@ -65,11 +53,7 @@ GameObject* HeroTest::StaticBox(const char* name, Vec2 centre, Vec2 size) {
 }
 
 void HeroTest::RegisterWorldTemplates() {
-    game::EffectTemplates::Register();
     game::EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
-    game::EnemyTemplates::ResetCache();
-    game::EnemyTemplates::Register();
-    game::ObjectTemplates::Register();
 }
 
 void HeroTest::BuildLevel(bool closed) {

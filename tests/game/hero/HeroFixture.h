@@ -5,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/math/Vec2.h"
 #include "kit/events/EventParam.h"
-#include "support/TestRuntime.h"
+#include "support/GameFixture.h"
 
 namespace game {
 class PlayerController;
@@ -34,7 +33,7 @@ class HeroTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
     void BuildLevel(bool closed);
-    // The game's effects (with their pools), enemies and level objects, for rooms that use them.
+    // The game's effect pools, for rooms whose enemies and objects spawn effects.
     static void RegisterWorldTemplates();
     game::PlayerController* SpawnHero(engine::Vec3 at);
 
@@ -47,9 +46,8 @@ class HeroTest : public ::testing::Test {
     void RunFixedSteps(int n);
     engine::Vec2 Centre() const;
 
-    testing_support::TestRuntime t;
-    engine::InputSystem input;
-    engine::AnimationSystem animation;
+    testing_support::SessionWorld t;
+    engine::InputSystem& input = t.input;
     game::PlayerController* hero = nullptr;
     DeathRecorder* deaths = nullptr;
 };

@@ -29,10 +29,10 @@
 #include "game/levels/LevelCatalog.h"
 #include "game/prefabs/bosses/BossTemplates.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
-#include "game/prefabs/objects/ObjectTemplates.h"
 #include "game/prefabs/hero/HeroTemplate.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
 #include "kit/events/EventDispatcher.h"
-#include "support/TestRuntime.h"
+#include "support/GameFixture.h"
 
 namespace {
 
@@ -50,18 +50,8 @@ const char* PlaneName(PlaneDirection p) {
 // and play started.
 class LevelRun {
   public:
-    explicit LevelRun(const std::string& levelName) {
-        Physics::ResetLayerCollisions();
-        engine::LayerMask::ResetToDefaults();
+    explicit LevelRun(const std::string& levelName, uint64_t seed = 1) : t(seed) {
         Physics::Install(t.runtime);
-        t.runtime.AddSystem(&input);
-        t.runtime.AddSystem(&animation);
-        engine::Time::SetTimeScale(1);
-        game::LayerGame::RegisterLayers();
-        game::HeroTemplate::Register();
-        game::EnemyTemplates::Register();  // the levels' enemies, bosses and objects
-        game::BossTemplates::Register();
-        game::ObjectTemplates::Register();
         game::LevelCatalog::Prepare();
 
         engine::GameObject* cam = engine::GameObject::Create("Main Camera");
@@ -83,13 +73,6 @@ class LevelRun {
         EXPECT_NE(hero, nullptr);
         kit::EventDispatcherExtension::PostEvent(root, kit::EventID::PlayGame);
         t.Frames(2);
-    }
-    ~LevelRun() {
-        t.runtime.RemoveSystem(&input);
-        t.runtime.RemoveSystem(&animation);
-        engine::Time::SetTimeScale(1);
-        Physics::ResetLayerCollisions();
-        engine::LayerMask::ResetToDefaults();
     }
 
     Vec3 Position() const { return hero->transform()->position(); }
@@ -185,9 +168,8 @@ class LevelRun {
         return h;
     }
 
-    testing_support::TestRuntime t;
-    engine::InputSystem input;
-    engine::AnimationSystem animation;
+    testing_support::SessionWorld t;
+    engine::InputSystem& input = t.input;
     engine::GameObject* root = nullptr;
     game::PlayerController* hero = nullptr;
     Vec3 start;
@@ -273,8 +255,7 @@ TEST(HeroInRealLevels, AShotThatHitsNothingKeepsTheHeroInPlace) {
 
 // 600 fixed steps of Level 5 with three shots; the hash of every body's pose at the end.
 uint64_t PlayLevel5(uint64_t seed) {
-    engine::Random::InitState(seed);
-    LevelRun run("Levels/Level5");
+    LevelRun run("Levels/Level5", seed);
     if (!run.hero) return 0;
     const Vec2 drags[] = {{-60, 200}, {200, 0}, {40, -200}};
     for (Vec2 d : drags) {

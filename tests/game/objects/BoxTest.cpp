@@ -144,7 +144,7 @@ TEST_F(BoxTest, CoinsNeverDropInTheTutorialAndOtherwiseOneToNineHalfTheTime) {
             if (c) c->SetActive(false);
     };
     for (bool tutorial : {true, false}) {
-        gc->gamePlayData.isTutorial = tutorial;
+        Record().isTutorial = tutorial;
         engine::Random::InitState(tutorial ? 7 : 11);
         int drops = 0, fewest = 99, most = 0;
         const int boxes = 120;

@@ -15,11 +15,13 @@
 #include "game/common/Tag.h"
 #include "game/common/pool/ObjectProvider.h"
 #include "game/controllers/GameController.h"
+#include "game/controllers/LevelController.h"
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/common/HeroState.h"
 #include "game/prefabs/effects/EffectTemplates.h"
 #include "support/GameFixture.h"
+#include "support/PlayRecordAccess.h"
 
 namespace objects_test {
 
@@ -45,28 +47,24 @@ struct Blow {
 class ObjectsTest : public testing_support::GameFixture {
   protected:
     game::GameController* gc = nullptr;
+    game::LevelController* loader = nullptr;
     game::LevelData* level = nullptr;
+    game::GamePlayData& Record() { return game::PlayRecordAccess::Record(*gc); }
 
     void SetUp() override {
         GameFixture::SetUp();
-        engine::Physics::ResetLayerCollisions();
-        engine::LayerMask::ResetToDefaults();
         engine::Physics::Install(rt->runtime);
-        engine::Time::SetTimeScale(1);
-        game::LayerGame::RegisterLayers();
         game::EffectTemplates::AddPools(engine::GameObject::Create("Pools")->transform());
-        gc = engine::GameObject::Create("GameController")->AddComponent<game::GameController>();
+        engine::GameObject* root = engine::GameObject::Create("GameController");
+        gc = root->AddComponent<game::GameController>();
         gc->SetEnabled(false);  // holds the play record only; no level flow
+        loader = engine::GameObject::Create("LevelController", root->transform())
+                     ->AddComponent<game::LevelController>();
+        gc->SetLevelController(loader);
         level = engine::GameObject::Create("Level")->AddComponent<game::LevelData>();
         level->SetEnabled(false);  // a root for loose objects only; no hero of its own
-        gc->gamePlayData.levelData = level;
+        loader->levelObject = level;  // as if the loader had built it
         rt->Frames(1);
-    }
-    void TearDown() override {
-        engine::Time::SetTimeScale(1);
-        GameFixture::TearDown();
-        engine::Physics::ResetLayerCollisions();
-        engine::LayerMask::ResetToDefaults();
     }
 
     void Steps(int n) { rt->Frames(n, engine::Time::fixedDeltaTime); }

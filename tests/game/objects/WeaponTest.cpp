@@ -145,7 +145,7 @@ TEST_F(WeaponTest, AWeaponInTheAirWhenTheLevelEndsHurtsNoOne) {
     for (const Case& c : cases) {
         const std::string name =
             std::string(c.bomb ? "bomb" : "axe") + (c.rearmedAfterEnd ? " re-armed" : "");
-        gc->gamePlayData.isEndGame = false;
+        Record().state = game::PlayState::Loaded;
         EventDispatcherExtension::PostEvent(this, EventID::PlayGame);
         std::vector<Blow> blows;
         HeroDouble* hero = Hero({4.3f, 0}, &blows);
@@ -154,7 +154,7 @@ TEST_F(WeaponTest, AWeaponInTheAirWhenTheLevelEndsHurtsNoOne) {
         rt->Frames(1);
         if (c.rearmedAfterEnd) {
             w->gameObject()->SetActive(false);
-            gc->gamePlayData.isEndGame = true;  // the end came while the weapon was off
+            Record().state = game::PlayState::Ended;  // the end came while the weapon was off
             w->gameObject()->SetActive(true);
         }
         w->Throw({0, 0, 0}, {4, 0, 0});
@@ -178,7 +178,7 @@ TEST_F(WeaponTest, BulletsAndTheGoblinsBombsSpareTheHeroAfterTheWin) {
     for (const bool won : {false, true}) {
         for (const bool bomb : {false, true}) {
             SCOPED_TRACE(std::string(bomb ? "goblin bomb" : "bullet") + (won ? " after the win" : " in play"));
-            gc->gamePlayData.isEndGame = won;
+            Record().state = won ? game::PlayState::Ended : game::PlayState::Playing;
             std::vector<Blow> blows;
             HeroDouble* hero = Hero({3, 0}, &blows);
             GameObject* shot = GameObject::Create("Shot");

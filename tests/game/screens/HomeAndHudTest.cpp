@@ -132,12 +132,12 @@ TEST_F(Screens, DeveloperPanelStepsTheStoredLevelAndReloads) {
     EXPECT_EQ(TextOf("HomeCanvas/ToolLevel/Value"), "7");
     Tap("HomeCanvas/ToolLevel/Up");
     EXPECT_EQ(GameData::Level(), 8);
-    EXPECT_EQ(G().gamePlayData.level, 8);
+    EXPECT_EQ(G().GetGamePlayData().level, 8);
     EXPECT_EQ(TextOf("HomeCanvas/ToolLevel/Value"), "8");
     Tap("HomeCanvas/ToolLevel/Down");
     Tap("HomeCanvas/ToolLevel/Down");
     EXPECT_EQ(GameData::Level(), 6);
-    EXPECT_EQ(G().gamePlayData.level, 6);
+    EXPECT_EQ(G().GetGamePlayData().level, 6);
 }
 
 TEST_F(Screens, TutorialOverlayShowsTheCaptionOfTheNextTutorial) {

@@ -31,19 +31,19 @@ TEST_F(LevelCycle, FreshInstallAlternatesTutorialsAndLevels) {
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE("round " + std::to_string(n));
         ASSERT_TRUE(Up("TutorialCanvas"));
-        EXPECT_TRUE(G().gamePlayData.isTutorial);
-        EXPECT_EQ(G().gamePlayData.level, n);
+        EXPECT_TRUE(G().GetGamePlayData().isTutorial);
+        EXPECT_EQ(G().GetGamePlayData().level, n);
         EXPECT_FALSE(Up("GameCanvas")) << "no HUD during a tutorial";
         Tap("TutorialCanvas/TapToStart");
-        EXPECT_TRUE(G().gamePlayData.isPlay);
+        EXPECT_TRUE(G().GetGamePlayData().IsPlaying());
         KillAll();
         Seconds(0.5);
         ASSERT_TRUE(Up("PopupTutorialComplete"));
         EXPECT_EQ(TextOf("PopupTutorialComplete/Text"), "教程 " + std::to_string(n));
         Tap("PopupTutorialComplete/Continue");
-        EXPECT_FALSE(G().gamePlayData.isTutorial);
-        EXPECT_EQ(G().gamePlayData.level, n);
-        EXPECT_TRUE(G().gamePlayData.isPlay);
+        EXPECT_FALSE(G().GetGamePlayData().isTutorial);
+        EXPECT_EQ(G().GetGamePlayData().level, n);
+        EXPECT_TRUE(G().GetGamePlayData().IsPlaying());
         Seconds(0.3);
         ASSERT_TRUE(Up("GameCanvas"));
         EXPECT_EQ(TextOf("GameCanvas/Level"), "关卡 " + std::to_string(n));
@@ -64,7 +64,7 @@ TEST_F(LevelCycle, FreshInstallAlternatesTutorialsAndLevels) {
     Seconds(0.3);
     EXPECT_EQ(GameData::CountTutorialFinish(), 3);
     EXPECT_TRUE(Up("HomeCanvas")) << "after tutorial 3 and level 3 the home screen opens";
-    EXPECT_EQ(G().gamePlayData.level, 4);
+    EXPECT_EQ(G().GetGamePlayData().level, 4);
 }
 
 TEST_F(LevelCycle, WinPaysNinetyOrFourHundredFiftyAfterAFinishedVideo) {
@@ -107,7 +107,7 @@ TEST_F(LevelCycle, InterstitialBeforePlayOnlyFromLevelFour) {
         StartGameScene();
         PlayFromHome();
         EXPECT_EQ(Ads().interstitialShows, c.shows) << "level " << c.level;
-        EXPECT_TRUE(G().gamePlayData.isPlay) << "level " << c.level;
+        EXPECT_TRUE(G().GetGamePlayData().IsPlaying()) << "level " << c.level;
         Seconds(0.3);
         EXPECT_TRUE(Up("GameCanvas"));
         EXPECT_FALSE(Up("HomeCanvas"));
@@ -128,13 +128,13 @@ TEST_F(LevelCycle, FirstDeathRevivesForAVideoSecondDeathLosesAndRestartGoesHome)
 
     Ads().nextRewarded = false;
     Tap("PopupFail/Revive");
-    EXPECT_FALSE(G().gamePlayData.isRevived);
+    EXPECT_FALSE(G().GetGamePlayData().isRevived);
     EXPECT_TRUE(Up("PopupFail"));
 
     Ads().nextRewarded = true;
     Tap("PopupFail/Revive");
-    EXPECT_TRUE(G().gamePlayData.isRevived);
-    EXPECT_TRUE(G().gamePlayData.isPlay);
+    EXPECT_TRUE(G().GetGamePlayData().isRevived);
+    EXPECT_TRUE(G().GetGamePlayData().IsPlaying());
     EXPECT_EQ(Posted(EventID::PlayerRevive), 1);
     Seconds(0.3);
     EXPECT_FALSE(Up("PopupFail"));
@@ -148,8 +148,8 @@ TEST_F(LevelCycle, FirstDeathRevivesForAVideoSecondDeathLosesAndRestartGoesHome)
     EXPECT_EQ(Ads().sounds.back(), "you_lose");
     Tap("PopupLose/Restart");
     EXPECT_TRUE(Up("HomeCanvas"));
-    EXPECT_EQ(G().gamePlayData.level, 9);
-    EXPECT_FALSE(G().gamePlayData.isPlay);
+    EXPECT_EQ(G().GetGamePlayData().level, 9);
+    EXPECT_FALSE(G().GetGamePlayData().IsPlaying());
     Seconds(0.3);
     EXPECT_FALSE(Up("PopupLose"));
 }
@@ -165,7 +165,7 @@ TEST_F(LevelCycle, DecliningTheReviveGoesHomeAndAUsedReviveHidesItsButton) {
     Seconds(0.3);
     EXPECT_TRUE(Up("HomeCanvas"));
     EXPECT_EQ(Posted(EventID::EndGame), 1) << "the level ends as cancelled";
-    EXPECT_EQ(G().gamePlayData.level, 9);
+    EXPECT_EQ(G().GetGamePlayData().level, 9);
 
     game::GamePlayData revived;
     revived.isRevived = true;
@@ -215,7 +215,7 @@ TEST_F(LevelCycle, SkippingATutorialOnceCountsItAndStartsTheLevelWithTheHud) {
     EXPECT_FALSE(Up("TutorialCanvas"));
     EXPECT_EQ(GameData::CountTutorialFinish(), 1);
     EXPECT_EQ(Posted(EventID::EndGame), 1);
-    EXPECT_FALSE(G().gamePlayData.isTutorial);
-    EXPECT_TRUE(G().gamePlayData.isPlay);
+    EXPECT_FALSE(G().GetGamePlayData().isTutorial);
+    EXPECT_TRUE(G().GetGamePlayData().IsPlaying());
     EXPECT_TRUE(Up("GameCanvas"));
 }

@@ -93,9 +93,6 @@ AdScript& Ads() {
 void ScreenFlow::SetUp() {
     GameFixture::SetUp();
     g_ads = AdScript{};
-    engine::Screen::SetSize(1080, 1920);
-    rt->runtime.AddSystem(&input);
-    game::BaseBox::MaxIndex = game::BaseBox::BASE_INDEX_LAYER;
     game::ScreenAds::SetMakers(&MakeRewarded, &MakeInterstitial);
     game::AdPopups::SetCurrent(&g_notices);
     game::UiSound::Install(&RecordSound, nullptr);
@@ -106,8 +103,6 @@ void ScreenFlow::TearDown() {
     kit::EventDispatcher::SetPostObserver(nullptr);
     game::UiSound::Install(nullptr, nullptr);
     game::AdPopups::SetCurrent(nullptr);
-    game::ScreenAds::Reset();
-    rt->runtime.RemoveSystem(&input);
     GameFixture::TearDown();
 }
 
@@ -137,7 +132,7 @@ void ScreenFlow::Post(kit::EventID id, kit::EventParam p) {
 }
 
 void ScreenFlow::KillAll() {
-    const int n = G().gamePlayData.totalEnemies;
+    const int n = G().GetGamePlayData().totalEnemies;
     for (int i = 0; i < n; ++i) Post(kit::EventID::EnemyDead);
 }
 

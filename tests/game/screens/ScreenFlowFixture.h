@@ -51,7 +51,6 @@ class ScreenFlow : public testing_support::GameFixture {
     int tutorialsDone = 0;
     int money = 0;
     int enemies = 2;
-    engine::InputSystem input;
 };
 
 }  // namespace screens_test

@@ -189,7 +189,8 @@ TEST_F(ScreenFramework, ACloseCallbackDuringTeardownBringsNothingBack) {
     FwScreen* s = FwScreen::Setup();
     s->Show();
     s->OnCloseWithAction([] { FwPopupA::Setup()->Show(); });
-    rt.reset();  // the scene goes away with the screen still up
+    rt.reset();
+    session.reset();  // the scene goes away with the screen still up
     EXPECT_TRUE(engine::Canvas::ActiveCanvases().empty());
 }
 

@@ -6,14 +6,11 @@ namespace uitest_game {
 
 void UiGameFixture::SetUp() {
     GameFixture::SetUp();
-    engine::Screen::SetSize(1080, 1920);
-    rt->runtime.AddSystem(&input);
+    input = &session->Input();
     events = engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-    game::BaseBox::MaxIndex = game::BaseBox::BASE_INDEX_LAYER;
 }
 
 void UiGameFixture::TearDown() {
-    if (rt) rt->runtime.RemoveSystem(&input);
     GameFixture::TearDown();
 }
 
@@ -22,12 +19,12 @@ engine::Vec2 UiGameFixture::CentreOf(engine::GameObject* go) const {
 }
 
 void UiGameFixture::Down(engine::GameObject* go) {
-    input.PointerDown(CentreOf(go));
+    input->PointerDown(CentreOf(go));
     Frames(1);
 }
 
 void UiGameFixture::Up(engine::GameObject* go) {
-    input.PointerUp(CentreOf(go));
+    input->PointerUp(CentreOf(go));
     Frames(1);
 }
 

@@ -9,8 +9,7 @@
 
 namespace uitest_game {
 
-// A game fixture with pointer input and an event system on a 1080×1920 screen, and a fresh
-// drawing-order counter, so "the first screen after start" means the first in this test.
+// A game fixture with the session's pointer input and an event system on a 1080×1920 screen.
 class UiGameFixture : public testing_support::GameFixture {
   protected:
     void SetUp() override;
@@ -22,7 +21,7 @@ class UiGameFixture : public testing_support::GameFixture {
     void Up(engine::GameObject* go);
     engine::Vec2 CentreOf(engine::GameObject* go) const;
 
-    engine::InputSystem input;
+    engine::InputSystem* input = nullptr;  // the session's
     engine::EventSystem* events = nullptr;
 };
 

@@ -57,7 +57,7 @@ TEST_F(Widgets, ButtonShrinksOnPressGrowsOnReleaseWithSoundAndClickReport) {
     EXPECT_EQ(CountEvents("button_click"), 0) << "reported on release";
 
     // Released away from the button: still reported, still grows back.
-    input.PointerUp({5, 5});
+    input->PointerUp({5, 5});
     Frames(1);
     EXPECT_EQ(CountEvents("button_click"), 1);
     EXPECT_EQ(testing_support::ParamString(*LastEvent("button_click"), "name"), "Play");

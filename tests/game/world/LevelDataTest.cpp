@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Runtime.h"
 #include "game/common/GameData.h"
 #include "game/controllers/GameController.h"
 #include "game/controllers/LevelController.h"
@@ -15,8 +16,8 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/levels/LevelCatalog.h"
 #include "game/prefabs/ScreenTemplates.h"
-#include "game/prefabs/enemies/EnemyTemplates.h"
 #include "game/prefabs/bosses/BossTemplates.h"
+#include "game/prefabs/enemies/EnemyTemplates.h"
 #include "game/prefabs/objects/ObjectTemplates.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/GameFixture.h"
@@ -73,7 +74,7 @@ class Levels : public testing_support::GameFixture {
         GameData::SetCurrentHealth(health);
     }
     game::GameController& G() { return *game::GameController::Instance(); }
-    LevelData* Level() { return G().gamePlayData.levelData; }
+    LevelData* Level() { return game::GameController::CurrentLevel(); }
     EnemyProbe* Enemy(int i) {
         return static_cast<EnemyProbe*>(Level()->enemies[static_cast<size_t>(i)].Get());
     }
@@ -91,7 +92,7 @@ class Levels : public testing_support::GameFixture {
 
 TEST_F(Levels, LoadingDestroysTheOldLevelFirstAndObserversSeeTheOldNumberThenTheNew) {
     StartGameScene();
-    game::LevelController* loader = G()._levelController;
+    auto* loader = engine::Runtime::Get()->FindObjectOfType<game::LevelController>();
     std::vector<std::string> log;
     auto note = [&](const char* what) {
         return [&log, what](const kit::EventParam& p) {

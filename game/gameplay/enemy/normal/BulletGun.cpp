@@ -32,8 +32,7 @@ void BulletGun::Hit(engine::GameObject* other, engine::Vec3 point) {
     if (spent_ || !other) return;
     spent_ = true;
     // A bullet still in the air when the level is won hurts no one.
-    const GameController* gc = GameController::Instance();
-    const bool levelOver = gc && gc->gamePlayData.isEndGame;
+    const bool levelOver = GameController::IsLevelOver();
     if (other->CompareTag(Tag::Player) && !levelOver) {
         if (HealthController* health = other->GetComponentInParent<HealthController>())
             health->TakeDamage(point, direction, DAMAGE, Method::Gun, gameObject());

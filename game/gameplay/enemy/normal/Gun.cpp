@@ -55,9 +55,7 @@ void Gun::OnDestroy() {
 }
 
 void Gun::Release(engine::Vec3 direction) {
-    GameController* gc = GameController::Instance();
-    transform()->SetParent(gc && gc->gamePlayData.levelData ? gc->gamePlayData.levelData->transform()
-                                                            : nullptr);
+    transform()->SetParent(GameController::LevelRoot());
     gameObject()->layer = LayerGame::PIECE_LAYER;
     if (engine::Collider* c = GetComponent<engine::Collider>()) c->SetEnabled(true);
     if (engine::Rigidbody* r = GetComponent<engine::Rigidbody>()) {

@@ -69,9 +69,7 @@ engine::Routine Shield::BackHit(ShieldNormalEnemy* owner) {
 
 void Shield::Release() {
     isActivate = false;
-    GameController* gc = GameController::Instance();
-    transform()->SetParent(gc && gc->gamePlayData.levelData ? gc->gamePlayData.levelData->transform()
-                                                            : nullptr);
+    transform()->SetParent(GameController::LevelRoot());
     gameObject()->layer = LayerGame::PIECE_LAYER;
     if (engine::Rigidbody* r = GetComponent<engine::Rigidbody>()) {
         r->SetConstraints(0);
