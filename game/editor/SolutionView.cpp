@@ -151,7 +151,7 @@ SolutionView SolutionReplay::Replay(const Options& o) {
              std::abs(current->flight.back().x - at.x) + std::abs(current->flight.back().y - at.y) > 1e-4f))
             current->flight.push_back(at);
         const GameController* gc = GameController::Instance();
-        if (gc && gc->gamePlayData.pass && !view.won) {
+        if (gc && gc->GetGamePlayData().pass && !view.won) {
             view.won = true;
             view.wonAt = engine::Time::realtimeSinceStartup();
         }
