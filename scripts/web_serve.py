@@ -44,7 +44,7 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         cached = self.gz_cache.get(path)
         if not cached or cached[0] != mtime:
             with open(path, "rb") as f:
-                cached = (mtime, gzip.compress(f.read(), 9))
+                cached = (mtime, gzip.compress(f.read(), 6))
             self.gz_cache[path] = cached
         body = cached[1]
         self.send_response(200)
@@ -67,6 +67,12 @@ def main():
     root = os.path.abspath(a.dir)
     if not os.path.isfile(os.path.join(root, "index.html")):
         sys.exit(f"web_serve: no index.html in {root}; run `make web` first")
+    # Compressed once before the first request, so a cold load measures the page, not this server.
+    for name in os.listdir(root):
+        path = os.path.join(root, name)
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                Handler.gz_cache[path] = (os.path.getmtime(path), gzip.compress(f.read(), 6))
     handler = lambda *args, **kw: Handler(*args, directory=root, **kw)  # noqa: E731
     server = http.server.ThreadingHTTPServer(("127.0.0.1", a.port), handler)
     print(f"web_serve: http://127.0.0.1:{server.server_address[1]}/ serving {root}", flush=True)

@@ -23,6 +23,8 @@
 #include "game/GameSession.h"
 #include "kit/data/SystemData.h"
 
+extern "C" void webline_keep_helpers();
+
 namespace {
 
 // The UI's reference resolution; the page scales the canvas to the screen in CSS.
@@ -45,17 +47,11 @@ struct Game {
 
 Game* g_game = nullptr;
 
+// `name` is one of this file's own parameter names, never outside text.
 std::string UrlParam(const char* name) {
-    auto* v = reinterpret_cast<char*>(static_cast<intptr_t>(EM_ASM_INT(
-        {
-            var v = new URLSearchParams(location.search).get(UTF8ToString($0));
-            return v == = null ? 0 : allocateUTF8(v);
-        },
-        name)));
-    if (!v) return {};
-    std::string s(v);
-    std::free(v);
-    return s;
+    const std::string script = std::string("new URLSearchParams(location.search).get('") + name + "') || ''";
+    const char* v = emscripten_run_script_string(script.c_str());
+    return v ? std::string(v) : std::string();
 }
 
 void TraceLine(const char* kind, const char* state) {
@@ -103,6 +99,7 @@ void Frame() {
 }  // namespace
 
 int main() {
+    webline_keep_helpers();
     auto* g = new Game();  // lives as long as the page
     g_game = g;
     if (UrlParam("trace") == "1") {

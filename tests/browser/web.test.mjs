@@ -95,7 +95,7 @@ async function traced(pred, what, from = 0, ms = 20000) {
   }
 }
 
-// A point of the canvas in the game's screen fractions (0..1, y down) as page coordinates.
+// A point of the canvas in screen fractions (0..1, y down) as page coordinates.
 async function at(x, y) {
   const r = await page.$eval('#canvas', (c) => { const b = c.getBoundingClientRect(); return [b.left, b.top, b.width, b.height]; });
   return { x: r[0] + x * r[2], y: r[1] + y * r[3] };
@@ -117,11 +117,14 @@ async function tap(x, y) {
 // The committed winning line of tutorial 1: after "Play", a press, a drag and a release.
 const solution = readFileSync(join(root, 'content', 'levels', 'solutions', 'tutorial1.jsonl'), 'utf8')
   .trim().split('\n').map((l) => JSON.parse(l)).filter((a) => a.pointer);
-// Where the home screen's Play button sits, in screen fractions of the 540x960 layout.
-const PLAY = { x: 0.5, y: 0.78 };
+// Where the buttons sit, in screen fractions of the 540x960 layout (y down): the first run's
+// "tap to start" and the home screen's Play.
+const TAP_TO_START = { x: 0.5, y: 0.77 };
+const HOME_PLAY = { x: 0.5, y: 0.72 };
+const shown = (name) => (l) => l.kind === 'screen' && l.name === name && l.action === 'show';
 
-const isLevelStart = (l) => l.kind === 'analytics' && l.name === 'level_start';
-const isWin = (l) => l.kind === 'analytics' && l.name === 'level_end' && JSON.stringify(l.params).includes('True');
+const isLevelStart = (l) => l.kind === 'event' && l.name === 'PlayGame';
+const isWin = (l) => l.kind === 'screen' && l.action === 'show' && /^Popup(Win|TutorialComplete)$/.test(l.name);
 
 test('the web build plays by touch, keeps progress and pauses in the background', async () => {
   const started = Date.now();
@@ -134,13 +137,16 @@ test('the web build plays by touch, keeps progress and pauses in the background'
   assert.ok(firstScreenMs < FIRST_SCREEN_MS, `the first screen took ${firstScreenMs} ms`);
 
   // Tutorial 1 by touch.
+  await traced(shown('TutorialCanvas'), 'the first run\'s tutorial screen');
+  await new Promise((r) => setTimeout(r, 300));
   let mark = trace.length;
-  await tap(PLAY.x, PLAY.y);
-  await traced(isLevelStart, 'level start after tapping Play', mark);
+  await tap(TAP_TO_START.x, TAP_TO_START.y);
+  await traced(isLevelStart, 'level start after tapping to start', mark);
   await new Promise((r) => setTimeout(r, 300));
   await photo('2-tutorial-1');
   mark = trace.length;
-  const [down, move, up] = solution;
+  // The script's points are y up; the page's are y down.
+  const [down, move, up] = solution.map((a) => ({ x: a.x, y: 1 - a.y }));
   await touch('down', down.x, down.y);
   for (let i = 1; i <= 6; i++) {
     await touch('move', down.x + (move.x - down.x) * i / 6, down.y + (move.y - down.y) * i / 6);
@@ -155,15 +161,20 @@ test('the web build plays by touch, keeps progress and pauses in the background'
   await photo('5-won');
   console.log('kill:', JSON.stringify(kill));
 
-  // The progress is in the page's storage: after a reload Play goes on to the next tutorial.
+  // The progress is in the page's storage: after a reload the game opens on the home screen (a
+  // returning player's), and Play goes on past tutorial 1.
+  mark = trace.length;
   await page.reload({ waitUntil: 'load' });
   await page.waitForFunction(() => document.getElementById('status').style.display === 'none', { timeout: 30000 });
+  await traced((l) => l.kind === 'screen' && l.action === 'show' && /Canvas$/.test(l.name), 'a screen after the reload', mark);
+  const opened = trace.slice(mark).find((l) => l.kind === 'screen' && l.action === 'show');
+  assert.equal(opened.name, 'HomeCanvas', 'the reloaded game did not open on the home screen');
   await new Promise((r) => setTimeout(r, 500));
   await photo('6-reloaded');
   mark = trace.length;
-  await tap(PLAY.x, PLAY.y);
-  const next = await traced(isLevelStart, 'level start after the reload', mark);
-  assert.notDeepEqual(next.params, trace.find(isLevelStart).params, 'the reloaded game started tutorial 1 again');
+  await tap(HOME_PLAY.x, HOME_PLAY.y);
+  await traced(isLevelStart, 'level start after the reload', mark);
+  assert.ok(!trace.slice(mark).some(shown('TutorialCanvas')), 'the reloaded game showed the first run\'s tutorial again');
   await new Promise((r) => setTimeout(r, 300));
   await photo('7-next-level');
 
