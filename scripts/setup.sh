@@ -21,7 +21,7 @@ PACKAGES=(
 )
 if [ "$WEB" = 1 ]; then
   # emcc and the sources' own build tools (SQLite's amalgamation is generated with tclsh).
-  PACKAGES+=(emscripten dpkg-dev tcl python3)
+  PACKAGES+=(emscripten dpkg-dev tcl python3 python3-fonttools)
 fi
 
 missing=()
