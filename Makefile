@@ -22,11 +22,13 @@ test: build
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
-# The scripted screenshot rooms (tests/scenes/shot_*), played headless; pictures in build/screenshots/<room>/.
+# The scripted screenshot rooms (tests/scenes/shot_*), played headless; pictures in build/screenshots/<room>/,
+# and the level editor's (tools/editor_screenshots.sh) in build/screenshots/editor/.
 SHOTS_DIR ?= $(CURDIR)/build/screenshots
 screenshots: build
 	@mkdir -p $(SHOTS_DIR)
 	cd $(BUILD) && WEBLINE_SCREENSHOT_DIR=$(SHOTS_DIR) ctest --output-on-failure -j $(JOBS) -R 'PlaysAsScripted/shot_'
+	@bash tools/editor_screenshots.sh $(CURDIR)/$(BUILD)/app/webline $(SHOTS_DIR)/editor
 	@find $(SHOTS_DIR) -name '*.png' | sort
 
 # A local maker's console filled with simulated players (http://127.0.0.1:8080/console).

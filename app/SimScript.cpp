@@ -94,9 +94,9 @@ bool SimScript::Load(const std::string& path, std::string& error) {
             return false;
         }
         if (lastLine && a.t < lastT)
-            engine::Log::Warning("<color=yellow>WARNING: " + where() + "\"t\" " + std::to_string(a.t) +
+            engine::Log::Warning("WARNING: " + where() + "\"t\" " + std::to_string(a.t) +
                                  " is earlier than line " + std::to_string(lastLine) +
-                                 "'s; actions run in file order, so this one runs late</color>");
+                                 "'s; actions run in file order, so this one runs late");
         lastT = std::max(lastT, a.t);
         lastLine = lineNo;
         auto str = [&](const char* key) -> const std::string* {
@@ -178,9 +178,9 @@ bool SimScript::ApplyDue(double now, std::string& error) {
 void SimScript::WarnBeyond(double seconds) const {
     for (const ScriptAction& a : actions_)
         if (a.t > seconds + TIME_TOLERANCE)
-            engine::Log::Warning("<color=yellow>WARNING: " + path_ + ":" + std::to_string(a.line) +
-                                 ": \"t\" " + std::to_string(a.t) + " is past the end of this run (" +
-                                 std::to_string(seconds) + " s) and never runs</color>");
+            engine::Log::Warning("WARNING: " + path_ + ":" + std::to_string(a.line) + ": \"t\" " +
+                                 std::to_string(a.t) + " is past the end of this run (" +
+                                 std::to_string(seconds) + " s) and never runs");
 }
 
 bool SimScript::Apply(const ScriptAction& a, std::string& error) {
@@ -224,15 +224,14 @@ bool SimScript::ApplyTap(const ScriptAction& a, std::string& error) {
         case R::Ok:
             // A screen mid-fade takes no touch: the press goes nowhere, as it would for a player.
             if (!uiListens)
-                engine::Log::Warning(
-                    "<color=yellow>WARNING: " + where() + "tap \"" + a.verb +
-                    "\": the UI is not taking touches right now (a screen is animating)</color>");
+                engine::Log::Warning("WARNING: " + where() + "tap \"" + a.verb +
+                                     "\": the UI is not taking touches right now (a screen is animating)");
             return true;
         case R::Inactive:
         case R::Covered:
             // The game decides what is up when; the run goes on and the trace says what happened.
-            engine::Log::Warning("<color=yellow>WARNING: " + where() + "tap \"" + a.verb +
-                                 "\": " + engine::UiPath::Describe(r) + "</color>");
+            engine::Log::Warning("WARNING: " + where() + "tap \"" + a.verb +
+                                 "\": " + engine::UiPath::Describe(r));
             return true;
         case R::NotFound:
         case R::NotOnScreen:

@@ -716,6 +716,7 @@ double Score(const Msg& m) {
 }
 
 bool g_progress = false;
+bool g_progressLines = false;  // --progress: one machine-readable line on stdout per shot
 int g_maxShots = 0;
 
 struct Found {
@@ -873,6 +874,11 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
             std::fprintf(stderr,
                          "solve: shot %d: %ld sequences tried so far, best %d of %d enemies, %zu kept\n",
                          depth, s.tried, bestKills, start.enemies, frontier.size());
+        }
+        if (g_progressLines) {
+            std::printf("progress {\"shot\":%d,\"maxShots\":%d,\"tried\":%ld,\"kills\":%d,\"enemies\":%d}\n",
+                        depth, maxDepth, s.tried, bestKills, start.enemies);
+            std::fflush(stdout);
         }
     }
     for (int p : frontier) s.Quit(p);
@@ -1140,6 +1146,7 @@ int RunSolve(const SolveOptions& o) {
         _exit(rc);
     }
     g_progress = !o.all;
+    g_progressLines = o.progress && !o.all;
     g_maxShots = o.maxShots;
     const auto t0 = std::chrono::steady_clock::now();
     // Branches wait for a token before they run, so a few more in flight than cores keep them busy.

@@ -16,6 +16,9 @@ struct SolveOptions {
     double idleSeconds = 0;  // > 0: no search, only check the hero is left unhurt that long
     int beam = 6;            // states kept per shot
     int maxShots = 0;        // longest sequence tried; 0: from the number of enemies
+    // One level: after each shot of the search, a line `progress {"shot":…,"maxShots":…,"tried":…,
+    // "kills":…,"enemies":…}` on stdout (flushed), for a caller that shows a progress bar.
+    bool progress = false;
 };
 
 // Exit status: 0 solved (or idle-fair), 1 not, 2 bad input.

@@ -11,6 +11,7 @@
 #include "SimScript.h"
 #include "SimTrace.h"
 #include "Solver.h"
+#include "editor/EditorApp.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -294,15 +295,30 @@ int main(int argc, char** argv) {
     sol->add_option("--jobs", solve.jobs, "processes to run at once (default: one per core)");
     sol->add_option("--beam", solve.beam, "states kept after each shot");
     sol->add_option("--max-shots", solve.maxShots, "longest sequence to try (default: from the enemies)");
+    sol->add_flag("--progress", solve.progress,
+                  "with --level: a `progress {...}` line on stdout after each shot of the search");
     sol->add_option(
         "--idle", solve.idleSeconds,
         "no search: play untouched this many seconds after play starts; fails if the hero is hurt");
+
+    app::editor::EditOptions edit;
+    CLI::App* ed = cli.add_subcommand("edit", "the level editor: open FILE (a new level when it does not exist)");
+    ed->add_option("file", edit.file, "the level file to edit");
+    ed->add_option("--script", edit.scriptPath, "JSON-lines input to replay (pointer, wheel, key, text, wait)")
+        ->check(CLI::ExistingFile);
+    ed->add_option("--screenshot", edit.screenshots, "T:FILE.png, a picture at T seconds (repeatable)");
+    ed->add_flag("--offscreen", edit.offscreen, "draw to memory (no window); with --script, a fixed 60 Hz clock");
+    ed->add_option("--width", edit.width, "window width in pixels")->check(CLI::Range(640, 4096));
+    ed->add_option("--height", edit.height, "window height in pixels")->check(CLI::Range(480, 4096));
+    ed->add_option("--data-dir", edit.dataDir, "the editor's scratch folder (default: a new temporary one)");
+    ed->add_flag("--verbose", verbose, "show debug messages on the console");
 
     CLI11_PARSE(cli, argc, argv);
     if (!SetUpConsoleLog(verbose)) return 2;
     if (*sheet) return app::RunContactSheet(sheetOptions);
 
     if (*sol) return app::RunSolve(solve);
+    if (*ed) return app::editor::RunEdit(edit);
     if (*sim) return RunSim(so);
     if (*prefs) return RunPrefs(dataDir);
     if (!PlayLevelOption(playLevel, po) || !ParseStored("play", playStored, po.stored)) return 2;

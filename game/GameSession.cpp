@@ -64,8 +64,8 @@ void SetReachabilityProbe(const std::string& source, const std::string& url) {
         char* end = nullptr;
         const long p = std::strtol(rest.c_str() + colon + 1, &end, 10);
         if (*end != '\0' || p <= 0 || p > 65535) {
-            engine::Log::Warning("<color=yellow>WARNING: " + source + ": reachability address \"" + url +
-                                 "\" has no usable port; the route table decides</color>");
+            engine::Log::Warning("WARNING: " + source + ": reachability address \"" + url +
+                                 "\" has no usable port; the route table decides");
             return;
         }
         port = static_cast<int>(p);
@@ -80,13 +80,12 @@ void LoadServiceSettings() {
     std::ifstream in(path);
     auto j = nlohmann::json::parse(in, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
-        engine::Log::Warning("<color=yellow>WARNING: " + path + " is missing or not a JSON object</color>");
+        engine::Log::Warning("WARNING: " + path + " is missing or not a JSON object");
     } else if (j.contains("worldTimeUrl")) {
         if (j["worldTimeUrl"].is_string())
             kit::WorldTimeAPI::SetEndpoint(j["worldTimeUrl"].get<std::string>());
         else
-            engine::Log::Warning("<color=yellow>WARNING: " + path +
-                                 ": \"worldTimeUrl\" is not a text</color>");
+            engine::Log::Warning("WARNING: " + path + ": \"worldTimeUrl\" is not a text");
     }
     if (const char* url = std::getenv("WEBLINE_WORLD_TIME_URL")) kit::WorldTimeAPI::SetEndpoint(url);
     // Whether the device is online, judged by reaching this address (a refused port reads as

@@ -50,9 +50,8 @@ bool AimIK::SetBones(const Rig& rig, std::string_view shoulder, std::string_view
     Transform* e = rig.BoneTransform(elbow);
     Transform* h = rig.BoneTransform(hand);
     if (!s || !e || !h) {
-        Log::Warning("<color=yellow>aim IK on '" + gameObject()->name + "': the rig lacks one of '" +
-                     std::string(shoulder) + "', '" + std::string(elbow) + "', '" + std::string(hand) +
-                     "'</color>");
+        Log::Warning("aim IK on '" + gameObject()->name + "': the rig lacks one of '" +
+                     std::string(shoulder) + "', '" + std::string(elbow) + "', '" + std::string(hand) + "'");
         return false;
     }
     SetBones(s, e, h, Get(tip_));

@@ -57,7 +57,7 @@ std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(std::string_view id,
         entry.value =
             ClipReader::ReadClip(Resources::ContentPath("anim/" + std::string(id) + ".json"), entry.error);
     }
-    if (!entry.value) Log::Error("<color=red>animation clip: " + entry.error + "</color>");
+    if (!entry.value) Log::Error("animation clip: " + entry.error);
     error = entry.error;
     auto value = entry.value;
     clips.emplace(std::string(id), std::move(entry));
@@ -84,7 +84,7 @@ std::shared_ptr<const AnimatorController> AnimationLibrary::Controller(std::stri
         entry.value = ClipReader::ReadController(
             Resources::ContentPath("anim/controllers/" + std::string(id) + ".json"), lookup, entry.error);
     }
-    if (!entry.value) Log::Error("<color=red>animator controller: " + entry.error + "</color>");
+    if (!entry.value) Log::Error("animator controller: " + entry.error);
     error = entry.error;
     auto value = entry.value;
     controllers.emplace(std::string(id), std::move(entry));

@@ -79,7 +79,7 @@ bool Animator::Bind() {
     bindDirty_ = false;
     if (!rig && std::find(warned_.begin(), warned_.end(), "(rig)") == warned_.end()) {
         warned_.emplace_back("(rig)");
-        Log::Warning("<color=yellow>animator '" + gameObject()->name + "' has no rig to pose</color>");
+        Log::Warning("animator '" + gameObject()->name + "' has no rig to pose");
     }
     const size_t bones = rig ? rig->Bones().size() : 0;
     boundBones_ = static_cast<int>(bones);
@@ -102,8 +102,8 @@ bool Animator::Bind() {
             if (b >= 0)
                 animated_[static_cast<size_t>(b)] = 1;
             else if (rig)
-                Log::Warning("<color=yellow>animator '" + gameObject()->name + "': clip '" + st.clip->name +
-                             "' animates bone '" + c.bone + "', which the rig does not have</color>");
+                Log::Warning("animator '" + gameObject()->name + "': clip '" + st.clip->name +
+                             "' animates bone '" + c.bone + "', which the rig does not have");
             map.push_back(b);
         }
     }
@@ -114,16 +114,15 @@ int Animator::ResolveState(std::string_view state) {
     const int s = controller_ ? controller_->FindState(state) : -1;
     if (s < 0 && std::find(warned_.begin(), warned_.end(), state) == warned_.end()) {
         warned_.emplace_back(state);
-        Log::Warning("<color=yellow>animator '" + gameObject()->name + "': no state named '" +
-                     std::string(state) + "'</color>");
+        Log::Warning("animator '" + gameObject()->name + "': no state named '" + std::string(state) + "'");
     }
     return s;
 }
 
 Animator::Layer* Animator::LayerFor(int layer) {
     if (layer < 0 || layer >= MAX_LAYERS) {
-        Log::Warning("<color=yellow>animator '" + gameObject()->name + "': layer " + std::to_string(layer) +
-                     " is out of range</color>");
+        Log::Warning("animator '" + gameObject()->name + "': layer " + std::to_string(layer) +
+                     " is out of range");
         return nullptr;
     }
     while (static_cast<int>(layers_.size()) <= layer) {
@@ -283,8 +282,8 @@ void Animator::FireEvents(size_t layerIndex, float from, float to, bool inclusiv
             const bool handled = gameObject()->SendMessage(ev.function, ev.argument);
             if (!handled && std::find(warned_.begin(), warned_.end(), ev.function) == warned_.end()) {
                 warned_.push_back(ev.function);
-                Log::Warning("<color=yellow>animation event '" + ev.function + "' of clip '" + clip->name +
-                             "' has no handler on '" + gameObject()->name + "'</color>");
+                Log::Warning("animation event '" + ev.function + "' of clip '" + clip->name +
+                             "' has no handler on '" + gameObject()->name + "'");
             }
             // A handler that restarted this layer or switched us off ends this pass.
             if (!enabled() || layerIndex >= layers_.size() || layers_[layerIndex].generation != generation ||

@@ -19,8 +19,8 @@ void Rig::Bind(Transform* root) {
 void Rig::Collect(Transform* t, int parent) {
     const std::string& name = t->gameObject()->name;
     if (FindBone(name) >= 0)
-        Log::Warning("<color=yellow>rig '" + gameObject()->name + "': two bones named '" + name +
-                     "'; animation drives the first</color>");
+        Log::Warning("rig '" + gameObject()->name + "': two bones named '" + name +
+                     "'; animation drives the first");
     const int index = static_cast<int>(bones_.size());
     bones_.push_back(
         {name, t, t->gameObject(), parent, {t->localPosition(), t->localRotation(), t->localScale()}});

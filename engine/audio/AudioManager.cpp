@@ -51,7 +51,7 @@ AudioBackend* AudioManager::Backend() {
 int AudioManager::LoadFolder(const std::string& root) {
     std::error_code ec;
     if (!fs::is_directory(root, ec)) {
-        Log::Error("<color=red>Audio: no sound folder at " + root + "</color>");
+        Log::Error("Audio: no sound folder at " + root);
         s_loaded = true;
         return 0;
     }

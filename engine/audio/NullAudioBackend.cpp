@@ -10,7 +10,7 @@ namespace engine {
 int NullAudioBackend::Load(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        Log::Error("<color=red>Audio: cannot open " + path + "</color>");
+        Log::Error("Audio: cannot open " + path);
         return -1;
     }
     char header[12] = {};
@@ -18,7 +18,7 @@ int NullAudioBackend::Load(const std::string& path) {
     std::fclose(f);
     if (n < sizeof(header) || std::memcmp(header, "RIFF", 4) != 0 ||
         std::memcmp(header + 8, "WAVE", 4) != 0) {
-        Log::Error("<color=red>Audio: " + path + " is not a WAV file</color>");
+        Log::Error("Audio: " + path + " is not a WAV file");
         return -1;
     }
     return clips_++;
@@ -31,14 +31,14 @@ void NullAudioBackend::Play(int clip, float /*volume*/, float /*pitch*/) {
 int NullAudioBackend::LoadMusic(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
-        Log::Error("<color=red>Audio: cannot open music " + path + "</color>");
+        Log::Error("Audio: cannot open music " + path);
         return -1;
     }
     char header[4] = {};
     const size_t n = std::fread(header, 1, sizeof(header), f);
     std::fclose(f);
     if (n < sizeof(header) || std::memcmp(header, "OggS", 4) != 0) {
-        Log::Error("<color=red>Audio: " + path + " is not an Ogg file</color>");
+        Log::Error("Audio: " + path + " is not an Ogg file");
         return -1;
     }
     return musicTracks_++;

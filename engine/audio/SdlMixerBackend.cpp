@@ -11,13 +11,11 @@ namespace engine {
 
 SdlMixerBackend::SdlMixerBackend() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning(std::string("<color=yellow>WARNING: Audio: no audio device: ") + SDL_GetError() +
-                     "</color>");
+        Log::Warning(std::string("WARNING: Audio: no audio device: ") + SDL_GetError());
         return;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        Log::Warning(std::string("<color=yellow>WARNING: Audio: cannot open the mixer: ") + Mix_GetError() +
-                     "</color>");
+        Log::Warning(std::string("WARNING: Audio: cannot open the mixer: ") + Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }
@@ -41,7 +39,7 @@ int SdlMixerBackend::Load(const std::string& path) {
     if (!open_) return -1;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) {
-        Log::Error("<color=red>Audio: cannot load " + path + ": " + Mix_GetError() + "</color>");
+        Log::Error("Audio: cannot load " + path + ": " + Mix_GetError());
         return -1;
     }
     chunks_.push_back(chunk);
@@ -59,7 +57,7 @@ int SdlMixerBackend::LoadMusic(const std::string& path) {
     if (!open_) return -1;
     Mix_Music* m = Mix_LoadMUS(path.c_str());
     if (!m) {
-        Log::Error("<color=red>Audio: cannot load music " + path + ": " + Mix_GetError() + "</color>");
+        Log::Error("Audio: cannot load music " + path + ": " + Mix_GetError());
         return -1;
     }
     tracks_.push_back(m);

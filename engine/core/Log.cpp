@@ -78,7 +78,7 @@ void Log::Write(LogLevel level, std::string_view msg) {
     }
     if (console && level >= consoleLevel) {
         static const bool tty = isatty(fileno(stderr)) != 0;
-        std::string text = tty ? MarkupToAnsi(msg) : StripMarkup(msg);
+        std::string text = ConsoleText(level, msg, tty);
         std::fprintf(stderr, "%s\n", text.c_str());
     }
     for (auto& e : sinks) e.sink(level, msg);
@@ -131,6 +131,14 @@ bool Log::ParseLevel(std::string_view name, LogLevel& out) {
 
 std::string Log::StripMarkup(std::string_view msg) {
     return Rewrite(msg, [](std::string_view, bool) { return std::string(); });
+}
+
+std::string Log::ConsoleText(LogLevel level, std::string_view msg, bool ansi) {
+    if (!ansi) return StripMarkup(msg);
+    const bool marked = msg.find("<color=") != std::string_view::npos;
+    if (marked || level < LogLevel::Warning) return MarkupToAnsi(msg);
+    return std::string(level == LogLevel::Error ? AnsiFor("red") : AnsiFor("yellow")) + std::string(msg) +
+           "\x1b[0m";
 }
 
 std::string Log::MarkupToAnsi(std::string_view msg) {

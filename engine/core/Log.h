@@ -8,8 +8,9 @@ namespace engine {
 // Debug is developer chatter, off on the console unless asked for (SetConsoleLevel, WEBLINE_LOG=debug).
 enum class LogLevel { Debug, Info, Warning, Error };
 
-// The engine log. Messages keep their colour markup ("<color=red>…</color>"); the console sink
-// turns it into terminal colours, other sinks (the sim trace, tests) see the text as written.
+// The engine log. The console colours a message by its level (errors red, warnings yellow), so
+// callers write no colour of their own; markup a message does carry ("<color=green>…</color>")
+// becomes terminal colours there, and other sinks (the sim trace, tests) see the text as written.
 class Log {
   public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
@@ -32,6 +33,8 @@ class Log {
     // "<color=red>x</color>" -> "x" (for plain sinks) or ANSI-coloured text.
     static std::string StripMarkup(std::string_view msg);
     static std::string MarkupToAnsi(std::string_view msg);
+    // What the console prints for `msg` at `level`: coloured by level unless it carries markup.
+    static std::string ConsoleText(LogLevel level, std::string_view msg, bool ansi);
 };
 
 }  // namespace engine

@@ -44,7 +44,7 @@ GameObject* Resources::Instantiate(std::string_view name, Vec3 position, Quat ro
 GameObject* Resources::Build(std::string_view name, Transform* parent, const Vec3* position, const Quat* rotation) {
     auto it = S().factories.find(name);
     if (it == S().factories.end()) {
-        Log::Error("<color=red>no template named '" + std::string(name) + "'</color>");
+        Log::Error("no template named '" + std::string(name) + "'");
         return nullptr;
     }
     // Awake and OnEnable wait until the template is built and placed.

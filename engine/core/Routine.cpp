@@ -69,7 +69,7 @@ void* Routine::promise_type::operator new(std::size_t size) { return Pool().Allo
 void Routine::promise_type::operator delete(void* p, std::size_t size) { Pool().Release(p, size); }
 
 void Routine::promise_type::unhandled_exception() {
-    Log::Error("<color=red>routine ended by an exception</color>");
+    Log::Error("routine ended by an exception");
 }
 
 std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {

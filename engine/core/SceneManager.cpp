@@ -72,7 +72,7 @@ AsyncOperation* SceneManager::LoadSceneAsync(const std::string& name) {
     p.op = std::make_unique<AsyncOperation>();
     auto it = s.defs.find(name);
     if (it == s.defs.end()) {
-        Log::Error("<color=red>scene '" + name + "' is not registered</color>");
+        Log::Error("scene '" + name + "' is not registered");
     } else if (it->second.prepare) {
         p.prepared = std::async(Platform::AsyncLaunch(), it->second.prepare);
     }
@@ -108,7 +108,7 @@ void SceneManager::Activate(const std::string& name) {
     State& s = S();
     auto it = s.defs.find(name);
     if (it == s.defs.end()) {
-        Log::Error("<color=red>scene '" + name + "' is not registered</color>");
+        Log::Error("scene '" + name + "' is not registered");
         return;
     }
     Runtime* rt = Runtime::Get();

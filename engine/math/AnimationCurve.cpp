@@ -83,11 +83,11 @@ bool ReadNumber(const nlohmann::json& j, float& out) {
 
 bool AnimationCurve::FromJson(const nlohmann::json& j, std::string_view where, AnimationCurve& out) {
     auto fail = [&](size_t i, std::string_view what) {
-        Log::Error(fmt::format("<color=red>{}: animation curve key {}: {}</color>", where, i, what));
+        Log::Error(fmt::format("{}: animation curve key {}: {}", where, i, what));
         return false;
     };
     if (!j.is_array()) {
-        Log::Error(fmt::format("<color=red>{}: animation curve must be an array of keys</color>", where));
+        Log::Error(fmt::format("{}: animation curve must be an array of keys", where));
         return false;
     }
     AnimationCurve curve;

@@ -72,7 +72,7 @@ void CreateFolder(const std::string& dir) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir, ec))
-        Log::Error(fmt::format("<color=red>Application: cannot create the data folder {}: {}</color>", dir,
+        Log::Error(fmt::format("Application: cannot create the data folder {}: {}", dir,
                                ec ? ec.message() : "not a folder"));
 }
 
@@ -207,8 +207,8 @@ bool Application::IsOpenableUrl(const std::string& url) {
 bool Application::OpenURL(const std::string& url) {
     if (!IsOpenableUrl(url)) {
         Log::Error(
-            fmt::format("<color=red>Application: refused to open \"{}\": only http, https and store links "
-                        "are opened</color>",
+            fmt::format("Application: refused to open \"{}\": only http, https and store links "
+                        "are opened",
                         url));
         return false;
     }
@@ -226,7 +226,7 @@ bool Application::OpenURL(const std::string& url) {
         return true;
     }
     if (SDL_OpenURL(url.c_str()) != 0) {
-        Log::Error(fmt::format("<color=red>Application: cannot open {}: {}</color>", url, SDL_GetError()));
+        Log::Error(fmt::format("Application: cannot open {}: {}", url, SDL_GetError()));
         return false;
     }
     return true;

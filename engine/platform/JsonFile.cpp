@@ -16,7 +16,7 @@ namespace engine {
 namespace {
 
 bool Fail(std::string message, std::string* error, bool log = true) {
-    if (log) Log::Error("<color=red>" + message + "</color>");
+    if (log) Log::Error(message);
     if (error) *error = std::move(message);
     return false;
 }

@@ -336,8 +336,7 @@ bool MoveAside(const std::string& path, std::string& movedTo) {
     fs::rename(path, movedTo, ec);
     if (ec) {
         Log::Error(
-            fmt::format("<color=red>PlayerPrefs: cannot move the unreadable store {} aside: {}</color>", path,
-                        ec.message()));
+            fmt::format("PlayerPrefs: cannot move the unreadable store {} aside: {}", path, ec.message()));
         return false;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -424,8 +423,8 @@ bool TryStore(Store& s, bool force) {
     if (s.failing.empty()) {
         // Once until it recovers: a store that stays busy must not fill the log.
         Log::Error(
-            fmt::format("<color=red>PlayerPrefs: cannot store {} change(s) in {} yet ({}); they are kept "
-                        "and retried</color>",
+            fmt::format("PlayerPrefs: cannot store {} change(s) in {} yet ({}); they are kept "
+                        "and retried",
                         s.pending.size(), s.path, why));
     }
     s.failing = why.empty() ? "unknown cause" : why;
@@ -487,8 +486,8 @@ void Mismatch(Store& s, std::string_view key, const Value& v, const char* wanted
                        : v.type == TYPE_FLOAT ? fmt::format("{}", v.f)
                                               : v.s;
     if (held.size() > 40) held = held.substr(0, 37) + "...";
-    Log::Error(fmt::format("<color=red>PlayerPrefs: \"{}\" holds {} ({}), not {}; {}</color>", key,
-                           TypeName(v.type), held, wanted,
+    Log::Error(fmt::format("PlayerPrefs: \"{}\" holds {} ({}), not {}; {}", key, TypeName(v.type), held,
+                           wanted,
                            keep ? "kept under \"" + aside + "\", the default is used"
                                 : "the default is used (\"" + aside + "\" already holds an earlier value)"));
     if (!keep) return;
@@ -510,8 +509,8 @@ void ReportEmpty(const std::string& path) {
     std::error_code ec;
     if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 && !ec)
         Log::Error(
-            fmt::format("<color=red>PlayerPrefs: {} is empty (0 bytes): whatever it held was lost before "
-                        "this run; starting a new store in it</color>",
+            fmt::format("PlayerPrefs: {} is empty (0 bytes): whatever it held was lost before "
+                        "this run; starting a new store in it",
                         path));
 }
 
@@ -525,8 +524,8 @@ bool PlayerPrefs::Open(const std::string& dataDir) {
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (ec || !fs::is_directory(dataDir, ec)) {
-        Log::Error(fmt::format("<color=red>PlayerPrefs: cannot create the data folder {}: {}</color>",
-                               dataDir, ec ? ec.message() : "not a folder"));
+        Log::Error(fmt::format("PlayerPrefs: cannot create the data folder {}: {}", dataDir,
+                               ec ? ec.message() : "not a folder"));
         return false;
     }
     const std::string path = (fs::path(dataDir) / STORE_FILE).string();
@@ -544,15 +543,14 @@ bool PlayerPrefs::Open(const std::string& dataDir) {
             s.path.clear();
             return false;
         }
-        Log::Error(fmt::format(
-            "<color=red>PlayerPrefs: {} is unreadable ({}); moved it to {} and started a fresh store</color>",
-            path, f.why, movedTo));
+        Log::Error(fmt::format("PlayerPrefs: {} is unreadable ({}); moved it to {} and started a fresh store",
+                               path, f.why, movedTo));
         if (OpenWritable(s, path, true, OPEN_BUSY_MS, f)) {
             s.fileBacked = true;
             s.warnedMemory = false;
             return true;
         }
-        Log::Error(fmt::format("<color=red>PlayerPrefs: cannot create {}: {}</color>", path, f.why));
+        Log::Error(fmt::format("PlayerPrefs: cannot create {}: {}", path, f.why));
         s.path.clear();
         return false;
     }
@@ -568,19 +566,19 @@ bool PlayerPrefs::Open(const std::string& dataDir) {
             s.warnedMemory = false;
             s.failing = f.why;
             Log::Error(
-                fmt::format("<color=red>PlayerPrefs: {} cannot be written now ({}); its values were read, "
-                            "changes are kept and retried</color>",
+                fmt::format("PlayerPrefs: {} cannot be written now ({}); its values were read, "
+                            "changes are kept and retried",
                             path, f.why));
             return true;
         }
         Log::Error(
-            fmt::format("<color=red>PlayerPrefs: {} cannot be read now ({}); it is left as it is and this "
-                        "run's changes are kept in memory only</color>",
+            fmt::format("PlayerPrefs: {} cannot be read now ({}); it is left as it is and this "
+                        "run's changes are kept in memory only",
                         path, ro.why.empty() ? f.why : f.why + "; read-only: " + ro.why));
     } else {
         Log::Error(
-            fmt::format("<color=red>PlayerPrefs: cannot create {}: {}; this run's changes are kept in memory "
-                        "only</color>",
+            fmt::format("PlayerPrefs: cannot create {}: {}; this run's changes are kept in memory "
+                        "only",
                         path, f.why));
     }
     s.path.clear();
@@ -626,8 +624,8 @@ void PlayerPrefs::Close() {
     }
     if (!s.pending.empty())
         Log::Error(
-            fmt::format("<color=red>PlayerPrefs: {} change(s) could not be stored in {} ({}); the file keeps "
-                        "its earlier values</color>",
+            fmt::format("PlayerPrefs: {} change(s) could not be stored in {} ({}); the file keeps "
+                        "its earlier values",
                         s.pending.size(), s.path, s.failing));
     if (s.db) sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     Reset(s);
@@ -741,8 +739,7 @@ void PlayerPrefs::Save() {
     if ((rc & 0xff) == SQLITE_BUSY)
         rc = sqlite3_wal_checkpoint_v2(s.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
-        Log::Error(
-            fmt::format("<color=red>PlayerPrefs: saving {} failed: {}</color>", s.path, DbError(s.db)));
+        Log::Error(fmt::format("PlayerPrefs: saving {} failed: {}", s.path, DbError(s.db)));
 }
 
 void PlayerPrefs::ForEach(

@@ -74,8 +74,8 @@ WebRequest WebRequest::Post(std::string url, std::string body, std::string conte
 WebRequest& WebRequest::SetHeader(std::string name, std::string value) {
     if (!ValidHeader(name, value)) {
         Log::Error(
-            fmt::format("<color=red>WebRequest: refused header \"{}\" for {}: a header name or value "
-                        "cannot hold line breaks</color>",
+            fmt::format("WebRequest: refused header \"{}\" for {}: a header name or value "
+                        "cannot hold line breaks",
                         name, url_));
         return *this;
     }

@@ -35,8 +35,7 @@ std::string AskFontconfig() {
 
 FontLibrary::FontLibrary() {
     ttfInit_ = TTF_Init() == 0;
-    if (!ttfInit_)
-        Log::Error(std::string("<color=red>Text: TTF_Init failed: ") + TTF_GetError() + "</color>");
+    if (!ttfInit_) Log::Error(std::string("Text: TTF_Init failed: ") + TTF_GetError());
 }
 
 FontLibrary::~FontLibrary() {
@@ -62,13 +61,13 @@ std::string FontLibrary::FindDefaultFont() {
 bool FontLibrary::Open(const std::string& path) {
     std::string p = path.empty() ? FindDefaultFont() : path;
     if (!ttfInit_ || !IsFile(p)) {
-        Log::Error("<color=red>Text: no usable font file" + (p.empty() ? std::string{} : " at " + p) +
-                   "; install fonts-wqy-microhei</color>");
+        Log::Error("Text: no usable font file" + (p.empty() ? std::string{} : " at " + p) +
+                   "; install fonts-wqy-microhei");
         return false;
     }
     TTF_Font* probe = TTF_OpenFont(p.c_str(), 16);
     if (!probe) {
-        Log::Error("<color=red>Text: cannot open font " + p + ": " + TTF_GetError() + "</color>");
+        Log::Error("Text: cannot open font " + p + ": " + TTF_GetError());
         return false;
     }
     for (auto& [size, font] : fonts_) TTF_CloseFont(font);
@@ -84,8 +83,7 @@ TTF_Font* FontLibrary::FontAt(int sizePx) {
     if (auto it = fonts_.find(sizePx); it != fonts_.end()) return it->second;
     TTF_Font* f = TTF_OpenFont(path_.c_str(), sizePx);
     if (!f) {
-        Log::Error("<color=red>Text: cannot open " + path_ + " at size " + std::to_string(sizePx) +
-                   "</color>");
+        Log::Error("Text: cannot open " + path_ + " at size " + std::to_string(sizePx));
         return nullptr;
     }
     fonts_[sizePx] = f;
@@ -119,7 +117,7 @@ SDL_Surface* FontLibrary::Rasterize(std::string_view utf8, int sizePx, uint8_t r
     if (!f) return nullptr;
     SDL_Color c{r, g, b, a};
     SDL_Surface* s = TTF_RenderUTF8_Blended(f, Terminated(utf8), c);
-    if (!s) Log::Error(std::string("<color=red>Text: rendering failed: ") + TTF_GetError() + "</color>");
+    if (!s) Log::Error(std::string("Text: rendering failed: ") + TTF_GetError());
     return s;
 }
 

@@ -13,14 +13,11 @@ OffscreenRenderBackend::OffscreenRenderBackend(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width_, height_, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface_) {
-        Log::Error(std::string("<color=red>Render: offscreen surface failed: ") + SDL_GetError() +
-                   "</color>");
+        Log::Error(std::string("Render: offscreen surface failed: ") + SDL_GetError());
         return;
     }
     SDL_Renderer* r = SDL_CreateSoftwareRenderer(surface_);
-    if (!r)
-        Log::Error(std::string("<color=red>Render: software renderer failed: ") + SDL_GetError() +
-                   "</color>");
+    if (!r) Log::Error(std::string("Render: software renderer failed: ") + SDL_GetError());
     AttachRenderer(r);
 }
 

@@ -26,7 +26,7 @@ bool Encode(png_structp png, png_infop info, FILE* f, int width, int height, con
 }
 
 void Fail(const std::string& path, const std::string& why) {
-    Log::Error("<color=red>Screenshot " + path + ": " + why + "</color>");
+    Log::Error("Screenshot " + path + ": " + why);
 }
 }  // namespace
 

@@ -131,7 +131,7 @@ TextureId SdlRenderBackend::CreateTexture(int width, int height, const uint8_t* 
     SDL_Texture* t =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
     if (!t) {
-        Log::Error(std::string("<color=red>Render: texture creation failed: ") + SDL_GetError() + "</color>");
+        Log::Error(std::string("Render: texture creation failed: ") + SDL_GetError());
         return 0;
     }
     SDL_UpdateTexture(t, nullptr, rgba, width * 4);

@@ -14,7 +14,7 @@ WindowRenderBackend::WindowRenderBackend(const std::string& title, int width, in
         if (Runtime* rt = Runtime::Get()) rt->SetPaused(paused);
     };
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("<color=red>Render: no video device: ") + SDL_GetError() + "</color>");
+        Log::Error(std::string("Render: no video device: ") + SDL_GetError());
         return;
     }
     videoInit_ = true;
@@ -24,7 +24,7 @@ WindowRenderBackend::WindowRenderBackend(const std::string& title, int width, in
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) {
-        Log::Error(std::string("<color=red>Render: window creation failed: ") + SDL_GetError() + "</color>");
+        Log::Error(std::string("Render: window creation failed: ") + SDL_GetError());
         return;
     }
     SDL_Renderer* r = renderer == Renderer::Software
@@ -37,9 +37,7 @@ WindowRenderBackend::WindowRenderBackend(const std::string& title, int width, in
                      "), using software");
         r = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (!r)
-        Log::Error(std::string("<color=red>Render: renderer creation failed: ") + SDL_GetError() +
-                   "</color>");
+    if (!r) Log::Error(std::string("Render: renderer creation failed: ") + SDL_GetError());
     AttachRenderer(r);
     RefreshSize();
 }
@@ -101,7 +99,7 @@ bool WindowRenderBackend::SavePng(const std::string& path) {
     if (!renderer_) return false;
     readback_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, readback_.data(), width_ * 4) != 0) {
-        Log::Error(std::string("<color=red>Screenshot ") + path + ": " + SDL_GetError() + "</color>");
+        Log::Error(std::string("Screenshot ") + path + ": " + SDL_GetError());
         return false;
     }
     return PngWriter::Write(path, width_, height_, readback_.data(), width_ * 4);

@@ -482,7 +482,7 @@ void TweenManager::Kill(TweenCore& c, bool complete) {
 
 void TweenManager::From(TweenSlot& t) {
     if (t.started || t.parent || t.kind != TweenKind::Value) {
-        Log::Warning("<color=yellow>Tween.From: only for value tweens that have not started</color>");
+        Log::Warning("Tween.From: only for value tweens that have not started");
         return;
     }
     if (t.fromApplied || t.TargetGone()) return;
@@ -540,23 +540,23 @@ void TweenManager::Add(uint32_t seqRef, uint32_t seqGen, Tween child, Place plac
     auto* s = static_cast<SequenceSlot*>(Resolve(seqRef, seqGen));
     if (!s || s->killed) return;
     if (s->started) {
-        Log::Warning("<color=yellow>Sequence: cannot add to a sequence that has started</color>");
+        Log::Warning("Sequence: cannot add to a sequence that has started");
         return;
     }
     TweenCore* c = Resolve(child.ref_, child.gen_);
     if (!c || c->killed || c->started || c->parent || c == s) {
         Log::Warning(
-            "<color=yellow>Sequence: only a fresh tween can be added (not started, killed or "
-            "nested)</color>");
+            "Sequence: only a fresh tween can be added (not started, killed or "
+            "nested)");
         return;
     }
     for (uint32_t p = s->parent; p; p = (*sequences_)[p - 1].parent)
         if (&(*sequences_)[p - 1] == c) {
-            Log::Warning("<color=yellow>Sequence: cannot add a sequence to itself</color>");
+            Log::Warning("Sequence: cannot add a sequence to itself");
             return;
         }
     if (c->loops < 0) {
-        Log::Warning("<color=yellow>Sequence: a nested tween cannot loop for ever; it plays once</color>");
+        Log::Warning("Sequence: a nested tween cannot loop for ever; it plays once");
         c->loops = 1;
     }
     float base = place == Place::Append ? s->duration
@@ -578,7 +578,7 @@ void TweenManager::AddCallback(uint32_t seqRef, uint32_t seqGen, TweenCallback c
     auto* s = static_cast<SequenceSlot*>(Resolve(seqRef, seqGen));
     if (!s || s->killed) return;
     if (s->started) {
-        Log::Warning("<color=yellow>Sequence: cannot add to a sequence that has started</color>");
+        Log::Warning("Sequence: cannot add to a sequence that has started");
         return;
     }
     SequenceItem item;
@@ -592,7 +592,7 @@ void TweenManager::AddInterval(uint32_t seqRef, uint32_t seqGen, float seconds, 
     auto* s = static_cast<SequenceSlot*>(Resolve(seqRef, seqGen));
     if (!s || s->killed || !(seconds > 0)) return;
     if (s->started) {
-        Log::Warning("<color=yellow>Sequence: cannot add to a sequence that has started</color>");
+        Log::Warning("Sequence: cannot add to a sequence that has started");
         return;
     }
     if (prepend) {

@@ -21,7 +21,7 @@ TweenManager& M() {
 
 bool Check(const Transform* t, const char* what) {
     if (t) return true;
-    Log::Error(std::string("<color=red>Tweens::") + what + ": no transform</color>");
+    Log::Error(std::string("Tweens::") + what + ": no transform");
     return false;
 }
 
@@ -88,7 +88,7 @@ Tween Accessor(TweenGetter<T> get, TweenSetter<T> set, const float (&to)[N], flo
                const Object* target, uint8_t mask = 0xf) {
     Tween h;
     if (!get || !set) {
-        Log::Error("<color=red>Tweens::To: a getter and a setter are needed</color>");
+        Log::Error("Tweens::To: a getter and a setter are needed");
         return h;
     }
     TweenRead read = [g = std::move(get)](float* v) {

@@ -48,7 +48,7 @@ VideoPlayer::~VideoPlayer() {
 void VideoPlayer::Fail(const std::string& why) {
     state_ = State::Error;
     error_ = why;
-    Log::Error("<color=red>Video: " + path_ + ": " + why + "</color>");
+    Log::Error("Video: " + path_ + ": " + why);
 }
 
 bool VideoPlayer::Open(const std::string& path, int width, int height, bool loop) {

@@ -10,19 +10,11 @@
 #include "game/ui/BaseBox.h"
 
 namespace game {
-namespace {
-
-LevelData* CurrentLevel() {
-    return GameController::CurrentLevel();
-}
-
-}  // namespace
-
 void ShowRewardedController::OnPreAdsShowing() {
     BaseBox* screen = GetComponentInParent<BaseBox>();
     _startScreen = screen;
     _hadScreen = screen != nullptr;
-    LevelData* level = CurrentLevel();
+    LevelData* level = GameController::CurrentLevel();
     _startLevel = level;
     _hadLevel = level != nullptr;
 }
@@ -30,7 +22,7 @@ void ShowRewardedController::OnPreAdsShowing() {
 bool ShowRewardedController::StillWhereStarted() const {
     if (_hadScreen)
         if (BaseBox* screen = _startScreen.Get(); !screen || !screen->IsActive()) return false;
-    return !_hadLevel || _startLevel.Get() == CurrentLevel();
+    return !_hadLevel || _startLevel.Get() == GameController::CurrentLevel();
 }
 
 void ShowRewardedController::InvokeOnRewardedAdsNotAvailable() {

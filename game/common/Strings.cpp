@@ -39,8 +39,7 @@ void LoadTables(State& s) {
     std::vector<fs::path> langs;
     for (const auto& e : fs::directory_iterator(root, ec))
         if (e.is_directory()) langs.push_back(e.path());
-    if (ec || langs.empty())
-        engine::Log::Warning("<color=yellow>WARNING: " + root.string() + ": no string tables</color>");
+    if (ec || langs.empty()) engine::Log::Warning("WARNING: " + root.string() + ": no string tables");
     for (const fs::path& dir : langs) {
         Table& table = s.tables[dir.filename().string()];
         std::vector<fs::path> files;
@@ -51,19 +50,17 @@ void LoadTables(State& s) {
             nlohmann::json j;
             if (!engine::JsonFile::Read(f.string(), j)) continue;
             if (!j.is_object()) {
-                engine::Log::Warning("<color=yellow>WARNING: " + f.string() +
-                                     ": expected one object of key → text</color>");
+                engine::Log::Warning("WARNING: " + f.string() + ": expected one object of key → text");
                 continue;
             }
             for (auto it = j.begin(); it != j.end(); ++it) {
                 if (!it.value().is_string()) {
-                    engine::Log::Warning("<color=yellow>WARNING: " + f.string() + ": \"" + it.key() +
-                                         "\" is not a text</color>");
+                    engine::Log::Warning("WARNING: " + f.string() + ": \"" + it.key() + "\" is not a text");
                     continue;
                 }
                 if (table.count(it.key()))
-                    engine::Log::Warning("<color=yellow>WARNING: " + f.string() + ": \"" + it.key() +
-                                         "\" is defined twice for " + dir.filename().string() + "</color>");
+                    engine::Log::Warning("WARNING: " + f.string() + ": \"" + it.key() +
+                                         "\" is defined twice for " + dir.filename().string());
                 table[it.key()] = it.value().get<std::string>();
             }
         }
@@ -98,8 +95,8 @@ const std::string& Strings::Get(std::string_view key) {
     if (const std::string* t = Find(s, s.language, key)) return *t;
     if (const std::string* t = Find(s, FALLBACK, key)) return *t;
     if (s.reportedMissing.insert(std::string(key)).second)
-        engine::Log::Warning("<color=yellow>WARNING: string table: no text for \"" + std::string(key) +
-                             "\" in " + s.language + "</color>");
+        engine::Log::Warning("WARNING: string table: no text for \"" + std::string(key) + "\" in " +
+                             s.language);
     auto [it, _] = s.shownMissing.emplace(std::string(key), std::string(key));
     return it->second;
 }

@@ -372,7 +372,7 @@ bool LevelDocument::SaveFile(const std::string& path, std::string& error) const 
         std::filesystem::remove(tmp);
         return false;
     }
-    const_cast<LevelDocument*>(this)->savedRevision_ = revision_;
+    savedRevision_ = revision_;
     return true;
 }
 
@@ -594,15 +594,28 @@ Vec2 LevelDocument::Snap(Vec2 p, float grid, float reach, const Selection& ignor
 
 // ---- commands ----
 
-bool LevelDocument::Place(const std::string& templateName, Vec2 at, int* created) {
+bool LevelDocument::Place(const std::string& templateName, Vec2 at, int* created, const json& overrides) {
     if (TemplateCatalog::Available() && !engine::Resources::Exists(templateName)) return false;
+    if (!overrides.is_null() && !overrides.is_object()) return false;
     Tree next = tree_;
     if (!next.contains("objects") || !next["objects"].is_array()) next["objects"] = Tree::array();
     Tree obj = Tree::object();
     obj["template"] = templateName;
     obj["position"] = Tree::array({Num(at.x), Num(at.y), 0});
+    Tree over = overrides.is_object() ? Tree::parse(overrides.dump()) : Tree::object();
+    // An enemy without a facing would stand edge-on (its placement's rotation replaces the template's
+    // turn): a new one faces the hero's start.
+    if (templateName.starts_with("Enemies/") && !over.contains("direction"))
+        over["direction"] = XY(Member(tree_["hero"], "position")).x < at.x ? "Left" : "Right";
+    if (!over.empty()) obj["overrides"] = std::move(over);
     next["objects"].push_back(std::move(obj));
     const int index = ObjectCount(next) - 1;
+    // Overrides its template would reject are not placed.
+    if (const Tree* o = Member(next["objects"][static_cast<size_t>(index)], "overrides"))
+        if (!TemplateCatalog::CheckOverrides(templateName, json::parse(o->dump()), source_,
+                                             static_cast<size_t>(index))
+                 .empty())
+            return false;
     if (!Commit(std::move(next), "Place " + templateName, 0, nullptr)) return false;
     if (created) *created = index;
     return true;
@@ -681,7 +694,14 @@ bool LevelDocument::Move(const Selection& ids, Vec2 delta, uint64_t mergeKey) {
         }
     }
     if (!any) return false;
-    return Commit(std::move(next), "Move", mergeKey, nullptr);
+    // Only moves of the same pieces under the same key are one drag.
+    uint64_t key = mergeKey;
+    if (key != 0)
+        for (const PieceId& id : ids)
+            key = key * 1099511628211ull ^
+                  (static_cast<uint64_t>(id.kind) << 48 ^ static_cast<uint64_t>(id.index + 1) << 16 ^
+                   static_cast<uint64_t>(id.points) << 8 ^ static_cast<uint64_t>(id.point + 1));
+    return Commit(std::move(next), "Move", key == 0 && mergeKey != 0 ? 1 : key, nullptr);
 }
 
 bool LevelDocument::Rotate(const Selection& ids, float degrees) {

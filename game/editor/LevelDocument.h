@@ -70,7 +70,9 @@ class LevelDocument {
 
     // ---- Commands (each one undo step; false with `error` when nothing was changed) ----
     // A template at `at` with no overrides; its new object index in `created`.
-    bool Place(const std::string& templateName, engine::Vec2 at, int* created = nullptr);
+    // `overrides` (an object, or null for none) go on the new object in the same step.
+    bool Place(const std::string& templateName, engine::Vec2 at, int* created = nullptr,
+               const nlohmann::json& overrides = nullptr);
     // Moves pieces or points by `delta`. Calls with the same ids and `mergeKey` != 0 in a row become one
     // undo step (one drag); start a new drag with a new key.
     bool Move(const Selection& ids, engine::Vec2 delta, uint64_t mergeKey = 0);
@@ -125,7 +127,8 @@ class LevelDocument {
     std::vector<FieldError> overrideErrors_;
     std::map<std::string, std::vector<std::string>> checked_;  // override checks already made
     EditHistory history_;
-    uint64_t revision_ = 1, savedRevision_ = 1;
+    uint64_t revision_ = 1;
+    mutable uint64_t savedRevision_ = 1;  // a save changes what is on disk, not the document
 };
 
 }  // namespace game::editor

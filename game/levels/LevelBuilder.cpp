@@ -130,7 +130,7 @@ engine::GameObject* LevelBuilder::Probe(const std::string& templateName, const n
     g_level = &level;
     g_object = index;
     engine::GameObject* go =
-        engine::Resources::Instantiate(templateName, {}, engine::Quat::Euler({0, 90, 0}), parent);
+        engine::Resources::Instantiate(templateName, {}, engine::Quat::Euler({0, 0, 0}), parent);
     // The builder's own checks of placement keys, as Build makes them.
     if (go && over.contains("direction") && go->GetComponent<NormalEnemy>()) {
         const auto& dir = over["direction"];

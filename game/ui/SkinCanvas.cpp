@@ -81,7 +81,7 @@ engine::Routine SkinCanvas::FillIn() {
         if (i >= listElement.size()) {
             ElementSkin* made = elementTemplate && content ? elementTemplate(content->transform()) : nullptr;
             if (!made) {
-                engine::Log::Error("<color=red>SkinCanvas: no cell template</color>");
+                engine::Log::Error("SkinCanvas: no cell template");
                 co_return;
             }
             listElement.emplace_back(made);
@@ -199,8 +199,8 @@ void SkinCanvas::UnlockRandomWithAd(bool success) {
     if (!success) return;
     if (!UnlockRandom())
         engine::Log::Warning(
-            "<color=yellow>WARNING: SkinCanvas: a random-unlock video finished with no skin "
-            "left to credit</color>");
+            "WARNING: SkinCanvas: a random-unlock video finished with no skin "
+            "left to credit");
 }
 
 void SkinCanvas::UnlockRandomWithMoney() {

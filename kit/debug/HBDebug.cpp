@@ -9,11 +9,11 @@ void HBDebug::Log(std::string_view msg) {
 }
 
 void HBDebug::LogError(std::string_view msg) {
-    engine::Log::Error("<color=red>" + std::string(msg) + "</color>");
+    engine::Log::Error(msg);
 }
 
 void HBDebug::LogWarning(std::string_view msg) {
-    engine::Log::Warning("<color=yellow>WARNING: " + std::string(msg) + "</color>");
+    engine::Log::Warning("WARNING: " + std::string(msg));
 }
 
 }  // namespace kit

@@ -6,7 +6,8 @@
 
 namespace kit {
 
-// The coloured logger: errors in red, warnings in yellow with a "WARNING: " prefix.
+// The log facade of the kit, the game and the SDK, by level: debug chatter, warnings (with a
+// "WARNING: " prefix) and errors. The console colours them by level; callers write no markup.
 class HBDebug {
 public:
     static void Log(std::string_view msg);

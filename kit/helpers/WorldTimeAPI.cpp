@@ -54,12 +54,12 @@ engine::Routine WorldTimeAPI::GetRealDateTimeFromAPI() {
                     "the world-time reply has no readable \"datetime\": " + op->result.body.substr(0, 120);
         } else {
             // Offline is an ordinary state for a phone: one quiet line, not an error per launch.
-            engine::Log::Warning("<color=yellow>WARNING: world time: " + s_endpoint + " cannot be reached (" +
-                                 op->result.error + "); the device clock is used</color>");
+            engine::Log::Warning("WARNING: world time: " + s_endpoint + " cannot be reached (" +
+                                 op->result.error + "); the device clock is used");
             unreachable = true;
         }
     }
-    if (!error.empty()) engine::Log::Error("<color=red>Error: world time: " + error + "</color>");
+    if (!error.empty()) engine::Log::Error("Error: world time: " + error);
     if (!error.empty() || unreachable) _currentDateTime = DateTime::Now();
     offsetTime = engine::Time::realtimeSinceStartup();
     IsTimeLodaed = true;

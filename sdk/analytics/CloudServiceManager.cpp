@@ -82,7 +82,7 @@ void CloudServiceManager::Initialize(bool messaging) {
 void CloudServiceManager::OnDependencies(bool available, const std::string& status) {
     _initializing = false;
     if (!available) {
-        engine::Log::Error("<color=red>Could not resolve all analytics dependencies: " + status + "</color>");
+        engine::Log::Error("Could not resolve all analytics dependencies: " + status);
         return;
     }
     _service->SetCrashReportCustomKey("analytics_instance_id", _service->InstanceId());

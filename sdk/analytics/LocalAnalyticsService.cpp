@@ -104,7 +104,7 @@ void LocalAnalyticsService::Append(const std::string& line) {
     if (!file_) {
         file_ = std::fopen(path_.c_str(), "a");
         if (!file_) {
-            if (!warned_) engine::Log::Error("<color=red>cannot append to " + path_ + "</color>");
+            if (!warned_) engine::Log::Error("cannot append to " + path_);
             warned_ = true;
             return;
         }

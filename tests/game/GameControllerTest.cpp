@@ -169,7 +169,8 @@ TEST_F(Flow, WinRaisesTheLevelZoomsAndShowsPopupWin) {
 TEST_F(Flow, FirstDeathOffersReviveSecondDeathLoses) {
     StartPlaying();
     Post(EventID::PlayerDied, std::string("Sword"));
-    EXPECT_FALSE(G().GetGamePlayData().IsEnded());
+    EXPECT_EQ(G().GetGamePlayData().state, game::PlayState::AwaitingRevive);
+    EXPECT_TRUE(game::GameController::IsPlaying()) << "the level runs on while the offer is up";
     EXPECT_EQ(CountEvents("level_failed"), 1);
     EXPECT_EQ(testing_support::ParamString(*LastEvent("player_die"), "skin"), "BasicSpider");
     Seconds(1.6);
@@ -180,12 +181,15 @@ TEST_F(Flow, FirstDeathOffersReviveSecondDeathLoses) {
     game::PopupFail::Setup()->Close();
     G().Revive();
     EXPECT_TRUE(G().GetGamePlayData().isRevived);
+    EXPECT_EQ(G().GetGamePlayData().state, game::PlayState::Playing);
     EXPECT_EQ(Posted(EventID::PlayerRevive, {}), 1);
     game::GameCanvas::Setup()->Show();
     Frames(1);
 
     Post(EventID::PlayerDied, std::string("Gun"));
     EXPECT_TRUE(G().GetGamePlayData().IsEnded());
+    EXPECT_FALSE(game::GameController::IsPlaying());
+    EXPECT_TRUE(game::GameController::IsLevelOver());
     EXPECT_EQ(CountEvents("level_failed"), 1) << "no revive offer, no level_failed";
     EXPECT_EQ(testing_support::ParamString(*LastEvent("level_end"), "method"), "Gun");
     Seconds(2.1);
@@ -198,6 +202,7 @@ TEST_F(Flow, LastEnemyDyingWhileAwaitingReviveWins) {
     StartPlaying();
     Post(EventID::EnemyDead);
     Post(EventID::PlayerDied, std::string("Trap"));
+    ASSERT_EQ(G().GetGamePlayData().state, game::PlayState::AwaitingRevive);
     Post(EventID::EnemyDead);
     EXPECT_TRUE(G().GetGamePlayData().pass);
     EXPECT_TRUE(G().GetGamePlayData().IsEnded());

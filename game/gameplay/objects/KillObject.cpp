@@ -22,7 +22,7 @@ void KillObject::OnTriggerEnter(engine::Collider* other) {
 void KillObject::Kill(engine::GameObject* other) {
     if (!other || !other->CompareTag(Tag::Enemy) || other->IsDestroyPending()) return;
     // Only enemies reach here: name the one that fell in.
-    engine::Log::Error("<color=red>Kill volume destroyed enemy \"" + other->name + "\"</color>");
+    engine::Log::Error("Kill volume destroyed enemy \"" + other->name + "\"");
     // Destroying a live enemy alone would leave the level waiting for a kill that never comes.
     BaseEnemy* enemy = other->GetComponentInParent<BaseEnemy>();
     if (enemy && !enemy->isDied) {

@@ -1,6 +1,7 @@
 #include "game/gameplay/objects/MovingObject.h"
 
 #include "engine/core/GameObject.h"
+#include "game/controllers/GameController.h"
 #include "game/gameplay/objects/ObjectHelper.h"
 
 namespace game {
@@ -12,7 +13,7 @@ void MovingObject::SetChildObject(engine::Transform* child) {
 }
 
 void MovingObject::UnsetChildObject() {
-    if (engine::GameObject* go = childObject.Get()) go->transform()->SetParent(ObjectHelper::LevelRoot());
+    if (engine::GameObject* go = childObject.Get()) go->transform()->SetParent(GameController::LevelRoot());
     childObject.Reset();
 }
 

@@ -3,8 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "game/common/Tag.h"
 #include "game/common/pool/FxHitObjectProvider.h"
-#include "game/controllers/GameController.h"
-#include "game/gameplay/LevelData.h"
 #include "game/gameplay/common/HealthController.h"
 
 namespace game {
@@ -16,10 +14,6 @@ void ObjectHelper::HitEffectAt(engine::Vec3 point) {
         fx->transform()->SetPosition(point);
         fx->SetActive(true);
     }
-}
-
-engine::Transform* ObjectHelper::LevelRoot() {
-    return GameController::LevelRoot();
 }
 
 HealthController* ObjectHelper::HealthOf(engine::GameObject* go) {

@@ -15,8 +15,6 @@ class ObjectHelper {
   public:
     // A spark from the hit-object pool at `point`, activated (it plays and expires by itself).
     static void HitEffectAt(engine::Vec3 point);
-    // Where loose objects go: the level being played, or the scene root when none is.
-    static engine::Transform* LevelRoot();
     static HealthController* HealthOf(engine::GameObject* go);
     static bool IsEnemyTag(const engine::GameObject* go);
     // Unit vector of `v`, zero when it is too short to have a direction.

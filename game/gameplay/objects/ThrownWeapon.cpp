@@ -19,14 +19,6 @@ namespace game {
 using kit::EventDispatcherExtension;
 using kit::EventID;
 
-namespace {
-
-engine::Transform* LevelRoot() {
-    return GameController::LevelRoot();
-}
-
-}  // namespace
-
 void ThrownWeapon::OnEnable() {
     // A weapon switched on (re-armed) after the end has missed the event: the play record knows.
     isLevelOver = GameController::IsLevelOver();
@@ -49,7 +41,7 @@ void ThrownWeapon::Throw(engine::Vec3 throwPos, engine::Vec3 targetPos) {
     if (engine::Collider* c = collider.Get()) c->SetEnabled(true);
     if (engine::Rigidbody* r = rig.Get()) r->SetIsKinematic(false);
     enemyThrowPos = throwPos;
-    transform()->SetParent(LevelRoot());
+    transform()->SetParent(GameController::LevelRoot());
     IsDeactivate = false;
     isReturn = false;
     spinning = true;
@@ -139,7 +131,7 @@ void ThrownWeapon::Rearm(engine::Transform* hand) {
 
 void ThrownWeapon::Release(engine::Vec3 dir) {
     IsDeactivate = true;
-    transform()->SetParent(LevelRoot());
+    transform()->SetParent(GameController::LevelRoot());
     gameObject()->layer = LayerGame::PIECE_LAYER;
     if (engine::Collider* c = collider.Get()) c->SetEnabled(true);
     if (engine::Rigidbody* r = rig.Get()) {

@@ -11,8 +11,7 @@ SpiderWeb* SpiderWeb::GetInstance() {
     if (SpiderWeb* web = s_instance.Get()) return web;
     engine::GameObject* go = engine::Resources::Instantiate(ResourcePath::SpiderWeb);
     if (!go) {
-        engine::Log::Error(std::string("<color=red>SpiderWeb: no template \"") + ResourcePath::SpiderWeb +
-                           "\"</color>");
+        engine::Log::Error(std::string("SpiderWeb: no template \"") + ResourcePath::SpiderWeb + "\"");
         return nullptr;
     }
     SpiderWeb* web = go->GetComponent<SpiderWeb>();

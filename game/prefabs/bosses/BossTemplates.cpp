@@ -67,8 +67,7 @@ void BadField(const Node& n, const char* key, const char* problem) {
         LevelBuilder::OverrideError(field, problem);
         return;
     }
-    engine::Log::Error(std::string("<color=red>") + BossTemplates::SETTINGS + ": " + n.Field(key) + ": " +
-                       problem + "</color>");
+    engine::Log::Error(std::string(BossTemplates::SETTINGS) + ": " + n.Field(key) + ": " + problem);
 }
 
 Node Section(const Node& n, const char* key) {

@@ -80,8 +80,8 @@ struct Node {
             LevelBuilder::OverrideError(rest + key, std::string("expected ") + want);
             return;
         }
-        engine::Log::Error("<color=red>" + std::string(EnemyTemplates::SETTINGS) + ": " + path + "." + key +
-                           ": expected " + want + "</color>");
+        engine::Log::Error(std::string(EnemyTemplates::SETTINGS) + ": " + path + "." + key + ": expected " +
+                           want);
     }
     float Num(const char* key, float def) const {
         Note(key, "number", def);
@@ -489,7 +489,7 @@ GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, co
         e->animIK = AddAim(b);
         enemy = e;
     } else {
-        engine::Log::Error("<color=red>EnemyTemplates: unknown kind \"" + kind + "\"</color>");
+        engine::Log::Error("EnemyTemplates: unknown kind \"" + kind + "\"");
         engine::Destroy(b.go);
         return nullptr;
     }

@@ -103,8 +103,8 @@ int FigureArt::AddRenderers(engine::Transform* root, const std::vector<FigurePar
     for (const FigurePart& p : parts) {
         engine::Transform* bone = FindDeep(root, p.bone);
         if (!bone) {
-            engine::Log::Warning(std::string("<color=yellow>WARNING: figure '") + root->gameObject()->name +
-                                 "' has no bone '" + p.bone + "'; its part is left out</color>");
+            engine::Log::Warning(std::string("WARNING: figure '") + root->gameObject()->name +
+                                 "' has no bone '" + p.bone + "'; its part is left out");
             continue;
         }
         auto* r = bone->gameObject()->AddComponent<engine::PolygonRenderer>();

@@ -75,8 +75,7 @@ struct Node {
 };
 
 void BadField(const Node& n, const char* key, const char* problem) {
-    engine::Log::Error(std::string("<color=red>") + HeroTemplate::SETTINGS + ": " + n.Field(key) + ": " +
-                       problem + "</color>");
+    engine::Log::Error(std::string(HeroTemplate::SETTINGS) + ": " + n.Field(key) + ": " + problem);
 }
 
 // A value at `key`, or `def` when absent or of the wrong kind (logged with the field).
@@ -281,7 +280,7 @@ const CharacterAsset::Look& HeroTemplate::SkinLook(CharacterKey key) {
         const std::string file =
             engine::Resources::ContentPath("skins/" + std::string(CharacterKeyName(key)) + ".json");
         if (const std::string problem = HeroLook::Problem(asset->look, file); !problem.empty())
-            engine::Log::Error("<color=red>" + problem + "</color>");
+            engine::Log::Error(problem);
     }
     return asset->look;
 }
@@ -369,7 +368,7 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     if (const auto it = all.find("playerConfigure"); it != all.end()) {
         std::string error;
         if (!player->_playerConfigure.FromJson(*it, std::string(SETTINGS) + ": playerConfigure", error))
-            engine::Log::Error("<color=red>" + error + "</color>");
+            engine::Log::Error(error);
     }
 
     player->gunPointLeft =

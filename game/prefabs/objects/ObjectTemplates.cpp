@@ -87,8 +87,8 @@ struct Section {
             LevelBuilder::OverrideError(key, std::string("expected ") + want);
             return;
         }
-        engine::Log::Warning(std::string("<color=yellow>") + ObjectTemplates::SETTINGS + ": " + name + "." +
-                             key + ": expected " + want + "</color>");
+        engine::Log::Warning(std::string(ObjectTemplates::SETTINGS) + ": " + name + "." + key +
+                             ": expected " + want);
     }
     // Tells the editor's probe which keys this template reads (nothing happens in play).
     static void Note(const char* key, const char* kind, const json& def) {

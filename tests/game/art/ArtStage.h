@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenRenderBackend.h"

@@ -53,6 +53,22 @@ TEST_F(EditorTest, EveryCommandUndoesAndRedoesThroughOneHistory) {
     EXPECT_FALSE(doc.CanRedo());
 }
 
+TEST_F(EditorTest, APlacedEnemyFacesTheStartInOneStep) {
+    Open(Room());
+    int right = -1, left = -1, box = -1;
+    ASSERT_TRUE(doc.Place("Enemies/GunNormalEnemy", {2, 0}, &right));
+    ASSERT_TRUE(doc.Place("Enemies/SwordNormalEnemy", {-4.5f, 0}, &left, {{"movable", true}}));
+    ASSERT_TRUE(doc.Place("Objects/WoodenBox", {0, 0.45f}, &box));
+    EXPECT_EQ(Obj(right)["overrides"].dump(), R"({"direction":"Left"})");
+    EXPECT_EQ(Obj(left)["overrides"].dump(), R"({"movable":true,"direction":"Right"})");
+    EXPECT_FALSE(Obj(box).contains("overrides"));
+    EXPECT_FALSE(doc.Place("Enemies/GunNormalEnemy", {2, 0}, nullptr, {{"maxHealth", "many"}}));
+    EXPECT_FALSE(doc.Place("Enemies/NoSuchEnemy", {2, 0}));
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.Json()["objects"].size(), 1u) << "each placement, facing included, is one step";
+}
+
 TEST_F(EditorTest, ADragIsOneStepAndMovesAnEnemyWithItsPatrol) {
     Open(Room(SWORD_WITH_PATROL));
     const uint64_t rev = doc.Revision();
@@ -66,6 +82,12 @@ TEST_F(EditorTest, ADragIsOneStepAndMovesAnEnemyWithItsPatrol) {
     ASSERT_TRUE(doc.Undo());
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(Obj(0)["position"].dump(), "[2,0,0]") << "ten moves of one drag undo together";
+    // The same key for other pieces is another step.
+    ASSERT_TRUE(doc.Move({PieceId::Object(0)}, {0.1f, 0}, 5));
+    ASSERT_TRUE(doc.Move({PieceId::Hero()}, {0.1f, 0}, 5));
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(Obj(0)["position"].dump(), "[2.1,0,0]");
+    ASSERT_TRUE(doc.Undo());
     // One patrol point dragged alone.
     ASSERT_TRUE(doc.Move({PieceId::Object(0).Point(Points::Patrol, 1)}, {0.25f, 0}, 9));
     EXPECT_EQ(Obj(0)["overrides"]["points"][1]["position"].dump(), "[3.25,0]");

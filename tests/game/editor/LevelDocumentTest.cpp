@@ -97,6 +97,24 @@ TEST_F(EditorTest, AFileInAnotherLayoutIsSavedInTheShippedOneOnceAndForAll) {
     EXPECT_EQ(again.Text(), once);
 }
 
+// Numbers, escapes and unusual keys survive a save, and a saved file saves to itself.
+TEST_F(EditorTest, SavedTextIsStableForUnusualValues) {
+    Open(R"({"version": 1, "name": "\u00e9t\u00e9 \"quoted\" \\ tab\t", "hero": {"position": [-0.0, 1e-7, 0]},
+             "camera": {"minPos": [0, -1e3, 0], "maxPos": [0, 12.000000000000002, 0]},
+             "geometry": [{"type": "box", "size": [0.1, 3.3333333333333335], "x-note": {"a b": [[], {}]}}],
+             "objects": [{"template": "Objects/WoodenBox", "position": [1, 2], "overrides": {}}]})");
+    const std::string once = doc.Text();
+    game::editor::LevelDocument again;
+    std::string error, twice;
+    ASSERT_TRUE(again.Load(once, "room.json", error)) << error;
+    ASSERT_TRUE(again.Save(twice, error)) << error;
+    EXPECT_EQ(twice, once);
+    EXPECT_NE(once.find("\"name\": \"été \\\"quoted\\\" \\\\ tab\\t\""), std::string::npos) << once;
+    EXPECT_NE(once.find("[-0.0, 1e-07, 0]"), std::string::npos) << once;
+    EXPECT_NE(once.find("\"x-note\": {\"a b\": [[], {}]}"), std::string::npos) << once;
+    EXPECT_EQ(again.Level().cameraMaxPos.y, 12.0f);
+}
+
 // What the editor saves, the game builds without a complaint.
 TEST_F(EditorTest, AnEditedLevelPlaysInTheSim) {
     std::string error;
@@ -129,8 +147,8 @@ TEST_F(EditorTest, ANewLevelIsAPlayableRoomInTheShippedLayout) {
     ASSERT_TRUE(doc.Place("Enemies/GunNormalEnemy", {2, 0}, &placed));
     ASSERT_TRUE(doc.Save(text, error));
     EXPECT_NE(
-        text.find(
-            "  \"objects\": [\n    {\"template\": \"Enemies/GunNormalEnemy\", \"position\": [2, 0, 0]}\n  ]"),
+        text.find("  \"objects\": [\n    {\"template\": \"Enemies/GunNormalEnemy\", \"position\": [2, 0, 0], "
+                  "\"overrides\": {\"direction\": \"Left\"}}\n  ]"),
         std::string::npos)
         << text;
 }

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "NormalEnemyFixture.h"
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"

@@ -9,13 +9,11 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/common/GameData.h"
@@ -34,7 +32,6 @@
 #include "game/prefabs/bosses/BossTemplates.h"
 #include "game/prefabs/effects/EffectTemplates.h"
 #include "game/prefabs/enemies/EnemyTemplates.h"
-#include "game/prefabs/hero/HeroTemplate.h"
 #include "game/prefabs/objects/ObjectTemplates.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/GameFixture.h"

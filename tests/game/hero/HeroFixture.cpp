@@ -2,16 +2,13 @@
 
 #include "engine/input/Screen.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "game/common/LayerGame.h"
 #include "game/controllers/ControllerTimeScale.h"
 #include "game/gameplay/player/PlayerController.h"
 #include "game/prefabs/effects/EffectTemplates.h"
-#include "game/prefabs/enemies/EnemyTemplates.h"
 #include "game/prefabs/hero/HeroTemplate.h"
-#include "game/prefabs/objects/ObjectTemplates.h"
 #include "kit/events/EventDispatcher.h"
 
 namespace hero_test {

@@ -9,14 +9,12 @@
 #include <functional>
 #include <string>
 
-#include "engine/anim/AnimationSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Screen.h"
 #include "engine/math/Random.h"
 #include "engine/physics/CircleCollider.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -27,10 +25,6 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelCatalog.h"
-#include "game/prefabs/bosses/BossTemplates.h"
-#include "game/prefabs/enemies/EnemyTemplates.h"
-#include "game/prefabs/hero/HeroTemplate.h"
-#include "game/prefabs/objects/ObjectTemplates.h"
 #include "kit/events/EventDispatcher.h"
 #include "support/GameFixture.h"
 

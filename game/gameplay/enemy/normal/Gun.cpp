@@ -34,7 +34,7 @@ void Gun::Fire(engine::Vec3 direction) {
         engine::GameObject* go =
             engine::Resources::Instantiate(bulletTemplate, muzzle->position(), engine::Quat::Identity());
         if (!go) {
-            engine::Log::Error("<color=red>Gun: no bullet template \"" + bulletTemplate + "\"</color>");
+            engine::Log::Error("Gun: no bullet template \"" + bulletTemplate + "\"");
             return;
         }
         go->transform()->SetRotation(turn);
