@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Platform.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelReader.h"
 #include "kit/debug/HBDebug.h"
@@ -122,7 +123,7 @@ void LevelCatalog::Prepare() {
 
 void LevelCatalog::PrepareInBackground() {
     State& s = S();
-    std::call_once(s.started, [&s] { s.worker = std::async(std::launch::async, &LevelCatalog::Prepare); });
+    std::call_once(s.started, [&s] { s.worker = std::async(engine::Platform::AsyncLaunch(), &LevelCatalog::Prepare); });
 }
 
 std::shared_ptr<const LevelFile> LevelCatalog::Get(const std::string& templateName, std::string& error) {
