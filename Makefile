@@ -2,7 +2,7 @@
 BUILD ?= build/release
 JOBS ?= $(shell nproc)
 
-.PHONY: setup configure build play test bench screenshots console-demo fuzz clean
+.PHONY: setup configure build play test bench screenshots console-demo fuzz web web-serve web-test clean
 
 setup:
 	@bash scripts/setup.sh
@@ -42,6 +42,23 @@ fuzz: setup
 	@cmake --preset fuzz >/dev/null
 	@cmake --build build/fuzz -j $(JOBS)
 	@bash fuzz/run.sh -t $(FUZZ_SECONDS)
+
+# The browser build into build/web/ (emscripten; the libraries built from Debian's sources once,
+# under build/web-deps/). `make web-serve` serves it on http://127.0.0.1:$(WEB_PORT)/.
+WEB_PORT ?= 8000
+web:
+	@bash scripts/setup.sh --web
+	@bash scripts/web_deps.sh --jobs $(JOBS)
+	@cmake --preset web >/dev/null
+	@cmake --build build/web-build -j $(JOBS)
+	@bash scripts/web_size.sh
+
+web-serve: web
+	@python3 scripts/web_serve.py --port $(WEB_PORT)
+
+# The browser build played by touch in headless chromium (tests/browser/web.test.mjs).
+web-test: web
+	@node tests/browser/web.test.mjs
 
 clean:
 	rm -rf build

@@ -127,13 +127,17 @@ SimTrace::SimTrace(const std::string& path) {
     file_ = std::fopen(path.c_str(), "w");
 }
 
+SimTrace::SimTrace(std::FILE* out, std::string prefix)
+    : file_(out), ownsFile_(false), prefix_(std::move(prefix)) {}
+
 SimTrace::~SimTrace() {
     Uninstall();
-    if (file_) std::fclose(file_);
+    if (file_ && ownsFile_) std::fclose(file_);
 }
 
 void SimTrace::Write(const std::string& jsonLine) {
     if (!file_) return;
+    if (!prefix_.empty()) std::fwrite(prefix_.data(), 1, prefix_.size(), file_);
     std::fwrite(jsonLine.data(), 1, jsonLine.size(), file_);
     std::fputc('\n', file_);
     std::fflush(file_);

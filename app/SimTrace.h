@@ -12,6 +12,8 @@ namespace app {
 class SimTrace {
   public:
     explicit SimTrace(const std::string& path);
+    // Lines into a stream this trace does not own, each after `prefix` (the browser build's console).
+    SimTrace(std::FILE* out, std::string prefix);
     ~SimTrace();
     bool ok() const { return file_ != nullptr; }
     void Write(const std::string& jsonLine);
@@ -26,6 +28,8 @@ class SimTrace {
 
   private:
     std::FILE* file_ = nullptr;
+    bool ownsFile_ = true;
+    std::string prefix_;
     int logSink_ = 0;
 };
 

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -309,6 +310,9 @@ bool StartLevel(const std::string& levelPath, int number, Start& start, std::str
     }
     g.dataDir = tmpl;
     engine::Log::SetConsoleEnabled(false);
+    // Offline, as the committed solutions are replayed: a world-time answer (or its time-out, which
+    // held every level's start up for seconds) must not shape the search.
+    setenv("WEBLINE_WORLD_TIME_URL", "", 1);
     game::GameSession::Options o;
     o.dataDir = g.dataDir;
     o.headless = true;

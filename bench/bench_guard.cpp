@@ -1,14 +1,16 @@
 // The performance guard CI runs (ctest PerfGuard): a short run whose figures are ratios of two
-// measurements taken side by side in this run, each the best of several interleaved rounds so a
-// busy machine slows both alike. Fails (exit 1) only on a regression far beyond the noise:
+// measurements taken side by side in this run, each the best of several interleaved rounds. Times
+// are this thread's processor time, not the wall clock: on a shared machine a process that waits
+// for a core would otherwise be charged for the wait. Fails (exit 1) only on a regression far
+// beyond the noise:
 //   - the engine's physics step against the raw Box2D step on the same world,
 //   - preparing and submitting the world's drawing (null backend) against the simulation frame,
 //   - the simulation's cost per object in a large generated room against a small one (each against
 //     a fixed Box2D workload timed in the same rounds, as the two rooms cannot run side by side).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "engine/ui/UiPath.h"
 #include "game/GameSession.h"
 #include "game/controllers/GameController.h"
+#include "game/levels/LevelCatalog.h"
 
 namespace fs = std::filesystem;
 
@@ -42,11 +45,17 @@ constexpr int ROUNDS = 9;
 constexpr double DT = 1.0 / 60.0;
 std::vector<fs::path> g_temporary;  // removed at the end
 
+double ThreadSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 template <class F>
 double Seconds(F&& f) {
-    const auto t0 = std::chrono::steady_clock::now();
+    const double t0 = ThreadSeconds();
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    return ThreadSeconds() - t0;
 }
 
 bool Check(const char* what, double ratio, double bound) {
@@ -68,7 +77,7 @@ double PhysicsRatio() {
     auto engineSteps = [&](int n) {
         for (int i = 0; i < n; ++i) {
             hero->MovePosition({HeroX(++es), 1.0f});
-            world->OnFixedStep(DT);
+            world->OnFixedStep(bench::physics_room::DT);  // the raw step's time step
         }
     };
     auto rawSteps = [&](int n) {
@@ -92,11 +101,10 @@ std::unique_ptr<game::GameSession> StartRoom(int enemies) {
     fs::create_directories(dir, ec);
     game::GameSession::Options o;
     o.dataDir = dir.string();
-    o.levelFile = bench::WriteShelfRoom(enemies);
     g_temporary.push_back(dir);
-    g_temporary.push_back(o.levelFile);
     o.storedValues = {{"CountTutorialFinish", "3"}};
     auto session = std::make_unique<game::GameSession>(o);
+    game::LevelCatalog::SetOverrideLevel(bench::ShelfRoom(enemies));
     for (int i = 0; i < 60 * 8; ++i) {
         session->Frame(DT);
         if (i > 60 * 4 && i % 10 == 0 &&
@@ -105,7 +113,12 @@ std::unique_ptr<game::GameSession> StartRoom(int enemies) {
     }
     for (int i = 0; i < 120; ++i) session->Frame(DT);
     game::GameController* gc = game::GameController::Instance();
-    if (!gc || !gc->GetGamePlayData().IsPlaying()) return nullptr;
+    // The room itself, not a fallback: every enemy asked for is in play.
+    if (!gc || !gc->GetGamePlayData().IsPlaying() || gc->GetGamePlayData().totalEnemies != enemies) {
+        std::printf("the room of %d enemies did not start (%d enemies in play)\n", enemies,
+                    gc ? gc->GetGamePlayData().totalEnemies : 0);
+        return nullptr;
+    }
     return session;
 }
 
@@ -168,6 +181,7 @@ int main() {
                 (large.simPerFrame / large.objects / large.reference) /
                     (small.simPerFrame / small.objects / small.reference),
                 MAX_GROWTH_RATIO);
+    game::LevelCatalog::SetOverrideLevel(nullptr);
     std::error_code ec;
     for (const fs::path& p : g_temporary) fs::remove_all(p, ec);
     return ok ? 0 : 1;

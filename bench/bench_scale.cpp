@@ -21,6 +21,7 @@
 #include "engine/ui/UiPath.h"
 #include "game/GameSession.h"
 #include "game/controllers/GameController.h"
+#include "game/levels/LevelCatalog.h"
 
 namespace fs = std::filesystem;
 
@@ -37,10 +38,10 @@ std::unique_ptr<game::GameSession> StartRoom(int enemies, double& startSeconds) 
     fs::create_directories(dir, ec);
     game::GameSession::Options o;
     o.dataDir = dir.string();
-    o.levelFile = bench::WriteShelfRoom(enemies);
     o.storedValues = {{"CountTutorialFinish", "3"}};
     const auto t0 = std::chrono::steady_clock::now();
     auto session = std::make_unique<game::GameSession>(o);
+    game::LevelCatalog::SetOverrideLevel(bench::ShelfRoom(enemies));
     for (int i = 0; i < 60 * 8; ++i) {
         session->Frame(DT);
         if (i > 60 * 4 && i % 10 == 0 &&
@@ -57,8 +58,8 @@ void PlayRoom(benchmark::State& state, bool draw) {
     double startSeconds = 0;
     auto session = StartRoom(enemies, startSeconds);
     game::GameController* gc = game::GameController::Instance();
-    if (!gc || !gc->GetGamePlayData().IsPlaying()) {
-        state.SkipWithError("the room did not start");
+    if (!gc || !gc->GetGamePlayData().IsPlaying() || gc->GetGamePlayData().totalEnemies != enemies) {
+        state.SkipWithError("the room did not start with every enemy in play");
         return;
     }
     engine::NullRenderBackend backend(1080, 1920);

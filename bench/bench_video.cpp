@@ -31,7 +31,7 @@ void BM_VideoDecodeAndUpload(benchmark::State& state) {
         const int before = player.FramesShown();
         while (player.FramesShown() == before && player.state() == VideoPlayer::State::Playing) {
             const auto t0 = std::chrono::steady_clock::now();
-            player.Update(now + 1e-6, &backend);  // clear of the frame's own stamp
+            player.Update(now + 1e-3, &backend);  // clear of the frame's stamp (WebM rounds to 1 ms)
             mainThread += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             if (player.FramesShown() == before) std::this_thread::yield();
         }

@@ -304,6 +304,39 @@ void Editor::CommitField(const Field& f, const std::string& text) {
     Report(ok, error, "");
 }
 
+// A patrol point, platform node or outline point at `world`, after the last one of the selected piece.
+void Editor::AddPointAt(engine::Vec2 world) {
+    if (selection_.empty()) return SetStatus(Str("editor.status.addPointNeedsOne"), true);
+    const PieceId piece = selection_[0].Whole();
+    PieceId::Points list = PieceId::Points::None;
+    std::string key;
+    if (piece.kind == PieceId::Kind::Geometry) {
+        list = PieceId::Points::Outline;
+        key = "points";
+    } else if (piece.kind == PieceId::Kind::Object) {
+        const std::string t = doc_.Level().objects[static_cast<size_t>(piece.index)].templateName;
+        const bool platform = t == "Objects/MovingPlatform";
+        list = platform ? PieceId::Points::Nodes : PieceId::Points::Patrol;
+        key = platform ? "nodes" : "points";
+    }
+    if (list == PieceId::Points::None) return SetStatus(Str("editor.status.addPointNeedsOne"), true);
+    const auto& tree = doc_.Json();
+    int count = 0;
+    if (piece.kind == PieceId::Kind::Geometry) {
+        const auto& g = tree["geometry"][static_cast<size_t>(piece.index)];
+        count = g.contains(key) && g[key].is_array() ? static_cast<int>(g[key].size()) : 0;
+    } else {
+        const auto& o = tree["objects"][static_cast<size_t>(piece.index)];
+        if (o.contains("overrides") && o["overrides"].is_object() && o["overrides"].contains(key) &&
+            o["overrides"][key].is_array())
+            count = static_cast<int>(o["overrides"][key].size());
+    }
+    std::string error;
+    const bool ok = doc_.AddPoint(piece, list, count - 1, Snap(world), error);
+    if (ok) selection_ = {piece, piece.Point(list, count)};
+    Report(ok, error, Str("editor.status.pointAdded"));
+}
+
 void Editor::FinishPolygon() {
     std::string error;
     int created = -1;
@@ -475,6 +508,12 @@ void Editor::ClickPanel(engine::Vec2 px) {
             CommitField(f, current == "true" ? "false" : "true");
             return;
         }
+        if (f.type == PropertyType::ObjectRef) {
+            // Picked on the canvas: the next click on an enemy puts it inside.
+            tool_ = Tool::Link;
+            SetStatus(Str("editor.status.pickEnemy"));
+            return;
+        }
         if (f.type == PropertyType::Choice && !f.choices.empty()) {
             size_t k = 0;
             for (size_t c = 0; c < f.choices.size(); ++c)
@@ -553,10 +592,16 @@ void Editor::Handle(const EditorInput& in) {
             if (in.ctrl) return;
             if (k == "space") spaceHeld_ = true;
             if (k == "delete" || k == "backspace") {
-                const bool ok = !selection_.empty() && doc_.Delete(selection_);
+                // A grabbed handle goes on its own; its piece stays.
+                Selection gone;
+                for (const PieceId& p : selection_)
+                    if (p.IsPoint()) gone.push_back(p);
+                if (gone.empty()) gone = selection_;
+                const bool ok = !gone.empty() && doc_.Delete(gone);
                 if (ok) selection_.clear();
                 return Report(ok, "", Str("editor.status.deleted"));
             }
+            if (k == "a") return AddPointAt(canvas_->ScreenToWorld(pointer_));
             if (k == "r") return Report(doc_.Rotate(selection_, in.shift ? -15.0f : 15.0f), "", Str("editor.status.rotated"));
             if (k == "f") return Report(doc_.FlipFacing(selection_), "", Str("editor.status.flipped"));
             if (k == "p") return StartPlay();

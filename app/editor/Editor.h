@@ -93,6 +93,7 @@ class Editor {
     void LinkTo(engine::Vec2 world);
     void CommitField(const Field& f, const std::string& text);
     void FinishPolygon();
+    void AddPointAt(engine::Vec2 world);
 
     // Panels.
     void BuildPalette();

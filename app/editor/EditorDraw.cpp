@@ -109,7 +109,8 @@ void Editor::DrawOverlay(engine::RenderBackend& backend) {
     }
 
     // Links and paths of placed objects; the handles of the selected ones.
-    const json& objects = tree.contains("objects") && tree["objects"].is_array() ? tree["objects"] : json::array();
+    static const json NO_OBJECTS = json::array();
+    const json& objects = tree.contains("objects") && tree["objects"].is_array() ? tree["objects"] : NO_OBJECTS;
     auto selected = [&](int i) {
         return std::any_of(selection_.begin(), selection_.end(),
                            [i](const PieceId& p) { return p.kind == PieceId::Kind::Object && p.index == i; });
@@ -117,7 +118,8 @@ void Editor::DrawOverlay(engine::RenderBackend& backend) {
     for (size_t i = 0; i < objects.size(); ++i) {
         const json& o = objects[i];
         const Vec2 p = V2(o["position"]);
-        const json ov = o.contains("overrides") && o["overrides"].is_object() ? o["overrides"] : json::object();
+        static const json NONE = json::object();
+        const json& ov = o.contains("overrides") && o["overrides"].is_object() ? o["overrides"] : NONE;
         const std::string t = o.value("template", "");
         const bool sel = selected(static_cast<int>(i));
         const PieceId self = PieceId::Object(static_cast<int>(i));

@@ -3,6 +3,8 @@
 
 namespace engine {
 
+class AudioStream;
+
 // Where clips are decoded and mixed. Clip ids are the backend's own, 0 and up.
 class AudioBackend {
   public:
@@ -19,6 +21,13 @@ class AudioBackend {
     virtual void SetMusicVolume(float /*volume*/) {}
     virtual void PauseMusic(bool /*paused*/) {}
     virtual void StopMusic() {}
+
+    // Streams mixed over everything else until detached; after DetachStream returns the audio
+    // thread no longer touches the stream. A device without streams ignores them.
+    virtual void AttachStream(AudioStream* /*stream*/) {}
+    virtual void DetachStream(AudioStream* /*stream*/) {}
+    // The output's sample rate: streams are made at it.
+    virtual int OutputRate() const { return 44100; }
 };
 
 }  // namespace engine

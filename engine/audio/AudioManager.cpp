@@ -19,6 +19,8 @@ std::unique_ptr<AudioBackend> s_backend;
 std::map<std::string, AudioManager::Group, std::less<>> s_groups;
 AudioManager::PlayObserver s_observer = nullptr;
 float s_duck = 1;
+bool s_soundEnabled = true;
+std::vector<AudioStream*> s_streams;
 bool s_loaded = false;
 uint64_t s_rng = 0x9E3779B97F4A7C15ull;  // own stream: sound never shifts the game's randomness
 
@@ -40,7 +42,36 @@ void AudioManager::SetBackend(std::unique_ptr<AudioBackend> backend) {
     s_groups.clear();
     s_loaded = false;
     ForgetMusicTracks();
+    if (s_backend)
+        for (AudioStream* st : s_streams) s_backend->DetachStream(st);
     s_backend = std::move(backend);
+    if (s_backend)
+        for (AudioStream* st : s_streams) s_backend->AttachStream(st);
+}
+
+void AudioManager::AttachStream(AudioStream* stream) {
+    if (!stream || std::find(s_streams.begin(), s_streams.end(), stream) != s_streams.end()) return;
+    s_streams.push_back(stream);
+    Backend()->AttachStream(stream);
+}
+
+void AudioManager::DetachStream(AudioStream* stream) {
+    auto it = std::find(s_streams.begin(), s_streams.end(), stream);
+    if (it == s_streams.end()) return;
+    s_streams.erase(it);
+    if (s_backend) s_backend->DetachStream(stream);
+}
+
+int AudioManager::OutputRate() {
+    return Backend()->OutputRate();
+}
+
+void AudioManager::SetSoundEnabled(bool enabled) {
+    s_soundEnabled = enabled;
+}
+
+bool AudioManager::SoundEnabled() {
+    return s_soundEnabled;
 }
 
 AudioBackend* AudioManager::Backend() {

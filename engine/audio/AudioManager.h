@@ -7,6 +7,7 @@
 namespace engine {
 
 class AudioBackend;
+class AudioStream;
 
 // Sounds by group name. A group holds one or more clip variations with its own volume and pitch;
 // playing a group picks a variation (never the same one twice running when there are several).
@@ -49,6 +50,14 @@ class AudioManager {
     static void SetPlayObserver(PlayObserver observer);
 
     static void Clear();
+
+    // Streams (a video's sound) go to the current backend and follow it when it changes.
+    static void AttachStream(AudioStream* stream);
+    static void DetachStream(AudioStream* stream);
+    static int OutputRate();
+    // The game's sound switch, for streams to follow (clips are gated where they are played).
+    static void SetSoundEnabled(bool enabled);
+    static bool SoundEnabled();
 
     // Background music: one looping track. It plays while enabled and not paused; ducking lowers
     // it (an ad, a video), pausing holds it (the game paused or sent to the background). Asking for

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -22,10 +23,38 @@ SdlMixerBackend::SdlMixerBackend() {
     Mix_AllocateChannels(16);
     Mix_Init(MIX_INIT_OGG);
     open_ = true;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (Mix_QuerySpec(&rate, &format, &channels) && rate > 0 && channels > 0) {
+        rate_ = rate;
+        channels_ = channels;
+        streamsUsable_ = format == AUDIO_S16SYS;
+    }
+    Mix_SetPostMix(&SdlMixerBackend::PostMix, this);
+}
+
+void SdlMixerBackend::PostMix(void* self, uint8_t* stream, int bytes) {
+    auto* b = static_cast<SdlMixerBackend*>(self);
+    if (!b->streamsUsable_) return;
+    std::lock_guard lock(b->streamsMutex_);
+    const int frames = bytes / (2 * b->channels_);
+    for (AudioStream* s : b->streams_)
+        s->MixInto(reinterpret_cast<int16_t*>(stream), frames, b->channels_, b->rate_);
+}
+
+void SdlMixerBackend::AttachStream(AudioStream* stream) {
+    std::lock_guard lock(streamsMutex_);
+    if (std::find(streams_.begin(), streams_.end(), stream) == streams_.end()) streams_.push_back(stream);
+}
+
+void SdlMixerBackend::DetachStream(AudioStream* stream) {
+    std::lock_guard lock(streamsMutex_);
+    streams_.erase(std::remove(streams_.begin(), streams_.end(), stream), streams_.end());
 }
 
 SdlMixerBackend::~SdlMixerBackend() {
     if (!open_) return;
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     Mix_HaltMusic();
     for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);

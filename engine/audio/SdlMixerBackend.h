@@ -1,4 +1,5 @@
 #pragma once
+#include <mutex>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -24,11 +25,19 @@ class SdlMixerBackend : public AudioBackend {
     void SetMusicVolume(float volume) override;
     void PauseMusic(bool paused) override;
     void StopMusic() override;
+    void AttachStream(AudioStream* stream) override;
+    void DetachStream(AudioStream* stream) override;
+    int OutputRate() const override { return rate_; }
 
   private:
+    static void PostMix(void* self, uint8_t* stream, int bytes);
     std::vector<Mix_Chunk*> chunks_;
     std::vector<_Mix_Music*> tracks_;
     bool open_ = false;
+    int rate_ = 44100, channels_ = 2;
+    bool streamsUsable_ = false;  // 16-bit output: what streams are mixed in
+    std::mutex streamsMutex_;     // the list, between the main thread and the audio thread
+    std::vector<AudioStream*> streams_;
 };
 
 }  // namespace engine

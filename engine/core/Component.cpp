@@ -24,6 +24,7 @@ void Component::SetEnabled(bool on) {
     else if (enabledInHierarchy_) {
         enabledInHierarchy_ = false;
         OnDisable();
+        EndEnabledSubscriptions();
     }
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -63,7 +64,17 @@ class Component : public Object {
 
     bool IsDestroyPending() const { return destroyPending_; }
 
+    // Keeps a subscription until this component's next OnDisable (or its end): for components that
+    // listen only while enabled. Subscribe in OnEnable; nothing to undo in OnDisable.
+    void OwnWhileEnabled(Subscription s) { whileEnabled_.push_back(std::move(s)); }
+
   private:
+    void EndEnabledSubscriptions() {
+        for (size_t i = 0; i < whileEnabled_.size(); ++i) whileEnabled_[i].Reset();
+        whileEnabled_.clear();
+    }
+
+    std::vector<Subscription> whileEnabled_;
     friend class GameObject;
     friend class Runtime;
 

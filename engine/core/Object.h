@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Subscription.h"
+
 namespace engine {
 
 // Base of everything that lives in a scene. Each object owns a slot in a registry; a slot's
@@ -20,7 +22,18 @@ public:
 
     static Object* Resolve(uint32_t slot, uint32_t generation);
 
+    // Keeps a subscription until this object is destroyed (see Event::AddListener(owner, fn)).
+    void Own(Subscription s) { owned_.push_back(std::move(s)); }
+    // Ends the owned subscriptions now; the runtime calls it right after OnDestroy, so nothing
+    // reaches an object between its OnDestroy and its end.
+    void EndSubscriptions() {
+        // Reset in place, so an object switched on and off again reuses the storage.
+        for (size_t i = 0; i < owned_.size(); ++i) owned_[i].Reset();
+        owned_.clear();
+    }
+
 private:
+    std::vector<Subscription> owned_;
     uint32_t slot_;
     uint32_t generation_;
     uint64_t instanceId_;

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/platform/Coroutine.h"
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>

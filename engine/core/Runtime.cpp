@@ -84,6 +84,7 @@ void Runtime::DeactivateComponent(Component* c) {
     if (c->enabledInHierarchy_) {
         c->enabledInHierarchy_ = false;
         c->OnDisable();
+        c->EndEnabledSubscriptions();
     }
     routines_.StopAll(c);
 }
@@ -191,6 +192,7 @@ void Runtime::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
     DeactivateComponent(c);
     if (c->awoken_) c->OnDestroy();
+    c->EndSubscriptions();
     c->destroyed_ = true;
     componentsDirty_ = true;
 }
@@ -205,6 +207,7 @@ void Runtime::DestroyNow(GameObject* obj) {
         DestroyNow(child);
     }
     for (size_t i = 0; i < obj->components_.size(); ++i) DestroyComponentNow(obj->components_[i].get());
+    obj->EndSubscriptions();
     obj->activeInHierarchy_ = false;
     if (Transform* p = obj->transform_.parent_) {
         std::erase(p->children_, &obj->transform_);

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 namespace {
@@ -73,7 +74,7 @@ AsyncOperation* SceneManager::LoadSceneAsync(const std::string& name) {
     if (it == s.defs.end()) {
         Log::Error("scene '" + name + "' is not registered");
     } else if (it->second.prepare) {
-        p.prepared = std::async(std::launch::async, it->second.prepare);
+        p.prepared = std::async(Platform::AsyncLaunch(), it->second.prepare);
     }
     AsyncOperation* op = p.op.get();
     s.pending.push_back(std::move(p));
@@ -84,8 +85,9 @@ void SceneManager::Tick() {
     State& s = S();
     for (size_t i = 0; i < s.pending.size();) {
         PendingLoad& p = s.pending[i];
+        // A deferred preparation (no threads) is ready to run here, on the main thread.
         bool ready = !p.prepared.valid() ||
-                     p.prepared.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+                     p.prepared.wait_for(std::chrono::seconds(0)) != std::future_status::timeout;
         if (ready) p.op->progress = 0.9f;
         if (ready && (p.sync || p.op->allowSceneActivation)) {
             if (p.prepared.valid()) p.prepared.get();

@@ -32,10 +32,6 @@ class Physics {
     // Queries see bodies as of the last step; with this on, each query first takes in what game
     // code wrote to transforms since (as SyncTransforms does).
     static inline bool autoSyncTransforms = false;
-    // Interpolating bodies get their drawing pose written to their transforms every frame, so game
-    // code sees smooth motion in slow motion too. Off: transforms keep the step poses and only a
-    // drawer asking Rigidbody::InterpolatedPosition/Rotation sees the interpolated ones.
-    static inline bool interpolateTransforms = true;
 
     static PhysicsWorld* Install(Runtime& runtime);
     // The current runtime's world, created on first use; null when there is no runtime.

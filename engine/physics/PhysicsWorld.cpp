@@ -8,7 +8,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/Collider.h"
@@ -45,17 +44,6 @@ Quat WithRoll(const Quat& q, float angle) {
     if (PureRoll(q)) return Quat(0, 0, std::sin(angle * 0.5f), std::cos(angle * 0.5f));
     const Vec3 e = q.EulerAngles();
     return Quat::Euler(e.x, e.y, angle * Mathf::Rad2Deg);
-}
-
-// Tolerance for reading back a pose written into a transform (world/local round trips).
-constexpr float POSE_EPSILON = 1e-4f;
-
-bool SamePosition(Vec2 a, Vec2 b) {
-    return std::fabs(a.x - b.x) <= POSE_EPSILON && std::fabs(a.y - b.y) <= POSE_EPSILON;
-}
-
-bool SameAngle(float a, float b) {
-    return std::fabs(std::remainder(a - b, 2.0f * Mathf::PI)) <= POSE_EPSILON;
 }
 
 }  // namespace
@@ -140,8 +128,6 @@ void PhysicsWorld::WritePose(Rigidbody* rb, Vec2 p, float angle) {
     Transform* t = rb->transform();
     const float z = t->position().z;
     t->SetPositionAndRotation({p.x, p.y, z}, WithRoll(t->rotation(), angle));
-    rb->writtenPos_ = t->position().XY();
-    rb->writtenAngle_ = RollOf(t);
 }
 
 // ---- registration ----------------------------------------------------------------------------
@@ -163,8 +149,8 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
     def.userData.pointer = reinterpret_cast<uintptr_t>(rb);
     rb->body_ = world_->CreateBody(&def);
     rb->world_ = this;
-    rb->prevPos_ = rb->currPos_ = rb->frozenPos_ = rb->writtenPos_ = p;
-    rb->prevAngle_ = rb->currAngle_ = rb->writtenAngle_ = angle;
+    rb->prevPos_ = rb->currPos_ = rb->frozenPos_ = p;
+    rb->prevAngle_ = rb->currAngle_ = angle;
     rb->syncedVersion_ = ChainVersion(t);
     rb->builtScale_ = t->lossyScale();
     rigidbodies_.push_back(rb);
@@ -439,23 +425,23 @@ void PhysicsWorld::SyncPoses() {
         Transform* t = rb->transform();
         const uint32_t v = ChainVersion(t);
         if (v != rb->syncedVersion_) {
-            // Game code moved it: the transform wins.
+            // The transform (or one above it) was written since the world last wrote it: game code
+            // placed it, and the transform wins. Only what differs from the body is put in, so a
+            // turn about y or a mirror leaves the body, its contacts and its sleep alone.
             int d = 0;
             for (const Transform* p = t->parent(); p; p = p->parent()) ++d;
             if (d != rb->depth_) orderDirty_ = true;
-            // Only what game code changed wins. A transform still holding the pose written here
-            // (often a drawing pose between steps) that was merely turned about y or rescaled keeps
-            // the body where the steps put it, rather than dragging it back to where it was drawn.
             const Vec2 p = t->position().XY();
             const float angle = RollOf(t);
-            const bool keepPos = SamePosition(p, rb->writtenPos_);
-            const bool keepAngle = SameAngle(angle, rb->writtenAngle_);
-            if (!keepPos || !keepAngle) {
-                const b2Vec2 bp = keepPos ? b->GetPosition() : b2Vec2(p.x, p.y);
-                b->SetTransform(bp, keepAngle ? b->GetAngle() : angle);
+            const b2Vec2 bp = b->GetPosition();
+            const bool newPos = p.x != bp.x || p.y != bp.y;
+            const bool newAngle = angle != b->GetAngle();
+            if (newPos || newAngle) {
+                b->SetTransform(newPos ? b2Vec2(p.x, p.y) : bp, newAngle ? angle : b->GetAngle());
                 if (b->GetType() != b2_staticBody) b->SetAwake(true);
-                if (!keepPos) rb->prevPos_ = rb->currPos_ = rb->frozenPos_ = rb->writtenPos_ = p;
-                if (!keepAngle) rb->prevAngle_ = rb->currAngle_ = rb->writtenAngle_ = angle;
+                // Drawn from here on, not interpolated across the jump.
+                if (newPos) rb->prevPos_ = rb->currPos_ = rb->frozenPos_ = p;
+                if (newAngle) rb->prevAngle_ = rb->currAngle_ = angle;
             }
             rb->syncedVersion_ = v;
             const Vec3 s = t->lossyScale();
@@ -539,57 +525,19 @@ void PhysicsWorld::SyncToTransforms() {
             const Vec2 q = rb->transform()->position().XY();
             const float qa = RollOf(rb->transform());
             b->SetTransform(b2Vec2(q.x, q.y), qa);
-            rb->currPos_ = rb->writtenPos_ = q;
-            rb->currAngle_ = rb->writtenAngle_ = qa;
+            rb->currPos_ = q;
+            rb->currAngle_ = qa;
             rb->written_ = true;
-            rb->atStepPose_ = true;
             continue;
         }
-        if (moved || !rb->atStepPose_ || parentWritten) {
+        // A body below one just written was carried off its own pose by the hierarchy.
+        if (moved || parentWritten) {
             WritePose(rb, {p.x, p.y}, angle);
             rb->written_ = true;
-            rb->atStepPose_ = true;
         }
     }
     for (Rigidbody* rb : rigidbodies_)
         if (rb->type_ != RigidbodyType::Static) rb->syncedVersion_ = ChainVersion(rb->transform());
-    if (clean) cleanGlobal_ = Transform::GlobalVersion();
-}
-
-// type_ is read rather than the Box2D body's type (kept equal by SetBodyType): the per-frame passes
-// then touch no Box2D memory for bodies that are not drawn in between.
-void PhysicsWorld::OnAnimate(float) {
-    if (!Physics::interpolateTransforms) return;
-    const float alpha = Time::fixedAlpha();
-    bool any = false;
-    for (Rigidbody* rb : rigidbodies_) {
-        // Only bodies nobody has moved since the step get a drawing pose.
-        rb->eligible_ =
-            rb->type_ != RigidbodyType::Static && ChainVersion(rb->transform()) == rb->syncedVersion_;
-        any = any || (rb->eligible_ && rb->interpolation_ == RigidbodyInterpolation::Interpolate);
-    }
-    if (!any) return;
-    const bool clean = Transform::GlobalVersion() == cleanGlobal_;
-    for (Rigidbody* rb : rigidbodies_) {
-        rb->written_ = false;
-        if (!rb->eligible_) continue;
-        const bool parentWritten = rb->parentBody_ && rb->parentBody_->written_;
-        const bool still = rb->prevPos_ == rb->currPos_ && rb->prevAngle_ == rb->currAngle_;
-        if (rb->interpolation_ == RigidbodyInterpolation::Interpolate && (!still || parentWritten)) {
-            const Vec2 p = Vec2::Lerp(rb->prevPos_, rb->currPos_, alpha);
-            WritePose(rb, p, Mathf::LerpUnclamped(rb->prevAngle_, rb->currAngle_, alpha));
-            rb->written_ = true;
-            rb->atStepPose_ = still;  // the next step puts the step pose back if it does not move
-        } else if (parentWritten && rb->body_->GetType() == b2_kinematicBody) {
-            rb->written_ = true;  // carried: drawn where the hierarchy puts it
-        } else if (parentWritten) {
-            WritePose(rb, rb->currPos_, rb->currAngle_);
-            rb->written_ = true;
-            rb->atStepPose_ = true;
-        }
-    }
-    for (Rigidbody* rb : rigidbodies_)
-        if (rb->eligible_) rb->syncedVersion_ = ChainVersion(rb->transform());
     if (clean) cleanGlobal_ = Transform::GlobalVersion();
 }
 

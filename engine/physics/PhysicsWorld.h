@@ -23,15 +23,14 @@ class Transform;
 // The Box2D world as a frame-loop system. Each fixed step: poses that game code wrote to
 // transforms go into the bodies, the world steps, dynamic and kinematic poses go back to the
 // transforms (x, y and roll; z, pitch and yaw stay), then contact and trigger notices go out.
-// Each frame, interpolated bodies get their drawing pose written to their transforms while
-// Physics::interpolateTransforms is on (Rigidbody::InterpolatedPosition gives it either way).
+// Transforms hold step poses only; the pose between steps is for drawing, asked of the pose
+// provider (Rigidbody::InterpolatedPosition), and never written back.
 class PhysicsWorld : public RuntimeSystem {
   public:
     PhysicsWorld();
     ~PhysicsWorld() override;
 
     void OnFixedStep(float dt) override;
-    void OnAnimate(float dt) override;
 
     b2World& world() { return *world_; }
     b2Body* groundBody() const { return ground_; }
@@ -67,7 +66,7 @@ class PhysicsWorld : public RuntimeSystem {
     static Rigidbody* FindBody(const Collider* c);
 
   private:
-    // Puts a step or drawing pose into the body's transform and remembers it.
+    // Puts a step pose into the body's transform.
     static void WritePose(Rigidbody* rb, Vec2 p, float angle);
     void SyncFromTransforms(float dt);
     void SyncToTransforms();

@@ -248,7 +248,8 @@ bool Rigidbody::IsSleeping() const {
 }
 
 bool Rigidbody::MovedSinceStep() const {
-    // Game code placed it since the last step: that placement is where it is drawn.
+    // Game code placed it since the last step (its transform's chain version moved on): that
+    // placement is where it is drawn.
     return !body_ || PhysicsWorld::ChainVersion(transform()) != syncedVersion_;
 }
 

@@ -83,7 +83,7 @@ class Rigidbody : public Component {
 
     // The pose for drawing: between the last two steps at the frame's fixed-step fraction when
     // interpolation is on, the last step's pose otherwise, and the transform's own pose when game
-    // code has placed the object since the step.
+    // code has placed the object since the step. The transform itself keeps the step's pose.
     Vec2 InterpolatedPosition() const;
     float InterpolatedRotation() const;
 
@@ -110,23 +110,17 @@ class Rigidbody : public Component {
     bool bullet_ = false;
 
     // Bookkeeping of the world.
-    uint32_t syncedVersion_ = 0;
+    uint32_t syncedVersion_ = 0;  // the transform chain's version when the world last wrote or read it
     Vec3 builtScale_{1, 1, 1};
-    Vec2 prevPos_, currPos_;
+    Vec2 prevPos_, currPos_;               // the last two step poses, for drawing in between
     float prevAngle_ = 0, currAngle_ = 0;  // radians
     Vec2 frozenPos_;
-    // The pose last put into the transform by the world (or taken from it), to tell game code's
-    // own moves from a drawing pose left there.
-    Vec2 writtenPos_;
-    float writtenAngle_ = 0;
     bool hasMove_ = false, hasMoveRotation_ = false;
     Vec2 movePos_;
     float moveAngle_ = 0;
     int depth_ = 0;
     Rigidbody* parentBody_ = nullptr;  // nearest body up the hierarchy, refreshed on re-sort
-    bool written_ = false;
-    bool atStepPose_ = true;  // false while the transform shows an interpolated pose
-    bool eligible_ = false;
+    bool written_ = false;             // its transform was written this step (bodies below it moved with it)
 };
 
 }  // namespace engine

@@ -1,16 +1,19 @@
 #include "engine/platform/Application.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+#include <arpa/inet.h>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <ifaddrs.h>
 #include <net/if.h>
-#include <arpa/inet.h>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <sys/socket.h>
 #include <pwd.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -118,6 +121,12 @@ bool CanConnect(const std::string& host, int port) {
     return ok;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page has no interfaces to look at; the browser says whether it is online.
+bool HasRouteOffLoopback() {
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+}
+#else
 bool HasRouteOffLoopback() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return false;
@@ -141,6 +150,7 @@ bool HasRouteOffLoopback() {
     freeifaddrs(list);
     return found;
 }
+#endif
 
 }  // namespace
 
@@ -245,7 +255,8 @@ bool Application::internetReachable() {
     // Interfaces change rarely; a second-old answer saves a netlink round trip per caller.
     auto now = std::chrono::steady_clock::now();
     if (!a.reachableChecked || now - a.reachableCheckedAt > std::chrono::seconds(1)) {
-        a.reachableCached = a.probeHost.empty() ? HasRouteOffLoopback() : CanConnect(a.probeHost, a.probePort);
+        a.reachableCached =
+            a.probeHost.empty() ? HasRouteOffLoopback() : CanConnect(a.probeHost, a.probePort);
         a.reachableCheckedAt = now;
         a.reachableChecked = true;
     }

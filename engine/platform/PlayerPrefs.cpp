@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
 
 namespace engine {
 namespace {
@@ -204,6 +205,8 @@ bool Setup(Store& s, bool write, Failure& f) {
     if (write) {
         sqlite3_stmt* mode = nullptr;
         bool walOk = false;
+        // WAL's index lives in the connection's heap where files cannot share memory.
+        if (!Platform::SharedMemoryFiles()) Exec(db, "PRAGMA locking_mode=EXCLUSIVE");
         if (Prepare(db, "PRAGMA journal_mode=WAL", &mode) && sqlite3_step(mode) == SQLITE_ROW) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mode, 0));
             walOk = text && std::strcmp(text, "wal") == 0;
@@ -414,6 +417,7 @@ bool TryStore(Store& s, bool force) {
                             s.pending.size()));
         s.pending.clear();
         s.failing.clear();
+        Platform::StoreCommitted();
         return true;
     }
     if (s.failing.empty()) {

@@ -28,7 +28,8 @@ class WebRequest {
         bool isDone = false;
         WebResponse result;
     };
-    std::shared_ptr<Operation> SendAsync();  // routines: co_await WaitUntil([p = op.get()] { return p->isDone; })
+    std::shared_ptr<Operation>
+    SendAsync();  // routines: co_await WaitUntil([p = op.get()] { return p->isDone; })
     void Send(std::function<void(const WebResponse&)> onDone);
     // On the calling thread, bounded by the time-out: for the last posts of a quitting app, whose
     // main loop will not run again to deliver a reply.

@@ -60,9 +60,9 @@ float Camera::FieldOfViewForVisibleHeight(float height, float distance) {
 Camera::View Camera::CaptureView() const {
     View v;
     v.position = transform()->position() + viewOffset;
-    v.inverseRotation = Quat::Inverse(transform()->rotation());
     v.tanHalfFov = TanHalf(fieldOfView);
     v.aspect = aspect();
+    v.SetInverseRotation(Quat::Inverse(transform()->rotation()));
     v.width = static_cast<float>(ScreenWidth());
     v.height = static_cast<float>(ScreenHeight());
     v.nearClip = nearClipPlane;

@@ -76,12 +76,31 @@ class Camera : public Component {
         float tanHalfFov = 1, aspect = 1;
         float width = 1, height = 1;
         float nearClip = 0.3f, farClip = 1000.0f;
-        Vec3 ToView(Vec3 world) const { return inverseRotation * (world - position); }
+        // Every drawn point goes through these two: the rotation as a matrix (nine products
+        // instead of a quaternion's two) and one division per point.
+        Vec3 ToView(Vec3 world) const {
+            const Vec3 d = world - position;
+            return {r0.x * d.x + r0.y * d.y + r0.z * d.z, r1.x * d.x + r1.y * d.y + r1.z * d.z,
+                    r2.x * d.x + r2.y * d.y + r2.z * d.z};
+        }
         // Pixels from the top-left (the drawing convention) for a view-space point in front.
         Vec2 ViewToPixels(Vec3 v) const {
-            float ix = 1.0f / (v.z * tanHalfFov * aspect), iy = 1.0f / (v.z * tanHalfFov);
-            return {(v.x * ix + 1.0f) * 0.5f * width, (1.0f - v.y * iy) * 0.5f * height};
+            const float iz = 1.0f / v.z;
+            return {(v.x * iz * pxPerX + 1.0f) * 0.5f * width, (1.0f - v.y * iz * pxPerY) * 0.5f * height};
         }
+        // Sets the camera's inverse rotation and what is derived from it and the projection; call
+        // after changing tanHalfFov or aspect.
+        void SetInverseRotation(Quat q) {
+            inverseRotation = q;
+            const float x = q.x, y = q.y, z = q.z, w = q.w;
+            r0 = {1 - 2 * (y * y + z * z), 2 * (x * y - z * w), 2 * (x * z + y * w)};
+            r1 = {2 * (x * y + z * w), 1 - 2 * (x * x + z * z), 2 * (y * z - x * w)};
+            r2 = {2 * (x * z - y * w), 2 * (y * z + x * w), 1 - 2 * (x * x + y * y)};
+            pxPerX = 1.0f / (tanHalfFov * aspect);
+            pxPerY = 1.0f / tanHalfFov;
+        }
+        Vec3 r0{1, 0, 0}, r1{0, 1, 0}, r2{0, 0, 1};  // rows of inverseRotation
+        float pxPerX = 1, pxPerY = 1;                // 1 / (tanHalfFov * aspect), 1 / tanHalfFov
         // Pixels per world unit at a view depth.
         float PixelsPerUnit(float depth) const { return height * 0.5f / (depth * tanHalfFov); }
         // True when a sphere (view-space centre, world radius) lies wholly outside the view volume.

@@ -36,11 +36,15 @@ void LineRenderer::Draw(RenderQueue& q) {
     int total = loop ? n + 1 : n;
     ribbon_.resize(static_cast<size_t>(total));
     const Transform* t = transform();
+    Vec3 drawn, scale;
+    Quat rot;
+    if (!useWorldSpace) DrawPose(drawn, rot, scale);
+    const Vec3 shift = useWorldSpace ? Vec3{} : drawn - t->position();  // local points ride the drawn pose
     for (int i = 0; i < total; ++i) {
         Vec3 p = positions_[static_cast<size_t>(i % n)];
         float f = static_cast<float>(i) / static_cast<float>(total - 1);
         auto& r = ribbon_[static_cast<size_t>(i)];
-        r.world = useWorldSpace ? p : t->TransformPoint(p);
+        r.world = useWorldSpace ? p : t->TransformPoint(p) + shift;
         r.width = (startWidth + (endWidth - startWidth) * f) * widthMultiplier;
         r.color = ColorUtil::Multiply(Color::Lerp(startColor, endColor, f), color);
     }

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/ColorUtil.h"
+#include "engine/render/PoseProvider.h"
 #include "engine/render/RenderQueue.h"
 
 namespace engine {
@@ -108,7 +109,8 @@ void ParticleSystem::Spawn() {
     float speed = Pick(startSpeed);
     if (worldSpace) {
         const Transform* t = transform();
-        p.position = t->TransformPoint(offset);
+        // Born where the emitter is drawn (a body between physics steps), not where the step left it.
+        p.position = t->TransformPoint(offset) + (PoseProvider::DrawnPosition(*t) - t->position());
         p.velocity = t->TransformDirection(dir) * speed;
     } else {
         p.position = offset;
@@ -173,6 +175,10 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::Draw(RenderQueue& q) {
     if (alive_ == 0) return;
     const Transform* t = transform();
+    Vec3 drawn, scale;
+    Quat rot;
+    DrawPose(drawn, rot, scale);
+    const Vec3 shift = drawn - t->position();  // local-space particles follow the drawn emitter
     for (int i = 0; i < alive_; ++i) {
         const Particle& p = pool_[static_cast<size_t>(i)];
         float f = p.age / p.lifetime;
@@ -180,7 +186,7 @@ void ParticleSystem::Draw(RenderQueue& q) {
             ColorUtil::Multiply(p.color, Color::Lerp(colorOverLifeStart, colorOverLifeEnd, f)), color);
         if (c.a <= 0.0f) continue;
         float size = p.size * (sizeOverLifeStart + (sizeOverLifeEnd - sizeOverLifeStart) * f);
-        Vec3 world = worldSpace ? p.position : t->TransformPoint(p.position);
+        Vec3 world = worldSpace ? p.position : t->TransformPoint(p.position) + shift;
         Glyph glyph =
             rowGlyphs.empty() ? Glyph::Circle : rowGlyphs[static_cast<size_t>(p.row) % rowGlyphs.size()];
         float r = size * 0.5f;

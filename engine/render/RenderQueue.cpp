@@ -13,6 +13,8 @@ RenderQueue::RenderQueue() {
     indices_.reserve(16384);
     sorted_.reserve(16384);
     prims_.reserve(1024);
+    prevRank_.reserve(1024);
+    sortScratch_.reserve(1024);
     scratchPx_.reserve(256);
     scratchW_.reserve(256);
 }
@@ -173,19 +175,74 @@ float RenderQueue::EndReach(float depthBias) {
 
 size_t RenderQueue::CapacityBytes() const {
     return vertices_.capacity() * sizeof(Vertex) + (indices_.capacity() + sorted_.capacity()) * sizeof(int) +
-           prims_.capacity() * sizeof(Prim) + scratchPx_.capacity() * sizeof(Vec2) +
-           scratchW_.capacity() * sizeof(float);
+           (prims_.capacity() + sortScratch_.capacity()) * sizeof(Prim) +
+           scratchPx_.capacity() * sizeof(Vec2) + scratchW_.capacity() * sizeof(float) +
+           prevRank_.capacity() * sizeof(uint32_t);
+}
+
+namespace {
+// Far to near (painter's order); submission order breaks ties so frames are stable. A strict total
+// order (seq is unique), so any sorting method gives the same sequence.
+bool DrawnBefore(int aOrder, float aDepth, uint32_t aSeq, int bOrder, float bDepth, uint32_t bSeq) {
+    if (aOrder != bOrder) return aOrder < bOrder;
+    if (aDepth != bDepth) return aDepth > bDepth;
+    return aSeq < bSeq;
+}
+}  // namespace
+
+void RenderQueue::SortPrims() {
+    auto before = [](const Prim& a, const Prim& b) {
+        return DrawnBefore(a.order, a.depth, a.seq, b.order, b.depth, b.seq);
+    };
+    const size_t n = prims_.size();
+    const size_t prev = prevRank_.size();
+    lastSortMoves_ = 0;
+    // Laid out in last frame's order (primitives new this frame after the rest), an insertion sort
+    // only moves what changed places. A frame that changed much (a cut, the camera turning, a
+    // renderer earlier in the list drawing more or fewer parts) runs out of budget and is sorted
+    // afresh.
+    bool sorted = false;
+    if (prev > 0 && n > 1) {
+        sortScratch_.clear();
+        sortScratch_.resize(prev + n, Prim{0, 0, UINT32_MAX, 0, 0});
+        for (const Prim& p : prims_) sortScratch_[p.seq < prev ? prevRank_[p.seq] : p.seq] = p;
+        size_t out = 0;
+        for (size_t i = 0; i < sortScratch_.size(); ++i)
+            if (sortScratch_[i].seq != UINT32_MAX) sortScratch_[out++] = sortScratch_[i];
+        sortScratch_.resize(out);
+        size_t budget = 8 * n;
+        sorted = true;
+        for (size_t i = 1; i < n && sorted; ++i) {
+            const Prim p = sortScratch_[i];
+            size_t j = i;
+            while (j > 0 && before(p, sortScratch_[j - 1])) {
+                sortScratch_[j] = sortScratch_[j - 1];
+                --j;
+                if (--budget == 0) {
+                    sorted = false;
+                    break;
+                }
+            }
+            sortScratch_[j] = p;
+            if (j != i) ++lastSortMoves_;
+        }
+        if (sorted) prims_.swap(sortScratch_);
+    }
+    if (!sorted) {
+        std::sort(prims_.begin(), prims_.end(), before);
+        lastSortMoves_ = static_cast<int>(n);
+    }
+    prevRank_.resize(n);
+    for (size_t i = 0; i < n; ++i) prevRank_[prims_[i].seq] = static_cast<uint32_t>(i);
 }
 
 void RenderQueue::Flush(RenderBackend& backend) {
     if (open_) EndPrimitive();
-    if (prims_.empty()) return;
-    // Far to near (painter's order); submission order breaks ties so frames are stable.
-    std::sort(prims_.begin(), prims_.end(), [](const Prim& a, const Prim& b) {
-        if (a.order != b.order) return a.order < b.order;
-        if (a.depth != b.depth) return a.depth > b.depth;
-        return a.seq < b.seq;
-    });
+    if (prims_.empty()) {
+        prevRank_.clear();
+        return;
+    }
+    SortPrims();
     sorted_.clear();
     for (const Prim& p : prims_)
         sorted_.insert(sorted_.end(), indices_.begin() + p.firstIndex,

@@ -58,6 +58,8 @@ class RenderQueue {
     int VertexCount() const { return static_cast<int>(vertices_.size()); }
     // Buffer capacities, to show that steady frames reuse memory.
     size_t CapacityBytes() const;
+    // Primitives the last Flush had to move from where the frame before left them (0 when steady).
+    int LastSortMoves() const { return lastSortMoves_; }
 
   private:
     struct Prim {
@@ -71,6 +73,10 @@ class RenderQueue {
     std::vector<int> indices_;
     std::vector<int> sorted_;
     std::vector<Prim> prims_;
+    // Sorting starts from the last frame's order (a steady scene is almost sorted already):
+    // prevRank_[seq] is where last frame's primitive `seq` ended up.
+    std::vector<uint32_t> prevRank_;
+    std::vector<Prim> sortScratch_;
     std::vector<Vec2> scratchPx_;
     std::vector<float> scratchW_;
     bool open_ = false;
@@ -82,6 +88,8 @@ class RenderQueue {
     Vec3 reachAnchor_;
     mutable float reach2_ = 0;  // farthest projected world point so far, squared
     size_t reachFirstPrim_ = 0;
+    int lastSortMoves_ = 0;
+    void SortPrims();
 };
 
 }  // namespace engine

@@ -38,23 +38,11 @@ void Renderer::OnDisable() {
 void Renderer::DrawPose(Vec3& position, Quat& rotation, Vec3& scale) const {
     const Transform* t = transform();
     scale = t->lossyScale();
-    position = t->position();
-    rotation = t->rotation();
-    if (!poseProvider_) return;
-    // The nearest object up the hierarchy with a drawn pose (a body) carries this one rigidly.
-    for (const Transform* a = t; a; a = a->parent()) {
-        Vec3 p;
-        Quat r;
-        if (!poseProvider_->TryGetPose(*a->gameObject(), p, r)) continue;
-        if (a == t) {
-            position = p;
-            rotation = r;
-            return;
-        }
-        Quat delta = r * Quat::Inverse(a->rotation());
-        position = p + delta * (position - a->position());
-        rotation = delta * rotation;
-        return;
+    if (poseProvider_) {
+        poseProvider_->DrawnPose(*t, position, rotation);
+    } else {
+        position = t->position();
+        rotation = t->rotation();
     }
 }
 

@@ -8,19 +8,28 @@ namespace engine {
 const Rigidbody* RigidbodyPoseProvider::BodyOf(const GameObject& object) {
     if (frame_ == 0) return object.GetComponent<Rigidbody>();
     Slot& slot = slots_[(reinterpret_cast<uintptr_t>(&object) >> 4) % SLOTS];
-    if (slot.frame != frame_ || slot.object != &object) slot = {&object, object.GetComponent<Rigidbody>(), frame_};
+    if (slot.frame != frame_ || slot.object != &object)
+        slot = {&object, object.GetComponent<Rigidbody>(), frame_};
     return slot.body;
 }
 
-bool RigidbodyPoseProvider::TryGetPose(const GameObject& object, Vec3& position, Quat& rotation) {
-    const Rigidbody* body = BodyOf(object);
+bool RigidbodyPoseProvider::PoseOf(const GameObject& object, const Rigidbody* body, Vec3& position,
+                                   Quat& rotation) {
     if (!body || body->interpolation() != RigidbodyInterpolation::Interpolate) return false;
     const Transform* t = object.transform();
-    Vec2 p = body->InterpolatedPosition();
+    const Vec2 p = body->InterpolatedPosition();
     position = {p.x, p.y, t->position().z};
-    Vec3 e = t->eulerAngles();
+    const Vec3 e = t->eulerAngles();
     rotation = Quat::Euler(e.x, e.y, body->InterpolatedRotation());
     return true;
+}
+
+bool RigidbodyPoseProvider::TryGetPose(const GameObject& object, Vec3& position, Quat& rotation) {
+    return PoseOf(object, BodyOf(object), position, rotation);
+}
+
+bool RigidbodyPoseProvider::TryGetPoseNow(const GameObject& object, Vec3& position, Quat& rotation) {
+    return PoseOf(object, object.GetComponent<Rigidbody>(), position, rotation);
 }
 
 }  // namespace engine

@@ -13,12 +13,14 @@ class Rigidbody;
 class RigidbodyPoseProvider : public PoseProvider {
   public:
     bool TryGetPose(const GameObject& object, Vec3& position, Quat& rotation) override;
+    bool TryGetPoseNow(const GameObject& object, Vec3& position, Quat& rotation) override;
     // Every drawn part asks for itself and its ancestors; within a frame each object's body (or
     // none) is looked up once, in a fixed table, instead of by a type search every time.
     void BeginFrame() override { ++frame_; }
 
   private:
     const Rigidbody* BodyOf(const GameObject& object);
+    static bool PoseOf(const GameObject& object, const Rigidbody* body, Vec3& position, Quat& rotation);
 
     struct Slot {
         const GameObject* object = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/ColorUtil.h"
+#include "engine/render/PoseProvider.h"
 
 namespace engine {
 
@@ -47,7 +48,8 @@ void TrailRenderer::LateUpdate() {
         --count_;
     }
     if (!emitting) return;
-    Vec3 p = transform()->position();
+    // Where the object is drawn, so the trail leaves its tail smoothly between physics steps.
+    Vec3 p = PoseProvider::DrawnPosition(*transform());
     if (count_ > 0 && Vec3::Distance(At(count_ - 1).position, p) < minVertexDistance) return;
     if (count_ == static_cast<int>(points_.size())) {  // full: the oldest point makes room
         head_ = (head_ + 1) % static_cast<int>(points_.size());
@@ -60,7 +62,9 @@ void TrailRenderer::LateUpdate() {
 void TrailRenderer::Draw(RenderQueue& q) {
     if (count_ == 0 || time <= 0.0f) return;
     double now = Time::time();
-    Vec3 head = transform()->position();
+    Vec3 head, scale;
+    Quat rot;
+    DrawPose(head, rot, scale);
     bool withHead = emitting && Vec3::Distance(At(count_ - 1).position, head) > 1e-4f;
     int total = count_ + (withHead ? 1 : 0);
     if (total < 2) return;

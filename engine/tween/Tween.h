@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/InlineFunction.h"
 
 namespace engine {
 

@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/InlineFunction.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vec3.h"
 #include "engine/tween/Ease.h"
-#include "engine/tween/InlineFunction.h"
 #include "engine/tween/Tween.h"
 
 namespace engine {

@@ -1,8 +1,8 @@
 #pragma once
+#include "engine/core/InlineFunction.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/math/Vec3.h"
-#include "engine/tween/InlineFunction.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 

@@ -1,14 +1,18 @@
 #include "engine/video/VideoPlayer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
+#include "engine/audio/AudioManager.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -23,8 +27,17 @@ struct VideoPlayer::Decoder {
     AVFrame* frame = nullptr;
     int stream = -1;
     double timeBase = 0;
+    // The sound track, when there is one.
+    AVCodecContext* acodec = nullptr;
+    SwrContext* swr = nullptr;
+    AVFrame* aframe = nullptr;
+    int audioStream = -1;
+    double audioTimeBase = 0;
 
     ~Decoder() {
+        swr_free(&swr);
+        av_frame_free(&aframe);
+        avcodec_free_context(&acodec);
         sws_freeContext(sws);
         av_frame_free(&frame);
         av_packet_free(&packet);
@@ -39,6 +52,14 @@ std::string AvError(int code) {
     av_strerror(code, buf, sizeof buf);
     return buf;
 }
+
+int64_t SteadyNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+constexpr int AUDIO_SCRATCH_FRAMES = 16384;  // more than any codec's frame, resampled
 }  // namespace
 
 VideoPlayer::~VideoPlayer() {
@@ -110,11 +131,143 @@ bool VideoPlayer::Open(const std::string& path, int width, int height, bool loop
     workerFailed_ = false;
     workerDone_ = false;
     state_ = State::Playing;
+    if (OpenAudio()) {
+        sound_.owner = this;
+        AudioManager::AttachStream(&sound_);
+        soundAttached_ = true;
+    }
     worker_ = std::thread([this] { Run(); });
     return true;
 }
 
+// A sound track that cannot be decoded leaves the picture playing without it.
+bool VideoPlayer::OpenAudio() {
+    Decoder& d = *dec_;
+    const AVCodec* codec = nullptr;
+    const int stream = av_find_best_stream(d.fmt, AVMEDIA_TYPE_AUDIO, -1, d.stream, &codec, 0);
+    if (stream < 0 || !codec) return false;
+    auto refuse = [&](const char* why) {
+        Log::Debug("Video: " + path_ + ": sound track not played (" + why + ")");
+        swr_free(&d.swr);
+        avcodec_free_context(&d.acodec);
+        return false;
+    };
+    d.acodec = avcodec_alloc_context3(codec);
+    if (!d.acodec || avcodec_parameters_to_context(d.acodec, d.fmt->streams[stream]->codecpar) < 0)
+        return refuse("no decoder");
+    d.acodec->thread_count = 1;
+    if (avcodec_open2(d.acodec, codec, nullptr) < 0) return refuse("decoder refused the track");
+    if (d.acodec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&d.acodec->ch_layout, std::max(1, d.acodec->ch_layout.nb_channels));
+    const int rate = AudioManager::OutputRate();
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    if (swr_alloc_set_opts2(&d.swr, &stereo, AV_SAMPLE_FMT_S16, rate, &d.acodec->ch_layout,
+                            d.acodec->sample_fmt, d.acodec->sample_rate, 0, nullptr) < 0 ||
+        swr_init(d.swr) < 0)
+        return refuse("no resampler");
+    d.aframe = av_frame_alloc();
+    d.audioStream = stream;
+    d.audioTimeBase = av_q2d(d.fmt->streams[stream]->time_base);
+    audioRate_ = rate;
+    audioCapacity_ = static_cast<int64_t>(rate * AUDIO_RING_SECONDS);
+    audioRing_.assign(static_cast<size_t>(audioCapacity_) * AUDIO_CHANNELS, 0);
+    audioScratch_.assign(static_cast<size_t>(AUDIO_SCRATCH_FRAMES) * AUDIO_CHANNELS, 0);
+    audioWrite_ = audioRead_ = audioClock_ = 0;
+    audioClockRunning_ = false;
+    return true;
+}
+
+void VideoPlayer::WriteAudio(int64_t position, const int16_t* samples, int frames) {
+    std::lock_guard lock(audioMutex_);
+    if (position < audioWrite_) {  // overlaps what is written (odd stamps): the new part only
+        const int64_t skip = audioWrite_ - position;
+        if (skip >= frames) return;
+        samples += skip * AUDIO_CHANNELS;
+        frames -= static_cast<int>(skip);
+        position = audioWrite_;
+    }
+    // A gap (a loop's seam, a missing stretch) is silence; never more than the ring holds.
+    audioWrite_ = std::max(audioWrite_, position - audioCapacity_);
+    for (; audioWrite_ < position; ++audioWrite_) {
+        int16_t* slot = &audioRing_[static_cast<size_t>(audioWrite_ % audioCapacity_) * AUDIO_CHANNELS];
+        slot[0] = slot[1] = 0;
+    }
+    for (int i = 0; i < frames; ++i, ++audioWrite_) {
+        int16_t* slot = &audioRing_[static_cast<size_t>(audioWrite_ % audioCapacity_) * AUDIO_CHANNELS];
+        slot[0] = samples[i * AUDIO_CHANNELS];
+        slot[1] = samples[i * AUDIO_CHANNELS + 1];
+    }
+}
+
+void VideoPlayer::SetAudioClock(double t, bool running) {
+    if (!HasAudio()) return;
+    std::lock_guard lock(audioMutex_);
+    if (running) {
+        audioClock_ = std::llround(t * audioRate_);
+        audioClockAtNs_ = SteadyNs();
+    }
+    audioClockRunning_ = running;
+}
+
+int64_t VideoPlayer::AudioDecoded() {
+    std::lock_guard lock(audioMutex_);
+    return audioWrite_;
+}
+
+int64_t VideoPlayer::AudioClock() {
+    std::lock_guard lock(audioMutex_);
+    return audioClock_;
+}
+
+void VideoPlayer::Sound::MixInto(int16_t* out, int frames, int channels, int rate) {
+    VideoPlayer& p = *owner;
+    if (rate != p.audioRate_) return;
+    int64_t position;
+    {
+        std::lock_guard lock(p.audioMutex_);
+        if (!p.audioClockRunning_) return;
+        // Where the clock is now: the last Update's reading carried on with real time (a stalled
+        // main thread is not run ahead of by more than a quarter second).
+        const double since = std::clamp((SteadyNs() - p.audioClockAtNs_) * 1e-9, 0.0, 0.25);
+        position = p.audioClock_ + std::llround(since * rate);
+    }
+    p.MixAudioAt(out, frames, channels, position);
+}
+
+void VideoPlayer::MixAudioAt(int16_t* out, int frames, int channels, int64_t position) {
+    std::lock_guard lock(audioMutex_);
+    if (audioCapacity_ == 0 || channels <= 0) return;
+    if (std::llabs(audioRead_ - position) > RESYNC_FRAMES) audioRead_ = position;
+    const int32_t gain =
+        static_cast<int32_t>(std::clamp(volume_.load(std::memory_order_relaxed), 0.0f, 1.0f) * 32768.0f);
+    const int64_t from = audioRead_;
+    audioRead_ += frames;
+    if (gain == 0) return;
+    const int64_t oldest = audioWrite_ - audioCapacity_;
+    for (int i = 0; i < frames; ++i) {
+        const int64_t at = from + i;
+        if (at < 0 || at < oldest || at >= audioWrite_) continue;
+        const int16_t* s = &audioRing_[static_cast<size_t>(at % audioCapacity_) * AUDIO_CHANNELS];
+        int16_t* o = out + static_cast<ptrdiff_t>(i) * channels;
+        auto add = [gain](int16_t& dst, int32_t sample) {
+            const int32_t v = dst + ((sample * gain) >> 15);
+            dst = static_cast<int16_t>(std::clamp(v, -32768, 32767));
+        };
+        if (channels == 1) {
+            add(o[0], (s[0] + s[1]) / 2);
+        } else {
+            add(o[0], s[0]);
+            add(o[1], s[1]);
+        }
+    }
+}
+
 void VideoPlayer::Close() {
+    // The mixer lets go first, so the audio thread never reads a ring being torn down.
+    if (soundAttached_) {
+        AudioManager::DetachStream(&sound_);
+        soundAttached_ = false;
+    }
     if (worker_.joinable()) {
         {
             std::lock_guard lock(mutex_);
@@ -128,6 +281,10 @@ void VideoPlayer::Close() {
     ReleaseTexture();
     state_ = State::Idle;
     shown_ = -1;
+    std::lock_guard lock(audioMutex_);
+    audioRate_ = 0;
+    audioCapacity_ = 0;
+    audioClockRunning_ = false;
 }
 
 void VideoPlayer::ReleaseTexture() {
@@ -152,6 +309,8 @@ void VideoPlayer::Decode() {
     const double frameTime = 1.0 / frameRate_;
     double offset = 0, firstPts = -1, lastTime = -1;
     int pass = 0, decodedThisPass = 0, decodedTotal = 0;
+    bool audioStarted = false;  // this pass's first sound stamp is known
+    double firstAudioPts = 0, audioNext = 0;
 
     // Hands one frame (or the end marker) to the main thread; false when asked to stop.
     auto push = [&](const AVFrame* src, double time, bool last) {
@@ -202,15 +361,47 @@ void VideoPlayer::Decode() {
         }
     };
 
+    // The sound goes on the picture's timeline: the pass's offset plus its time from the pass's
+    // first sound stamp.
+    auto drainAudio = [&]() {
+        if (!d.acodec) return;
+        for (;;) {
+            if (avcodec_receive_frame(d.acodec, d.aframe) < 0) return;
+            const int64_t ts = d.aframe->best_effort_timestamp;
+            const double pts = ts == AV_NOPTS_VALUE ? audioNext : static_cast<double>(ts) * d.audioTimeBase;
+            if (!audioStarted) {
+                firstAudioPts = pts;
+                audioStarted = true;
+            }
+            if (d.aframe->sample_rate > 0)
+                audioNext = pts + static_cast<double>(d.aframe->nb_samples) / d.aframe->sample_rate;
+            uint8_t* outp[1] = {reinterpret_cast<uint8_t*>(audioScratch_.data())};
+            const int n =
+                swr_convert(d.swr, outp, AUDIO_SCRATCH_FRAMES,
+                            const_cast<const uint8_t**>(d.aframe->extended_data), d.aframe->nb_samples);
+            if (n > 0)
+                WriteAudio(std::llround((offset + pts - firstAudioPts) * audioRate_), audioScratch_.data(),
+                           n);
+            av_frame_unref(d.aframe);
+        }
+    };
+
     while (!stop_) {
         int r = av_read_frame(d.fmt, d.packet);
         if (r >= 0) {
+            const bool audio = d.acodec && d.packet->stream_index == d.audioStream;
             if (d.packet->stream_index == d.stream) avcodec_send_packet(d.codec, d.packet);
+            if (audio) avcodec_send_packet(d.acodec, d.packet);
             av_packet_unref(d.packet);
+            if (audio) drainAudio();
             if (!drain()) return;
             continue;
         }
         avcodec_send_packet(d.codec, nullptr);
+        if (d.acodec) {
+            avcodec_send_packet(d.acodec, nullptr);
+            drainAudio();
+        }
         if (!drain()) return;
         if (decodedTotal == 0) {
             fail(r == AVERROR_EOF ? "no picture in the file" : "read failed (" + AvError(r) + ")");
@@ -225,8 +416,10 @@ void VideoPlayer::Decode() {
             return;
         }
         avcodec_flush_buffers(d.codec);
+        if (d.acodec) avcodec_flush_buffers(d.acodec);
         offset = lastTime + frameTime;
         firstPts = -1;
+        audioStarted = false;
         decodedThisPass = 0;
         ++pass;
     }
@@ -236,6 +429,7 @@ void VideoPlayer::SetPaused(bool paused, double now) {
     if (paused == IsPaused()) return;
     if (paused) {
         pausedAt_ = now;
+        SetAudioClock(0, false);
         return;
     }
     if (start_ >= 0) start_ += now - pausedAt_;
@@ -250,6 +444,7 @@ void VideoPlayer::Update(double now, RenderBackend* backend) {
     }
     if (start_ < 0) start_ = now;
     const double t = now - start_;
+    SetAudioClock(t, true);
     int show = -1;
     bool ended = false;
     int loopsNow = 0;
@@ -299,6 +494,7 @@ void VideoPlayer::Update(double now, RenderBackend* backend) {
         if (onLoop) onLoop();
     }
     if (ended) {
+        SetAudioClock(t, false);
         state_ = State::Ended;
         if (onEnd) onEnd();
     }

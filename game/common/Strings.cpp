@@ -23,8 +23,7 @@ struct State {
     std::string language;
     std::set<std::string, std::less<>> reportedMissing;
     std::map<std::string, std::string, std::less<>> shownMissing;  // the key itself, kept alive
-    std::vector<std::pair<int, std::function<void()>>> listeners;
-    int nextListener = 1;
+    engine::Event<> changed;
 };
 
 State& S() {
@@ -116,9 +115,7 @@ bool Strings::SetLanguage(std::string_view lang, bool remember) {
     if (remember) engine::PlayerPrefs::SetString(KEY_LANGUAGE, lang);
     if (s.language == lang) return true;
     s.language = std::string(lang);
-    // A copy: a listener may add or remove listeners.
-    auto listeners = s.listeners;
-    for (auto& [id, fn] : listeners) fn();
+    s.changed.Invoke();
     return true;
 }
 
@@ -154,16 +151,7 @@ std::string Strings::LocaleLanguage() {
     return FALLBACK;
 }
 
-int Strings::AddListener(std::function<void()> fn) {
-    State& s = S();
-    int id = s.nextListener++;
-    s.listeners.emplace_back(id, std::move(fn));
-    return id;
-}
-
-void Strings::RemoveListener(int id) {
-    std::erase_if(S().listeners, [id](const auto& e) { return e.first == id; });
-}
+engine::Subscription Strings::AddListener(std::function<void()> fn) { return S().changed.AddListener(std::move(fn)); }
 
 void Strings::Reset() {
     State& s = S();
@@ -172,7 +160,7 @@ void Strings::Reset() {
     s.language.clear();
     s.reportedMissing.clear();
     // Listeners belong to the screens of the previous run.
-    s.listeners.clear();
+    s.changed.RemoveAllListeners();
 }
 
 }  // namespace game

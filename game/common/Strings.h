@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace game {
 
 // The string table: every text a player reads, per language, from content/strings/<lang>/*.json
@@ -48,9 +50,8 @@ class Strings {
     // "zh" for a Chinese locale, else "en", from the environment.
     static std::string LocaleLanguage();
 
-    // Called after every language switch. Returns an id for RemoveListener.
-    static int AddListener(std::function<void()> fn);
-    static void RemoveListener(int id);
+    // Called after every language switch, until the handle goes.
+    [[nodiscard]] static engine::Subscription AddListener(std::function<void()> fn);
 
     // Forgets the tables, the choice and the listeners (a new run, another content folder or
     // store); the next use reloads.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioManager.h"
 #include "engine/core/Time.h"
 #include "game/ads/CrossPromotionCard.h"
 #include "game/common/GameAnalytics.h"
@@ -34,6 +35,7 @@ using kit::EventID;
 void GameController::Awake() {
     GameScreen::Name = ScreenName::GamePlay;
     s_instance = this;
+    engine::AudioManager::SetSoundEnabled(GameData::SoundOn());  // videos' sound follows the switch
 }
 
 void GameController::OnDestroy() {
@@ -41,18 +43,12 @@ void GameController::OnDestroy() {
 }
 
 void GameController::OnEnable() {
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayGame, &GameController::OnPlayGame);
-    EventDispatcherExtension::RegisterListener(this, EventID::EndGame, &GameController::OnEndGame);
-    EventDispatcherExtension::RegisterListener(this, EventID::EnemyDead, &GameController::OnEnemyDie);
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayerDied, &GameController::OnPlayerDied);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayGame, &GameController::OnPlayGame);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::EndGame, &GameController::OnEndGame);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::EnemyDead, &GameController::OnEnemyDie);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayerDied, &GameController::OnPlayerDied);
 }
 
-void GameController::OnDisable() {
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayGame, &GameController::OnPlayGame);
-    EventDispatcherExtension::RemoveListener(this, EventID::EndGame, &GameController::OnEndGame);
-    EventDispatcherExtension::RemoveListener(this, EventID::EnemyDead, &GameController::OnEnemyDie);
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayerDied, &GameController::OnPlayerDied);
-}
 
 bool GameController::TutorialIsNext() {
     const int finished = GameData::CountTutorialFinish();

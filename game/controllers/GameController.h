@@ -59,7 +59,6 @@ class GameController : public engine::Component {
     void OnEnable() override;
     // Back from the background mid-level, the game waits on the pause screen instead of running on.
     void OnApplicationPause(bool paused) override;
-    void OnDisable() override;
     void OnDestroy() override;
 
   private:

@@ -9,11 +9,10 @@ using kit::EventDispatcherExtension;
 using kit::EventID;
 
 void Background::OnEnable() {
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayGame, &Background::OnPlayGame);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayGame, &Background::OnPlayGame);
 }
 
 void Background::OnDisable() {
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayGame, &Background::OnPlayGame);
     if (_subscribed) {
         if (CameraFollow* cam = CameraFollow::Instance()) cam->RemoveOnMove(this);
         _subscribed = false;

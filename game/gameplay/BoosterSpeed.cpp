@@ -21,11 +21,6 @@ BoosterSpeed::ShowControllerRewarded::ShowControllerRewarded(sdk::BaseShowReward
         });
 }
 
-BoosterSpeed::ShowControllerRewarded::~ShowControllerRewarded() {
-    if (sdk::BaseShowRewardedController* c = controller_.Get())
-        c->_onRewardedAdsClosed.RemoveListener(listener_);
-}
-
 void BoosterSpeed::ShowControllerRewarded::Show() {
     if (sdk::BaseShowRewardedController* c = controller_.Get()) c->Show();
 }
@@ -37,8 +32,7 @@ void BoosterSpeed::UseShowController(sdk::BaseShowRewardedController* controller
 }
 
 void BoosterSpeed::Start() {
-    if (engine::Button* b = btn.Get(); b && _clickListener == 0)
-        _clickListener = b->onClick.AddListener([this] { OnClick(); });
+    if (engine::Button* b = btn.Get(); b && !_click.Connected()) _click = b->onClick.AddListener([this] { OnClick(); });
     BindRewarded();
 }
 
@@ -49,7 +43,7 @@ void BoosterSpeed::OnEnable() {
 }
 
 void BoosterSpeed::OnDestroy() {
-    if (engine::Button* b = btn.Get(); b && _clickListener) b->onClick.RemoveListener(_clickListener);
+    _click.Reset();
     // Only a source still set is known to be alive; one replaced or cleared is left alone.
     if (_boundRewarded && _boundRewarded == rewarded) _boundRewarded->onClosed = nullptr;
 }

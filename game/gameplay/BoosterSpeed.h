@@ -37,12 +37,11 @@ class BoosterSpeed : public engine::Component {
     class ShowControllerRewarded : public Rewarded {
       public:
         explicit ShowControllerRewarded(sdk::BaseShowRewardedController* controller);
-        ~ShowControllerRewarded() override;
         void Show() override;
 
       private:
         engine::Ref<sdk::BaseShowRewardedController> controller_;
-        int listener_ = 0;
+        engine::Subscription listener_;
     };
 
     engine::Ref<engine::Image> fill;
@@ -69,7 +68,7 @@ class BoosterSpeed : public engine::Component {
     void SetLook(BoosterType t);
     engine::Routine UseBooster();
     void BindRewarded();
-    int _clickListener = 0;
+    engine::Subscription _click;
     Rewarded* _boundRewarded = nullptr;
     std::unique_ptr<Rewarded> _ownedRewarded;
 };

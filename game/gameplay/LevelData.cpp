@@ -37,17 +37,12 @@ void LevelData::OnEnable() {
         cameraGamePlay = cam->gameObject();
         maximumVisibleHeight = cam->MaximumVisibleHeight() * 0.5f + 2;
     }
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayGame, &LevelData::OnPlayLevel);
-    EventDispatcherExtension::RegisterListener(this, EventID::EndGame, &LevelData::OnEndGame);
-    EventDispatcherExtension::RegisterListener(this, EventID::ChangeCharacter,
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayGame, &LevelData::OnPlayLevel);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::EndGame, &LevelData::OnEndGame);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::ChangeCharacter,
                                                &LevelData::OnCharacterChanged);
 }
 
-void LevelData::OnDisable() {
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayGame, &LevelData::OnPlayLevel);
-    EventDispatcherExtension::RemoveListener(this, EventID::EndGame, &LevelData::OnEndGame);
-    EventDispatcherExtension::RemoveListener(this, EventID::ChangeCharacter, &LevelData::OnCharacterChanged);
-}
 
 void LevelData::Start() {
     if (engine::GameObject* start = player.Get()) {

@@ -39,7 +39,6 @@ class LevelData : public engine::Component {
     static int MaxHealthForLevel(int storedLevel) { return storedLevel < 31 ? 10 : 30; }
 
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void LateUpdate() override;
 

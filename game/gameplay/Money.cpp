@@ -55,15 +55,10 @@ void Money::OnEnable() {
         const engine::Vec3 d = RandomDirection() * BURST_IMPULSE;
         rb->AddForce({d.x, d.y}, engine::ForceMode::Impulse);
     }
-    EventDispatcherExtension::RegisterListener(this, EventID::LevelLoadDone, &Money::OnLevelLoadDone);
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayerRevive, &Money::OnPlayerRevive);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::LevelLoadDone, &Money::OnLevelLoadDone);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayerRevive, &Money::OnPlayerRevive);
 }
 
-void Money::OnDisable() {
-    if (!kit::EventDispatcher::HasInstance()) return;
-    EventDispatcherExtension::RemoveListener(this, EventID::LevelLoadDone, &Money::OnLevelLoadDone);
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayerRevive, &Money::OnPlayerRevive);
-}
 
 void Money::OnLevelLoadDone(const kit::EventParam&) {
     gameObject()->SetActive(false);

@@ -24,7 +24,6 @@ class Money : public engine::Component {
     float waitTime = 0;
 
     void OnEnable() override;
-    void OnDisable() override;
     void FixedUpdate() override;
 
   private:

@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/Platform.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/levels/LevelReader.h"
 #include "kit/debug/HBDebug.h"
@@ -23,6 +24,10 @@ struct State {
     std::mutex mutex;
     std::map<std::string, Entry, std::less<>> entries;
     std::string overrideFile;
+    std::shared_ptr<const LevelFile> overrideLevel;
+    // Counts changes of what is served; an entry read before a change is not kept after it (the
+    // background reader may be half-way through a file when a room is swapped in).
+    uint64_t generation = 0;
     std::once_flag started;
     std::atomic<bool> stopping{false};
     std::future<void> worker;  // declared last: joined before the entries go at exit
@@ -38,8 +43,12 @@ State& S() {
     return s;
 }
 
-Entry Read(const std::string& templateName) {
+Entry Read(const std::string& templateName, uint64_t& generation) {
     Entry e;
+    {
+        std::lock_guard lock(S().mutex);
+        generation = S().generation;
+    }
     const std::string rel = LevelCatalog::FileFor(templateName);
     if (rel.empty()) {
         e.error = "no level file for template \"" + templateName + "\"";
@@ -50,9 +59,15 @@ Entry Read(const std::string& templateName) {
     {
         std::lock_guard lock(S().mutex);
         over = S().overrideFile;
+        if (generation != S().generation) return e;  // changed already: the caller reads again
+        if (S().overrideLevel) {
+            e.file = S().overrideLevel;
+            return e;
+        }
     }
-    if (!over.empty() ? LevelReader::ReadFile(over, over, *file, e.error)
-                      : LevelReader::ReadFile(engine::Resources::ContentPath(rel), "content/" + rel, *file, e.error))
+    if (!over.empty()
+            ? LevelReader::ReadFile(over, over, *file, e.error)
+            : LevelReader::ReadFile(engine::Resources::ContentPath(rel), "content/" + rel, *file, e.error))
         e.file = file;
     return e;
 }
@@ -98,15 +113,17 @@ void LevelCatalog::Prepare() {
             std::lock_guard lock(S().mutex);
             if (S().entries.count(name)) continue;
         }
-        Entry e = Read(name);  // outside the lock: the main thread may ask for another level meanwhile
+        uint64_t generation = 0;
+        Entry e =
+            Read(name, generation);  // outside the lock: the main thread may ask for another level meanwhile
         std::lock_guard lock(S().mutex);
-        S().entries.emplace(name, std::move(e));
+        if (generation == S().generation) S().entries.emplace(name, std::move(e));
     }
 }
 
 void LevelCatalog::PrepareInBackground() {
     State& s = S();
-    std::call_once(s.started, [&s] { s.worker = std::async(std::launch::async, &LevelCatalog::Prepare); });
+    std::call_once(s.started, [&s] { s.worker = std::async(engine::Platform::AsyncLaunch(), &LevelCatalog::Prepare); });
 }
 
 std::shared_ptr<const LevelFile> LevelCatalog::Get(const std::string& templateName, std::string& error) {
@@ -118,11 +135,15 @@ std::shared_ptr<const LevelFile> LevelCatalog::Get(const std::string& templateNa
             return it->second.file;
         }
     }
-    Entry e = Read(templateName);
-    std::lock_guard lock(S().mutex);
-    auto [it, added] = S().entries.emplace(templateName, std::move(e));
-    error = it->second.error;
-    return it->second.file;
+    for (;;) {
+        uint64_t generation = 0;
+        Entry e = Read(templateName, generation);
+        std::lock_guard lock(S().mutex);
+        if (generation != S().generation) continue;  // what is served changed while reading
+        auto [it, added] = S().entries.emplace(templateName, std::move(e));
+        error = it->second.error;
+        return it->second.file;
+    }
 }
 
 void LevelCatalog::RegisterTemplates() {
@@ -141,12 +162,23 @@ void LevelCatalog::RegisterTemplates() {
 
 void LevelCatalog::Clear() {
     std::lock_guard lock(S().mutex);
+    ++S().generation;
     S().entries.clear();
 }
 
 void LevelCatalog::SetOverrideFile(const std::string& path) {
     std::lock_guard lock(S().mutex);
     S().overrideFile = path;
+    S().overrideLevel.reset();
+    ++S().generation;
+    S().entries.clear();
+}
+
+void LevelCatalog::SetOverrideLevel(std::shared_ptr<const LevelFile> level) {
+    std::lock_guard lock(S().mutex);
+    S().overrideFile.clear();
+    S().overrideLevel = std::move(level);
+    ++S().generation;
     S().entries.clear();
 }
 

@@ -35,6 +35,10 @@ class LevelCatalog {
     // Serves this one file (a path on disk) for every level and tutorial template, so a headless run
     // can play a room of its own through the whole game; empty goes back to the content folder.
     static void SetOverrideFile(const std::string& path);
+    // Serves this room, built in code, for every template (until cleared with null or another
+    // override). It is not read, so the file limits do not apply: benchmarks build rooms larger
+    // than any level file may hold.
+    static void SetOverrideLevel(std::shared_ptr<const LevelFile> level);
 };
 
 }  // namespace game

@@ -28,7 +28,7 @@ void Loading::Awake() {
 
 void Loading::Start() {
     if (showAppOpenController)
-        _closedListener = showAppOpenController->_onAdClosed.AddListener([this] { OpenSceneGamePlay(); });
+        showAppOpenController->_onAdClosed.AddListener(this, [this] { OpenSceneGamePlay(); });
     BaseLoading::Start();
 }
 

@@ -36,8 +36,6 @@ protected:
     void OnChangePercent(float percent) override;
     bool ShouldLoadFaster() override;
 
-private:
-    int _closedListener = 0;
 };
 
 // Registers the loading scene's builder: the SDK root, the loading screen and its layout.

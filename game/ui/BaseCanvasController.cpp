@@ -17,14 +17,8 @@ void BaseCanvasController::OnDestroy() {
 }
 
 void BaseCanvasController::OnEnable() {
-    kit::EventDispatcherExtension::RegisterListener(this, kit::EventID::PopupClose,
+    kit::EventDispatcherExtension::ListenWhileEnabled(this, kit::EventID::PopupClose,
                                                     &BaseCanvasController::OnPopupClose);
-}
-
-void BaseCanvasController::OnDisable() {
-    if (kit::EventDispatcher::HasInstance())
-        kit::EventDispatcherExtension::RemoveListener(this, kit::EventID::PopupClose,
-                                                      &BaseCanvasController::OnPopupClose);
 }
 
 BaseBox* BaseCanvasController::LatestPopupShow() const {

@@ -20,7 +20,6 @@ class BaseCanvasController : public engine::Component {
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void OnDestroy() override;
     void OnPopupClose(const kit::EventParam&);
 

@@ -35,7 +35,7 @@ void GameCanvas::Show() {
 
 void GameCanvas::OnEnable() {
     BaseBox::OnEnable();
-    kit::EventDispatcherExtension::RegisterListener(this, kit::EventID::EnemyDead, &GameCanvas::OnEnemyDead);
+    kit::EventDispatcherExtension::ListenWhileEnabled(this, kit::EventID::EnemyDead, &GameCanvas::OnEnemyDead);
     if (auto* b = bannerInGame.Get()) b->SetEnabled(true);
     if (auto* booster = boosterSpeed.Get()) booster->SetActive(GameData::Level() > 4);
 }
@@ -43,8 +43,6 @@ void GameCanvas::OnEnable() {
 void GameCanvas::OnDisable() {
     BaseBox::OnDisable();
     if (kit::EventDispatcher::HasInstance())
-        kit::EventDispatcherExtension::RemoveListener(this, kit::EventID::EnemyDead,
-                                                      &GameCanvas::OnEnemyDead);
     if (auto* b = bannerInGame.Get()) b->SetEnabled(false);
 }
 

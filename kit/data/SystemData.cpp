@@ -43,26 +43,13 @@ void SystemData::SetTotalResource(ResourceType type, int total) {
     if (total == before || !s_listeners) return;
     auto it = s_listeners->find(type);
     if (it == s_listeners->end()) return;
-    // Callbacks may register or remove listeners; go over the list as it was.
-    std::vector<Listener> snapshot = it->second;
-    for (auto& l : snapshot) l.callback();
+    it->second.Invoke();
 }
 
-void SystemData::RegisterResourceListener(ResourceType type, const void* owner, ResourceCallback callback) {
-    if (!s_listeners) s_listeners = new std::map<ResourceType, std::vector<Listener>>();
-    (*s_listeners)[type].push_back({owner, std::move(callback)});
-}
-
-void SystemData::RemoveResourceListener(ResourceType type, const void* owner) {
-    if (!s_listeners) return;
-    auto it = s_listeners->find(type);
-    if (it == s_listeners->end()) return;
-    auto& list = it->second;
-    for (size_t i = list.size(); i-- > 0;)
-        if (list[i].owner == owner) {
-            list.erase(list.begin() + static_cast<long>(i));
-            return;
-        }
+engine::Subscription SystemData::RegisterResourceListener(ResourceType type, ResourceCallback callback) {
+    // Never freed: handles held by components may outlive any owner of the map at exit.
+    if (!s_listeners) s_listeners = new std::map<ResourceType, engine::Event<>>();
+    return (*s_listeners)[type].AddListener(std::move(callback));
 }
 
 void SystemData::SetPropertyReporters(PropertyReporters reporters) { s_reporters = std::move(reporters); }

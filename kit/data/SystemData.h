@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "kit/data/ResourceType.h"
 #include "kit/helpers/DateTime.h"
 
@@ -31,10 +32,9 @@ public:
     static int GetTotalResource(ResourceType type, int def);
     static void SetTotalResource(ResourceType type, int total);
 
-    // A listener is (owner, callback); removal matches the owner given at registration.
+    // Heard after a stored total of `type` changes, until the handle goes.
     using ResourceCallback = std::function<void()>;
-    static void RegisterResourceListener(ResourceType type, const void* owner, ResourceCallback callback);
-    static void RemoveResourceListener(ResourceType type, const void* owner);
+    [[nodiscard]] static engine::Subscription RegisterResourceListener(ResourceType type, ResourceCallback callback);
 
     struct PropertyReporters {
         std::function<void(float)> maxLevel;  // "level_max"
@@ -48,11 +48,7 @@ public:
     static constexpr const char* KEY_LEVEL = "关卡";
 
 private:
-    struct Listener {
-        const void* owner;
-        ResourceCallback callback;
-    };
-    static inline std::map<ResourceType, std::vector<Listener>>* s_listeners = nullptr;
+    static inline std::map<ResourceType, engine::Event<>>* s_listeners = nullptr;
     static inline PropertyReporters s_reporters;
 };
 

@@ -65,52 +65,24 @@ void EventDispatcher::OnDestroy() {
     }
 }
 
-void EventDispatcher::RegisterListener(EventID eventID, const EventCallback& callback) {
-    _listeners[eventID].push_back(callback);
+EventDispatcher::Listeners& EventDispatcher::On(EventID eventID) {
+    const auto i = static_cast<size_t>(eventID);
+    return _listeners[i < EVENT_COUNT ? i : 0];
 }
 
 void EventDispatcher::PostEvent(EventID eventID, const EventParam& param) {
     if (s_observer) s_observer(eventID, param);
-    auto it = _listeners.find(eventID);
-    if (it == _listeners.end()) return;
-    if (it->second.empty()) {
-        _listeners.erase(it);
-        return;
-    }
-    // Deliver the list as it stands now; changes made by handlers count from the next post.
-    if (_snapshots.size() <= _depth) _snapshots.resize(_depth + 1);
-    std::vector<EventCallback>& snapshot = _snapshots[_depth];
-    snapshot.assign(it->second.begin(), it->second.end());
-    ++_depth;
-    struct DepthGuard {
-        size_t& d;
-        ~DepthGuard() { --d; }
-    } guard{_depth};
-    // Nested posts may grow _snapshots; index it afresh after each handler.
-    const size_t level = _depth - 1;
-    for (size_t i = 0; i < _snapshots[level].size(); ++i) {
-        EventCallback cb = _snapshots[level][i];
-        cb(param);
-    }
+    const auto i = static_cast<size_t>(eventID);
+    if (i < EVENT_COUNT) _listeners[i].Invoke(param);
 }
 
-void EventDispatcher::RemoveListener(EventID eventID, const EventCallback& callback) {
-    auto it = _listeners.find(eventID);
-    if (it == _listeners.end()) return;
-    auto& list = it->second;
-    for (size_t i = list.size(); i-- > 0;) {
-        if (list[i] == callback) {
-            list.erase(list.begin() + static_cast<long>(i));
-            return;
-        }
-    }
+void EventDispatcher::ClearAllListener() {
+    for (Listeners& l : _listeners) l.RemoveAllListeners();
 }
-
-void EventDispatcher::ClearAllListener() { _listeners.clear(); }
 
 size_t EventDispatcher::ListenerCount(EventID id) const {
-    auto it = _listeners.find(id);
-    return it == _listeners.end() ? 0 : it->second.size();
+    const auto i = static_cast<size_t>(id);
+    return i < EVENT_COUNT ? _listeners[i].Count() : 0;
 }
 
 }  // namespace kit

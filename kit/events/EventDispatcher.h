@@ -1,84 +1,74 @@
 #pragma once
-#include <cstring>
-#include <map>
-#include <vector>
+#include <array>
+#include <cstddef>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "kit/events/EventID.h"
 #include "kit/events/EventParam.h"
 
 namespace kit {
 
-// A (receiver, handler) pair. Two callbacks are equal when both the receiver and the member
-// function are the same; that is what removal matches on.
-class EventCallback {
-public:
-    template <typename T>
-    EventCallback(T* receiver, void (T::*handler)(const EventParam&)) : receiver_(receiver) {
-        static_assert(sizeof(handler) <= sizeof(method_));
-        std::memcpy(method_, &handler, sizeof(handler));
-        invoke_ = [](void* r, const unsigned char* m, const EventParam& p) {
-            void (T::*h)(const EventParam&);
-            std::memcpy(&h, m, sizeof(h));
-            (static_cast<T*>(r)->*h)(p);
-        };
-    }
-    void operator()(const EventParam& p) const { invoke_(receiver_, method_, p); }
-    bool operator==(const EventCallback& o) const {
-        return receiver_ == o.receiver_ && invoke_ == o.invoke_ && std::memcmp(method_, o.method_, sizeof(method_)) == 0;
-    }
-
-private:
-    void* receiver_;
-    alignas(void*) unsigned char method_[2 * sizeof(void*)] = {};
-    void (*invoke_)(void*, const unsigned char*, const EventParam&);
-};
-
-// The process-wide publish-subscribe bus. Delivery is synchronous, in registration order.
+// The process-wide publish-subscribe bus: one event per id. Delivery is synchronous, in
+// registration order, with the rules of engine::Event (a listener may remove itself or another
+// during a post; one added during a post hears from the next).
 class EventDispatcher : public engine::Component {
 public:
+    using Listeners = engine::Event<const EventParam&>;
+
     static EventDispatcher* Instance();
     static bool HasInstance();
 
-    void RegisterListener(EventID eventID, const EventCallback& callback);
+    // The listeners of one id (an id out of range gets those of EventID::None).
+    Listeners& On(EventID eventID);
     void PostEvent(EventID eventID, const EventParam& param = {});
-    void RemoveListener(EventID eventID, const EventCallback& callback);
     void ClearAllListener();
 
     // Observers of every post (the sim trace); not listeners of the bus itself.
     using PostObserver = void (*)(EventID, const EventParam&);
     static void SetPostObserver(PostObserver observer) { s_observer = observer; }
 
-    bool HasKey(EventID id) const { return _listeners.count(id) > 0; }
     size_t ListenerCount(EventID id) const;
 
     void Awake() override;
     void OnDestroy() override;
 
+    static constexpr size_t EVENT_COUNT = static_cast<size_t>(EventID::UseBoosterSpeed) + 1;
+
 private:
     static inline engine::Ref<EventDispatcher> s_instance;
     static inline PostObserver s_observer = nullptr;
-    std::map<EventID, std::vector<EventCallback>> _listeners;
-    // One snapshot buffer per nesting depth, reused so posting does not allocate.
-    std::vector<std::vector<EventCallback>> _snapshots;
-    size_t _depth = 0;
+    std::array<Listeners, EVENT_COUNT> _listeners;
 };
 
 // The one-line forms every component uses; the first argument is the caller.
 class EventDispatcherExtension {
 public:
+    // The listener hears until `listener` (a component) is destroyed.
     template <typename T>
     static void RegisterListener(T* listener, EventID id, void (T::*handler)(const EventParam&)) {
-        EventDispatcher::Instance()->RegisterListener(id, EventCallback(listener, handler));
+        EventDispatcher::Instance()->On(id).AddListener(listener, Bind(listener, handler));
     }
+    // The listener hears until the next OnDisable of `listener`; call it from OnEnable.
     template <typename T>
-    static void RemoveListener(T* listener, EventID id, void (T::*handler)(const EventParam&)) {
-        EventDispatcher::Instance()->RemoveListener(id, EventCallback(listener, handler));
+    static void ListenWhileEnabled(T* listener, EventID id, void (T::*handler)(const EventParam&)) {
+        listener->OwnWhileEnabled(EventDispatcher::Instance()->On(id).AddListener(Bind(listener, handler)));
+    }
+    // The listener hears until the returned handle goes (for listening only part of a lifetime).
+    template <typename T>
+    [[nodiscard]] static engine::Subscription Subscribe(T* listener, EventID id, void (T::*handler)(const EventParam&)) {
+        return EventDispatcher::Instance()->On(id).AddListener(Bind(listener, handler));
     }
     static void PostEvent(const void* /*sender*/, EventID id, const EventParam& param) {
         EventDispatcher::Instance()->PostEvent(id, param);
     }
     static void PostEvent(const void* /*sender*/, EventID id) { EventDispatcher::Instance()->PostEvent(id, {}); }
+
+private:
+    template <typename T>
+    static EventDispatcher::Listeners::Fn Bind(T* listener, void (T::*handler)(const EventParam&)) {
+        return [listener, handler](const EventParam& p) { (listener->*handler)(p); };
+    }
 };
 
 }  // namespace kit

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Platform.h"
 
 namespace sdk {
 
@@ -21,7 +22,8 @@ std::vector<SimulatedAdNetwork*>& LiveNetworks() {
 SimulatedAdNetwork::SimulatedAdNetwork(Config config) : config_(std::move(config)), rng_(config_.seed) {
     loads_.reserve(8);
     outbox_.reserve(16);
-    worker_ = std::thread([this] { WorkerLoop(); });
+    // Without threads the callbacks are delivered inline, which is the order the worker keeps too.
+    if (engine::Platform::HasThreads()) worker_ = std::thread([this] { WorkerLoop(); });
     LiveNetworks().push_back(this);
 }
 
@@ -46,7 +48,7 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
         stop_ = true;
     }
     workerCv_.notify_all();
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
 }
 
 void SimulatedAdNetwork::WorkerLoop() {
@@ -68,6 +70,10 @@ void SimulatedAdNetwork::WorkerLoop() {
 // which they reach the main-thread queue does not depend on thread scheduling.
 void SimulatedAdNetwork::Deliver(std::vector<std::function<void()>> batch) {
     if (batch.empty()) return;
+    if (!worker_.joinable()) {
+        for (auto& fn : batch) fn();
+        return;
+    }
     std::unique_lock lock(workerMutex_);
     ++pendingBatches_;
     workerQueue_.push_back([b = std::move(batch)] {

@@ -207,7 +207,7 @@ void AdOverlayView::Build() {
     engine::Image* creative = Fill(ad, "Creative", {0, 60}, {900, 1180}, NetworkColor(""), "round_panel");
     _creative = creative;
     auto* click = creative->gameObject()->AddComponent<engine::Button>();
-    click->onClick.AddListener([] {
+    click->onClick.AddListener(click, [] {
         if (AdsMediationController* hub = AdsMediationController::Instance()) hub->ClickOverlay();
     });
     engine::Transform* cr = creative->transform();
@@ -225,7 +225,7 @@ void AdOverlayView::Build() {
     _countdown->GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
     engine::Button* close =
         Press(ad, "Close", "X", {-100, -100}, {120, 120}, {0.25f, 0.27f, 0.35f, 1}, {1, 1});
-    close->onClick.AddListener([] {
+    close->onClick.AddListener(close, [] {
         if (AdsMediationController* hub = AdsMediationController::Instance()) hub->CloseOverlay();
     });
     _close = close->gameObject();
@@ -253,7 +253,7 @@ void AdOverlayView::Build() {
     Label(f, "Line4", "You can change your choice at any time.", 34, {0, 20}, {840, 60}, MUTED);
     _consentNetwork = Label(f, "Network", "", 30, {0, -60}, {840, 50}, MUTED);
     engine::Button* agree = Press(f, "Agree", "AGREE", {0, -300}, {560, 150}, {0.16f, 0.52f, 0.85f, 1});
-    agree->onClick.AddListener([] {
+    agree->onClick.AddListener(agree, [] {
         if (AdsMediationController* hub = AdsMediationController::Instance()) hub->AnswerConsent();
     });
     _ad->SetActive(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/core/MainThread.h"
 #include "engine/core/Time.h"
@@ -17,7 +18,6 @@
 #include "sdk/util/HBTMainThreadDispatcher.h"
 #include "sdk/util/HDebug.h"
 #include "sdk/util/SdkClock.h"
-#include "sdk/util/WaitObjects.h"
 
 namespace sdk {
 namespace {
@@ -74,6 +74,33 @@ double AdsMediationController::BackupRetryDelay(int attempt) {
     return std::pow(5.0, std::min(attempt, 3));
 }
 
+AdsMediationController::Fullscreen AdsMediationController::FormatOf(AdFormat f) {
+    return f == AdFormat::Interstitial ? INTERSTITIAL : f == AdFormat::Rewarded ? REWARDED : APP_OPEN;
+}
+
+bool AdsMediationController::Available(const BaseAdsMediation* m, Fullscreen f) {
+    if (!m) return false;
+    switch (f) {
+        case INTERSTITIAL:
+            return m->IsInterstitialAvailable();
+        case REWARDED:
+            return m->IsRewardedAdsAvailable();
+        default:
+            return m->IsAoaAvailable();
+    }
+}
+
+const char* AdsMediationController::Name(Fullscreen f) {
+    switch (f) {
+        case INTERSTITIAL:
+            return "interstitial";
+        case REWARDED:
+            return "rewarded video";
+        default:
+            return "app-open ad";
+    }
+}
+
 void AdsMediationController::Awake() {
     s_instance = this;
     mainThread = std::this_thread::get_id();
@@ -81,12 +108,13 @@ void AdsMediationController::Awake() {
         Factory()(adsMediation, backupMediation);
     else
         DefaultAdapters(adsMediation, backupMediation);
+    // The adapters deliver their reports on the main thread already.
     if (adsMediation) {
-        adsMediation->OnAdEvent.AddListener([this](const AdNetworkEvent& e) { OnPrimaryEvent(e); });
+        adsMediation->OnAdEvent.AddListener(this, [this](const AdNetworkEvent& e) { OnAdEvent(e, false); });
         adsMediation->Init();
     }
     if (backupMediation) {
-        backupMediation->OnAdEvent.AddListener([this](const AdNetworkEvent& e) { OnBackupEvent(e); });
+        backupMediation->OnAdEvent.AddListener(this, [this](const AdNetworkEvent& e) { OnAdEvent(e, true); });
         backupMediation->Init();
     }
 }
@@ -109,6 +137,7 @@ void AdsMediationController::Update() {
     if (backupMediation) backupMediation->Update(dt);
 }
 
+// For the network's own callbacks (the consent step), which may come from its threads.
 void AdsMediationController::Dispatch(std::function<void()> fn) {
     if (std::this_thread::get_id() == mainThread) {
         fn();
@@ -136,8 +165,10 @@ void AdsMediationController::AnswerConsent() {
 }
 
 bool AdsMediationController::IsFullscreenBusy() const {
-    return s_isFullScreenAdsShowing || _interstitialFinished || _rewardedFinished || _aoaFinished ||
-           OverlayNetwork() != nullptr;
+    if (s_isFullScreenAdsShowing || OverlayNetwork() != nullptr) return true;
+    for (const FullscreenState& f : _fullscreen)
+        if (f.finished) return true;
+    return false;
 }
 
 // A second request would overwrite the first one's callback; it is answered "not shown" instead.
@@ -173,267 +204,256 @@ AdOverlayState AdsMediationController::CurrentOverlay() const {
 
 // Adapter reports.
 
-void AdsMediationController::OnPrimaryEvent(const AdNetworkEvent& e) {
-    Dispatch([this, e] {
-        switch (e.format) {
-            case AdFormat::Interstitial:
-            case AdFormat::Rewarded:
-                OnFullscreenEvent(e, false);
-                break;
-            case AdFormat::Banner:
-                if (e.type == Type::Loaded) _bannerLoadedAtMs = NowMs();
-                if (e.type == Type::LoadFailed) HDebug::LogWarning("banner load failed: " + e.error);
-                break;
-            default:
-                break;
-        }
-    });
-}
-
-void AdsMediationController::OnBackupEvent(const AdNetworkEvent& e) {
-    Dispatch([this, e] {
-        switch (e.format) {
-            case AdFormat::Interstitial:
-            case AdFormat::Rewarded:
-                OnFullscreenEvent(e, true);
-                break;
-            case AdFormat::AppOpen:
-                if (e.type == Type::Loaded) {
-                    _loadedAoaNetwork = e.network;
-                    _aoaRetryAttempt = 0;
-                    _lastAoaLoadFailed = false;
-                } else if (e.type == Type::LoadFailed) {
-                    _lastAoaLoadFailed = true;
-                    _loadedAoaNetwork = "none";
-                    ++_aoaRetryAttempt;
-                    RetryLater(BackupRetryDelay(_aoaRetryAttempt), &AdsMediationController::LoadAoa);
-                } else if (e.type == Type::Closed || e.type == Type::DisplayFailed) {
-                    s_lastFullscreenAdsShown = NowMs();
-                    _loadedAoaNetwork = "none";
-                    FinishAoa();
-                    LoadAoa();
-                }
-                break;
-            case AdFormat::Banner:
-                if (e.type == Type::Loaded) {
-                    _bannerLoadedAtMs = NowMs();
-                } else if (e.type == Type::LoadFailed && _bannerMediation == backupMediation.get() &&
-                           HBTData::CollapsibleBannerFallbackEnabled() &&
-                           engine::Application::internetReachable()) {
-                    backupMediation->DestroyBanner();
-                    _bannerMediation = adsMediation.get();
-                    _bannerLoadedAtMs = 0;
-                    UpdateBanner();
-                }
-                break;
-            default:
-                break;
-        }
-    });
-}
-
-void AdsMediationController::OnFullscreenEvent(const AdNetworkEvent& e, bool fromBackup) {
-    const bool inter = e.format == AdFormat::Interstitial;
-    switch (e.type) {
-        case Type::Loaded:
-            if (fromBackup) {
-                (inter ? _backupInterstitialLoading : _backupRewardedLoading) = false;
-            } else if (inter) {
-                _interstitialRetryAttempt = 0;
-                _interstitialLoading = false;
-            } else {
-                _rewardedRetryAttempt = 0;
-                _rewardedLoading = false;
-            }
-            if (!inter) OnRewarededReady.Invoke();
+void AdsMediationController::OnAdEvent(const AdNetworkEvent& e, bool fromBackup) {
+    switch (e.format) {
+        case AdFormat::Interstitial:
+        case AdFormat::Rewarded:
+            OnFullscreenEvent(e, fromBackup);
             break;
-        case Type::LoadFailed:
-            if (fromBackup) {
-                (inter ? _backupInterstitialLoading : _backupRewardedLoading) = false;
-                break;
-            }
-            if (inter) {
-                _interstitialLoading = false;
-                ++_interstitialRetryAttempt;
-                RetryLater(PrimaryRetryDelay(_interstitialRetryAttempt),
-                           &AdsMediationController::LoadInterstitial);
-            } else {
-                _rewardedLoading = false;
-                ++_rewardedRetryAttempt;
-                RetryLater(PrimaryRetryDelay(_rewardedRetryAttempt),
-                           &AdsMediationController::LoadRewardedAds);
-            }
-            // While the mediation retries, the second network tries to fill the gap.
-            LoadBackupFullscreen(static_cast<int>(e.format));
+        case AdFormat::AppOpen:
+            if (fromBackup) OnAoaEvent(e);
             break;
-        case Type::RewardEarned:
-            if (!inter) gotRewarded = true;
-            break;
-        case Type::Closed:
-            s_lastFullscreenAdsShown = NowMs();
-            if (inter) {
-                FinishInterstitial(true);
-                LoadInterstitial();
-            } else {
-                StartCoroutine(FinishRewardedNextFrame());
-                LoadRewardedAds();
-            }
-            break;
-        case Type::DisplayFailed:
-            s_lastFullscreenAdsShown = NowMs();
-            if (inter) {
-                FinishInterstitial(false);
-                LoadInterstitial();
-            } else {
-                s_isFullScreenAdsShowing = false;
-                if (auto cb = std::move(_rewardedShowFailed)) cb();
-                _rewardedShowFailed = nullptr;
-                _rewardedFinished = nullptr;
-                LoadRewardedAds();
-            }
+        case AdFormat::Banner:
+            OnBannerEvent(e, fromBackup);
             break;
         default:
             break;
     }
 }
 
-void AdsMediationController::LoadBackupFullscreen(int format) {
-    if (!backupMediation || !HBTData::BackupFullscreenEnabled()) return;
-    if (format == static_cast<int>(AdFormat::Interstitial)) {
-        if (_backupInterstitialLoading || backupMediation->IsInterstitialAvailable()) return;
-        _backupInterstitialLoading = true;
-        backupMediation->LoadInterstitial();
-    } else {
-        if (_backupRewardedLoading || backupMediation->IsRewardedAdsAvailable()) return;
-        _backupRewardedLoading = true;
-        backupMediation->LoadRewardedAds();
+void AdsMediationController::OnAoaEvent(const AdNetworkEvent& e) {
+    FullscreenState& s = _fullscreen[APP_OPEN];
+    if (e.type == Type::Loaded) {
+        _loadedAoaNetwork = e.network;
+        s.retryAttempt = 0;
+        _lastAoaLoadFailed = false;
+    } else if (e.type == Type::LoadFailed) {
+        _lastAoaLoadFailed = true;
+        _loadedAoaNetwork = "none";
+        ++s.retryAttempt;
+        RetryLater(BackupRetryDelay(s.retryAttempt), APP_OPEN);
+    } else if (e.type == Type::Closed || e.type == Type::DisplayFailed) {
+        s_lastFullscreenAdsShown = NowMs();
+        _loadedAoaNetwork = "none";
+        Finish(APP_OPEN, e.type == Type::Closed);
+        LoadAoa();
     }
 }
 
-void AdsMediationController::RetryLater(double seconds, void (AdsMediationController::*load)()) {
-    StartCoroutine(RetryRoutine(seconds, load));
+void AdsMediationController::OnBannerEvent(const AdNetworkEvent& e, bool fromBackup) {
+    if (e.type == Type::Loaded) {
+        _bannerLoadedAtMs = NowMs();
+    } else if (e.type == Type::LoadFailed && !fromBackup) {
+        HDebug::LogWarning("banner load failed: " + e.error);
+    } else if (e.type == Type::LoadFailed && _bannerMediation == backupMediation.get() &&
+               HBTData::CollapsibleBannerFallbackEnabled() && engine::Application::internetReachable()) {
+        // The second network's collapsible banner failed: fall back to the mediation's.
+        backupMediation->DestroyBanner();
+        _bannerMediation = adsMediation.get();
+        _bannerLoadedAtMs = 0;
+        UpdateBanner();
+    }
 }
 
-engine::Routine AdsMediationController::RetryRoutine(double seconds, void (AdsMediationController::*load)()) {
+void AdsMediationController::OnFullscreenEvent(const AdNetworkEvent& e, bool fromBackup) {
+    const Fullscreen f = FormatOf(e.format);
+    FullscreenState& s = _fullscreen[f];
+    switch (e.type) {
+        case Type::Loaded:
+            if (fromBackup) {
+                s.backupLoading = false;
+            } else {
+                s.retryAttempt = 0;
+                s.loading = false;
+            }
+            if (f == REWARDED) OnRewarededReady.Invoke();
+            break;
+        case Type::LoadFailed:
+            if (fromBackup) {
+                s.backupLoading = false;
+                break;
+            }
+            s.loading = false;
+            ++s.retryAttempt;
+            RetryLater(PrimaryRetryDelay(s.retryAttempt), f);
+            // While the mediation retries, the second network tries to fill the gap.
+            LoadBackupFullscreen(f);
+            break;
+        case Type::RewardEarned:
+            if (f == REWARDED) gotRewarded = true;
+            break;
+        case Type::Closed:
+            s_lastFullscreenAdsShown = NowMs();
+            if (f == REWARDED)
+                StartCoroutine(FinishRewardedNextFrame());
+            else
+                Finish(f, true);
+            Load(f);
+            break;
+        case Type::DisplayFailed:
+            s_lastFullscreenAdsShown = NowMs();
+            FailToShow(f);
+            Load(f);
+            break;
+        default:
+            break;
+    }
+}
+
+void AdsMediationController::LoadBackupFullscreen(Fullscreen f) {
+    if (!backupMediation || !HBTData::BackupFullscreenEnabled()) return;
+    FullscreenState& s = _fullscreen[f];
+    if (s.backupLoading || Available(backupMediation.get(), f)) return;
+    s.backupLoading = true;
+    if (f == INTERSTITIAL)
+        backupMediation->LoadInterstitial();
+    else
+        backupMediation->LoadRewardedAds();
+}
+
+void AdsMediationController::RetryLater(double seconds, Fullscreen f) {
+    StartCoroutine(RetryRoutine(seconds, f));
+}
+
+engine::Routine AdsMediationController::RetryRoutine(double seconds, Fullscreen f) {
     co_await engine::WaitForSecondsRealtime(static_cast<float>(seconds));
-    (this->*load)();
+    Load(f);
 }
 
-// Interstitials.
+// Full-screen formats.
 
-void AdsMediationController::InitInterstitial() {
-    if (_interstitialInitialized) return;
-    _interstitialInitialized = true;
-    StartCoroutine(WaitRuntimeThenLoadInterstitial());
-}
-
-engine::Routine AdsMediationController::WaitRuntimeThenLoadInterstitial() {
+engine::Routine AdsMediationController::WaitRuntimeThenLoad(Fullscreen f) {
     const double start = engine::Time::realtimeSinceStartup();
     co_await engine::WaitUntil([start] {
-        return HarbitonSDK::IsRuntimeApiLoaded() || engine::Time::realtimeSinceStartup() - start >= 5.0;
+        return HarbitonSDK::IsRuntimeApiLoaded() ||
+               engine::Time::realtimeSinceStartup() - start >= RUNTIME_WAIT_SECONDS;
     });
-    LoadInterstitial();
+    Load(f);
+}
+
+bool AdsMediationController::IsAvailable(Fullscreen f) const {
+    if (Available(adsMediation.get(), f)) return true;
+    return HBTData::BackupFullscreenEnabled() && Available(backupMediation.get(), f);
+}
+
+BaseAdsMediation* AdsMediationController::ShowSource(Fullscreen f) const {
+    if (!Available(adsMediation.get(), f) && HBTData::BackupFullscreenEnabled() &&
+        Available(backupMediation.get(), f))
+        return backupMediation.get();
+    return adsMediation.get();
+}
+
+std::string AdsMediationController::LoadedNetwork(Fullscreen f) const {
+    for (const BaseAdsMediation* m : {adsMediation.get(), backupMediation.get()})
+        if (Available(m, f))
+            return f == INTERSTITIAL ? m->LoadedInterstitialNetwork() : m->LoadedRewardedNetwork();
+    return "none";
+}
+
+void AdsMediationController::Load(Fullscreen f) {
+    if (f == APP_OPEN) {
+        if (backupMediation && HBTData::BackupAoaEnabled()) backupMediation->LoadAoa();
+        return;
+    }
+    if (!adsMediation) return;
+    FullscreenState& s = _fullscreen[f];
+    s.loading = true;
+    s.lastRequestSec = SdkClock::NowUnixSeconds();
+    if (f == INTERSTITIAL)
+        adsMediation->LoadInterstitial();
+    else
+        adsMediation->LoadRewardedAds();
+}
+
+// Shows from the chosen network; with none at all the requester hears at once.
+void AdsMediationController::Show(Fullscreen f, const std::string& placement) {
+    BaseAdsMediation* source = ShowSource(f);
+    if (!source) {
+        FailToShow(f);
+        return;
+    }
+    if (Available(source, f)) s_isFullScreenAdsShowing = true;
+    if (f == INTERSTITIAL)
+        source->ShowInterstitial(placement);
+    else
+        source->ShowRewardedAds(placement);
+}
+
+// Answers the requester when its ad is over: shown (or, for a rewarded video, rewarded) or not.
+void AdsMediationController::Finish(Fullscreen f, bool result) {
+    FullscreenState& s = _fullscreen[f];
+    s_isFullScreenAdsShowing = false;
+    s.showFailed = nullptr;
+    auto cb = std::move(s.finished);
+    s.finished = nullptr;
+    if (cb) cb(result);
+}
+
+// The ad could not be shown: a rewarded video's requester hears through its failure answer.
+void AdsMediationController::FailToShow(Fullscreen f) {
+    if (f != REWARDED) {
+        Finish(f, false);
+        return;
+    }
+    FullscreenState& s = _fullscreen[f];
+    s_isFullScreenAdsShowing = false;
+    s.finished = nullptr;
+    auto cb = std::move(s.showFailed);
+    s.showFailed = nullptr;
+    if (cb) cb();
+}
+
+void AdsMediationController::InitInterstitial() {
+    if (std::exchange(_fullscreen[INTERSTITIAL].initialized, true)) return;
+    StartCoroutine(WaitRuntimeThenLoad(INTERSTITIAL));
 }
 
 bool AdsMediationController::IsInterstitialAvailable() const {
-    if (adsMediation && adsMediation->IsInterstitialAvailable()) return true;
-    return backupMediation && HBTData::BackupFullscreenEnabled() &&
-           backupMediation->IsInterstitialAvailable();
+    return IsAvailable(INTERSTITIAL);
 }
 
 void AdsMediationController::LoadInterstitial() {
-    if (!adsMediation) return;
-    _interstitialLoading = true;
-    _lastInterstitialRequestSec = SdkClock::NowUnixSeconds();
-    adsMediation->LoadInterstitial();
+    Load(INTERSTITIAL);
 }
 
 void AdsMediationController::ShowInterstitial(const std::string& placement,
                                               std::function<void(bool)> onFinished) {
-    if (RefuseWhileBusy("interstitial", placement)) {
+    if (RefuseWhileBusy(Name(INTERSTITIAL), placement)) {
         if (onFinished) onFinished(false);
         return;
     }
-    _interstitialFinished = std::move(onFinished);
-    BaseAdsMediation* source = adsMediation.get();
-    if (!(source && source->IsInterstitialAvailable()) && backupMediation &&
-        HBTData::BackupFullscreenEnabled() && backupMediation->IsInterstitialAvailable())
-        source = backupMediation.get();
-    if (!source) {
-        FinishInterstitial(false);
-        return;
-    }
-    if (source->IsInterstitialAvailable()) s_isFullScreenAdsShowing = true;
-    source->ShowInterstitial(placement);
-}
-
-void AdsMediationController::FinishInterstitial(bool shown) {
-    Dispatch([this, shown] {
-        s_isFullScreenAdsShowing = false;
-        auto cb = std::move(_interstitialFinished);
-        _interstitialFinished = nullptr;
-        if (cb) cb(shown);
-    });
+    _fullscreen[INTERSTITIAL].finished = std::move(onFinished);
+    Show(INTERSTITIAL, placement);
 }
 
 std::string AdsMediationController::LoadedInterstitialNetwork() const {
-    if (adsMediation && adsMediation->IsInterstitialAvailable())
-        return adsMediation->LoadedInterstitialNetwork();
-    if (backupMediation && backupMediation->IsInterstitialAvailable())
-        return backupMediation->LoadedInterstitialNetwork();
-    return "none";
+    return LoadedNetwork(INTERSTITIAL);
 }
-
-// Rewarded videos.
 
 void AdsMediationController::InitRewardedAds() {
-    if (_rewardedInitialized) return;
-    _rewardedInitialized = true;
-    StartCoroutine(WaitRuntimeThenLoadRewarded());
-}
-
-engine::Routine AdsMediationController::WaitRuntimeThenLoadRewarded() {
-    const double start = engine::Time::realtimeSinceStartup();
-    co_await engine::WaitUntil([start] {
-        return HarbitonSDK::IsRuntimeApiLoaded() || engine::Time::realtimeSinceStartup() - start >= 5.0;
-    });
-    LoadRewardedAds();
+    if (std::exchange(_fullscreen[REWARDED].initialized, true)) return;
+    StartCoroutine(WaitRuntimeThenLoad(REWARDED));
 }
 
 bool AdsMediationController::IsRewardedAvailable() const {
-    if (adsMediation && adsMediation->IsRewardedAdsAvailable()) return true;
-    return backupMediation && HBTData::BackupFullscreenEnabled() && backupMediation->IsRewardedAdsAvailable();
+    return IsAvailable(REWARDED);
 }
 
 void AdsMediationController::LoadRewardedAds() {
-    if (!adsMediation) return;
-    _rewardedLoading = true;
-    _lastRewardedRequestSec = SdkClock::NowUnixSeconds();
-    adsMediation->LoadRewardedAds();
+    Load(REWARDED);
 }
 
 void AdsMediationController::ShowRewardedAds(const std::string& placement, std::function<void()> onShowFailed,
                                              std::function<void(bool)> onFinished) {
-    if (RefuseWhileBusy("rewarded video", placement)) {
+    if (RefuseWhileBusy(Name(REWARDED), placement)) {
         if (onShowFailed) onShowFailed();
         return;
     }
     gotRewarded = false;
-    _rewardedShowFailed = std::move(onShowFailed);
-    _rewardedFinished = std::move(onFinished);
-    BaseAdsMediation* source = adsMediation.get();
-    if (!(source && source->IsRewardedAdsAvailable()) && backupMediation &&
-        HBTData::BackupFullscreenEnabled() && backupMediation->IsRewardedAdsAvailable())
-        source = backupMediation.get();
-    if (!source) {
-        _rewardedFinished = nullptr;
-        auto cb = std::move(_rewardedShowFailed);
-        _rewardedShowFailed = nullptr;
-        if (cb) cb();
-        return;
-    }
-    if (source->IsRewardedAdsAvailable()) s_isFullScreenAdsShowing = true;
-    source->ShowRewardedAds(placement);
+    FullscreenState& s = _fullscreen[REWARDED];
+    s.showFailed = std::move(onShowFailed);
+    s.finished = std::move(onFinished);
+    Show(REWARDED, placement);
 }
 
 // The reward report may trail the close by a moment; the result is decided a frame later.
@@ -443,47 +463,39 @@ engine::Routine AdsMediationController::FinishRewardedNextFrame() {
 }
 
 void AdsMediationController::FinishRewarded() {
-    s_isFullScreenAdsShowing = false;
-    auto cb = std::move(_rewardedFinished);
-    _rewardedFinished = nullptr;
-    _rewardedShowFailed = nullptr;
-    const bool rewarded = gotRewarded;
-    gotRewarded = false;
-    if (cb) cb(rewarded);
+    Finish(REWARDED, std::exchange(gotRewarded, false));
 }
 
 std::string AdsMediationController::LoadedRewardedNetwork() const {
-    if (adsMediation && adsMediation->IsRewardedAdsAvailable()) return adsMediation->LoadedRewardedNetwork();
-    if (backupMediation && backupMediation->IsRewardedAdsAvailable())
-        return backupMediation->LoadedRewardedNetwork();
-    return "none";
+    return LoadedNetwork(REWARDED);
 }
 
 engine::Routine AdsMediationController::AvailabilityCheck() {
+    static const engine::WaitForSecondsRealtime wait(AVAILABILITY_CHECK_SECONDS);
     while (true) {
-        co_await WaitObjects::WaitFor45Seconds();
+        co_await wait;
         const int64_t now = SdkClock::NowUnixSeconds();
-        if (_lastInterstitialRequestSec > 0 && now - _lastInterstitialRequestSec >= 60 &&
-            !IsInterstitialAvailable() && !_interstitialLoading)
-            LoadInterstitial();
-        if (_lastRewardedRequestSec > 0 && now - _lastRewardedRequestSec >= 60 && !IsRewardedAvailable() &&
-            !_rewardedLoading)
-            LoadRewardedAds();
+        for (Fullscreen f : {INTERSTITIAL, REWARDED}) {
+            const FullscreenState& s = _fullscreen[f];
+            if (s.lastRequestSec > 0 && now - s.lastRequestSec >= STALE_REQUEST_SECONDS && !IsAvailable(f) &&
+                !s.loading)
+                Load(f);
+        }
     }
 }
 
 // App-open ads.
 
 void AdsMediationController::InitAoa() {
-    if (_aoaInitialized) return;
-    _aoaInitialized = true;
+    if (std::exchange(_fullscreen[APP_OPEN].initialized, true)) return;
     StartCoroutine(WaitRemoteConfigThenLoadAoa());
 }
 
 engine::Routine AdsMediationController::WaitRemoteConfigThenLoadAoa() {
     float waited = 0;
     CloudServiceManager& cloud = CloudServiceManager::Instance();
-    while (!cloud.IsRemoteConfigFetched() && !cloud.IsRemoteConfigFetchError() && waited < 3.0f) {
+    while (!cloud.IsRemoteConfigFetched() && !cloud.IsRemoteConfigFetchError() &&
+           waited < REMOTE_CONFIG_WAIT_SECONDS) {
         co_await engine::NextFrame{};
         waited += engine::Time::unscaledDeltaTime();
     }
@@ -491,11 +503,11 @@ engine::Routine AdsMediationController::WaitRemoteConfigThenLoadAoa() {
 }
 
 void AdsMediationController::LoadAoa() {
-    if (backupMediation && HBTData::BackupAoaEnabled()) backupMediation->LoadAoa();
+    Load(APP_OPEN);
 }
 
 bool AdsMediationController::IsAoaAvailable() const {
-    return backupMediation && backupMediation->IsAoaAvailable();
+    return Available(backupMediation.get(), APP_OPEN);
 }
 
 bool AdsMediationController::LastAoaLoadFailed() const {
@@ -503,26 +515,19 @@ bool AdsMediationController::LastAoaLoadFailed() const {
 }
 
 void AdsMediationController::ShowAoa(const std::string& placement, std::function<void()> onFinished) {
-    if (RefuseWhileBusy("app-open ad", placement)) {
+    if (RefuseWhileBusy(Name(APP_OPEN), placement)) {
         if (onFinished) onFinished();
         return;
     }
     s_isFullScreenAdsShowing = true;
-    _aoaFinished = std::move(onFinished);
+    _fullscreen[APP_OPEN].finished = [cb = std::move(onFinished)](bool) {
+        if (cb) cb();
+    };
     if (!backupMediation) {
-        FinishAoa();
+        FailToShow(APP_OPEN);
         return;
     }
     backupMediation->ShowAoa(placement);
-}
-
-void AdsMediationController::FinishAoa() {
-    Dispatch([this] {
-        s_isFullScreenAdsShowing = false;
-        auto cb = std::move(_aoaFinished);
-        _aoaFinished = nullptr;
-        if (cb) cb();
-    });
 }
 
 // Consent.
@@ -530,12 +535,10 @@ void AdsMediationController::FinishAoa() {
 void AdsMediationController::StartConsentProgress(std::function<void()> onConsentFinished) {
     _consentFinished = std::move(onConsentFinished);
     auto finish = [this] {
-        Dispatch([this] {
-            HBTData::SetPopupConsentShowed(true);
-            auto cb = std::move(_consentFinished);
-            _consentFinished = nullptr;
-            if (cb) cb();
-        });
+        HBTData::SetPopupConsentShowed(true);
+        auto cb = std::move(_consentFinished);
+        _consentFinished = nullptr;
+        if (cb) cb();
     };
     AdNetwork* consent = backupMediation ? backupMediation->Network() : nullptr;
     if (HBTData::PopupConsentShowed() || !HBTData::EligibleToShowAds() || !consent) {
@@ -545,15 +548,17 @@ void AdsMediationController::StartConsentProgress(std::function<void()> onConsen
         return;
     }
     consent->RequestConsentInfo([this, consent, finish](bool required, std::string error) {
-        Dispatch([consent, finish, required, error] {
+        Dispatch([this, consent, finish, required, error] {
             if (!error.empty()) HDebug::LogError("consent information update failed: " + error);
             if (!required || !error.empty()) {
                 finish();
                 return;
             }
-            consent->ShowConsentForm([finish](std::string formError) {
-                if (!formError.empty()) HDebug::LogError("consent form failed: " + formError);
-                finish();
+            consent->ShowConsentForm([this, finish](std::string formError) {
+                Dispatch([finish, formError] {
+                    if (!formError.empty()) HDebug::LogError("consent form failed: " + formError);
+                    finish();
+                });
             });
         });
     });
@@ -561,45 +566,72 @@ void AdsMediationController::StartConsentProgress(std::function<void()> onConsen
 
 // Banners, medium rectangles and native overlays: the top request of each stack wins.
 
-void AdsMediationController::PopFrom(std::vector<BannerAppearance>& stack, engine::GameObject* owner) {
+void AdsMediationController::Push(Display d, BannerAppearance a, std::optional<bool> shouldShow) {
+    _display[d].stack.push_back(std::move(a));
+    if (shouldShow) _display[d].shouldShow = *shouldShow;
+    Update(d);
+}
+
+void AdsMediationController::Pop(Display d, engine::GameObject* owner, std::optional<bool> shouldShow) {
+    if (shouldShow) _display[d].shouldShow = *shouldShow;
+    std::vector<BannerAppearance>& stack = _display[d].stack;
     for (auto it = stack.rbegin(); it != stack.rend(); ++it)
         if (it->ownerKey == owner) {
             stack.erase(std::next(it).base());
-            return;
+            break;
         }
+    Update(d);
 }
 
-void AdsMediationController::PushBannerAppearance(engine::GameObject* owner, BannerPosition position,
-                                                  bool show, bool shouldShow, bool showCollapsibleBanner) {
+void AdsMediationController::Update(Display d) {
+    switch (d) {
+        case BANNER:
+            UpdateBanner();
+            break;
+        case MREC:
+            UpdateMrec();
+            break;
+        default:
+            UpdateNativeOverlay();
+            break;
+    }
+}
+
+namespace {
+BannerAppearance Request(engine::GameObject* owner, bool show) {
     BannerAppearance a;
     a.ownerObject = owner;
     a.ownerKey = owner;
-    a.position = position;
     a.isShown = show;
+    return a;
+}
+}  // namespace
+
+void AdsMediationController::PushBannerAppearance(engine::GameObject* owner, BannerPosition position,
+                                                  bool show, bool shouldShow, bool showCollapsibleBanner) {
+    BannerAppearance a = Request(owner, show);
+    a.position = position;
     a.showCollapsibleBanner = showCollapsibleBanner;
-    _bannerStack.push_back(a);
-    _shouldShowBanner = shouldShow;
-    UpdateBanner();
+    Push(BANNER, std::move(a), shouldShow);
 }
 
 void AdsMediationController::PopBannerAppearance(engine::GameObject* owner, bool shouldShow) {
-    _shouldShowBanner = shouldShow;
-    PopFrom(_bannerStack, owner);
-    UpdateBanner();
+    Pop(BANNER, owner, shouldShow);
 }
 
 void AdsMediationController::ClearBannerAppearance() {
-    _bannerStack.clear();
+    _display[BANNER].stack.clear();
     UpdateBanner();
 }
 
 void AdsMediationController::UpdateBanner() {
-    if (!_bannerStack.empty() && _bannerStack.back().isShown && _shouldShowBanner) {
-        ShowBannerAt(_bannerStack.back().position, _bannerStack.back().showCollapsibleBanner);
+    DisplayState& s = _display[BANNER];
+    if (!s.stack.empty() && s.stack.back().isShown && s.shouldShow) {
+        ShowBannerAt(s.stack.back().position, s.stack.back().showCollapsibleBanner);
         return;
     }
     if (_bannerMediation) _bannerMediation->HideBanner();
-    _isBannerShowing = false;
+    s.showing = false;
 }
 
 void AdsMediationController::ShowBannerAt(BannerPosition position, bool collapsible) {
@@ -608,7 +640,7 @@ void AdsMediationController::ShowBannerAt(BannerPosition position, bool collapsi
     // mediation's banner has been up for a while.
     if (collapsibleEnabled && HBTData::CollapsibleBannerFallbackEnabled() && _bannerMediation &&
         _bannerMediation == adsMediation.get() && _bannerLoadedAtMs > 0 &&
-        NowMs() - _bannerLoadedAtMs >= 7000) {
+        NowMs() - _bannerLoadedAtMs >= MEDIATION_BANNER_HOLD_MS) {
         _bannerMediation->DestroyBanner();
         _bannerMediation = nullptr;
     }
@@ -616,94 +648,79 @@ void AdsMediationController::ShowBannerAt(BannerPosition position, bool collapsi
         _bannerMediation = collapsibleEnabled && backupMediation ? backupMediation.get() : adsMediation.get();
     if (!_bannerMediation) return;
     _bannerMediation->ShowBanner(position, collapsible);
-    _isBannerShowing = true;
-    _lastBannerPosition = position;
+    _display[BANNER].showing = true;
+    _display[BANNER].lastPosition = position;
 }
 
 void AdsMediationController::PushMrecAppearance(engine::GameObject* owner, BannerPosition position, bool show,
                                                 bool shouldShow) {
-    BannerAppearance a;
-    a.ownerObject = owner;
-    a.ownerKey = owner;
+    BannerAppearance a = Request(owner, show);
     a.position = position;
-    a.isShown = show;
-    _mrecStack.push_back(a);
-    _shouldShowMrec = shouldShow;
-    UpdateMrec();
+    Push(MREC, std::move(a), shouldShow);
 }
 
 void AdsMediationController::PushMrecAppearance(engine::GameObject* owner, PixelPosition custom, bool show,
                                                 bool shouldShow) {
-    BannerAppearance a;
-    a.ownerObject = owner;
-    a.ownerKey = owner;
+    BannerAppearance a = Request(owner, show);
     a.customPosition = custom;
-    a.isShown = show;
-    _mrecStack.push_back(a);
-    _shouldShowMrec = shouldShow;
-    UpdateMrec();
+    Push(MREC, std::move(a), shouldShow);
 }
 
 void AdsMediationController::PopMrecAppearance(engine::GameObject* owner, bool shouldShow) {
-    _shouldShowMrec = shouldShow;
-    PopFrom(_mrecStack, owner);
-    UpdateMrec();
+    Pop(MREC, owner, shouldShow);
 }
 
 void AdsMediationController::ClearMrecAppearance() {
-    _mrecStack.clear();
+    _display[MREC].stack.clear();
     UpdateMrec();
 }
 
 void AdsMediationController::UpdateMrec() {
     BaseAdsMediation* m = backupMediation ? backupMediation.get() : adsMediation.get();
     if (!m) return;
-    if (!_mrecStack.empty() && _mrecStack.back().isShown && _shouldShowMrec && HBTData::MrecEnabled()) {
-        const BannerAppearance& top = _mrecStack.back();
+    DisplayState& s = _display[MREC];
+    if (!s.stack.empty() && s.stack.back().isShown && s.shouldShow && HBTData::MrecEnabled()) {
+        const BannerAppearance& top = s.stack.back();
         m->ShowMrec(top.position, top.customPosition);
-        _isMrecShowing = true;
-        _lastMrecPosition = top.position;
+        s.showing = true;
+        s.lastPosition = top.position;
         return;
     }
     m->HideMrec();
-    _isMrecShowing = false;
+    s.showing = false;
 }
 
 void AdsMediationController::PushNativeOverlayAppearance(engine::GameObject* owner, BannerPosition position,
                                                          NativeOverlaySize size, engine::Color ctaBackground,
                                                          engine::Color ctaText, bool show) {
-    BannerAppearance a;
-    a.ownerObject = owner;
-    a.ownerKey = owner;
+    BannerAppearance a = Request(owner, show);
     a.position = position;
     a.size = size;
     a.ctaBackgroundColor = ctaBackground;
     a.ctaTextColor = ctaText;
-    a.isShown = show;
-    _nativeOverlayStack.push_back(a);
-    UpdateNativeOverlay();
+    Push(NATIVE_OVERLAY, std::move(a), std::nullopt);
 }
 
 void AdsMediationController::PopNativeOverlayAppearance(engine::GameObject* owner) {
-    PopFrom(_nativeOverlayStack, owner);
-    UpdateNativeOverlay();
+    Pop(NATIVE_OVERLAY, owner, std::nullopt);
 }
 
 void AdsMediationController::ClearNativeOverlayAppearance() {
-    _nativeOverlayStack.clear();
+    _display[NATIVE_OVERLAY].stack.clear();
     UpdateNativeOverlay();
 }
 
 void AdsMediationController::UpdateNativeOverlay() {
     if (!backupMediation) return;
-    if (!_nativeOverlayStack.empty() && _nativeOverlayStack.back().isShown && HBTData::NativeAdsEnabled()) {
-        const BannerAppearance& top = _nativeOverlayStack.back();
+    DisplayState& s = _display[NATIVE_OVERLAY];
+    if (!s.stack.empty() && s.stack.back().isShown && HBTData::NativeAdsEnabled()) {
+        const BannerAppearance& top = s.stack.back();
         backupMediation->ShowNativeOverlay(top.position, top.size, top.ctaBackgroundColor, top.ctaTextColor);
-        _isNativeOverlayShowing = true;
+        s.showing = true;
         return;
     }
     backupMediation->HideNativeOverlay();
-    _isNativeOverlayShowing = false;
+    s.showing = false;
 }
 
 }  // namespace sdk

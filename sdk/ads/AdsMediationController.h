@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -79,12 +80,12 @@ class AdsMediationController : public engine::Component {
     void PopNativeOverlayAppearance(engine::GameObject* owner);
     void ClearNativeOverlayAppearance();
 
-    bool IsBannerShowing() const { return _isBannerShowing; }
-    BannerPosition LastBannerPosition() const { return _lastBannerPosition; }
+    bool IsBannerShowing() const { return _display[BANNER].showing; }
+    BannerPosition LastBannerPosition() const { return _display[BANNER].lastPosition; }
     BaseAdsMediation* BannerMediation() const { return _bannerMediation; }
-    bool IsMrecShowing() const { return _isMrecShowing; }
-    BannerPosition LastMrecPosition() const { return _lastMrecPosition; }
-    bool IsNativeOverlayShowing() const { return _isNativeOverlayShowing; }
+    bool IsMrecShowing() const { return _display[MREC].showing; }
+    BannerPosition LastMrecPosition() const { return _display[MREC].lastPosition; }
+    bool IsNativeOverlayShowing() const { return _display[NATIVE_OVERLAY].showing; }
 
     BaseAdsMediation* Primary() const { return adsMediation.get(); }
     BaseAdsMediation* Backup() const { return backupMediation.get(); }
@@ -105,9 +106,17 @@ class AdsMediationController : public engine::Component {
     Event<int, int> OnBannerSizeChanged;  // width, height in pixels
     Event<int, int> OnMrecSizeChanged;
 
-    int InterstitialRetryAttempt() const { return _interstitialRetryAttempt; }
-    int RewardedRetryAttempt() const { return _rewardedRetryAttempt; }
-    int AoaRetryAttempt() const { return _aoaRetryAttempt; }
+    int InterstitialRetryAttempt() const { return _fullscreen[INTERSTITIAL].retryAttempt; }
+    int RewardedRetryAttempt() const { return _fullscreen[REWARDED].retryAttempt; }
+    int AoaRetryAttempt() const { return _fullscreen[APP_OPEN].retryAttempt; }
+
+    // The hub's timings.
+    static constexpr double RUNTIME_WAIT_SECONDS = 5;  // first loads wait at most this for the runtime ids
+    static constexpr float AVAILABILITY_CHECK_SECONDS = 45;  // how often unanswered loads are looked at
+    static constexpr int64_t STALE_REQUEST_SECONDS = 60;     // a load with no ad after this is asked again
+    static constexpr float REMOTE_CONFIG_WAIT_SECONDS = 3;  // app-open loads wait at most this for the config
+    static constexpr int64_t MEDIATION_BANNER_HOLD_MS =
+        7000;  // a fallen-back banner stays this long at least
 
     void Awake() override;
     void Start() override;
@@ -115,30 +124,63 @@ class AdsMediationController : public engine::Component {
     void OnDestroy() override;
 
   private:
-    void OnPrimaryEvent(const AdNetworkEvent& e);
-    void OnBackupEvent(const AdNetworkEvent& e);
+    // The full-screen formats, loaded ahead of need, and the display formats, shown on request.
+    enum Fullscreen : int { INTERSTITIAL, REWARDED, APP_OPEN, FULLSCREEN_COUNT };
+    enum Display : int { BANNER, MREC, NATIVE_OVERLAY, DISPLAY_COUNT };
+
+    struct FullscreenState {
+        bool initialized = false;
+        bool loading = false;        // a request to the mediation is out
+        bool backupLoading = false;  // a request to the second network is out
+        int retryAttempt = 0;
+        int64_t lastRequestSec = 0;
+        // The requester's answers while its ad is up (app-open ads ignore the flag).
+        std::function<void(bool)> finished;
+        std::function<void()> showFailed;
+    };
+    struct DisplayState {
+        std::vector<BannerAppearance> stack;  // the top request wins
+        bool shouldShow = false;
+        bool showing = false;
+        BannerPosition lastPosition = BannerPosition::Bottom;
+    };
+
+    static Fullscreen FormatOf(AdFormat f);
+    static bool Available(const BaseAdsMediation* m, Fullscreen f);
+    static const char* Name(Fullscreen f);
+    // The network to show from: the mediation when it has an ad, else the second one when allowed.
+    BaseAdsMediation* ShowSource(Fullscreen f) const;
+    bool IsAvailable(Fullscreen f) const;
+    std::string LoadedNetwork(Fullscreen f) const;
+    void Load(Fullscreen f);
+    void Show(Fullscreen f, const std::string& placement);
+    void Finish(Fullscreen f, bool result);
+    void FailToShow(Fullscreen f);
+
+    void OnAdEvent(const AdNetworkEvent& e, bool fromBackup);
     void OnFullscreenEvent(const AdNetworkEvent& e, bool fromBackup);
+    void OnAoaEvent(const AdNetworkEvent& e);
+    void OnBannerEvent(const AdNetworkEvent& e, bool fromBackup);
     void Dispatch(std::function<void()> fn);
-    void FinishInterstitial(bool shown);
     void FinishRewarded();
-    void FinishAoa();
-    void RetryLater(double seconds, void (AdsMediationController::*load)());
-    void LoadBackupFullscreen(int format);
+    void RetryLater(double seconds, Fullscreen f);
+    void LoadBackupFullscreen(Fullscreen f);
     static int64_t NowMs();
     AdNetwork* OverlayNetwork() const;
     bool RefuseWhileBusy(const char* format, const std::string& placement);
 
+    void Push(Display d, BannerAppearance a, std::optional<bool> shouldShow);
+    void Pop(Display d, engine::GameObject* owner, std::optional<bool> shouldShow);
+    void Update(Display d);
     void UpdateBanner();
     void ShowBannerAt(BannerPosition position, bool collapsible);
     void UpdateMrec();
     void UpdateNativeOverlay();
-    static void PopFrom(std::vector<BannerAppearance>& stack, engine::GameObject* owner);
 
-    engine::Routine WaitRuntimeThenLoadInterstitial();
-    engine::Routine WaitRuntimeThenLoadRewarded();
+    engine::Routine WaitRuntimeThenLoad(Fullscreen f);
     engine::Routine WaitRemoteConfigThenLoadAoa();
     engine::Routine AvailabilityCheck();
-    engine::Routine RetryRoutine(double seconds, void (AdsMediationController::*load)());
+    engine::Routine RetryRoutine(double seconds, Fullscreen f);
     engine::Routine FinishRewardedNextFrame();
 
     static inline AdsMediationController* s_instance = nullptr;
@@ -148,34 +190,17 @@ class AdsMediationController : public engine::Component {
     std::unique_ptr<BaseAdsMediation> adsMediation;
     std::unique_ptr<BaseAdsMediation> backupMediation;
 
-    std::function<void(bool)> _interstitialFinished;
-    std::function<void()> _rewardedShowFailed;
-    std::function<void(bool)> _rewardedFinished;
+    std::array<FullscreenState, FULLSCREEN_COUNT> _fullscreen;
+    std::array<DisplayState, DISPLAY_COUNT> _display;
     std::function<void()> _consentFinished;
-    std::function<void()> _aoaFinished;
     bool gotRewarded = false;
-
-    int _interstitialRetryAttempt = 0, _rewardedRetryAttempt = 0, _aoaRetryAttempt = 0;
     bool _lastAoaLoadFailed = false;
     std::string _loadedAoaNetwork = "none";
     std::thread::id mainThread;
 
-    std::vector<BannerAppearance> _bannerStack, _mrecStack, _nativeOverlayStack;
-    bool _shouldShowBanner = false, _shouldShowMrec = false;
     BaseAdsMediation* _bannerMediation = nullptr;
     int64_t _bannerLoadedAtMs = 0;
-    bool _isBannerShowing = false;
-    BannerPosition _lastBannerPosition = BannerPosition::Bottom;
-    bool _isMrecShowing = false;
-    BannerPosition _lastMrecPosition = BannerPosition::Bottom;
-    bool _isNativeOverlayShowing = false;
-
-    int64_t _lastInterstitialRequestSec = 0, _lastRewardedRequestSec = 0;
-    bool _interstitialLoading = false, _rewardedLoading = false;
-    bool _backupInterstitialLoading = false, _backupRewardedLoading = false;
-    bool _interstitialInitialized = false, _rewardedInitialized = false, _aoaInitialized = false;
-    bool _showingFromBackup = false;
-    bool _ownFullscreen = false;
+    bool _ownFullscreen = false;  // the SDK's own full-screen ad holds the slot
 };
 
 }  // namespace sdk

@@ -70,7 +70,7 @@ engine::GameObject* CrossPromotionFullscreen::Show(const std::string& placement,
     auto* closeImage = close->gameObject()->AddComponent<engine::Image>();
     closeImage->color = {0.25f, 0.27f, 0.35f, 1};
     closeImage->sprite = "round_button";
-    close->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([] { Close(); });
+    close->gameObject()->AddComponent<engine::Button>()->onClick.AddListener(close, [] { Close(); });
     Label(close, "X", 50, {1, 1, 1, 1});
 
     AdOverlayView::Notify(true, {FORMAT, NETWORK, "", placement});

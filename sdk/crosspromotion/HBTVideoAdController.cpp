@@ -1,5 +1,6 @@
 #include "sdk/crosspromotion/HBTVideoAdController.h"
 
+#include "engine/audio/AudioManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
@@ -40,7 +41,7 @@ void HBTVideoAdController::Awake() {
     if (!_videoImage) Build();
     if (_ctaButton) {
         engine::Ref<HBTVideoAdController> self(this);
-        _ctaButton->onClick.AddListener([self] {
+        _ctaButton->onClick.AddListener(this, [self] {
             if (HBTVideoAdController* c = self.Get()) c->OnCtaClick();
         });
     }
@@ -108,6 +109,9 @@ void HBTVideoAdController::Play(const std::string& file) {
 
 void HBTVideoAdController::Update() {
     if (!_videoLoaded) return;
+    // The promotion is the full-screen ad itself: its sound is not ducked, only switched off with
+    // the game's sound.
+    _videoPlayer.SetVolume(engine::AudioManager::SoundEnabled() ? 1.0f : 0.0f);
     engine::RenderSystem* render = engine::RenderSystem::Current();
     _videoPlayer.Update(engine::Time::unscaledTime(), render ? &render->Backend() : nullptr);
     if (_videoImage && _videoPlayer.Texture()) {

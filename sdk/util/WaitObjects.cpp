@@ -7,9 +7,4 @@ const engine::WaitForSecondsRealtime& WaitObjects::WaitForOneSecond() {
     return w;
 }
 
-const engine::WaitForSecondsRealtime& WaitObjects::WaitFor45Seconds() {
-    static const engine::WaitForSecondsRealtime w(45.0f);
-    return w;
-}
-
 }  // namespace sdk

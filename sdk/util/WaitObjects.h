@@ -7,7 +7,6 @@ namespace sdk {
 class WaitObjects {
   public:
     static const engine::WaitForSecondsRealtime& WaitForOneSecond();
-    static const engine::WaitForSecondsRealtime& WaitFor45Seconds();
 };
 
 }  // namespace sdk

@@ -39,8 +39,7 @@ TEST_F(StoredData, BoolKeysReadTrueOnlyForExactlyOne) {
 
 TEST_F(StoredData, CoinListenersHearOnlyChangesButTheTotalIsReportedEveryTime) {
     int calls = 0;
-    int owner = 0;
-    GameData::RegisterResourceListener(kit::ResourceType::Money, &owner, [&] { ++calls; });
+    engine::Subscription listener = GameData::RegisterResourceListener(kit::ResourceType::Money, [&] { ++calls; });
     GameData::SetMoney(90);
     GameData::SetMoney(90);
     EXPECT_EQ(calls, 1);
@@ -48,7 +47,7 @@ TEST_F(StoredData, CoinListenersHearOnlyChangesButTheTotalIsReportedEveryTime) {
     for (auto& p : analytics.properties) reported += p.first == "total_money" && p.second == "90";
     EXPECT_EQ(reported, 2);
     EXPECT_EQ(PlayerPrefs::GetInt("Resource_Money", 0), 90);
-    GameData::RemoveResourceListener(kit::ResourceType::Money, &owner);
+    listener.Reset();
     GameData::SetMoney(100);
     EXPECT_EQ(calls, 1);
 }

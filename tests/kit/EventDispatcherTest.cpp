@@ -24,6 +24,15 @@ struct Listener : engine::Component {
         g_calls.push_back(id + ".adds");
         EventDispatcherExtension::RegisterListener(this, EventID::PlayGame, &Listener::OnB);
     }
+    engine::Subscription later;
+    void EndsLater(const EventParam&) {
+        g_calls.push_back(id + ".ends-later");
+        later.Reset();
+    }
+    bool whileEnabled = false;
+    void OnEnable() override {
+        if (whileEnabled) EventDispatcherExtension::ListenWhileEnabled(this, EventID::WinGame, &Listener::OnB);
+    }
     void PostsNested(const EventParam&) {
         g_calls.push_back(id + ".outer");
         EventDispatcherExtension::PostEvent(this, EventID::EnemyDead);
@@ -45,48 +54,52 @@ TEST_F(Bus, DeliversInRegistrationOrderAndDuplicatesTwice) {
     auto* b = Make("b");
     EventDispatcherExtension::RegisterListener(a, EventID::PlayerDied, &Listener::OnA);
     EventDispatcherExtension::RegisterListener(b, EventID::PlayerDied, &Listener::OnA);
-    EventDispatcherExtension::RegisterListener(a, EventID::PlayerDied, &Listener::OnA);
+    engine::Subscription again = EventDispatcherExtension::Subscribe(a, EventID::PlayerDied, &Listener::OnA);
     EventDispatcherExtension::PostEvent(a, EventID::PlayerDied, std::string("Sword"));
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.A(Sword)", "b.A(Sword)", "a.A(Sword)"}));
     g_calls.clear();
-    EventDispatcherExtension::RemoveListener(a, EventID::PlayerDied, &Listener::OnA);
+    again.Reset();
     EventDispatcherExtension::PostEvent(a, EventID::PlayerDied, std::string("Gun"));
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.A(Gun)", "b.A(Gun)"})) << "the last equal pair goes";
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.A(Gun)", "b.A(Gun)"})) << "only the handle's listener goes";
 }
 
-TEST_F(Bus, RemovalMatchesReceiverAndHandler) {
+TEST_F(Bus, AListenerEndsWithItsComponentAndAWhileEnabledOneAtDisable) {
     auto* a = Make("a");
     auto* b = Make("b");
-    EventDispatcherExtension::RegisterListener(a, EventID::PlayGame, &Listener::OnA);
+    b->whileEnabled = true;
+    b->OnEnable();
     EventDispatcherExtension::RegisterListener(a, EventID::PlayGame, &Listener::OnB);
-    EventDispatcherExtension::RemoveListener(b, EventID::PlayGame, &Listener::OnA);  // other receiver
-    EventDispatcherExtension::RemoveListener(a, EventID::EndGame, &Listener::OnA);   // other event
-    EventDispatcherExtension::RemoveListener(a, EventID::PlayGame, &Listener::OnA);
-    EventDispatcherExtension::PostEvent(a, EventID::PlayGame);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.B"}));
-}
-
-TEST_F(Bus, EmptyListIsDroppedOnPostAndRegistrationWorksAfterwards) {
-    auto* a = Make("a");
+    EventDispatcherExtension::RegisterListener(b, EventID::PlayGame, &Listener::OnB);
+    engine::Destroy(a->gameObject());
+    t.Frames(1);
+    EventDispatcherExtension::PostEvent(b, EventID::PlayGame);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"b.B"}));
     auto* bus = EventDispatcher::Instance();
-    EventDispatcherExtension::PostEvent(a, EventID::PlayGame);  // nobody registered: nothing
-    EventDispatcherExtension::RegisterListener(a, EventID::EndGame, &Listener::OnB);
-    EventDispatcherExtension::RemoveListener(a, EventID::EndGame, &Listener::OnB);
-    EXPECT_TRUE(bus->HasKey(EventID::EndGame)) << "an emptied list stays until the next post";
-    EventDispatcherExtension::PostEvent(a, EventID::EndGame);
-    EXPECT_FALSE(bus->HasKey(EventID::EndGame));
-    EventDispatcherExtension::RegisterListener(a, EventID::EndGame, &Listener::OnB);
-    EventDispatcherExtension::PostEvent(a, EventID::EndGame);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.B"}));
+    EXPECT_EQ(bus->ListenerCount(EventID::PlayGame), 1u);
+    EXPECT_EQ(bus->ListenerCount(EventID::WinGame), 1u);
+    b->SetEnabled(false);
+    EXPECT_EQ(bus->ListenerCount(EventID::WinGame), 0u);
+    EXPECT_EQ(bus->ListenerCount(EventID::PlayGame), 1u) << "a plain listener stays while disabled";
+    b->SetEnabled(true);
+    EXPECT_EQ(bus->ListenerCount(EventID::WinGame), 1u);
 }
 
-TEST_F(Bus, HandlerChangesCountFromTheNextPostAndNestedPostsRunInside) {
+TEST_F(Bus, AdditionsCountFromTheNextPostRemovalsAtOnceAndNestedPostsRunInside) {
     auto* a = Make("a");
-    EventDispatcherExtension::RegisterListener(a, EventID::PlayGame, &Listener::AddsAnother);
-    EventDispatcherExtension::PostEvent(a, EventID::PlayGame);
-    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.adds"}));
+    auto* b = Make("b");
+    {
+        engine::Subscription adds = EventDispatcherExtension::Subscribe(a, EventID::PlayGame, &Listener::AddsAnother);
+        EventDispatcherExtension::PostEvent(a, EventID::PlayGame);
+        EXPECT_EQ(g_calls, (std::vector<std::string>{"a.adds"}));
+    }
     g_calls.clear();
-    EventDispatcherExtension::RemoveListener(a, EventID::PlayGame, &Listener::AddsAnother);
+
+    EventDispatcherExtension::RegisterListener(a, EventID::PlayerRevive, &Listener::EndsLater);
+    b->later = EventDispatcherExtension::Subscribe(b, EventID::PlayerRevive, &Listener::OnB);
+    a->later = std::move(b->later);
+    EventDispatcherExtension::PostEvent(a, EventID::PlayerRevive);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"a.ends-later"})) << "removed during the post, not called";
+    g_calls.clear();
 
     EventDispatcherExtension::RegisterListener(a, EventID::EndGame, &Listener::PostsNested);
     EventDispatcherExtension::RegisterListener(a, EventID::EnemyDead, &Listener::OnB);
@@ -94,10 +107,10 @@ TEST_F(Bus, HandlerChangesCountFromTheNextPostAndNestedPostsRunInside) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"a.outer", "a.B", "a.outer-after"}));
 }
 
-TEST_F(Bus, RemovalBeforeTheBusExistsCreatesItAndASecondBusRemovesItself) {
+TEST_F(Bus, RegisteringBeforeTheBusExistsCreatesItAndASecondBusRemovesItself) {
     EXPECT_FALSE(EventDispatcher::HasInstance());
     auto* a = Make("a");
-    EventDispatcherExtension::RemoveListener(a, EventID::PlayGame, &Listener::OnA);
+    EventDispatcherExtension::RegisterListener(a, EventID::PlayGame, &Listener::OnA);
     ASSERT_TRUE(EventDispatcher::HasInstance());
     EventDispatcher* first = EventDispatcher::Instance();
     EXPECT_EQ(first->gameObject()->name, "Singleton - EventDispatcher");
@@ -106,4 +119,5 @@ TEST_F(Bus, RemovalBeforeTheBusExistsCreatesItAndASecondBusRemovesItself) {
     t.Frames(1);
     EXPECT_FALSE(second);
     EXPECT_EQ(EventDispatcher::Instance(), first);
+    EXPECT_EQ(first->ListenerCount(EventID::PlayGame), 1u);
 }

@@ -77,7 +77,8 @@ TEST_F(CloudServicesTest, DefaultsUntilFetchedThenFetchedValues) {
     EXPECT_EQ(Cloud().GetRCLongValue("hbt_interstitial_interval_in_seconds"), 15);
     EXPECT_TRUE(Cloud().GetRCBoolValue("mrec_enabled"));
     std::vector<bool> told;
-    Cloud().OnRemoteConfigFetchCompleted.AddListener([&](bool ok) { told.push_back(ok); });
+    engine::Subscription hearing =
+        Cloud().OnRemoteConfigFetchCompleted.AddListener([&](bool ok) { told.push_back(ok); });
     ASSERT_TRUE(PumpUntil([&] { return Cloud().IsRemoteConfigFetched(); }));
     EXPECT_EQ(told, (std::vector<bool>{true}));
     EXPECT_EQ(Cloud().GetRCLongValue("hbt_interstitial_interval_in_seconds"), 30);
@@ -142,6 +143,7 @@ TEST_F(CloudServicesTest, FailedFetchKeepsDefaultsAndReportsTheError) {
         FetchFrom(c.url);
         StartLocal();
         std::vector<bool> told;
+        engine::Subscription hearing =
         Cloud().OnRemoteConfigFetchCompleted.AddListener([&](bool ok) { told.push_back(ok); });
         Cloud().InitializeRemoteConfig({});
         ASSERT_TRUE(PumpUntil([&] { return Cloud().IsRemoteConfigFetchError(); })) << c.name;
@@ -172,10 +174,10 @@ TEST_F(CloudServicesTest, FetchedValuesAreCachedForTenMinutes) {
     for (const Step& s : steps) {
         AdvanceClockSeconds(s.advance);
         int done = 0;
-        int id = Cloud().OnRemoteConfigFetchCompleted.AddListener([&](bool) { ++done; });
+        engine::Subscription hearing = Cloud().OnRemoteConfigFetchCompleted.AddListener([&](bool) { ++done; });
         Cloud().FetchRemoteConfig();
         ASSERT_TRUE(PumpUntil([&] { return done == 1; }));
-        Cloud().OnRemoteConfigFetchCompleted.RemoveListener(id);
+        hearing.Reset();
         EXPECT_EQ(server.Count("/rc"), s.requests) << s.advance;
         EXPECT_EQ(Cloud().GetRCLongValue("v"), s.value) << s.advance;
     }

@@ -43,15 +43,15 @@ class ShowControllersTest : public AdsTest {
         inter = go->AddComponent<RecordingInterstitial>();
         inter->log = &log;
         inter->_showAdBreakPanel = false;
-        inter->_onFinished.AddListener([this] { log.push_back("finished"); });
+        inter->_onFinished.AddListener(inter, [this] { log.push_back("finished"); });
         rewarded = go->AddComponent<RecordingRewarded>();
         rewarded->log = &log;
-        rewarded->_onRewardedAdsNotAvailable.AddListener([this] { log.push_back("not_available"); });
-        rewarded->_onRewardedAdsStart.AddListener([this] { log.push_back("start"); });
-        rewarded->_onRewardedAdsClosed.AddListener(
+        rewarded->_onRewardedAdsNotAvailable.AddListener(rewarded, [this] { log.push_back("not_available"); });
+        rewarded->_onRewardedAdsStart.AddListener(rewarded, [this] { log.push_back("start"); });
+        rewarded->_onRewardedAdsClosed.AddListener(rewarded, 
             [this](bool r) { log.push_back(r ? "closed:1" : "closed:0"); });
         aoa = go->AddComponent<Aoa>();
-        aoa->_onAdClosed.AddListener([this] { log.push_back("aoa_closed"); });
+        aoa->_onAdClosed.AddListener(aoa, [this] { log.push_back("aoa_closed"); });
     }
     // Shows one interstitial to the end; returns whether the network was asked to show.
     bool ShowInterstitialToEnd() {

@@ -100,7 +100,7 @@ TEST_F(StoreAndAttributionTest, NewerRemoteVersionRequestsAnUpdate) {
     // No address: the built-in latest version is the app's own, so nothing to update.
     auto* first = engine::GameObject::Create("u1")->AddComponent<InAppUpdateController>();
     int notUpdated = 0;
-    first->OnAppNotUpdated.AddListener([&] { ++notUpdated; });
+    first->OnAppNotUpdated.AddListener(first, [&] { ++notUpdated; });
     rt.Frames(3);
     EXPECT_EQ(updateRequests, 0);
     EXPECT_EQ(notUpdated, 1);
@@ -121,7 +121,7 @@ TEST_F(StoreAndAttributionTest, NewerRemoteVersionRequestsAnUpdate) {
         if (l == engine::LogLevel::Error) errors.emplace_back(m);
     });
     auto* second = engine::GameObject::Create("u2")->AddComponent<InAppUpdateController>();
-    second->OnAppNotUpdated.AddListener([&] { ++notUpdated; });
+    second->OnAppNotUpdated.AddListener(second, [&] { ++notUpdated; });
     ASSERT_TRUE(PumpUntil([&] { return notUpdated == 2; }));
     engine::Log::RemoveSink(sink);
     EXPECT_EQ(updateRequests, 1);

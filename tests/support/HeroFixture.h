@@ -66,7 +66,7 @@ class HeroFixture : public GameFixture {
         hero->AddComponent<engine::CircleCollider>()->SetRadius(0.4f);
         heroHealth = hero->AddComponent<game::HealthController>();
         heroState = hero->AddComponent<HeroStandIn>();
-        heroHealth->OnTakeDamage.AddListener(
+        heroHealth->OnTakeDamage.AddListener(heroHealth, 
             [this](engine::Vec3 p, engine::Vec3 f, int h, std::string_view c) {
                 heroHits.push_back({p, f, h, std::string(c), engine::Time::time()});
             });

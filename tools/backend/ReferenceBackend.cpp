@@ -2,10 +2,12 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -56,6 +58,37 @@ std::string ReadText(const std::string& path) {
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// The file under `root` a /play/ request names, or empty when it names none: no "..", no hidden
+// names, no backslashes or NULs, and the resolved file (links followed) must lie inside the root.
+std::string SiteFile(const std::string& root, const std::string& relative) {
+    namespace fs = std::filesystem;
+    std::string rel = relative.empty() ? "index.html" : relative;
+    if (rel.find('\\') != std::string::npos || rel.find('\0') != std::string::npos) return {};
+    size_t start = 0;
+    while (start <= rel.size()) {
+        const size_t end = std::min(rel.find('/', start), rel.size());
+        const std::string part = rel.substr(start, end - start);
+        if (part.empty() || part[0] == '.') return {};
+        start = end + 1;
+    }
+    std::error_code ec;
+    const fs::path base = fs::canonical(root, ec);
+    if (ec) return {};
+    const fs::path file = fs::canonical(base / rel, ec);
+    if (ec || !fs::is_regular_file(file, ec)) return {};
+    const auto [b, f] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
+    if (b != base.end()) return {};
+    return file.string();
+}
+
+const char* SiteType(const std::string& path) {
+    if (path.ends_with(".html")) return "text/html; charset=utf-8";
+    if (path.ends_with(".js")) return "text/javascript; charset=utf-8";
+    if (path.ends_with(".wasm")) return "application/wasm";
+    if (path.ends_with(".json")) return "application/json";
+    return "application/octet-stream";
 }
 
 void Reply(httplib::Response& res, int status, const json& body) {
@@ -207,6 +240,23 @@ struct ReferenceBackend::Impl {
                 res.set_header("Cache-Control", "no-store");
                 res.set_header("Content-Security-Policy", "default-src 'self'; img-src 'self' data:");
                 res.set_content(text, type);
+            });
+        }
+        // The web build beside the services: its page asks them from the same origin.
+        if (!options.siteDir.empty()) {
+            server.Get("/play", [](const httplib::Request&, httplib::Response& res) {
+                res.status = 302;
+                res.set_header("Location", "/play/");
+            });
+            server.Get(R"(/play/(.*))", [this](const httplib::Request& req, httplib::Response& res) {
+                const std::string file = SiteFile(options.siteDir, req.matches[1]);
+                if (file.empty()) return Reply(res, 404, {{"error", "no such file in the web build"}});
+                std::string body = ReadText(file);
+                // Cross-origin isolation lets a threaded build share memory; harmless for the other.
+                res.set_header("Cross-Origin-Opener-Policy", "same-origin");
+                res.set_header("Cross-Origin-Embedder-Policy", "require-corp");
+                res.set_header("Cache-Control", "no-store");
+                res.set_content(std::move(body), SiteType(file));
             });
         }
         auto api = [this](const char* path, auto handler) {

@@ -18,6 +18,7 @@ struct SdkRoutes;
 //   GET  /worldtime         -> {"datetime": "<now, ISO-8601>"}
 //   GET  /cross-promotion   -> []
 //   GET  /console           -> the console page; /console/api/* behind the console token
+//   GET  /play/…            -> the web build's files (Options::siteDir), when one is named
 // and the SDK's own paths (SdkRoutes). Listens on 127.0.0.1 only.
 class ReferenceBackend {
   public:
@@ -31,6 +32,9 @@ class ReferenceBackend {
         std::map<std::string, std::string> knownConfigKeys;
         std::string levelsDir;          // level files, for the console's level drawings
         size_t maxBodyBytes = 1 << 20;  // larger requests are refused with 413
+        // The web build's folder (build/web), served under /play/ with the headers it needs;
+        // empty: not served. Only files inside the folder are ever read.
+        std::string siteDir;
     };
 
     ReferenceBackend();

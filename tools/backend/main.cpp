@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
                    "JSON settings: {\"consoleToken\": \"…\"} (or WEBLINE_CONSOLE_TOKEN)")
         ->check(CLI::ExistingFile);
     cli.add_option("--max-body", o.maxBodyBytes, "largest request body taken, in bytes");
+    cli.add_option("--site", o.siteDir, "the web build's folder (build/web), served at /play/")
+        ->check(CLI::ExistingDirectory);
 
     tools::DemoOptions demo;
     CLI::App* demoCmd = cli.add_subcommand("demo", "post simulated players to a running backend");
@@ -130,6 +132,7 @@ int main(int argc, char** argv) {
     std::printf("webline-backend listening on %s (events in %s; console %s)\n", backend.Url("").c_str(),
                 backend.StorageDescription().c_str(),
                 o.consoleToken.empty() ? "off: no token set" : (backend.Url("/console")).c_str());
+    if (!o.siteDir.empty()) std::printf("webline-backend: the web build at %s\n", backend.Url("/play/").c_str());
     std::fflush(stdout);
     std::signal(SIGINT, [](int) { g_stop = 1; });
     std::signal(SIGTERM, [](int) { g_stop = 1; });

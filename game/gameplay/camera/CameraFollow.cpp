@@ -6,6 +6,7 @@
 #include "engine/input/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/PoseProvider.h"
 #include "game/gameplay/common/HeroState.h"
 #include "kit/events/EventDispatcher.h"
 #include "kit/helpers/GameHelper.h"
@@ -42,14 +43,9 @@ void CameraFollow::Awake() {
 }
 
 void CameraFollow::OnEnable() {
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayerRevive, &CameraFollow::OnPlayerRevive);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayerRevive, &CameraFollow::OnPlayerRevive);
 }
 
-void CameraFollow::OnDisable() {
-    // At teardown the bus may be gone already; asking for it would build a new one.
-    if (!kit::EventDispatcher::HasInstance()) return;
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayerRevive, &CameraFollow::OnPlayerRevive);
-}
 
 void CameraFollow::OnDestroy() {
     if (s_instance.Get() == this) s_instance.Reset();
@@ -91,7 +87,8 @@ void CameraFollow::SetRange(engine::Vec3 minPos, engine::Vec3 maxPos) {
 void CameraFollow::LateUpdate() {
     engine::Transform* target = Target();
     if (!isFollow || !target) return;
-    float desired = target->position().y + offset.y;
+    // The hero as drawn (between physics steps), so the view glides in slow motion too.
+    float desired = engine::PoseProvider::DrawnPosition(*target).y + offset.y;
     // The lower bound first: a level shorter than the screen sits on its upper limit.
     if (desired < minValues.y) desired = minValues.y;
     if (desired > maxValues.y) desired = maxValues.y;

@@ -55,7 +55,6 @@ class CameraFollow : public engine::Component {
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
     void LateUpdate() override;
     void OnDestroy() override;
 

@@ -31,11 +31,10 @@ void ScreenShake::Shake(float amplitude, float seconds) {
 
 void ScreenShake::OnEnable() {
     s_live = this;
-    EventDispatcherExtension::RegisterListener(this, EventID::EnemyDead, &ScreenShake::OnEnemyDead);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::EnemyDead, &ScreenShake::OnEnemyDead);
 }
 
 void ScreenShake::OnDisable() {
-    EventDispatcherExtension::RemoveListener(this, EventID::EnemyDead, &ScreenShake::OnEnemyDead);
     if (s_live.Get() == this) s_live.Reset();
     if (auto* cam = GetComponent<engine::Camera>()) cam->viewOffset = {};
 }

@@ -22,27 +22,18 @@ using kit::EventID;
 void BaseEnemy::OnEnable() {
     if (!healthController) healthController = GetComponent<HealthController>();
     if (HealthController* hc = healthController.Get()) {
-        healthListener_ =
-            hc->OnTakeDamage.AddListener([this](engine::Vec3 p, engine::Vec3 f, int h, std::string_view e) {
+        OwnWhileEnabled(hc->OnTakeDamage.AddListener([this](engine::Vec3 p, engine::Vec3 f, int h, std::string_view e) {
                 OnHealthChanged(p, f, h, e);
-            });
-        listenedHealth_ = hc;
+            }));
     }
     SetCanAttack(IsWakeUp);
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayerDied, &BaseEnemy::OnPlayerDied);
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayerRevive, &BaseEnemy::OnPlayerRevive);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayerDied, &BaseEnemy::OnPlayerDied);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayerRevive, &BaseEnemy::OnPlayerRevive);
 }
 
 void BaseEnemy::OnDisable() {
-    if (HealthController* hc = listenedHealth_.Get()) hc->OnTakeDamage.RemoveListener(healthListener_);
-    listenedHealth_.Reset();
-    healthListener_ = 0;
     isPlayerInAreaAttack = false;
     SetCanAttack(false);
-    if (kit::EventDispatcher::HasInstance()) {
-        EventDispatcherExtension::RemoveListener(this, EventID::PlayerDied, &BaseEnemy::OnPlayerDied);
-        EventDispatcherExtension::RemoveListener(this, EventID::PlayerRevive, &BaseEnemy::OnPlayerRevive);
-    }
 }
 
 void BaseEnemy::OnHealthChanged(engine::Vec3 hitPoint, engine::Vec3 hitForce, int currentHealth,

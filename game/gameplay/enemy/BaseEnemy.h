@@ -72,8 +72,6 @@ class BaseEnemy : public engine::Component {
 
   private:
     static inline DeathObserver s_deathObserver = nullptr;
-    int healthListener_ = 0;
-    engine::Ref<HealthController> listenedHealth_;
 };
 
 }  // namespace game

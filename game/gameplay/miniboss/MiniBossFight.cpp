@@ -37,25 +37,12 @@ void MiniBossFight::Start() {
 void MiniBossFight::OnEnable() {
     BaseMiniBoss::OnEnable();
     if (Detect* area = attackArea.Get()) {
-        enterId_ = area->OnTargetDetected.AddListener([this] { OnEnterArea(); });
-        leaveId_ = area->OnTargetNotDetected.AddListener([this] { OnLeaveArea(); });
-        listenedArea_ = area;
+        OwnWhileEnabled(area->OnTargetDetected.AddListener([this] { OnEnterArea(); }));
+        OwnWhileEnabled(area->OnTargetNotDetected.AddListener([this] { OnLeaveArea(); }));
     }
     if (EnemyAnimController* anim = animController.Get()) {
-        takeDamageId_ = anim->OnTakeDamage.AddListener([this] { TakeDamage(); });
-        listenedAnim_ = anim;
+        OwnWhileEnabled(anim->OnTakeDamage.AddListener([this] { TakeDamage(); }));
     }
-}
-
-void MiniBossFight::OnDisable() {
-    BaseMiniBoss::OnDisable();
-    if (Detect* area = listenedArea_.Get()) {
-        area->OnTargetDetected.RemoveListener(enterId_);
-        area->OnTargetNotDetected.RemoveListener(leaveId_);
-    }
-    if (EnemyAnimController* anim = listenedAnim_.Get()) anim->OnTakeDamage.RemoveListener(takeDamageId_);
-    listenedArea_.Reset();
-    listenedAnim_.Reset();
 }
 
 void MiniBossFight::Fade(const char* clip) {

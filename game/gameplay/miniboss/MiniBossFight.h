@@ -59,7 +59,6 @@ class MiniBossFight : public BaseMiniBoss {
     void Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) override;
     // Listens to the attack area's entry and exit and to the attack clip's strike moment.
     void OnEnable() override;
-    void OnDisable() override;
     // The strike moment of the attack clip.
     virtual void TakeDamage() {}
     void LookPlayer();
@@ -110,9 +109,6 @@ class MiniBossFight : public BaseMiniBoss {
     engine::RoutineHandle ikRoutine_;  // the Goblin's aim blend; the others only ever stop it
 
   private:
-    int enterId_ = 0, leaveId_ = 0, takeDamageId_ = 0;
-    engine::Ref<Detect> listenedArea_;
-    engine::Ref<EnemyAnimController> listenedAnim_;
 };
 
 }  // namespace game

@@ -24,16 +24,9 @@ void Venom::OnEnable() {
     MiniBossFight::OnEnable();
     if (Detect* area = hitArea.Get()) {
         // Leaving the blast does nothing, so only the entry is listened to.
-        blastId_ = area->OnTargetDetected.AddListener([this] { OnBlastHit(); });
-        listenedHitArea_ = area;
+        OwnWhileEnabled(area->OnTargetDetected.AddListener([this] { OnBlastHit(); }));
         area->SetEnabled(false);
     }
-}
-
-void Venom::OnDisable() {
-    MiniBossFight::OnDisable();
-    if (Detect* area = listenedHitArea_.Get()) area->OnTargetDetected.RemoveListener(blastId_);
-    listenedHitArea_.Reset();
 }
 
 void Venom::OnEnterArea() {

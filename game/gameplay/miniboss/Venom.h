@@ -26,7 +26,6 @@ class Venom : public MiniBossFight {
     }
 
     void OnEnable() override;
-    void OnDisable() override;
 
   protected:
     engine::Transform* Figure() const override;
@@ -39,8 +38,6 @@ class Venom : public MiniBossFight {
     void OnBlastHit();
     engine::Routine AttackSequence() override;
 
-    int blastId_ = 0;
-    engine::Ref<Detect> listenedHitArea_;
 };
 
 }  // namespace game

@@ -14,17 +14,8 @@ namespace game {
 void Door::OnEnable() {
     Switch* sw = switchDoor.Get();
     if (!sw) return;
-    _subscribed = sw;
-    _onId = sw->OnSwitchOn.AddListener([this] { Open(); });
-    _offId = sw->OnSwitchOff.AddListener([this] { Close(); });
-}
-
-void Door::OnDisable() {
-    if (Switch* sw = _subscribed.Get()) {
-        sw->OnSwitchOn.RemoveListener(_onId);
-        sw->OnSwitchOff.RemoveListener(_offId);
-    }
-    _subscribed.Reset();
+    OwnWhileEnabled(sw->OnSwitchOn.AddListener([this] { Open(); }));
+    OwnWhileEnabled(sw->OnSwitchOff.AddListener([this] { Close(); }));
 }
 
 // A finished sequence counts as gone: otherwise a door that once closed fully could never close

@@ -21,7 +21,6 @@ class Door : public engine::Component {
     bool IsClosing() const { return _closing.Running(); }
 
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     engine::Routine Opening();
@@ -30,8 +29,6 @@ class Door : public engine::Component {
     void SetColliders(bool on);
 
     engine::RoutineHandle _opening, _closing;
-    engine::Ref<Switch> _subscribed;
-    int _onId = 0, _offId = 0;
 };
 
 }  // namespace game

@@ -17,15 +17,10 @@ using kit::EventDispatcherExtension;
 using kit::EventID;
 
 void Laser::OnEnable() {
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayGame, &Laser::OnPlayGame);
-    EventDispatcherExtension::RegisterListener(this, EventID::EndGame, &Laser::OnEndGame);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayGame, &Laser::OnPlayGame);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::EndGame, &Laser::OnEndGame);
 }
 
-void Laser::OnDisable() {
-    if (!kit::EventDispatcher::HasInstance()) return;
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayGame, &Laser::OnPlayGame);
-    EventDispatcherExtension::RemoveListener(this, EventID::EndGame, &Laser::OnEndGame);
-}
 
 void Laser::Update() {
     engine::LineRenderer* line = lineRenderer.Get();

@@ -28,7 +28,6 @@ class Laser : public engine::Component {
     bool isEndGame = false;
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
 
   private:

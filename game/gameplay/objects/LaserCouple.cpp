@@ -27,15 +27,10 @@ void LaserCouple::OnEnable() {
     }
     SetState(LaserState::Green);
     lastTimeChangeState = static_cast<float>(engine::Time::time());
-    kit::EventDispatcherExtension::RegisterListener(this, kit::EventID::PlayGame, &LaserCouple::OnPlayGame);
-    kit::EventDispatcherExtension::RegisterListener(this, kit::EventID::EndGame, &LaserCouple::OnEndGame);
+    kit::EventDispatcherExtension::ListenWhileEnabled(this, kit::EventID::PlayGame, &LaserCouple::OnPlayGame);
+    kit::EventDispatcherExtension::ListenWhileEnabled(this, kit::EventID::EndGame, &LaserCouple::OnEndGame);
 }
 
-void LaserCouple::OnDisable() {
-    if (!kit::EventDispatcher::HasInstance()) return;
-    kit::EventDispatcherExtension::RemoveListener(this, kit::EventID::PlayGame, &LaserCouple::OnPlayGame);
-    kit::EventDispatcherExtension::RemoveListener(this, kit::EventID::EndGame, &LaserCouple::OnEndGame);
-}
 
 void LaserCouple::Start() {
     engine::LineRenderer* line = lineRenderer.Get();

@@ -46,7 +46,6 @@ class LaserCouple : public engine::Component {
     void SetState(LaserState newState);
 
     void OnEnable() override;
-    void OnDisable() override;
     void Start() override;
     void Update() override;
 

@@ -23,15 +23,13 @@ void Spike::Awake() {
 }
 
 void Spike::OnEnable() {
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayGame, &Spike::OnPlayGame);
-    EventDispatcherExtension::RegisterListener(this, EventID::EndGame, &Spike::OnEndGame);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayGame, &Spike::OnPlayGame);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::EndGame, &Spike::OnEndGame);
 }
 
 void Spike::OnDisable() {
     touching.clear();
     if (!kit::EventDispatcher::HasInstance()) return;
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayGame, &Spike::OnPlayGame);
-    EventDispatcherExtension::RemoveListener(this, EventID::EndGame, &Spike::OnEndGame);
 }
 
 void Spike::OnPlayGame(const kit::EventParam&) {

@@ -8,13 +8,9 @@ using kit::EventDispatcherExtension;
 using kit::EventID;
 
 void StartOnPlay::OnEnable() {
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayGame, &StartOnPlay::OnPlayGame);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayGame, &StartOnPlay::OnPlayGame);
 }
 
-void StartOnPlay::OnDisable() {
-    if (!kit::EventDispatcher::HasInstance()) return;
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayGame, &StartOnPlay::OnPlayGame);
-}
 
 void StartOnPlay::OnPlayGame(const kit::EventParam&) {
     if (engine::Component* c = target.Get()) c->SetEnabled(true);

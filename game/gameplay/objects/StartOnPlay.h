@@ -11,7 +11,6 @@ class StartOnPlay : public engine::Component {
     engine::Ref<engine::Component> target;
 
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     void OnPlayGame(const kit::EventParam&);

@@ -22,15 +22,10 @@ using kit::EventID;
 void ThrownWeapon::OnEnable() {
     // A weapon switched on (re-armed) after the end has missed the event: the play record knows.
     isLevelOver = GameController::IsLevelOver();
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayGame, &ThrownWeapon::OnPlayGame);
-    EventDispatcherExtension::RegisterListener(this, EventID::EndGame, &ThrownWeapon::OnEndGame);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayGame, &ThrownWeapon::OnPlayGame);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::EndGame, &ThrownWeapon::OnEndGame);
 }
 
-void ThrownWeapon::OnDisable() {
-    if (!kit::EventDispatcher::HasInstance()) return;
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayGame, &ThrownWeapon::OnPlayGame);
-    EventDispatcherExtension::RemoveListener(this, EventID::EndGame, &ThrownWeapon::OnEndGame);
-}
 
 void ThrownWeapon::SetTrail(bool on) {
     if (engine::GameObject* t = trail.Get()) t->SetActive(on);

@@ -48,7 +48,6 @@ class ThrownWeapon : public engine::Component {
     bool IsLevelOver() const { return isLevelOver; }
 
     void OnEnable() override;
-    void OnDisable() override;
     void Update() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
     void OnTriggerEnter(engine::Collider* other) override;

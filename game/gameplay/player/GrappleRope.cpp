@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/PoseProvider.h"
 #include "game/common/Tag.h"
 
 namespace game {
@@ -72,8 +73,9 @@ engine::Collider* GrappleRope::HitCollider() const {
     return collider.Get();
 }
 
+// The hand as drawn: the line leaves the hero where the picture shows it, between physics steps too.
 Vec3 GrappleRope::StartPos() const {
-    return startObject ? startRope->position() : Vec3::Zero();
+    return startObject ? engine::PoseProvider::DrawnPosition(*startRope) : Vec3::Zero();
 }
 Vec3 GrappleRope::EndPos() const {
     return _endObject ? endRope->position() : Vec3::Zero();

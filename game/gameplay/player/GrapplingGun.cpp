@@ -34,16 +34,9 @@ Vec3 ToVec3(engine::Vec2 v) {
 
 void GrapplingGun::OnEnable() {
     if (grappleRope)
-        _tensionedId =
-            grappleRope->OnTensioned.AddListener([this](engine::Collider* c) { OnRopeTensioned(c); });
-    EventDispatcherExtension::RegisterListener(this, EventID::UseBoosterSpeed,
+        OwnWhileEnabled(grappleRope->OnTensioned.AddListener([this](engine::Collider* c) { OnRopeTensioned(c); }));
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::UseBoosterSpeed,
                                                &GrapplingGun::OnUseBoosterSpeed);
-}
-
-void GrapplingGun::OnDisable() {
-    if (grappleRope) grappleRope->OnTensioned.RemoveListener(_tensionedId);
-    EventDispatcherExtension::RemoveListener(this, EventID::UseBoosterSpeed,
-                                             &GrapplingGun::OnUseBoosterSpeed);
 }
 
 bool GrapplingGun::CastSurfaceRay(engine::Vec2 origin, engine::Vec2 direction, engine::RaycastHit& hit,
@@ -103,12 +96,12 @@ void GrapplingGun::Classify(engine::Collider* c) {
         if (auto* box = go->GetComponent<WoodenBox>()) HookBox(box);
     } else if (tag == Tag::Enemy) {
         shootData.typeTarget = TypeObject::Enemy;
-        if (auto* enemy = go->GetComponent<BaseEnemy>()) HookDrop(enemy, enemy->OnDeath);
+        if (auto* enemy = go->GetComponent<BaseEnemy>()) HookDrop(enemy->OnDeath);
     } else if (tag == Tag::MiniBoss) {
         shootData.typeTarget = TypeObject::Enemy;
         if (auto* boss = go->GetComponent<BaseMiniBoss>()) {
-            HookDrop(boss, boss->OnDeath);
-            HookDrop(boss, boss->OnGetHit);
+            HookDrop(boss->OnDeath);
+            HookDrop(boss->OnGetHit);
         }
     } else if (tag == Tag::Switch) {
         shootData.typeTarget = TypeObject::Switch;
@@ -124,7 +117,7 @@ void GrapplingGun::Classify(engine::Collider* c) {
         shootData.typeTarget = TypeObject::Heavy;
         // Not the gun's: whichever hero is playing when the door opens falls.
         if (auto* door = go->GetComponent<DoorListener>())
-            door->OnOpen.AddListener([] {
+            door->OnOpen.AddListener(door, [] {
                 if (PlayerController* hero = PlayerController::Instance()) hero->Fall();
             });
     } else if (tag == Tag::Movement) {
@@ -137,12 +130,11 @@ void GrapplingGun::Classify(engine::Collider* c) {
 
 void GrapplingGun::HookBox(WoodenBox* box) {
     box->SetIsPulled(true);
-    std::erase_if(_hooks, [](const Hook& h) { return !h.owner; });
+    ForgetEndedHooks();
     engine::Ref<WoodenBox> ref = box;
-    const int id = box->OnBroken.AddListener([this, ref] {
+    _hooks.push_back(box->OnBroken.AddListener([this, ref] {
         if (ref && ref->IsPulled()) RopeDisable(false);
-    });
-    _hooks.push_back({box, &box->OnBroken, id});
+    }));
     // Replaces the handler of any earlier box: only the latest box is released by the drop.
     OnRopeDisable = [ref](bool) {
         if (WoodenBox* b = ref.Get()) b->SetIsPulled(false);
@@ -163,17 +155,14 @@ void GrapplingGun::HookPlatform(MovingObject* platform) {
     };
 }
 
-void GrapplingGun::HookDrop(engine::Component* owner, engine::UiEvent<>& event) {
-    // Forget hooks on objects that are gone, so repeated shots in a long level stay bounded.
-    std::erase_if(_hooks, [](const Hook& h) { return !h.owner; });
-    const int id = event.AddListener([this] { RopeDisable(false); });
-    _hooks.push_back({owner, &event, id});
+void GrapplingGun::HookDrop(engine::UiEvent<>& event) {
+    ForgetEndedHooks();
+    _hooks.push_back(event.AddListener([this] { RopeDisable(false); }));
 }
 
-void GrapplingGun::OnDestroy() {
-    for (Hook& h : _hooks)
-        if (h.owner) h.event->RemoveListener(h.id);
-    _hooks.clear();
+void GrapplingGun::ForgetEndedHooks() {
+    // Hooks on objects that are gone end with their events; dropping them keeps a long level bounded.
+    std::erase_if(_hooks, [](const engine::Subscription& h) { return !h.Connected(); });
 }
 
 void GrapplingGun::RopeDisable(bool isBrokenRope) {

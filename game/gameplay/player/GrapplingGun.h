@@ -50,26 +50,19 @@ class GrapplingGun : public engine::Component {
     size_t HookCount() const { return _hooks.size(); }
 
     void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
   private:
-    struct Hook {
-        engine::Ref<engine::Component> owner;
-        engine::UiEvent<>* event;  // valid while owner is alive
-        int id;
-    };
-    void HookDrop(engine::Component* owner, engine::UiEvent<>& event);
+    void HookDrop(engine::UiEvent<>& event);
+    void ForgetEndedHooks();
     void HookBox(WoodenBox* box);
     void HookPlatform(MovingObject* platform);
-    std::vector<Hook> _hooks;
+    std::vector<engine::Subscription> _hooks;
 
     void OnRopeTensioned(engine::Collider* c);
     void OnUseBoosterSpeed(const kit::EventParam& param);
     void Classify(engine::Collider* c);
 
     ShootData shootData;
-    int _tensionedId = 0;
 };
 
 }  // namespace game

@@ -13,22 +13,13 @@ using engine::Time;
 void HealthBar::Init() {
     if (!healthController) return;
     if (_subscribed.Get() != healthController) {
-        _damageId = healthController->OnTakeDamage.AddListener(
+        _damage = healthController->OnTakeDamage.AddListener(
             [this](engine::Vec3, engine::Vec3, int h, std::string_view) { OnTakeDamage(h); });
-        _healId = healthController->OnHeal.AddListener([this](int h) { OnHeal(h); });
+        _heal = healthController->OnHeal.AddListener([this](int h) { OnHeal(h); });
         _subscribed = healthController;
     }
     maxHealth = static_cast<float>(healthController->MaxHealth());
     currentHealth = lastHealth = static_cast<float>(healthController->CurrentHealth());
-}
-
-void HealthBar::OnDestroy() {
-    // The controller may go first with the hero; only a live one is touched.
-    if (HealthController* h = _subscribed.Get()) {
-        h->OnTakeDamage.RemoveListener(_damageId);
-        h->OnHeal.RemoveListener(_healId);
-    }
-    _subscribed.Reset();
 }
 
 void HealthBar::SetHealthData(float max, float current) {

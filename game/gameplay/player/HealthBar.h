@@ -25,7 +25,6 @@ class HealthBar : public engine::Component {
     void Init();
     void SetHealthData(float max, float current);
 
-    void OnDestroy() override;
 
   private:
     void OnTakeDamage(int health);
@@ -37,7 +36,7 @@ class HealthBar : public engine::Component {
     float Ratio(float health) const;
 
     engine::Ref<HealthController> _subscribed;
-    int _damageId = 0, _healId = 0;
+    engine::Subscription _damage, _heal;
 };
 
 }  // namespace game

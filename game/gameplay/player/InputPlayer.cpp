@@ -28,23 +28,11 @@ void InputPlayer::Awake() {
     EventDispatcherExtension::RegisterListener(this, EventID::EndGame, &InputPlayer::OnEndGame);
 }
 
-void InputPlayer::OnDestroy() {
-    if (!kit::EventDispatcher::HasInstance()) return;
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayGame, &InputPlayer::OnPlayGame);
-    EventDispatcherExtension::RemoveListener(this, EventID::EndGame, &InputPlayer::OnEndGame);
-}
-
 void InputPlayer::OnEnable() {
-    _enterId = OnEnter.AddListener([this](Vec3 p) { HandleEnter(p); });
-    _stayId = OnStay.AddListener([this](Vec3 p) { HandleStay(p); });
-    _exitId = OnExit.AddListener([this](Vec3 p) { HandleExit(p); });
+    OwnWhileEnabled(OnEnter.AddListener([this](Vec3 p) { HandleEnter(p); }));
+    OwnWhileEnabled(OnStay.AddListener([this](Vec3 p) { HandleStay(p); }));
+    OwnWhileEnabled(OnExit.AddListener([this](Vec3 p) { HandleExit(p); }));
     isActivate = GameController::IsPlaying();
-}
-
-void InputPlayer::OnDisable() {
-    OnEnter.RemoveListener(_enterId);
-    OnStay.RemoveListener(_stayId);
-    OnExit.RemoveListener(_exitId);
 }
 
 void InputPlayer::HandleEnter(Vec3 p) {

@@ -22,8 +22,6 @@ class InputPlayer : public ScreenToWorld {
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
 
   private:
     void HandleEnter(engine::Vec3 p);
@@ -33,7 +31,6 @@ class InputPlayer : public ScreenToWorld {
     void OnEndGame(const kit::EventParam&);
 
     int angle = 0;
-    int _enterId = 0, _stayId = 0, _exitId = 0;
 };
 
 }  // namespace game

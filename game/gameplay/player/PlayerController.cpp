@@ -67,27 +67,16 @@ void PlayerController::OnDestroy() {
 
 void PlayerController::OnEnable() {
     if (inputPlayer) {
-        _startAimId = inputPlayer->OnStartAim.AddListener([this](int a) { OnStartAim(a); });
-        _stayAimId = inputPlayer->OnStayAim.AddListener([this](int a) { OnStayAim(a); });
-        _endAimId = inputPlayer->OnEndAim.AddListener([this](int a) { OnEndAim(a); });
-        _cancelAimId = inputPlayer->OnCancelAim.AddListener([this](int) { OnCancelAim(); });
+        OwnWhileEnabled(inputPlayer->OnStartAim.AddListener([this](int a) { OnStartAim(a); }));
+        OwnWhileEnabled(inputPlayer->OnStayAim.AddListener([this](int a) { OnStayAim(a); }));
+        OwnWhileEnabled(inputPlayer->OnEndAim.AddListener([this](int a) { OnEndAim(a); }));
+        OwnWhileEnabled(inputPlayer->OnCancelAim.AddListener([this](int) { OnCancelAim(); }));
     }
     if (grapplingGun)
-        _tensionedId = grapplingGun->OnTensioned.AddListener([this](engine::Collider* c) { OnTensioned(c); });
+        OwnWhileEnabled(grapplingGun->OnTensioned.AddListener([this](engine::Collider* c) { OnTensioned(c); }));
     if (healthController)
-        _damageId = healthController->OnTakeDamage.AddListener(
-            [this](Vec3 p, Vec3 f, int h, std::string_view e) { OnTakeDamage(p, f, h, e); });
-}
-
-void PlayerController::OnDisable() {
-    if (inputPlayer) {
-        inputPlayer->OnStartAim.RemoveListener(_startAimId);
-        inputPlayer->OnStayAim.RemoveListener(_stayAimId);
-        inputPlayer->OnEndAim.RemoveListener(_endAimId);
-        inputPlayer->OnCancelAim.RemoveListener(_cancelAimId);
-    }
-    if (grapplingGun) grapplingGun->OnTensioned.RemoveListener(_tensionedId);
-    if (healthController) healthController->OnTakeDamage.RemoveListener(_damageId);
+        OwnWhileEnabled(healthController->OnTakeDamage.AddListener(
+            [this](Vec3 p, Vec3 f, int h, std::string_view e) { OnTakeDamage(p, f, h, e); }));
 }
 
 void PlayerController::Start() {

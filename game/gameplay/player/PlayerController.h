@@ -81,7 +81,6 @@ class PlayerController : public engine::Component, public HeroState {
     void Start() override;
     void FixedUpdate() override;
     void LateUpdate() override;
-    void OnDisable() override;
     void OnDestroy() override;
 
     static constexpr const char* ANIM_AIM_NONE = "";
@@ -153,7 +152,6 @@ class PlayerController : public engine::Component, public HeroState {
     bool requestShoot = false;
     engine::Ref<engine::Collider> _surface;
     bool _onSurface = false;
-    int _startAimId = 0, _stayAimId = 0, _endAimId = 0, _cancelAimId = 0, _tensionedId = 0, _damageId = 0;
 };
 
 }  // namespace game

@@ -19,13 +19,10 @@ void TrailSpeed::Awake() {
 }
 
 void TrailSpeed::OnEnable() {
-    EventDispatcherExtension::RegisterListener(this, EventID::UseBoosterSpeed,
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::UseBoosterSpeed,
                                                &TrailSpeed::OnUseBoosterSpeed);
 }
 
-void TrailSpeed::OnDisable() {
-    EventDispatcherExtension::RemoveListener(this, EventID::UseBoosterSpeed, &TrailSpeed::OnUseBoosterSpeed);
-}
 
 void TrailSpeed::OnUseBoosterSpeed(const kit::EventParam& param) {
     if (!trail) return;

@@ -15,7 +15,6 @@ class TrailSpeed : public engine::Component {
 
     void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
 
   private:
     void OnUseBoosterSpeed(const kit::EventParam& param);

@@ -303,7 +303,7 @@ void AddPieces(GameObject* go, Vec2 size, int cols, int rows, uint32_t rgb,
 // Pieces are drawn only once their object breaks apart; until then the whole object is drawn.
 void ShowPiecesOnBreak(engine::UiEvent<>& broken, GameObject* go) {
     engine::Ref<GameObject> ref = go;
-    broken.AddListener([ref] {
+    broken.AddListener(go, [ref] {
         GameObject* g = ref.Get();
         if (!g) return;
         if (auto* r = g->GetComponent<engine::BoxRenderer>()) r->SetEnabled(false);

@@ -26,13 +26,13 @@ engine::GameObject* BuildPause(Transform* parent) {
     UiKit::Caption(m, "Title", "pause.title", Size::Title, {0, 330}, {780, 110}, UiKit::Accent);
     auto* resume = UiKit::Button(m, "Resume", "pause.resume", Style::Primary, {0, 140}, {560, 150});
     UiKit::Icon(resume->transform(), "Icon", Icon::Play, {-200, 0}, 64);
-    resume->onClick.AddListener([box] { box->Resume(); });
+    resume->onClick.AddListener(box, [box] { box->Resume(); });
     auto* settings = UiKit::Button(m, "Settings", "pause.settings", Style::Secondary, {0, -40}, {560, 150});
     UiKit::Icon(settings->transform(), "Icon", Icon::Gear, {-200, 0}, 64);
-    settings->onClick.AddListener([box] { box->OpenSettings(); });
+    settings->onClick.AddListener(box, [box] { box->OpenSettings(); });
     auto* home = UiKit::Button(m, "Home", "pause.home", Style::Danger, {0, -220}, {560, 150});
     UiKit::Icon(home->transform(), "Icon", Icon::Home, {-200, 0}, 64);
-    home->onClick.AddListener([box] { box->AskHome(); });
+    home->onClick.AddListener(box, [box] { box->AskHome(); });
     box->menu = menu->gameObject();
 
     engine::Image* ask = UiKit::Panel(root, "Confirm", {0, 0}, {860, 760});
@@ -40,9 +40,9 @@ engine::GameObject* BuildPause(Transform* parent) {
     UiKit::Caption(c, "Title", "quit.title", Size::Heading, {0, 260}, {780, 100}, UiKit::Accent);
     UiKit::Caption(c, "Message", "quit.message", Size::Body, {0, 130}, {780, 90}, UiKit::TextMuted);
     auto* leave = UiKit::Button(c, "Leave", "quit.confirm", Style::Danger, {0, -50}, {560, 150});
-    leave->onClick.AddListener([box] { box->ConfirmHome(); });
+    leave->onClick.AddListener(box, [box] { box->ConfirmHome(); });
     auto* stay = UiKit::Button(c, "Stay", "quit.cancel", Style::Primary, {0, -230}, {560, 150});
-    stay->onClick.AddListener([box] { box->CancelHome(); });
+    stay->onClick.AddListener(box, [box] { box->CancelHome(); });
     box->confirm = ask->gameObject();
     ask->gameObject()->SetActive(false);
 

@@ -71,7 +71,7 @@ engine::GameObject* BuildHome(Transform* parent) {
     Anchor(setting, TOP_RIGHT);
     setting->GetComponent<GButton>()->isShowCanvas = true;
     UiKit::Icon(setting->transform(), "Icon", Icon::Gear, {}, 72);
-    setting->onClick.AddListener([box] { box->OpenSetting(); });
+    setting->onClick.AddListener(box, [box] { box->OpenSetting(); });
     // The promotion slot: the maker's other game, opened as a full-screen video on a tap.
     auto* promo =
         UiKit::Button(root, "MoreGames", "", Style::Secondary, {-100, -250}, UiKit::SmallButtonSize);
@@ -79,7 +79,7 @@ engine::GameObject* BuildHome(Transform* parent) {
     UiKit::Icon(promo->transform(), "Icon", Icon::Video, {}, 72);
     UiKit::Caption(promo->transform(), "Caption", "home.more_games", Size::Small, {-50, -100}, {260, 50},
                    UiKit::TextMuted);
-    promo->onClick.AddListener([box] { box->OpenCrossPromotion(); });
+    promo->onClick.AddListener(box, [box] { box->OpenCrossPromotion(); });
 
     engine::Text* title =
         UiKit::Caption(root, "Title", "common.title", Size::Title, {0, -300}, {900, 140}, UiKit::Accent);
@@ -110,10 +110,10 @@ engine::GameObject* BuildHome(Transform* parent) {
 
     auto* play = UiKit::Button(root, "Play", "home.play", Style::Primary, {0, -420}, {560, 170});
     play->GetComponentInChildren<engine::Text>(true)->fontSize = 70;
-    play->onClick.AddListener([box] { box->OnTapToStart(); });
+    play->onClick.AddListener(box, [box] { box->OnTapToStart(); });
     auto* skin = UiKit::Button(root, "Skin", "home.skins", Style::Secondary, {0, -640}, UiKit::ButtonSize);
     skin->GetComponent<GButton>()->isShowCanvas = true;
-    skin->onClick.AddListener([box] { box->OpenSkin(); });
+    skin->onClick.AddListener(box, [box] { box->OpenSkin(); });
 
     // Developer panel, hidden on creation.
     engine::Image* panel = UiKit::Panel(root, "ToolLevel", {0, -160}, {600, 160}, UiKit::PanelInset);
@@ -121,10 +121,10 @@ engine::GameObject* BuildHome(Transform* parent) {
     tool->textLevel = UiKit::Label(panel->transform(), "Value", "1", Size::Heading, {}, {200, 100});
     auto* down = UiKit::Button(panel->transform(), "Down", "common.minus", Style::Danger, {-220, 0},
                                UiKit::SmallButtonSize);
-    down->onClick.AddListener([tool] { tool->GiamLevel(); });
+    down->onClick.AddListener(tool, [tool] { tool->GiamLevel(); });
     auto* up = UiKit::Button(panel->transform(), "Up", "common.plus", Style::Primary, {220, 0},
                              UiKit::SmallButtonSize);
-    up->onClick.AddListener([tool] { tool->TangLevel(); });
+    up->onClick.AddListener(tool, [tool] { tool->TangLevel(); });
     box->tool = tool;
 
     if (ShowInterstitialController* inter = ScreenAds::Interstitial(box->gameObject(), "play_game")) {
@@ -150,12 +150,12 @@ engine::GameObject* BuildHud(Transform* parent) {
     auto* home = UiKit::Button(root, "Home", "", Style::Secondary, {100, -100}, UiKit::SmallButtonSize);
     Anchor(home, TOP_LEFT);
     UiKit::Icon(home->transform(), "Icon", Icon::Home, {}, 72);
-    home->onClick.AddListener([box] { box->AskHome(); });
+    home->onClick.AddListener(box, [box] { box->AskHome(); });
     auto* pause = UiKit::Button(root, "Pause", "", Style::Secondary, {240, -100}, UiKit::SmallButtonSize);
     Anchor(pause, TOP_LEFT);
     UiKit::Box(pause->transform(), "BarLeft", {-16, 0}, {18, 60}, UiKit::TextMain)->raycastTarget = false;
     UiKit::Box(pause->transform(), "BarRight", {16, 0}, {18, 60}, UiKit::TextMain)->raycastTarget = false;
-    pause->onClick.AddListener([box] { box->OpenPause(); });
+    pause->onClick.AddListener(box, [box] { box->OpenPause(); });
     CoinCounter(root, TOP_RIGHT, {-190, -100});
 
     engine::Text* level = UiKit::Caption(root, "Level", "common.level", Size::Heading, {0, -100}, {520, 90});
@@ -268,11 +268,11 @@ engine::GameObject* BuildTutorial(Transform* parent) {
 
     auto* tap =
         UiKit::Button(root, "TapToStart", "tutorial.tap_to_start", Style::Primary, {0, -520}, {620, 160});
-    tap->onClick.AddListener([box] { box->PlayGame(); });
+    tap->onClick.AddListener(box, [box] { box->PlayGame(); });
     box->tapToStart = tap->gameObject();
     auto* skip = UiKit::Button(root, "Skip", "tutorial.skip", Style::Ghost, {-150, -100}, {240, 110});
     Anchor(skip, TOP_RIGHT);
-    skip->onClick.AddListener([box] { box->Skip(); });
+    skip->onClick.AddListener(box, [box] { box->Skip(); });
     box->skipButton = skip->gameObject();
     UiKit::FinishScreen(box);
     return box->gameObject();

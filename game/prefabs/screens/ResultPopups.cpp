@@ -80,13 +80,13 @@ engine::GameObject* BuildWin(Transform* parent) {
                         "win.reward_video", {std::to_string(PopupWin::REWARD_VIDEO)});
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(reward->gameObject(), "popup_win")) {
         box->rewardAd = ad;
-        ad->_onRewardedAdsClosed.AddListener([box](bool ok) { box->OnRewardFinish(ok); });
+        ad->_onRewardedAdsClosed.AddListener(box, [box](bool ok) { box->OnRewardFinish(ok); });
     }
-    reward->onClick.AddListener([box] { box->OnClickReward(); });
+    reward->onClick.AddListener(box, [box] { box->OnClickReward(); });
     auto* plain = UiKit::Button(p, "NoThanks", "win.collect", Style::Ghost, {0, -490}, {440, 110});
     LocalizedText::Bind(plain->GetComponentInChildren<engine::Text>(true), "win.collect",
                         {std::to_string(PopupWin::REWARD)});
-    plain->onClick.AddListener([box] { box->OnClickNoThanks(); });
+    plain->onClick.AddListener(box, [box] { box->OnClickNoThanks(); });
     UiKit::FinishScreen(box);
     return box->gameObject();
 }
@@ -115,12 +115,12 @@ engine::GameObject* BuildFail(Transform* parent) {
     auto* revive = VideoButton(p, "Revive", "fail.revive", {0, -120});
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(revive->gameObject(), "revive")) {
         box->rewardAd = ad;
-        ad->_onRewardedAdsClosed.AddListener([box](bool ok) { box->OnRewardFinish(ok); });
+        ad->_onRewardedAdsClosed.AddListener(box, [box](bool ok) { box->OnRewardFinish(ok); });
     }
-    revive->onClick.AddListener([box] { box->OnClickRevive(); });
+    revive->onClick.AddListener(box, [box] { box->OnClickRevive(); });
     box->btnRevive = revive->gameObject();
     auto* no = UiKit::Button(p, "NoThanks", "fail.no_thanks", Style::Ghost, {0, -320}, {440, 110});
-    no->onClick.AddListener([box] { box->ClickNoThanks(); });
+    no->onClick.AddListener(box, [box] { box->ClickNoThanks(); });
     UiKit::FinishScreen(box);
     return box->gameObject();
 }
@@ -133,7 +133,7 @@ engine::GameObject* BuildLose(Transform* parent) {
     // Named "Restart" for scripts; it reloads the level behind the home screen, so it reads "home".
     auto* restart = UiKit::Button(p, "Restart", "lose.home", Style::Primary, {0, -230});
     UiKit::Icon(restart->transform(), "Icon", Icon::Home, {-150, 0}, 64);
-    restart->onClick.AddListener([box] { box->Restart(); });
+    restart->onClick.AddListener(box, [box] { box->Restart(); });
     UiKit::FinishScreen(box);
     return box->gameObject();
 }
@@ -154,15 +154,15 @@ engine::GameObject* BuildNewCharacter(Transform* parent) {
     auto* ads = VideoButton(p, "Unlock", "newskin.unlock", {0, -320});
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(ads->gameObject(), "new_character")) {
         box->rewardAd = ad;
-        ad->_onRewardedAdsClosed.AddListener([box](bool ok) { box->OnRewardFinish(ok); });
+        ad->_onRewardedAdsClosed.AddListener(box, [box](bool ok) { box->OnRewardFinish(ok); });
     }
-    ads->onClick.AddListener([box] { box->OnClickAds(); });
+    ads->onClick.AddListener(box, [box] { box->OnClickAds(); });
     box->btnAds = ads->gameObject();
     auto* free = UiKit::Button(p, "Free", "newskin.claim", Style::Primary, {0, -320}, {560, 150});
-    free->onClick.AddListener([box] { box->Close(); });
+    free->onClick.AddListener(box, [box] { box->Close(); });
     box->btnFree = free->gameObject();
     auto* lose = UiKit::Button(p, "LoseIt", "newskin.lose_it", Style::Ghost, {0, -480}, {400, 100});
-    lose->onClick.AddListener([box] { box->Close(); });
+    lose->onClick.AddListener(box, [box] { box->Close(); });
     box->btnLoseIt = lose->gameObject();
     UiKit::FinishScreen(box);
     return box->gameObject();
@@ -175,7 +175,7 @@ engine::GameObject* BuildTutorialComplete(Transform* parent) {
     UiKit::Icon(p, "Check", Icon::Check, {0, 120}, 160, UiKit::Primary);
     box->text = UiKit::Caption(p, "Text", "tutdone.text", Size::Heading, {0, -40}, {700, 90});
     auto* next = UiKit::Button(p, "Continue", "common.continue", Style::Primary, {0, -230});
-    next->onClick.AddListener([box] { box->Close(); });
+    next->onClick.AddListener(box, [box] { box->Close(); });
     UiKit::FinishScreen(box);
     return box->gameObject();
 }

@@ -69,10 +69,10 @@ ElementSkin* Cell(Transform* parent) {
     cell->groupLevelUnlock = lvl->gameObject();
 
     auto* button = go->AddComponent<kit::ButtonMaster>();
-    button->onClick.AddListener([cell] { cell->OnClick(); });
+    button->onClick.AddListener(cell, [cell] { cell->OnClick(); });
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(go, "skin_cell")) {
         cell->rewardAd = ad;
-        ad->_onRewardedAdsClosed.AddListener([cell](bool ok) { cell->OnRewardedClose(ok); });
+        ad->_onRewardedAdsClosed.AddListener(cell, [cell](bool ok) { cell->OnRewardedClose(ok); });
     }
     return cell;
 }
@@ -87,7 +87,7 @@ engine::GameObject* BuildShop(Transform* parent) {
     back->GetComponent<engine::RectTransform>()->anchorMin =
         back->GetComponent<engine::RectTransform>()->anchorMax = {0, 1};
     UiKit::Icon(back->transform(), "Icon", Icon::Home, {}, 72);
-    back->onClick.AddListener([box] { box->Close(); });
+    back->onClick.AddListener(box, [box] { box->Close(); });
     engine::Text* title =
         UiKit::Caption(root, "Title", "shop.title", Size::Title, {0, -100}, {500, 110}, UiKit::Accent);
     title->GetComponent<engine::RectTransform>()->anchorMin =
@@ -160,9 +160,9 @@ engine::GameObject* BuildShop(Transform* parent) {
         box->spriteUnselectTab[i] = "round_tab";
         box->tabData[i] = SkinCanvasCatalog::KeysOfRarity(static_cast<Rarity>(i));
     }
-    box->tabsButton[0]->onClick.AddListener([box] { box->OnClickCommon(); });
-    box->tabsButton[1]->onClick.AddListener([box] { box->OnClickRare(); });
-    box->tabsButton[2]->onClick.AddListener([box] { box->OnClickEpic(); });
+    box->tabsButton[0]->onClick.AddListener(box, [box] { box->OnClickCommon(); });
+    box->tabsButton[1]->onClick.AddListener(box, [box] { box->OnClickRare(); });
+    box->tabsButton[2]->onClick.AddListener(box, [box] { box->OnClickEpic(); });
 
     engine::Image* area = UiKit::Panel(root, "Grid", {0, -260}, {1000, 700}, UiKit::PanelFill);
     area->raycastTarget = false;
@@ -184,15 +184,15 @@ engine::GameObject* BuildShop(Transform* parent) {
     UiKit::Icon(money->transform(), "Coin", Icon::Coin, {-60, -22}, 54);
     box->textUnlockRandomWithMoney =
         UiKit::Label(money->transform(), "Price", "250", Size::Body, {40, -22}, {200, 70}, UiKit::Accent);
-    money->onClick.AddListener([box] { box->UnlockRandomWithMoney(); });
+    money->onClick.AddListener(box, [box] { box->UnlockRandomWithMoney(); });
     auto* video = UiKit::Button(root, "RandomAd", "", Style::Video, {250, -770}, {460, 150});
     UiKit::Caption(video->transform(), "Caption", "shop.random", Size::Tiny, {0, 36}, {400, 50})
         ->raycastTarget = false;
     UiKit::Icon(video->transform(), "Icon", Icon::Video, {0, -22}, 64);
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(video->gameObject(), "unlock_random")) {
-        ad->_onRewardedAdsClosed.AddListener([box](bool ok) { box->UnlockRandomWithAd(ok); });
+        ad->_onRewardedAdsClosed.AddListener(box, [box](bool ok) { box->UnlockRandomWithAd(ok); });
         box->randomAd = ad;
-        video->onClick.AddListener([box] { box->OfferRandomVideo(); });
+        video->onClick.AddListener(box, [box] { box->OfferRandomVideo(); });
     }
     UiKit::FinishScreen(box);
     return box->gameObject();

@@ -30,7 +30,7 @@ Transform* Frame(BaseBox* box, const char* title, Vec2 size) {
     kit::ButtonMaster* close = K::Button(panel, "Close", "", K::ButtonStyle::Danger,
                                          {size.x * 0.5f - 40, size.y * 0.5f - 40}, K::SmallButtonSize);
     K::Icon(close->transform(), "Icon", K::IconKind::Close, {0, 0}, 64);
-    close->onClick.AddListener([box] { box->Close(); });
+    close->onClick.AddListener(box, [box] { box->Close(); });
     return panel;
 }
 
@@ -63,9 +63,9 @@ engine::GameObject* BuildSetting(Transform* parent) {
                engine::TextAnchor::MiddleLeft);
     kit::ButtonMaster* pick = K::Button(lang, "LanguageNext", "settings.language_name",
                                         K::ButtonStyle::Secondary, {200, 0}, {300, 110});
-    pick->onClick.AddListener([box] { box->NextLanguage(); });
+    pick->onClick.AddListener(box, [box] { box->NextLanguage(); });
     kit::ButtonMaster* ok = K::Button(panel, "Ok", "common.ok", K::ButtonStyle::Primary, {0, -470});
-    ok->onClick.AddListener([box] { box->Close(); });
+    ok->onClick.AddListener(box, [box] { box->Close(); });
     K::FinishScreen(box);
     return box->gameObject();
 }
@@ -85,7 +85,7 @@ engine::GameObject* BuildRate(Transform* parent) {
     }
     box->stars = stars->gameObject();
     kit::ButtonMaster* submit = K::Button(panel, "Submit", "rate.submit", K::ButtonStyle::Primary, {0, -250});
-    submit->onClick.AddListener([box] { box->Submit(); });
+    submit->onClick.AddListener(box, [box] { box->Submit(); });
     box->btnSubmit = submit;
     K::FinishScreen(box);
     return box->gameObject();
@@ -98,7 +98,7 @@ engine::GameObject* BuildNoInternet(Transform* parent) {
     K::Caption(panel, "Message", "nointernet.message", K::TextSize::Small, {0, -60}, {760, 140},
                K::TextMuted);
     kit::ButtonMaster* ok = K::Button(panel, "Ok", "common.ok", K::ButtonStyle::Primary, {0, -240});
-    ok->onClick.AddListener([box] { box->Close(); });
+    ok->onClick.AddListener(box, [box] { box->Close(); });
     K::FinishScreen(box);
     return box->gameObject();
 }

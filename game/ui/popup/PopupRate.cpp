@@ -33,7 +33,7 @@ void PopupRate::OnEnable() {
         imagesStar[i] = star->GetComponent<engine::Image>();
         if (engine::Button* b = buttonsStar[i].Get(); b && !_wired[i]) {
             const int index = static_cast<int>(i);
-            b->onClick.AddListener([this, index] { ClickStar(index); });
+            b->onClick.AddListener(this, [this, index] { ClickStar(index); });
             _wired[i] = true;
         }
         SetPicture(imagesStar[i].Get(), starDark);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioManager.h"
+
 #include "game/common/GameData.h"
 #include "game/common/Strings.h"
 #include "game/controllers/AudioController.h"
@@ -21,21 +23,13 @@ void PopupSetting::Show() {
 void PopupSetting::OnEnable() {
     BaseBox::OnEnable();
     if (ToggleUI* t = soundToggle.Get())
-        _soundListener = t->OnSwitch.AddListener([this](bool on) { OnOffSound(on); });
+        OwnWhileEnabled(t->OnSwitch.AddListener([this](bool on) { OnOffSound(on); }));
     if (ToggleUI* t = vibrationToggle.Get())
-        _vibrationListener = t->OnSwitch.AddListener([this](bool on) { OnOffVibration(on); });
+        OwnWhileEnabled(t->OnSwitch.AddListener([this](bool on) { OnOffVibration(on); }));
     if (ToggleUI* t = musicToggle.Get())
-        _musicListener = t->OnSwitch.AddListener([this](bool on) { OnOffMusic(on); });
+        OwnWhileEnabled(t->OnSwitch.AddListener([this](bool on) { OnOffMusic(on); }));
     if (ToggleUI* t = shakeToggle.Get())
-        _shakeListener = t->OnSwitch.AddListener([this](bool on) { OnOffShake(on); });
-}
-
-void PopupSetting::OnDisable() {
-    BaseBox::OnDisable();
-    if (ToggleUI* t = soundToggle.Get()) t->OnSwitch.RemoveListener(_soundListener);
-    if (ToggleUI* t = vibrationToggle.Get()) t->OnSwitch.RemoveListener(_vibrationListener);
-    if (ToggleUI* t = musicToggle.Get()) t->OnSwitch.RemoveListener(_musicListener);
-    if (ToggleUI* t = shakeToggle.Get()) t->OnSwitch.RemoveListener(_shakeListener);
+        OwnWhileEnabled(t->OnSwitch.AddListener([this](bool on) { OnOffShake(on); }));
 }
 
 void PopupSetting::OnOffShake(bool on) {
@@ -48,6 +42,7 @@ void PopupSetting::OnOffMusic(bool on) {
 
 void PopupSetting::OnOffSound(bool on) {
     GameData::SetSoundOn(on);
+    engine::AudioManager::SetSoundEnabled(on);  // videos' sound follows the switch
 }
 
 void PopupSetting::OnOffVibration(bool on) {

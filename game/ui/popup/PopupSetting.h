@@ -16,7 +16,6 @@ class PopupSetting : public Screen<PopupSetting> {
 
     void Show() override;
     void OnEnable() override;
-    void OnDisable() override;
     void OnOffSound(bool on);
     void OnOffVibration(bool on);
     void OnOffMusic(bool on);  // stored under "MusicOn", heard at once
@@ -24,11 +23,6 @@ class PopupSetting : public Screen<PopupSetting> {
     // Switches to the next language of the string table; every shown text follows.
     void NextLanguage();
 
-  private:
-    int _soundListener = 0;
-    int _vibrationListener = 0;
-    int _musicListener = 0;
-    int _shakeListener = 0;
 };
 
 }  // namespace game

@@ -8,17 +8,10 @@ namespace game {
 
 void LocalizedText::OnEnable() {
     Apply();
-    if (!listener_) listener_ = Strings::AddListener([this] { Apply(); });
+    if (!listener_.Connected()) listener_ = Strings::AddListener([this] { Apply(); });
 }
 
-void LocalizedText::OnDisable() {
-    if (listener_) Strings::RemoveListener(listener_);
-    listener_ = 0;
-}
-
-void LocalizedText::OnDestroy() {
-    OnDisable();
-}
+void LocalizedText::OnDisable() { listener_.Reset(); }
 
 void LocalizedText::Set(std::string k, std::vector<std::string> a) {
     key = std::move(k);

@@ -19,7 +19,6 @@ class LocalizedText : public engine::Component {
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
     // Sets the entry (and its arguments) and shows it at once.
     void Set(std::string key, std::vector<std::string> args = {});
@@ -31,7 +30,7 @@ class LocalizedText : public engine::Component {
     static void Bind(engine::Text* text, std::string key, std::vector<std::string> args = {});
 
   private:
-    int listener_ = 0;
+    engine::Subscription listener_;
 };
 
 }  // namespace game

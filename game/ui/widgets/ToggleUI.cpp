@@ -8,7 +8,7 @@
 namespace game {
 
 void ToggleUI::Awake() {
-    if (engine::Button* b = Button()) b->onClick.AddListener([this] { OnClickSwitch(); });
+    if (engine::Button* b = Button()) b->onClick.AddListener(this, [this] { OnClickSwitch(); });
 }
 
 engine::Button* ToggleUI::Button() const { return GetComponent<engine::Button>(); }

@@ -10,10 +10,10 @@ void UpdateResource::Awake() { textData = GetComponent<engine::Text>(); }
 void UpdateResource::OnEnable() {
     if (!textData.Get()) textData = GetComponent<engine::Text>();
     Refresh();
-    kit::SystemData::RegisterResourceListener(dataType, this, [this] { Refresh(); });
+    listener_ = kit::SystemData::RegisterResourceListener(dataType, [this] { Refresh(); });
 }
 
-void UpdateResource::OnDisable() { kit::SystemData::RemoveResourceListener(dataType, this); }
+void UpdateResource::OnDisable() { listener_.Reset(); }
 
 std::string UpdateResource::Format(int value, int limit) {
     if (value > limit) return std::to_string(value / 1000) + "K";

@@ -25,6 +25,7 @@ public:
 
 private:
     void Refresh();
+    engine::Subscription listener_;
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/physics/FixedJoint.h"
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PolygonCollider.h"
+#include "engine/render/PoseProvider.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -114,6 +115,7 @@ TEST_F(PhysicsTest, ExplosionPushesAwayWithFalloff) {
     EXPECT_GT(bodies[0]->velocity().y, 0);
 }
 
+// Transforms keep the step poses; only what draws asks for the pose in between.
 TEST_F(PhysicsTest, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
     auto* go = Box("Ball", {0, 0}, {0.5f, 0.5f}, Body::Dynamic);
     auto* rb = go->GetComponent<Rigidbody>();
@@ -125,10 +127,11 @@ TEST_F(PhysicsTest, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
     int between = 0;
     for (int i = 0; i < 60; ++i) {
         t.Frames(1, 1.0 / 60.0);
-        const float x = go->transform()->position().x;
+        const float x = PoseProvider::DrawnPosition(*go->transform()).x;
         // At 10 m/s without gravity the k-th step ends at x = 0.2 k.
         const float k = static_cast<float>(Time::fixedStepCount());
         const Vec2 prev{std::max(0.0f, 0.2f * (k - 1)), 0}, curr{0.2f * k, 0};
+        EXPECT_NEAR(go->transform()->position().x, curr.x, 1e-4f);
         EXPECT_GE(x, prev.x - 1e-5f);
         EXPECT_LE(x, curr.x + 1e-5f);
         EXPECT_NEAR(x, rb->InterpolatedPosition().x, 1e-5f);
@@ -137,27 +140,20 @@ TEST_F(PhysicsTest, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
         lastX = x;
     }
     EXPECT_GT(between, 30);
-
-    // With transform writes off, transforms keep the step pose and only the drawing pose moves.
-    Physics::interpolateTransforms = false;
-    t.Frames(15, 1.0 / 60.0);  // at least one step (one per 12 frames at this time scale)
-    const float k = static_cast<float>(Time::fixedStepCount());
-    EXPECT_NEAR(go->transform()->position().x, 0.2f * k, 1e-4f);
-    const float drawn = rb->InterpolatedPosition().x;
-    EXPECT_LE(drawn, 0.2f * k + 1e-5f);
-    EXPECT_GE(drawn, 0.2f * (k - 1) - 1e-5f);
-    Physics::interpolateTransforms = true;
     // The body itself is not held back by the drawing pose.
     EXPECT_NEAR(rb->position().x, 10.0f * static_cast<float>(Time::fixedStepCount()) * 0.02f, 1e-3f);
 
-    // Once it stops, the transform ends at the body's pose, not at the last drawing pose.
+    // Once it stops, it is drawn at the body's pose.
     rb->SetVelocity({});
     t.Frames(30, 1.0 / 60.0);
-    EXPECT_FLOAT_EQ(go->transform()->position().x, rb->position().x);
-    // Placed by game code between steps: drawn where it was put.
-    go->transform()->SetPosition({-3, 1, 0});
-    EXPECT_FLOAT_EQ(rb->InterpolatedPosition().x, -3.0f);
+    EXPECT_FLOAT_EQ(PoseProvider::DrawnPosition(*go->transform()).x, rb->position().x);
+    // Placed by game code between steps: drawn where it was put, and the next step takes it there.
     Time::SetTimeScale(1);
+    go->transform()->SetPosition({-3, 1, 0});
+    EXPECT_FLOAT_EQ(PoseProvider::DrawnPosition(*go->transform()).x, -3.0f);
+    Steps(1);
+    EXPECT_FLOAT_EQ(rb->position().x, -3.0f);
+    EXPECT_FLOAT_EQ(PoseProvider::DrawnPosition(*go->transform()).x, -3.0f);
 }
 
 TEST_F(PhysicsTest, HingeLimitsAndRopeLength) {
@@ -384,7 +380,8 @@ TEST_F(PhysicsTest, TurningAnInterpolatedTransformDoesNotDragItsBodyBackToTheDra
             t.Frames(1, 1.0 / 60.0);
             const float k = static_cast<float>(Time::fixedStepCount() - first);
             EXPECT_NEAR(rb->position().x, k, 1e-4f);
-            const float drawn = go->transform()->position().x;
+            EXPECT_NEAR(go->transform()->position().x, k, 1e-4f);
+            const float drawn = PoseProvider::DrawnPosition(*go->transform()).x;
             EXPECT_GE(drawn, std::max(0.0f, k - 1) - 1e-4f);
             EXPECT_LE(drawn, k + 1e-4f);
             if (i % 3 == 1) c.touch(go->transform());
@@ -415,9 +412,14 @@ TEST_F(PhysicsTest, AKinematicChildRidesOnItsMovingParent) {
     Time::SetTimeScale(0.25f);
     for (int i = 0; i < 40; ++i) {
         t.Frames(1, 1.0 / 60.0);
-        const Vec3 drawn = carrier->transform()->position();
-        EXPECT_NEAR(shield->transform()->position().x, drawn.x - 0.55f, 1e-4f);
-        EXPECT_NEAR(shield->transform()->position().y, drawn.y + 0.9f, 1e-4f);
+        // In the world and on screen alike.
+        const Vec3 at = carrier->transform()->position();
+        EXPECT_NEAR(shield->transform()->position().x, at.x - 0.55f, 1e-4f);
+        EXPECT_NEAR(shield->transform()->position().y, at.y + 0.9f, 1e-4f);
+        const Vec3 drawn = PoseProvider::DrawnPosition(*carrier->transform());
+        const Vec3 shieldDrawn = PoseProvider::DrawnPosition(*shield->transform());
+        EXPECT_NEAR(shieldDrawn.x, drawn.x - 0.55f, 1e-4f);
+        EXPECT_NEAR(shieldDrawn.y, drawn.y + 0.9f, 1e-4f);
     }
     Time::SetTimeScale(1);
     Steps(1);
@@ -426,4 +428,25 @@ TEST_F(PhysicsTest, AKinematicChildRidesOnItsMovingParent) {
     const Vec2 s = shield->GetComponent<Rigidbody>()->position();
     EXPECT_NEAR(s.x, body.x - 0.55f, 1e-4f);
     EXPECT_NEAR(s.y, body.y + 0.9f, 1e-4f);
+}
+
+// Game code writing a transform without moving it in the plane (a facing turn about y) is taken in
+// by the chain version, but nothing differs from the body: it stays asleep where it lay.
+TEST_F(PhysicsTest, ATurnAboutYLeavesASleepingBodyAsleepInPlace) {
+    Box("Floor", {0, -1}, {10, 1}, Body::Static);
+    auto* crate = Box("Crate", {0, 0.5f}, {1, 1}, Body::Dynamic);
+    auto* rb = crate->GetComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    Steps(200);
+    ASSERT_TRUE(rb->IsSleeping());
+    const Vec2 at = rb->position();
+    crate->transform()->SetLocalRotation(Quat::Euler(0, 90, 0));
+    Steps(1);
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_EQ(rb->position(), at);
+    // A real placement still moves and wakes it.
+    crate->transform()->SetPosition({2, 3, 0});
+    Steps(1);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_NEAR(rb->position().x, 2.0f, 1e-4f);
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <memory>
 
-#include "engine/tween/InlineFunction.h"
+#include "engine/core/InlineFunction.h"
 
 using engine::InlineFunction;
 

@@ -22,7 +22,7 @@ struct Probe : Component, IPointerDownHandler, IPointerUpHandler {
 struct Clicks {
     int count = 0;
     void Watch(Button* b) {
-        b->onClick.AddListener([this] { ++count; });
+        b->onClick.AddListener(b, [this] { ++count; });
     }
 };
 
@@ -171,7 +171,7 @@ TEST_F(EventFixture, NonInteractableButtonsStayQuietButStillBlock) {
     std::string hook;
     b->pressHook = [&](Button&, bool pressed) { hook += pressed ? '+' : '-'; };
     int downs = 0;
-    b->onPointerDown.AddListener([&](const PointerEventData&) { ++downs; });
+    b->onPointerDown.AddListener(b, [&](const PointerEventData&) { ++downs; });
     Clicks clicks;
     clicks.Watch(b);
 
@@ -197,8 +197,8 @@ TEST_F(EventFixture, PointerOverUiAndHover) {
     Canvas* canvas = w.MakeCanvas("C");
     Button* b = UiWorld::MakeButton("b", canvas->transform(), {200, 200});
     std::string hover;
-    b->onPointerEnter.AddListener([&](const PointerEventData&) { hover += "in "; });
-    b->onPointerExit.AddListener([&](const PointerEventData&) { hover += "out "; });
+    b->onPointerEnter.AddListener(b, [&](const PointerEventData&) { hover += "in "; });
+    b->onPointerExit.AddListener(b, [&](const PointerEventData&) { hover += "out "; });
     EXPECT_FALSE(w.events->IsPointerOverGameObject());  // no pointer seen yet
     w.Move(CENTRE);
     EXPECT_TRUE(w.events->IsPointerOverGameObject());
@@ -220,7 +220,7 @@ TEST_F(EventFixture, ToggleFlipsOnClick) {
     RectTransform* check = UiWorld::Element("check", rt->transform(), {50, 50});
     toggle->graphic = check->gameObject()->AddComponent<Image>();
     std::string seen;
-    toggle->onValueChanged.AddListener([&](bool on) { seen += on ? '1' : '0'; });
+    toggle->onValueChanged.AddListener(toggle, [&](bool on) { seen += on ? '1' : '0'; });
     w.Tap(CENTRE);
     EXPECT_FALSE(toggle->isOn());
     EXPECT_FALSE(toggle->graphic->enabled());

@@ -25,7 +25,7 @@ struct SliderFixture : ::testing::Test {
         slider = rt->gameObject()->AddComponent<Slider>();
         slider->fillRect = fill;
         slider->SetRange(10, 20);
-        slider->onValueChanged.AddListener([this](float) { ++changes; });
+        slider->onValueChanged.AddListener(slider, [this](float) { ++changes; });
     }
 };
 

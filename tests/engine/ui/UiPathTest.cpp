@@ -17,7 +17,7 @@ struct TapFixture : ::testing::Test {
         home = w.MakeCanvas("HomeCanvas", 201);
         RectTransform* panel = UiWorld::Element("Panel", home->transform(), {600, 600});
         play = UiWorld::MakeButton("Play", panel->transform(), {300, 120}, {0, -100});
-        play->onClick.AddListener([this] { ++clicks; });
+        play->onClick.AddListener(play, [this] { ++clicks; });
     }
 };
 
@@ -54,7 +54,7 @@ TEST_F(TapFixture, TapReportsWhatItCouldNotDo) {
     shade->Stretch();
     int shadeClicks = 0;
     shade->gameObject()->AddComponent<Image>();
-    shade->gameObject()->AddComponent<Button>()->onClick.AddListener([&] { ++shadeClicks; });
+    shade->gameObject()->AddComponent<Button>()->onClick.AddListener(shade, [&] { ++shadeClicks; });
     EXPECT_EQ(UiPath::Tap("HomeCanvas/Panel/Play"), UiPath::TapResult::Covered);
     w.t.Frames(2);
     EXPECT_EQ(clicks, 0);

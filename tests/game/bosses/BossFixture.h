@@ -59,7 +59,7 @@ class BossTest : public testing_support::HeroFixture {
         box->SetSize({1, 2});
         boss.health = go->AddComponent<game::HealthController>();
         boss.health->SetMaxHealth(maxHealth, maxHealth);
-        boss.health->OnTakeDamage.AddListener(
+        boss.health->OnTakeDamage.AddListener(boss.health, 
             [this](engine::Vec3 p, engine::Vec3 f, int h, std::string_view c) {
                 boss.hits.push_back({p, f, h, std::string(c), engine::Time::time()});
             });

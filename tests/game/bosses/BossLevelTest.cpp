@@ -43,7 +43,7 @@ TEST_F(BossLevelTest, PlacedGoblinFallsToTheRammingHero) {
     EXPECT_EQ(goblin->healthController->maxHealth, 20) << "level override";
     ASSERT_EQ(goblin->points.size(), 1u);
     int hits = 0;
-    goblin->healthController->OnTakeDamage.AddListener(
+    goblin->healthController->OnTakeDamage.AddListener(goblin->healthController.Get(),
         [&](engine::Vec3, engine::Vec3, int, std::string_view cause) {
             hits += cause == game::Method::Player;
         });

@@ -245,7 +245,7 @@ TEST_F(GoblinTest, ScriptedFightTheFlyingHeroWins) {
     BuildHero({4, 0, 0});
     Build(30);
     int deaths = 0;
-    goblin->OnDeath.AddListener([&] { ++deaths; });
+    goblin->OnDeath.AddListener(goblin, [&] { ++deaths; });
     for (int t = 0; t < 300; ++t) {
         ReleaseWhenThrowing();
         Frames(1);

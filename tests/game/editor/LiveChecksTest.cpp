@@ -178,8 +178,13 @@ TEST_F(EditorTest, ShippedLevelsPassTheFairnessAndReachChecksQuickly) {
     }
     std::printf("live checks: slowest shipped level %s, %.3f ms a run; slowest drag step %s, %.3f ms\n",
                 worstName.c_str(), worst, worstEditName.c_str(), worstEdit);
-    EXPECT_LT(worst, 16.0) << "one frame's worth at most";
-    EXPECT_LT(worstEdit, 16.0) << "one frame's worth at most";
+#if defined(__SANITIZE_ADDRESS__)
+    const double frame = 16.0 * 20;  // the sanitizers make everything many times slower
+#else
+    const double frame = 16.0;
+#endif
+    EXPECT_LT(worst, frame) << "one frame's worth at most";
+    EXPECT_LT(worstEdit, frame) << "one frame's worth at most";
 }
 
 }  // namespace

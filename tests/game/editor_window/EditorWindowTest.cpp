@@ -123,6 +123,9 @@ TEST(EditorWindow, EditsGoThroughOneHistory) {
 {"t":0.65,"key":"ctrl+shift+z"})", 2},
         {"delete removes the selection", R"({"t":0.6,"key":"delete"})", 1},
         {"duplicate copies it", R"({"t":0.6,"key":"ctrl+d"})", 3},
+        {"a grabbed patrol point is deleted alone", R"({"t":0.6,"pointer":"move","wx":4,"wy":0.5}
+{"t":0.62,"key":"a"}
+{"t":0.64,"key":"delete"})", 2},
         // Play in place, then back: the history is still there to undo the placing.
         {"play and return keep the history", R"({"t":0.6,"key":"p"}
 {"t":1.5,"key":"escape"}
@@ -152,6 +155,23 @@ TEST(EditorWindow, MovesRotatesAndFlipsTheSelection) {
     EXPECT_EQ(saved["objects"][1]["position"][0], 1.0) << saved.dump();
     EXPECT_EQ(saved["objects"][1]["overrides"]["direction"], "Right") << saved.dump();
     EXPECT_EQ(saved["objects"][0]["rotation"][2], 15) << saved.dump();
+}
+
+TEST(EditorWindow, AddsPatrolPointsAtThePointerAndDragsThem) {
+    Edit e(std::string(PLACE_SWORD) + R"({"t":0.6,"pointer":"move","wx":4,"wy":0.5}
+{"t":0.62,"key":"a"}
+{"t":0.7,"pointer":"move","wx":1,"wy":0.5}
+{"t":0.72,"key":"a"}
+{"t":0.8,"pointer":"down","wx":1,"wy":0.5}
+{"t":0.85,"pointer":"move","wx":0,"wy":0.5}
+{"t":0.9,"pointer":"up","wx":0,"wy":0.5}
+{"t":1.0,"key":"ctrl+s"}
+)");
+    ASSERT_EQ(e.run.status, 0) << e.run.output;
+    const json points = e.Saved()["objects"][1]["overrides"]["points"];
+    ASSERT_EQ(points.size(), 2u) << e.Saved().dump();
+    EXPECT_EQ(points[0]["position"][0], 4) << points.dump();
+    EXPECT_EQ(points[1]["position"][0], 0) << "the second point was dragged from 1 to 0: " << points.dump();
 }
 
 TEST(EditorWindow, AValueTheReaderRefusesIsShownAtTheFieldAndNotSaved) {

@@ -36,8 +36,8 @@ class PatrolTest : public NormalEnemyTest {
         move->SetEnabled(false);
         enemy->moveEnemy = move;
         enemy->isMovable = true;
-        move->OnMoveToPointEnd.AddListener([this](int i) { arrivals.push_back(i); });
-        move->OnMoveToPointStart.AddListener([this](int i) { departures.push_back(i); });
+        move->OnMoveToPointEnd.AddListener(move, [this](int i) { arrivals.push_back(i); });
+        move->OnMoveToPointStart.AddListener(move, [this](int i) { departures.push_back(i); });
         go->SetActive(true);  // the kind switches its patrol on
         rt->Frames(1, Time::fixedDeltaTime);
     }

@@ -29,7 +29,7 @@ class RealHeroEnemyTest : public hero_test::HeroTest {
         game::EffectTemplates::AddPools(GameObject::Create("Pools")->transform());
         BuildLevel(true);
         SpawnHero({0, 0.5f, 0});
-        hero->healthController->OnTakeDamage.AddListener(
+        hero->healthController->OnTakeDamage.AddListener(hero->healthController,
             [this](Vec3, Vec3, int, std::string_view c) { causes.emplace_back(c); });
     }
     template <typename T>

@@ -334,8 +334,8 @@ TEST_F(TemplateEnemyTest, ALevelPlacesAPatrollingEnemyWithItsOverrides) {
     ASSERT_EQ(move->listNodeData.size(), 2u);
     EXPECT_TRUE(move->enabled());  // a movable enemy patrols from the start
     int arrivals = 0, departures = 0;
-    move->OnMoveToPointEnd.AddListener([&](int) { ++arrivals; });
-    move->OnMoveToPointStart.AddListener([&](int) { ++departures; });
+    move->OnMoveToPointEnd.AddListener(move, [&](int) { ++arrivals; });
+    move->OnMoveToPointStart.AddListener(move, [&](int) { ++departures; });
     float minX = 0;
     for (int i = 0; i < 360; ++i) {
         rt->Frames(1);

@@ -35,8 +35,8 @@ TEST(DetectArea, UpperBodyCountsAndNoticesComeOnlyOnChanges) {
     GameObject* target = GameObject::Create("Hero");
     detect->target = target;
     int seen = 0, lost = 0;
-    detect->OnTargetDetected.AddListener([&] { ++seen; });
-    detect->OnTargetNotDetected.AddListener([&] { ++lost; });
+    detect->OnTargetDetected.AddListener(detect, [&] { ++seen; });
+    detect->OnTargetNotDetected.AddListener(detect, [&] { ++lost; });
 
     // Origin below the cone (angle about 30°), upper body 2.05 higher inside it.
     target->transform()->SetPosition({5, -2.9f, 0});
@@ -64,7 +64,7 @@ TEST(DetectArea, WithoutAHeroItWaitsQuietly) {
     testing_support::TestRuntime t;
     auto* detect = GameObject::Create("Area")->AddComponent<Detect>();
     int seen = 0;
-    detect->OnTargetDetected.AddListener([&] { ++seen; });
+    detect->OnTargetDetected.AddListener(detect, [&] { ++seen; });
     t.Frames(5);
     EXPECT_EQ(seen, 0);
     EXPECT_FALSE(detect->target);

@@ -57,9 +57,9 @@ struct EnemyAnim : ::testing::Test {
 
 TEST_F(EnemyAnim, ClipEventsRaiseTheTurnAndStrikeNotices) {
     int face = 0, body = 0, strike = 0;
-    anim->ChangeFaceDirection.AddListener([&] { ++face; });
-    anim->ChangeBodyDirection.AddListener([&] { ++body; });
-    anim->OnTakeDamage.AddListener([&] { ++strike; });
+    anim->ChangeFaceDirection.AddListener(anim, [&] { ++face; });
+    anim->ChangeBodyDirection.AddListener(anim, [&] { ++body; });
+    anim->OnTakeDamage.AddListener(anim, [&] { ++strike; });
     anim->CrossFade(Animation::Enemy::Attack_1);
     EXPECT_EQ(anim->CurrentAnim(), Animation::Enemy::Attack_1);
     t.Seconds(1.2);

@@ -16,7 +16,7 @@ namespace {
 TEST_F(EnemyTest, AFlungHeroKillsAOneHealthEnemyWithTheWholeDeathSequence) {
     int onDeath = 0;
     double diedAt = -1;
-    enemy->OnDeath.AddListener([&] {
+    enemy->OnDeath.AddListener(enemy, [&] {
         ++onDeath;
         diedAt = Time::time();
     });
@@ -167,8 +167,8 @@ TEST_F(EnemyTest, AMiniBossRaisesOnGetHitForEachBlowThatDoesNotKill) {
     go->SetActive(true);
     rt->Frames(1);
     int gotHit = 0, died = 0;
-    boss->OnGetHit.AddListener([&] { ++gotHit; });
-    boss->OnDeath.AddListener([&] { ++died; });
+    boss->OnGetHit.AddListener(boss, [&] { ++gotHit; });
+    boss->OnDeath.AddListener(boss, [&] { ++died; });
     EXPECT_FALSE(area->enabled());  // asleep: no attack area
     boss->SetWakeUp(true);
     EXPECT_TRUE(area->enabled());

@@ -121,7 +121,7 @@ class EnemyTest : public testing_support::GameFixture {
         enemy->ragdollController = ragdoll;
         enemy->rootBone = root;
         enemy->attackArea = detect;
-        health->OnTakeDamage.AddListener(
+        health->OnTakeDamage.AddListener(health, 
             [this](engine::Vec3 p, engine::Vec3, int, std::string_view) { hitPoints.push_back(p); });
         go->SetActive(true);
     }

@@ -34,7 +34,7 @@ class HealthTest : public ::testing::Test {
     std::vector<Hit> hits;
     void SetUp() override {
         hc = GameObject::Create("Unit")->AddComponent<HealthController>();
-        hc->OnTakeDamage.AddListener([this](Vec3 p, Vec3 f, int h, std::string_view e) {
+        hc->OnTakeDamage.AddListener(hc, [this](Vec3 p, Vec3 f, int h, std::string_view e) {
             hits.push_back({p, f, h, std::string(e)});
         });
     }
@@ -63,7 +63,7 @@ TEST_F(HealthTest, ProtectionIgnoresDamageAndHealingStopsAtMax) {
     hc->SetProtected(false);
 
     std::vector<int> healed;
-    hc->OnHeal.AddListener([&](int h) { healed.push_back(h); });
+    hc->OnHeal.AddListener(hc, [&](int h) { healed.push_back(h); });
     hc->Heal(3);
     hc->Heal(50);
     EXPECT_EQ(healed, (std::vector<int>{7, 10}));

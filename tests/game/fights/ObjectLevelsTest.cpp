@@ -64,6 +64,7 @@ class ObjectLevelsTest : public hero_test::HeroTest {
         enemy->transform()->SetPosition(at);
         Physics::SyncTransforms();
         enemy->GetComponent<game::HealthController>()->OnTakeDamage.AddListener(
+        enemy,
             [this](Vec3, Vec3, int, std::string_view m) { methods.emplace_back(m); });
         return enemy;
     }
@@ -194,6 +195,7 @@ TEST_F(ObjectLevelsTest, ABombMetInFlightIsBattedBackAndKillsItsThrower) {
     enemy->transform()->SetPosition({4, 0, 0});
     Physics::SyncTransforms();
     enemy->GetComponent<game::HealthController>()->OnTakeDamage.AddListener(
+        enemy,
         [this](Vec3, Vec3, int, std::string_view m) { methods.emplace_back(m); });
     auto* thrower = enemy->GetComponent<game::BombNormalEnemy>();
     SpawnHero({0, 0.5f, 0});

@@ -47,12 +47,7 @@ using game::LevelFile;
 struct DeadCounter : engine::Component {
     int count = 0;
     void OnEnable() override {
-        kit::EventDispatcherExtension::RegisterListener(this, kit::EventID::EnemyDead, &DeadCounter::OnDead);
-    }
-    void OnDisable() override {
-        if (kit::EventDispatcher::HasInstance())
-            kit::EventDispatcherExtension::RemoveListener(this, kit::EventID::EnemyDead,
-                                                          &DeadCounter::OnDead);
+        kit::EventDispatcherExtension::ListenWhileEnabled(this, kit::EventID::EnemyDead, &DeadCounter::OnDead);
     }
     void OnDead(const kit::EventParam&) { ++count; }
 };
@@ -260,7 +255,7 @@ TEST(RealHeroFights, EachMiniBossFallsToRepeatedFlungHits) {
         // The hero's health from level 31 on: a boss's blows cost ten each.
         f.hero->healthController->SetMaxHealth(30, 30);
         int hits = 0;
-        f.enemy->healthController->OnTakeDamage.AddListener(
+        f.enemy->healthController->OnTakeDamage.AddListener(f.enemy->healthController.Get(),
             [&](Vec3, Vec3, int, std::string_view) { ++hits; });
         auto* boss = static_cast<game::MiniBossFight*>(f.enemy);
         // Each touch knocks the boss back; the next shot waits until it stands again.

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
@@ -54,6 +55,7 @@ TEST_F(GunHooksTest, AHookedBoxIsPulledKickedIntoTheEnemyAndReleasedWhenItBreaks
     Physics::SyncTransforms();
     std::vector<std::string> blows;
     enemy->GetComponent<game::HealthController>()->OnTakeDamage.AddListener(
+        enemy,
         [&](Vec3, Vec3, int, std::string_view m) { blows.emplace_back(m); });
 
     Drag({300, -40});
@@ -110,7 +112,9 @@ TEST_F(GunHooksTest, TheHeroDropsWhenTheSurfaceItClingsToGoesAway) {
         Frames(30);
         EXPECT_FALSE(hero->IsFall()) << "a standing wall holds the hero";
         c.vanish(wall);
-        Frames(2);
+        // Two physics steps, whatever the frame clock's phase (a destroyed wall goes at the frame's end).
+        for (const uint64_t from = engine::Time::fixedStepCount(); engine::Time::fixedStepCount() < from + 2;)
+            Frames(1);
         EXPECT_TRUE(hero->IsFall());
         EXPECT_TRUE(hero->IsHit());
         ASSERT_TRUE(RunUntil([&] { return !hero->IsFall(); }, 4));

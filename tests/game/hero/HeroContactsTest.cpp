@@ -65,7 +65,7 @@ TEST_F(HeroContactsTest, AFlungHeroTouchesTheEnemyWhereTheCollidersMeetAndIsDraw
     float gapAtTouch = 100;
     int touches = 0;
     enemy->GetComponent<game::HealthController>()->OnTakeDamage.AddListener(
-        [&](Vec3, Vec3, int, std::string_view) {
+        enemy, [&](Vec3, Vec3, int, std::string_view) {
             if (touches++ > 0) return;
             const Vec2 boxCentre = enemyBody->position() + box->offset();
             gapAtTouch = Gap(heroBody->position(), HeroRadius(), boxCentre, box->size() * 0.5f);
@@ -103,7 +103,7 @@ TEST_F(HeroContactsTest, TheShieldBouncesAHeadOnFlightAndTheCarrierDiesOnlyFromB
         GameObject* enemy = Enemy(game::EnemyTemplates::SHIELD, 5, c.facing);
         auto* health = enemy->GetComponent<game::HealthController>();
         int blows = 0;
-        health->OnTakeDamage.AddListener([&](Vec3, Vec3, int, std::string_view) { ++blows; });
+        health->OnTakeDamage.AddListener(health, [&](Vec3, Vec3, int, std::string_view) { ++blows; });
         const int heroHealth = hero->healthController->CurrentHealth();
         const float startX = hero->transform()->position().x;
 

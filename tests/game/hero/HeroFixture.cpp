@@ -20,10 +20,7 @@ using kit::EventDispatcherExtension;
 using kit::EventID;
 
 void DeathRecorder::OnEnable() {
-    EventDispatcherExtension::RegisterListener(this, EventID::PlayerDied, &DeathRecorder::OnPlayerDied);
-}
-void DeathRecorder::OnDisable() {
-    EventDispatcherExtension::RemoveListener(this, EventID::PlayerDied, &DeathRecorder::OnPlayerDied);
+    EventDispatcherExtension::ListenWhileEnabled(this, EventID::PlayerDied, &DeathRecorder::OnPlayerDied);
 }
 void DeathRecorder::OnPlayerDied(const kit::EventParam& p) {
     methods.push_back(kit::ParamText(p));

@@ -22,7 +22,6 @@ namespace hero_test {
 struct DeathRecorder : engine::Component {
     std::vector<std::string> methods;
     void OnEnable() override;
-    void OnDisable() override;
     void OnPlayerDied(const kit::EventParam& p);
 };
 

@@ -78,8 +78,8 @@ class BoxTest : public ObjectsTest {
 TEST_F(BoxTest, TheHeroTouchingAnUnhookedBoxBreaksItAtOnce) {
     game::WoodenBox* box = Box({0, 0});
     int broken = 0, kicked = 0;
-    box->OnBroken.AddListener([&] { ++broken; });
-    box->OnKicked.AddListener([&] { ++kicked; });
+    box->OnBroken.AddListener(box, [&] { ++broken; });
+    box->OnKicked.AddListener(box, [&] { ++kicked; });
     HeroDouble* hero = Hero({-1.5f, 0});
     FlyInto(hero, 0.5f);
     EXPECT_TRUE(box->isBroken);

@@ -52,8 +52,8 @@ class DoorTest : public ObjectsTest {
 
 TEST_F(DoorTest, TheShotTogglesTheSwitchAtOnceAndTheLeverTurnsOverASecond) {
     int on = 0, off = 0;
-    sw->OnSwitchOn.AddListener([&] { ++on; });
-    sw->OnSwitchOff.AddListener([&] { ++off; });
+    sw->OnSwitchOn.AddListener(sw, [&] { ++on; });
+    sw->OnSwitchOff.AddListener(sw, [&] { ++off; });
     EXPECT_TRUE(sw->gameObject()->SendMessage("Toggle"));  // what the gun sends when its shot hits
     EXPECT_TRUE(sw->IsOn());
     EXPECT_EQ(on, 1);
@@ -68,8 +68,8 @@ TEST_F(DoorTest, TheShotTogglesTheSwitchAtOnceAndTheLeverTurnsOverASecond) {
 
 TEST_F(DoorTest, TheDoorFollowsTheSwitchAndOpeningStopsAHalfDoneClosing) {
     int opened = 0, closed = 0;
-    leaves[0]->OnOpen.AddListener([&] { ++opened; });
-    leaves[1]->OnClose.AddListener([&] { ++closed; });
+    leaves[0]->OnOpen.AddListener(leaves[0], [&] { ++opened; });
+    leaves[1]->OnClose.AddListener(leaves[1], [&] { ++closed; });
     sw->Toggle();
     rt->Frames(1);
     EXPECT_TRUE(door->isOpen);
@@ -106,8 +106,8 @@ TEST_F(DoorTest, TheDoorFollowsTheSwitchAndOpeningStopsAHalfDoneClosing) {
 TEST_F(DoorTest, OpeningRunsEveryHandlerOnTheLeavesOnlyAtItsStart) {
     // The grapple gun leaves such a handler to drop a hero whose line hooked this leaf.
     std::vector<std::string> order;
-    leaves[0]->OnOpen.AddListener([&] { order.push_back("hero falls"); });
-    leaves[1]->OnOpen.AddListener([&] { order.push_back("left"); });
+    leaves[0]->OnOpen.AddListener(leaves[0], [&] { order.push_back("hero falls"); });
+    leaves[1]->OnOpen.AddListener(leaves[1], [&] { order.push_back("left"); });
     sw->Toggle();
     rt->Seconds(0.5);
     EXPECT_EQ(order, (std::vector<std::string>{"hero falls", "left"}));
@@ -140,7 +140,7 @@ TEST_F(MotionTest, ANodeFollowerWithOneNodeReachesItWaitsAndLeavesItAfterEveryDe
     auto* move = platform->AddComponent<game::PingPongMove>();
     move->listNodeData.push_back({Node({1, 0, 0}), 0.5f});
     std::vector<int> finished;
-    move->OnMoveToPointFinish.AddListener([&](int i) { finished.push_back(i); });
+    move->OnMoveToPointFinish.AddListener(move, [&](int i) { finished.push_back(i); });
     platform->SetActive(true);
     EXPECT_EQ(move->countPointMove, 1);
 

@@ -81,7 +81,7 @@ class ObjectsTest : public testing_support::GameFixture {
         go->AddComponent<engine::BoxCollider>()->SetSize(size);
         auto* health = go->AddComponent<game::HealthController>();
         if (blows)
-            health->OnTakeDamage.AddListener(
+            health->OnTakeDamage.AddListener(health, 
                 [blows](engine::Vec3 p, engine::Vec3 f, int h, std::string_view m) {
                     blows->push_back({p, f, h, std::string(m)});
                 });

@@ -34,8 +34,8 @@ class AutoAnimation : public ::testing::Test {
                                           {200, 60}));
         anim = root->AddComponent<game::UIAutoAnimation>();
         root->SetActive(true);
-        anim->EntranceAnimationFinish.AddListener([this] { entranceFinished.push_back(Now()); });
-        anim->ExitAnimationFinish.AddListener([this] { exitFinished.push_back(Now()); });
+        anim->EntranceAnimationFinish.AddListener(anim, [this] { entranceFinished.push_back(Now()); });
+        anim->ExitAnimationFinish.AddListener(anim, [this] { exitFinished.push_back(Now()); });
     }
     double Now() const { return engine::Time::time(); }
     void Use(SOAnimationPresets p, bool entrance = true) {

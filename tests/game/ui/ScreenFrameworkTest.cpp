@@ -162,7 +162,7 @@ TEST_F(ScreenFramework, NoButtonReactsWhileAnyScreenAnimates) {
     FwScreen* s = FwScreen::Setup();
     auto* ok = Child(s, "Panel/Ok")->GetComponent<kit::ButtonMaster>();
     int clicks = 0;
-    ok->onClick.AddListener([&] { ++clicks; });
+    ok->onClick.AddListener(ok, [&] { ++clicks; });
     s->Show();
     EXPECT_FALSE(events->enabled()) << "the entrance switches input off";
     TapAt(ok->gameObject());

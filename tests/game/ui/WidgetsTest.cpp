@@ -92,7 +92,7 @@ TEST_F(Widgets, SwitchSetsAtOnceOrSlidesAndBlocksASecondClick) {
     game::ToggleUI* t = UiKit::Switch(canvas, "Sound", {0, 0});
     auto* knob = t->imageSwitch.Get()->GetComponent<engine::RectTransform>();
     std::vector<bool> raised;
-    t->OnSwitch.AddListener([&](bool on) { raised.push_back(on); });
+    t->OnSwitch.AddListener(t, [&](bool on) { raised.push_back(on); });
     Frames(1);
 
     t->SetUI(false);

@@ -441,3 +441,23 @@ TEST(LevelFiles, GeometryBecomesStaticCollidersAroundTheHeroStart) {
     // The start is the middle of the hero's body, half a unit above its feet.
     EXPECT_NEAR(down.point.y, level->heroPosition.y - 0.5f, 1e-3) << "the hero starts standing on the floor";
 }
+
+// A room built in code is served for every template, beyond what a file may hold, and an entry
+// read before the swap is never served after it.
+TEST(LevelFiles, RoomBuiltInCodeIsServedUntilTheOverrideChanges) {
+    std::string error;
+    LevelCatalog::Clear();
+    const auto before = LevelCatalog::Get("Levels/Level3", error);
+    ASSERT_TRUE(before) << error;
+    auto room = std::make_shared<game::LevelFile>();
+    room->name = "Big room";
+    room->objects.resize(game::LevelFile::MAX_OBJECTS + 1);
+    LevelCatalog::SetOverrideLevel(room);
+    for (const char* name : {"Levels/Level3", "Levels/Level60", "LevelsTutorial/Level1"})
+        EXPECT_EQ(LevelCatalog::Get(name, error).get(), room.get()) << name;
+    LevelCatalog::SetOverrideFile("");
+    const auto after = LevelCatalog::Get("Levels/Level3", error);
+    ASSERT_TRUE(after) << error;
+    EXPECT_EQ(after->name, before->name);
+    LevelCatalog::Clear();
+}

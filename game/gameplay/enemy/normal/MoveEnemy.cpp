@@ -19,8 +19,8 @@ void MoveEnemy::OnEnable() {
     BaseAnimController* anim = _animController.Get();
     if (isMove && anim) anim->CrossFade(GetAnimWalk(), walkSpeed, durationWalkToTurn, 0, 0, 0);
     MoveComponent::OnEnable();
-    endListener_ = OnMoveToPointEnd.AddListener([this](int i) { OnArrive(i); });
-    startListener_ = OnMoveToPointStart.AddListener([this](int i) { OnDepart(i); });
+    OwnWhileEnabled(OnMoveToPointEnd.AddListener([this](int i) { OnArrive(i); }));
+    OwnWhileEnabled(OnMoveToPointStart.AddListener([this](int i) { OnDepart(i); }));
 
     BaseNormalEnemyController* owner = normalEnemy.Get();
     engine::Transform* t = Target();
@@ -31,12 +31,6 @@ void MoveEnemy::OnEnable() {
         owner->FlipBody();
         owner->RotateByBodyDirection();
     }
-}
-
-void MoveEnemy::OnDisable() {
-    OnMoveToPointEnd.RemoveListener(endListener_);
-    OnMoveToPointStart.RemoveListener(startListener_);
-    endListener_ = startListener_ = 0;
 }
 
 void MoveEnemy::OnWaitStart() {

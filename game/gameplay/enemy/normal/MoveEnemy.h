@@ -28,7 +28,6 @@ class MoveEnemy : public MoveComponent {
     void RoundRotation();
 
     void OnEnable() override;
-    void OnDisable() override;
     void OnWaitStart() override;
     bool OnMessage(std::string_view handler, std::string_view arg) override;
 
@@ -37,8 +36,6 @@ class MoveEnemy : public MoveComponent {
     void OnDepart(int index);
     engine::Routine RoundRotationRoutine();
 
-    int endListener_ = 0;
-    int startListener_ = 0;
     engine::RoutineHandle roundRoutine_;
 };
 

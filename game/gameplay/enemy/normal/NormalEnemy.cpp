@@ -23,10 +23,9 @@ const char* NormalEnemy::IdleAnim() const {
 void NormalEnemy::OnEnable() {
     BaseNormalEnemyController::OnEnable();
     if (EnemyAnimController* anim = animController.Get()) {
-        faceListener_ = anim->ChangeFaceDirection.AddListener([this] { FlipFace(); });
-        bodyListener_ = anim->ChangeBodyDirection.AddListener([this] { FlipBody(); });
-        strikeListener_ = anim->OnTakeDamage.AddListener([this] { TakeDamage(); });
-        listenedAnim_ = anim;
+        OwnWhileEnabled(anim->ChangeFaceDirection.AddListener([this] { FlipFace(); }));
+        OwnWhileEnabled(anim->ChangeBodyDirection.AddListener([this] { FlipBody(); }));
+        OwnWhileEnabled(anim->OnTakeDamage.AddListener([this] { TakeDamage(); }));
     }
     SubscribeAreas();
     if (engine::AimIK* ik = animIK.Get()) ik->SetEnabled(true);
@@ -35,26 +34,7 @@ void NormalEnemy::OnEnable() {
 void NormalEnemy::OnDisable() {
     BaseNormalEnemyController::OnDisable();
     SetMovable(false);
-    if (EnemyAnimController* anim = listenedAnim_.Get()) {
-        anim->ChangeFaceDirection.RemoveListener(faceListener_);
-        anim->ChangeBodyDirection.RemoveListener(bodyListener_);
-        anim->OnTakeDamage.RemoveListener(strikeListener_);
-    }
-    listenedAnim_.Reset();
-    for (int i = 0; i < subCount_; ++i) {
-        if (Detect* area = subs_[i].area.Get()) {
-            area->OnTargetDetected.RemoveListener(subs_[i].enter);
-            area->OnTargetNotDetected.RemoveListener(subs_[i].leave);
-        }
-        subs_[i] = {};
-    }
-    subCount_ = 0;
     if (engine::AimIK* ik = animIK.Get()) ik->SetEnabled(false);
-}
-
-void NormalEnemy::WatchImpl(Detect* area, int enterId, int leaveId) {
-    if (subCount_ >= 4) return;
-    subs_[subCount_++] = {area, enterId, leaveId};
 }
 
 void NormalEnemy::SetMovable(bool value) {

@@ -77,16 +77,6 @@ class NormalEnemy : public BaseNormalEnemyController {
 
   private:
     void SetStartDirection(Direction d);
-    void WatchImpl(Detect* area, int enterId, int leaveId);
-
-    struct Subscription {
-        engine::Ref<Detect> area;
-        int enter = 0, leave = 0;
-    };
-    Subscription subs_[4];
-    int subCount_ = 0;
-    int faceListener_ = 0, bodyListener_ = 0, strikeListener_ = 0;
-    engine::Ref<EnemyAnimController> listenedAnim_;
     struct GrownWeapon {
         std::string templateName;
         engine::Ref<engine::GameObject> go;
@@ -103,7 +93,9 @@ namespace game {
 template <typename Enter, typename Leave>
 void NormalEnemy::Watch(Detect* area, Enter enter, Leave leave) {
     if (!area) return;
-    WatchImpl(area, area->OnTargetDetected.AddListener(enter), area->OnTargetNotDetected.AddListener(leave));
+    // Every area an enemy watches is heard until it is disabled, however many it watches.
+    OwnWhileEnabled(area->OnTargetDetected.AddListener(enter));
+    OwnWhileEnabled(area->OnTargetNotDetected.AddListener(leave));
 }
 
 template <typename Cycle>

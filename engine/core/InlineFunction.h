@@ -9,7 +9,7 @@ namespace engine {
 template <typename Signature, std::size_t Capacity = 48>
 class InlineFunction;
 
-// A move-only callable that keeps callables of up to `Capacity` bytes inside itself, so tween
+// A move-only callable that keeps callables of up to `Capacity` bytes inside itself, so tween and event
 // callbacks and accessors do not touch the heap. Larger callables still work, on the heap.
 template <typename R, typename... Args, std::size_t Capacity>
 class InlineFunction<R(Args...), Capacity> {

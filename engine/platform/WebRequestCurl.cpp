@@ -1,0 +1,238 @@
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThread.h"
+#include "engine/platform/WebTransport.h"
+
+// The desktop's transfers: libcurl on one worker thread.
+namespace engine {
+namespace {
+
+using Callback = std::function<void(const WebResponse&)>;
+
+struct Transfer {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string url;
+    bool post = false;
+    std::string body;
+    long timeoutMs = 0;
+    size_t maxReplyBytes = 0;
+    std::string reply;
+    bool oversize = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Callback onDone;
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headers) curl_slist_free_all(headers);
+    }
+};
+
+void Deliver(Callback onDone, WebResponse response) {
+    DeliverResponse(std::move(onDone), std::move(response));
+}
+
+// The request's fields as curl takes them.
+void Fill(Transfer& t, TransferSpec spec) {
+    t.url = std::move(spec.url);
+    t.post = spec.post;
+    t.body = std::move(spec.body);
+    t.timeoutMs = spec.timeoutMs;
+    t.maxReplyBytes = spec.maxReplyBytes;
+    for (const auto& [name, value] : spec.headers) {
+        // "Name;" is curl's way of sending a header with an empty value.
+        std::string line = value.empty() ? name + ";" : name + ": " + value;
+        t.headers = curl_slist_append(t.headers, line.c_str());
+    }
+    // curl adds "Expect: 100-continue" to larger bodies, which costs a round trip on every POST.
+    if (t.post) t.headers = curl_slist_append(t.headers, "Expect:");
+}
+
+size_t OnData(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = size * count;
+    if (t->reply.size() + n > t->maxReplyBytes) {
+        t->oversize = true;
+        return 0;  // aborts the transfer
+    }
+    t->reply.append(data, n);
+    return n;
+}
+
+bool Configure(Transfer& t) {
+    t.easy = curl_easy_init();
+    if (!t.easy) return false;
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, WebRequest::MAX_REDIRECTS);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.timeoutMs);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxReplyBytes));
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "webline/1.0");
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    if (t.post) {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+    }
+    if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    return true;
+}
+
+WebResponse Result(Transfer& t, CURLcode code) {
+    WebResponse r;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+    if (t.oversize || code == CURLE_FILESIZE_EXCEEDED) {
+        r.error = fmt::format("reply larger than {} bytes", t.maxReplyBytes);
+        return r;
+    }
+    r.body = std::move(t.reply);
+    if (code == CURLE_OUT_OF_MEMORY && !t.errorBuffer[0])
+        // curl refuses a header line beyond its 100 KB limit with this code and no message.
+        r.error = "reply header larger than curl accepts (100 KB), or out of memory";
+    else if (code != CURLE_OK)
+        r.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
+    else if (r.status < 200 || r.status > 299)
+        r.error = fmt::format("status {}", r.status);
+    else
+        r.ok = true;
+    return r;
+}
+
+// One worker thread drives every transfer through a curl multi handle; results go back to the main
+// thread through its queue.
+class Worker {
+  public:
+    static Worker& Get() {
+        static Worker w;
+        return w;
+    }
+
+    void Submit(std::unique_ptr<Transfer> t) {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable()) {
+            if (!multi_) multi_ = curl_multi_init();
+            if (!multi_) {
+                Deliver(std::move(t->onDone), WebResponse{false, 0, {}, "cannot start the HTTP client"});
+                return;
+            }
+            stopping_ = false;
+            thread_ = std::thread([this] { Run(); });
+        }
+        incoming_.push_back(std::move(t));
+        curl_multi_wakeup(multi_);
+    }
+
+    void Stop() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!thread_.joinable()) return;
+            stopping_ = true;
+            curl_multi_wakeup(multi_);
+        }
+        thread_.join();
+        std::lock_guard lock(mutex_);
+        for (auto& t : incoming_) Cancel(*t);
+        incoming_.clear();
+        // Also closes the pooled connections.
+        curl_multi_cleanup(multi_);
+        multi_ = nullptr;
+    }
+
+    ~Worker() { Stop(); }
+
+  private:
+    Worker() {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        // Makes the main-thread queue outlive this object, so cancellations at exit have a home.
+        MainThread::IsMainThread();
+    }
+
+    static void Cancel(Transfer& t) {
+        Deliver(std::move(t.onDone), WebResponse{false, 0, {}, "request cancelled"});
+    }
+
+    void Run() {
+        std::unordered_map<CURL*, std::unique_ptr<Transfer>> active;
+        std::vector<std::unique_ptr<Transfer>> batch;
+        while (true) {
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) break;
+                batch.swap(incoming_);
+            }
+            for (auto& t : batch) {
+                if (!Configure(*t) || curl_multi_add_handle(multi_, t->easy) != CURLM_OK) {
+                    Deliver(std::move(t->onDone), WebResponse{false, 0, {}, "cannot start the request"});
+                    continue;
+                }
+                CURL* easy = t->easy;
+                active.emplace(easy, std::move(t));
+            }
+            batch.clear();
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                auto it = active.find(msg->easy_handle);
+                if (it == active.end()) continue;
+                CURLcode code = msg->data.result;
+                curl_multi_remove_handle(multi_, it->first);
+                Transfer& t = *it->second;
+                Deliver(std::move(t.onDone), Result(t, code));
+                active.erase(it);
+            }
+            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+        }
+        for (auto& [easy, t] : active) {
+            curl_multi_remove_handle(multi_, easy);
+            Cancel(*t);
+        }
+    }
+
+    std::mutex mutex_;
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    bool stopping_ = false;
+    std::vector<std::unique_ptr<Transfer>> incoming_;
+};
+
+}  // namespace
+
+void StartTransfer(TransferSpec spec, std::function<void(const WebResponse&)> onDone) {
+    auto t = std::make_unique<Transfer>();
+    Fill(*t, std::move(spec));
+    t->onDone = std::move(onDone);
+    Worker::Get().Submit(std::move(t));
+}
+
+WebResponse RunTransferBlocking(TransferSpec spec) {
+    Transfer t;
+    Fill(t, std::move(spec));
+    if (!Configure(t)) return WebResponse{false, 0, {}, "curl could not start a transfer"};
+    return Result(t, curl_easy_perform(t.easy));
+}
+
+void StopTransfers() {
+    Worker::Get().Stop();
+}
+
+}  // namespace engine
