@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "NormalEnemyFixture.h"
+#include "engine/platform/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
@@ -88,6 +89,35 @@ TEST_F(TemplateEnemyTest, EveryKindBuildsWithItsAreasAndAuthoredValues) {
     EXPECT_LT(sword->detectArea->direction.x, 0);
     EXPECT_TRUE(sword->isMovable);
     EXPECT_EQ(sword->healthController->CurrentHealth(), 3);
+}
+
+// The settings file's per-kind sections reach the built enemy (they were once looked up in the file's
+// root and silently left at the code defaults).
+TEST_F(TemplateEnemyTest, EachKindReadsItsOwnSectionOfTheSettingsFile) {
+    BuildHero({50, 1, 0});
+    nlohmann::json file;
+    ASSERT_TRUE(engine::JsonFile::Read(engine::Resources::ContentPath(EnemyTemplates::SETTINGS), file));
+    struct Case {
+        const char* kind;
+        const char* area;
+    };
+    for (const Case c : {Case{EnemyTemplates::SWORD, "DetectArea"}, Case{EnemyTemplates::SWORD, "AttackArea"},
+                         Case{EnemyTemplates::GUN, "AttackArea"}, Case{EnemyTemplates::AXE, "AttackArea"}}) {
+        const std::string name = std::string(c.kind).substr(std::string(c.kind).find('/') + 1);
+        const nlohmann::json& want = file["kinds"][name]["areas"][c.area];
+        ASSERT_TRUE(want.is_object()) << name << " " << c.area;
+        GameObject* go = EnemyTemplates::Build(c.kind, nullptr, nullptr);
+        ASSERT_NE(go, nullptr) << c.kind;
+        std::vector<game::Detect*> areas;
+        go->GetComponentsInChildren<game::Detect>(areas, true);
+        const auto it = std::find_if(areas.begin(), areas.end(),
+                                     [&](game::Detect* d) { return d->gameObject()->name == c.area; });
+        ASSERT_NE(it, areas.end()) << name << " " << c.area;
+        EXPECT_FLOAT_EQ((*it)->heightTarget, want["heightTarget"].get<float>()) << name << " " << c.area;
+        EXPECT_FLOAT_EQ((*it)->visionRadius, want["radius"].get<float>()) << name << " " << c.area;
+        EXPECT_FLOAT_EQ((*it)->transform()->localPosition().y, want["position"][1].get<float>())
+            << name << " " << c.area;
+    }
 }
 
 TEST_F(TemplateEnemyTest, TheAxeFliesOnItsArcHurtsAStandingHeroAndARearmFollowsInOneAndAHalfSeconds) {
