@@ -83,7 +83,7 @@ build_cmake_pkg ogg libogg libogg -DINSTALL_DOCS=OFF -DBUILD_TESTING=OFF "${SIZE
 build_cmake_pkg vorbis libvorbis libvorbis -DBUILD_TESTING=OFF
 build_cmake_pkg freetype freetype freetype -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_BROTLI=ON -DFT_DISABLE_ZLIB=ON
-build_cmake_pkg sdl2 libsdl2 libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+build_cmake_pkg sdl2 libsdl2 libsdl2 -C "$ROOT/scripts/web/sdl2-checks.cmake" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
 build_cmake_pkg sdl2_ttf libsdl2-ttf libsdl2-ttf -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF \
   -DSDL2TTF_VENDORED=OFF
 build_cmake_pkg sdl2_mixer libsdl2-mixer libsdl2-mixer -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF \
