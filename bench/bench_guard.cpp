@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "bench/support/PhysicsRoom.h"
+#include "bench/support/PlayFromHome.h"
 #include "bench/support/ShelfRoom.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
@@ -105,13 +106,7 @@ std::unique_ptr<game::GameSession> StartRoom(int enemies) {
     o.storedValues = {{"CountTutorialFinish", "3"}};
     auto session = std::make_unique<game::GameSession>(o);
     game::LevelCatalog::SetOverrideLevel(bench::ShelfRoom(enemies));
-    for (int i = 0; i < 60 * 8; ++i) {
-        session->Frame(DT);
-        if (i > 60 * 4 && i % 10 == 0 &&
-            engine::UiPath::Tap("HomeCanvas/Play") == engine::UiPath::TapResult::Ok)
-            break;
-    }
-    for (int i = 0; i < 120; ++i) session->Frame(DT);
+    bench::PlayFromHome(*session, 120);
     game::GameController* gc = game::GameController::Instance();
     // The room itself, not a fallback: every enemy asked for is in play.
     if (!gc || !gc->GetGamePlayData().IsPlaying() || gc->GetGamePlayData().totalEnemies != enemies) {

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "bench/support/AllocCounter.h"
+#include "bench/support/PlayFromHome.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -70,13 +71,7 @@ std::unique_ptr<game::GameSession> StartLevel(const std::string& file, const std
     o.storedValues = {{"CountTutorialFinish", "3"}};
     auto session = std::make_unique<game::GameSession>(o);
     // Loading screen, then the home screen's play button, then the level's own start.
-    for (int i = 0; i < 60 * 8; ++i) {
-        session->Frame(DT);
-        if (i > 60 * 4 && i % 10 == 0 &&
-            engine::UiPath::Tap("HomeCanvas/Play") == engine::UiPath::TapResult::Ok)
-            break;
-    }
-    for (int i = 0; i < 60; ++i) session->Frame(DT);
+    bench::PlayFromHome(*session, 60);
     return session;
 }
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "bench/support/AllocCounter.h"
+#include "bench/support/PlayFromHome.h"
 #include "bench/support/ShelfRoom.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/NullRenderBackend.h"
@@ -42,13 +43,7 @@ std::unique_ptr<game::GameSession> StartRoom(int enemies, double& startSeconds) 
     const auto t0 = std::chrono::steady_clock::now();
     auto session = std::make_unique<game::GameSession>(o);
     game::LevelCatalog::SetOverrideLevel(bench::ShelfRoom(enemies));
-    for (int i = 0; i < 60 * 8; ++i) {
-        session->Frame(DT);
-        if (i > 60 * 4 && i % 10 == 0 &&
-            engine::UiPath::Tap("HomeCanvas/Play") == engine::UiPath::TapResult::Ok)
-            break;
-    }
-    for (int i = 0; i < 60; ++i) session->Frame(DT);
+    bench::PlayFromHome(*session, 60);
     startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     return session;
 }

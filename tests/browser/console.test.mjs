@@ -7,23 +7,12 @@ import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync, readFileSync, mkdirSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { chromium, puppeteerOrSkip, quietArgs, sandboxArgs } from './harness.mjs';
 
-const SKIP = 77;
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const backendBin = process.env.WEBLINE_BACKEND;
 const gameBin = process.env.WEBLINE_BINARY;
 const shots = process.env.WEBLINE_SCREENSHOT_DIR ? join(process.env.WEBLINE_SCREENSHOT_DIR, 'console') : null;
-let puppeteer;
-try {
-  puppeteer = (await import('puppeteer-core')).default;
-} catch {
-  console.log('skipped: puppeteer-core is not installed (scripts/setup.sh runs npm ci in tests/browser)');
-  process.exit(SKIP);
-}
-if (!existsSync(chromium)) {
-  console.log(`skipped: no browser at ${chromium} (scripts/setup.sh installs chromium)`);
-  process.exit(SKIP);
-}
+const puppeteer = await puppeteerOrSkip();
 assert.ok(backendBin && gameBin, 'WEBLINE_BACKEND and WEBLINE_BINARY name the executables');
 
 const TOKEN = 'browser-test-token-0451';
@@ -42,7 +31,7 @@ before(async () => {
     });
     backend.on('exit', (code) => reject(new Error('the backend stopped: ' + code + ' ' + out)));
   });
-  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: ['--no-sandbox', '--disable-gpu'] });
+  browser = await puppeteer.launch({ executablePath: chromium, headless: true, args: [...sandboxArgs, ...quietArgs, '--disable-gpu'] });
 });
 
 after(async () => {

@@ -9,25 +9,14 @@ import { mkdtempSync, mkdirSync, existsSync, readFileSync, rmSync } from 'node:f
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { SKIP, chromium, puppeteerOrSkip, quietArgs, sandboxArgs } from './harness.mjs';
 
-const SKIP = 77;
 const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 const site = process.env.WEBLINE_WEB_SITE || join(root, 'build', 'web');
-const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
 const shots = join(process.env.WEBLINE_SCREENSHOT_DIR || join(root, 'build', 'screenshots'), 'web');
 // The first screen's budget from a cold cache, served locally.
 const FIRST_SCREEN_MS = Number(process.env.WEBLINE_WEB_FIRST_SCREEN_MS || 3000);
-let puppeteer;
-try {
-  puppeteer = (await import('puppeteer-core')).default;
-} catch {
-  console.log('skipped: puppeteer-core is not installed (scripts/setup.sh runs npm ci in tests/browser)');
-  process.exit(SKIP);
-}
-if (!existsSync(chromium)) {
-  console.log(`skipped: no browser at ${chromium} (scripts/setup.sh installs chromium)`);
-  process.exit(SKIP);
-}
+const puppeteer = await puppeteerOrSkip();
 if (!existsSync(join(site, 'index.wasm'))) {
   console.log(`skipped: no web build in ${site} (make web)`);
   process.exit(SKIP);
@@ -55,7 +44,7 @@ before(async () => {
   // A profile of its own: a cold cache, and the page's storage kept across the reload below.
   browser = await puppeteer.launch({
     executablePath: chromium, headless: true, userDataDir: profile,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'],
+    args: [...sandboxArgs, ...quietArgs, '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'],
   });
   page = await browser.newPage();
   await page.emulate({
