@@ -40,6 +40,16 @@ void VideoPlayer::SetPaused(bool paused, double now) {
 
 void VideoPlayer::Update(double /*now*/, RenderBackend* /*backend*/) {}
 
+// No sound track either: the mixer never hears from a player here.
+void VideoPlayer::Sound::MixInto(int16_t* /*out*/, int /*frames*/, int /*channels*/, int /*rate*/) {}
+void VideoPlayer::MixAudioAt(int16_t* /*out*/, int /*frames*/, int /*channels*/, int64_t /*position*/) {}
+int64_t VideoPlayer::AudioDecoded() {
+    return 0;
+}
+int64_t VideoPlayer::AudioClock() {
+    return 0;
+}
+
 void VideoPlayer::Run() {}
 void VideoPlayer::Decode() {}
 
