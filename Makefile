@@ -3,6 +3,9 @@ BUILD ?= build/release
 JOBS ?= $(shell nproc)
 
 .PHONY: setup configure build play test bench screenshots console-demo fuzz web web-serve web-test clean
+# Debian's emscripten runs its JavaScript tools with the system node, which finds Debian's node
+# modules (acorn and the like) only through this path.
+export NODE_PATH ?= /usr/share/nodejs
 
 setup:
 	@bash scripts/setup.sh
