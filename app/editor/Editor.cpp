@@ -12,12 +12,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/SimScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UiPath.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/GameSession.h"
 #include "game/common/Strings.h"
@@ -170,7 +170,8 @@ void Editor::Refresh() {
         // Pieces that no longer exist leave the selection.
         const game::LevelFile& level = doc_.Level();
         std::erase_if(selection_, [&](const PieceId& p) {
-            return (p.kind == PieceId::Kind::Geometry && p.index >= static_cast<int>(level.geometry.size())) ||
+            return (p.kind == PieceId::Kind::Geometry &&
+                    p.index >= static_cast<int>(level.geometry.size())) ||
                    (p.kind == PieceId::Kind::Object && p.index >= static_cast<int>(level.objects.size()));
         });
         BuildFields();
@@ -434,16 +435,15 @@ void Editor::BuildFields() {
     if (p.kind == PieceId::Kind::Geometry)
         plain = {"position", "rotation", "size", "points", "tag", "layer", "palette", "color", "depth"};
     for (const std::string& k : plain) {
-        if (p.kind == PieceId::Kind::Geometry && !src->contains(k) &&
-            (k == "size" || k == "points"))
+        if (p.kind == PieceId::Kind::Geometry && !src->contains(k) && (k == "size" || k == "points"))
             continue;
         Field f;
         f.key = k;
         f.path = base + "." + k;
-        f.type = k == "position" || k == "size" ? PropertyType::Vec2
+        f.type = k == "position" || k == "size"                           ? PropertyType::Vec2
                  : (k == "rotation" && p.kind != PieceId::Kind::Geometry) ? PropertyType::Vec3
-                 : (k == "tag" || k == "palette" || k == "color") ? PropertyType::Choice
-                                                                   : PropertyType::Number;
+                 : (k == "tag" || k == "palette" || k == "color")         ? PropertyType::Choice
+                                                                          : PropertyType::Number;
         if (src->contains(k)) f.value = Compact((*src)[k]);
         if (f.path == fieldErrorPath_) f.value = fieldErrorText_;
         f.error = errorFor(f.path);
@@ -452,9 +452,9 @@ void Editor::BuildFields() {
     if (p.kind == PieceId::Kind::Object) {
         const std::string t = src->value("template", "");
         const auto* spec = game::editor::TemplateCatalog::Get().Find(t);
-        const nlohmann::ordered_json ov =
-            src->contains("overrides") && (*src)["overrides"].is_object() ? (*src)["overrides"]
-                                                                          : nlohmann::ordered_json::object();
+        const nlohmann::ordered_json ov = src->contains("overrides") && (*src)["overrides"].is_object()
+                                              ? (*src)["overrides"]
+                                              : nlohmann::ordered_json::object();
         std::vector<std::string> shown;
         if (spec)
             for (const auto& prop : spec->properties) {
@@ -602,7 +602,9 @@ void Editor::Handle(const EditorInput& in) {
                 return Report(ok, "", Str("editor.status.deleted"));
             }
             if (k == "a") return AddPointAt(canvas_->ScreenToWorld(pointer_));
-            if (k == "r") return Report(doc_.Rotate(selection_, in.shift ? -15.0f : 15.0f), "", Str("editor.status.rotated"));
+            if (k == "r")
+                return Report(doc_.Rotate(selection_, in.shift ? -15.0f : 15.0f), "",
+                              Str("editor.status.rotated"));
             if (k == "f") return Report(doc_.FlipFacing(selection_), "", Str("editor.status.flipped"));
             if (k == "p") return StartPlay();
             if (k == "s") return Solving() ? CancelSolve() : StartSolve();
@@ -643,7 +645,8 @@ void Editor::Handle(const EditorInput& in) {
             if (in.at.y < TOP) return;
             if (InPalette(in.at)) {
                 for (const PaletteEntry& p : palette_)
-                    if (in.at.x >= p.x && in.at.x < p.x + THUMB && in.at.y >= p.y && in.at.y < p.y + THUMB + 14)
+                    if (in.at.x >= p.x && in.at.x < p.x + THUMB && in.at.y >= p.y &&
+                        in.at.y < p.y + THUMB + 14)
                         dragTemplate_ = p.name;
                 return;
             }
@@ -699,7 +702,8 @@ void Editor::Handle(const EditorInput& in) {
             }
             if (leftDown_ && moving_) {
                 const Vec2 start = canvas_->ScreenToWorld(pressAt_);
-                const Vec2 target = Snap({moveAnchor_.x + world.x - start.x, moveAnchor_.y + world.y - start.y});
+                const Vec2 target =
+                    Snap({moveAnchor_.x + world.x - start.x, moveAnchor_.y + world.y - start.y});
                 const Vec2 now = doc_.Position(grabbed_);
                 if (target.x == now.x && target.y == now.y) return;
                 // A handle moves alone; a piece moves with the rest of the selection.
@@ -746,8 +750,9 @@ void Editor::Handle(const EditorInput& in) {
                 const Vec2 a = Snap(start), b = Snap(world);
                 if (std::abs(b.x - a.x) < 0.05f || std::abs(b.y - a.y) < 0.05f) return;
                 int created = -1;
-                const bool ok = doc_.AddBox({{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}},
-                                            &created);
+                const bool ok = doc_.AddBox(
+                    {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}},
+                    &created);
                 if (ok) selection_ = {PieceId::Geometry(created)};
                 Report(ok, "", "");
             }
@@ -763,7 +768,8 @@ constexpr int PLAY_W = 540, PLAY_H = 960;
 
 void Editor::StartPlay() {
     std::string text, error;
-    if (!doc_.Save(text, error)) return SetStatus(game::Strings::Format("editor.status.cannotPlay", error), true);
+    if (!doc_.Save(text, error))
+        return SetStatus(game::Strings::Format("editor.status.cannotPlay", error), true);
     const std::string levelPath = options_.dataDir + "/play-level.json";
     std::ofstream(levelPath, std::ios::binary | std::ios::trunc) << text;
     playBackend_ = std::make_unique<engine::OffscreenRenderBackend>(PLAY_W, PLAY_H);
@@ -807,12 +813,12 @@ engine::Vec2 Editor::PlayPoint(engine::Vec2 px) const {
     float x, y, w, h;
     PlayArea(x, y, w, h);
     const float sx = (px.x - x) / w * PLAY_W, sy = (px.y - y) / h * PLAY_H;
-    return {std::clamp(sx, 0.0f, static_cast<float>(PLAY_W)), PLAY_H - std::clamp(sy, 0.0f, static_cast<float>(PLAY_H))};
+    return {std::clamp(sx, 0.0f, static_cast<float>(PLAY_W)),
+            PLAY_H - std::clamp(sy, 0.0f, static_cast<float>(PLAY_H))};
 }
 
 void Editor::StopPlay() {
     if (!session_) return;
-    playScript_.reset();
     playRender_.reset();
     session_.reset();
     playBackend_.reset();
@@ -888,14 +894,24 @@ void Stop(pid_t& pid, int& fd) {
 
 void Editor::StartSolve() {
     std::string text, error;
-    if (!doc_.Save(text, error)) return SetStatus(game::Strings::Format("editor.status.cannotSolve", error), true);
+    if (!doc_.Save(text, error))
+        return SetStatus(game::Strings::Format("editor.status.cannotSolve", error), true);
     solveLevel_ = options_.dataDir + "/solve-level.json";
     solveOut_ = options_.dataDir + "/solve-out.jsonl";
     std::ofstream(solveLevel_, std::ios::binary | std::ios::trunc) << text;
     std::error_code ec;
     fs::remove(solveOut_, ec);
-    std::vector<std::string> args = {options_.selfExe, "solve",   "--level", solveLevel_, "--out", solveOut_,
-                                     "--jobs",         "2",       "--progress", "--number", std::to_string(LevelNumber())};
+    std::vector<std::string> args = {options_.selfExe,
+                                     "solve",
+                                     "--level",
+                                     solveLevel_,
+                                     "--out",
+                                     solveOut_,
+                                     "--jobs",
+                                     "2",
+                                     "--progress",
+                                     "--number",
+                                     std::to_string(LevelNumber())};
     const std::string exe = options_.selfExe;
     solvePid_ = StartChild(solveFd_, [&args, &exe] {
         std::vector<char*> argv;
@@ -928,13 +944,16 @@ void Editor::PollSolve() {
         if (line.rfind("progress ", 0) == 0) {
             const auto p = json::parse(line.substr(9), nullptr, false);
             if (p.is_object() && p.value("maxShots", 0) > 0) {
-                const float byShots = static_cast<float>(p.value("shot", 0)) / static_cast<float>(p.value("maxShots", 1));
-                const float byKills = p.value("enemies", 0) > 0 ? static_cast<float>(p.value("kills", 0)) /
-                                                                        static_cast<float>(p.value("enemies", 1))
-                                                                  : 0.0f;
+                const float byShots =
+                    static_cast<float>(p.value("shot", 0)) / static_cast<float>(p.value("maxShots", 1));
+                const float byKills =
+                    p.value("enemies", 0) > 0
+                        ? static_cast<float>(p.value("kills", 0)) / static_cast<float>(p.value("enemies", 1))
+                        : 0.0f;
                 solveProgress_ = std::max(solveProgress_, std::min(0.95f, std::max(byShots, byKills * 0.9f)));
-                solveDetail_ = game::Strings::Format("editor.solve.progress", p.value("shot", 0), p.value("kills", 0),
-                                                     p.value("enemies", 0), p.value("tried", 0L));
+                solveDetail_ =
+                    game::Strings::Format("editor.solve.progress", p.value("shot", 0), p.value("kills", 0),
+                                          p.value("enemies", 0), p.value("tried", 0L));
             }
             continue;
         }
@@ -1003,7 +1022,8 @@ void Editor::PollReplay() {
     replayFd_ = -1;
     // The replay's positions replace the estimate from the script alone.
     game::editor::SolutionView view;
-    if (game::editor::SolutionView::FromJson(replayBuffer_, view) && !view.shots.empty()) view_ = std::move(view);
+    if (game::editor::SolutionView::FromJson(replayBuffer_, view) && !view.shots.empty())
+        view_ = std::move(view);
     SetStatus(game::Strings::Format("editor.status.solved", view_.shots.size()));
 }
 
@@ -1032,7 +1052,8 @@ void Editor::LoadSolution(const std::string& scriptText) {
                          std::log2(static_cast<double>(solveTried_) / static_cast<double>(solveWon_));
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.1f", d);
-        difficulty_ = game::Strings::Format("editor.solve.difficulty", buf, view_.shots.size(), solveWon_, solveTried_);
+        difficulty_ =
+            game::Strings::Format("editor.solve.difficulty", buf, view_.shots.size(), solveWon_, solveTried_);
     }
 }
 
@@ -1054,11 +1075,7 @@ void Editor::Frame(double dt) {
         if (game::GameController::IsPlaying()) playStarted_ = true;
         if (!playStarted_ && now + 1e-6 >= nextStartTry_) {
             nextStartTry_ = now + 0.5;
-            const std::string path = options_.dataDir + "/play-start.jsonl";
-            std::ofstream(path, std::ios::binary | std::ios::trunc) << "{\"t\":0,\"tap\":\"HomeCanvas/Play\"}\n";
-            playScript_ = std::make_unique<app::SimScript>();
-            std::string error;
-            if (playScript_->Load(path, error)) playScript_->ApplyDue(now, error);
+            engine::UiPath::Tap("HomeCanvas/Play");
         }
         session_->Frame(dt);
         DrawPlaying();

@@ -21,11 +21,7 @@ class GameSession;
 namespace engine {
 class RenderSystem;
 class OffscreenRenderBackend;
-}
-namespace app {
-class SimScript;
-}
-
+}  // namespace engine
 namespace app::editor {
 
 // The level editor: the canvas with the level as in play, the palette of templates, the properties of
@@ -64,14 +60,14 @@ class Editor {
     using Selection = game::editor::Selection;
     enum class Tool { Select, Box, Polygon, Link };
     struct Field {
-        std::string path;   // "objects[2].position", or an override key when `override` is set
-        std::string key;    // the key shown
+        std::string path;  // "objects[2].position", or an override key when `override` is set
+        std::string key;   // the key shown
         bool isOverride = false;
         game::editor::PropertyType type = game::editor::PropertyType::Number;
         std::vector<std::string> choices;
-        std::string value;   // JSON text of the value set, empty when the default applies
+        std::string value;  // JSON text of the value set, empty when the default applies
         std::string shownDefault;
-        std::string error;   // the reader's message for this field
+        std::string error;  // the reader's message for this field
         float y = 0;
     };
     struct PaletteEntry {
@@ -138,7 +134,7 @@ class Editor {
     engine::Vec2 pressAt_, panFrom_;
     engine::Vec2 moveAnchor_;  // where the grabbed piece was when the drag began
     PieceId grabbed_;
-    uint64_t dragKey_ = 0;  // one per drag, so the drag is one undo step
+    uint64_t dragKey_ = 0;      // one per drag, so the drag is one undo step
     std::string dragTemplate_;  // dragged from the palette
     std::vector<engine::Vec2> polygon_;
 
@@ -158,7 +154,7 @@ class Editor {
     float solveProgress_ = 0;
     long solveTried_ = 0, solveWon_ = 0;
     std::string solveDetail_;
-    std::string solution_;     // the winning script of the level as it is now
+    std::string solution_;           // the winning script of the level as it is now
     uint64_t solutionRevision_ = 0;  // the document revision it was found for
     game::editor::SolutionView view_;
     std::string difficulty_;
@@ -166,7 +162,6 @@ class Editor {
     // Play in place.
     std::unique_ptr<game::GameSession> session_;
     std::unique_ptr<engine::RenderSystem> playRender_;
-    std::unique_ptr<app::SimScript> playScript_;
     // The game plays at a phone's proportions on a surface of its own, shown scaled in the window.
     std::unique_ptr<engine::OffscreenRenderBackend> playBackend_;
     engine::TextureId playTexture_ = 0;
