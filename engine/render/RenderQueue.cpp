@@ -13,6 +13,7 @@ RenderQueue::RenderQueue() {
     indices_.reserve(16384);
     sorted_.reserve(16384);
     prims_.reserve(1024);
+    primVertices_.reserve(1024);
     prevRank_.reserve(1024);
     sortScratch_.reserve(1024);
     scratchPx_.reserve(256);
@@ -24,6 +25,7 @@ void RenderQueue::Begin(const Camera::View& view) {
     vertices_.clear();
     indices_.clear();
     prims_.clear();
+    primVertices_.clear();
     open_ = false;
 }
 
@@ -63,6 +65,8 @@ void RenderQueue::EndPrimitive() {
     if (count == 0) return;
     prims_.push_back(
         Prim{primDepth_, primOrder_, static_cast<uint32_t>(prims_.size()), primFirstIndex_, count});
+    primVertices_.push_back(
+        VertexRange{primFirstVertex_, static_cast<uint32_t>(vertices_.size()) - primFirstVertex_});
 }
 
 void RenderQueue::CancelPrimitive() {
@@ -164,8 +168,9 @@ float RenderQueue::EndReach(float depthBias) {
         const Prim& prim = prims_[p];
         const float z = prim.depth + depthBias;
         const float kx = z * tx, ky = z * ty;
-        for (uint32_t i = prim.firstIndex; i < prim.firstIndex + prim.indexCount; ++i) {
-            const Vertex& v = vertices_[static_cast<size_t>(indices_[i])];
+        const VertexRange range = primVertices_[p];
+        for (uint32_t i = range.first; i < range.first + range.count; ++i) {
+            const Vertex& v = vertices_[i];
             const Vec3 b{(v.x * sx - 1.0f) * kx, (1.0f - v.y * sy) * ky, z};
             far2 = std::max(far2, (b - a).SqrMagnitude());
         }
@@ -176,6 +181,7 @@ float RenderQueue::EndReach(float depthBias) {
 size_t RenderQueue::CapacityBytes() const {
     return vertices_.capacity() * sizeof(Vertex) + (indices_.capacity() + sorted_.capacity()) * sizeof(int) +
            (prims_.capacity() + sortScratch_.capacity()) * sizeof(Prim) +
+           primVertices_.capacity() * sizeof(VertexRange) +
            scratchPx_.capacity() * sizeof(Vec2) + scratchW_.capacity() * sizeof(float) +
            prevRank_.capacity() * sizeof(uint32_t);
 }

@@ -73,6 +73,12 @@ class RenderQueue {
     std::vector<int> indices_;
     std::vector<int> sorted_;
     std::vector<Prim> prims_;
+    // The vertices each primitive added, by the order it was added (prims_ before sorting), for
+    // measuring reach: each vertex once instead of once per triangle using it.
+    struct VertexRange {
+        uint32_t first, count;
+    };
+    std::vector<VertexRange> primVertices_;
     // Sorting starts from the last frame's order (a steady scene is almost sorted already):
     // prevRank_[seq] is where last frame's primitive `seq` ended up.
     std::vector<uint32_t> prevRank_;

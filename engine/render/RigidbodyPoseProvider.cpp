@@ -7,9 +7,12 @@ namespace engine {
 
 const Rigidbody* RigidbodyPoseProvider::BodyOf(const GameObject& object) {
     if (frame_ == 0) return object.GetComponent<Rigidbody>();
+    // Kept across frames: the stamp changes whenever the object gains or starts losing a component,
+    // so a remembered body is never one that has gone.
     Slot& slot = slots_[(reinterpret_cast<uintptr_t>(&object) >> 4) % SLOTS];
-    if (slot.frame != frame_ || slot.object != &object)
-        slot = {&object, object.GetComponent<Rigidbody>(), frame_};
+    const uint32_t stamp = object.ComponentStamp();
+    if (slot.object != &object || slot.stamp != stamp)
+        slot = {&object, object.GetComponent<Rigidbody>(), stamp};
     return slot.body;
 }
 

@@ -14,8 +14,9 @@ class RigidbodyPoseProvider : public PoseProvider {
   public:
     bool TryGetPose(const GameObject& object, Vec3& position, Quat& rotation) override;
     bool TryGetPoseNow(const GameObject& object, Vec3& position, Quat& rotation) override;
-    // Every drawn part asks for itself and its ancestors; within a frame each object's body (or
-    // none) is looked up once, in a fixed table, instead of by a type search every time.
+    // Every drawn part asks for itself and its ancestors; each object's body (or none) is looked up
+    // once, in a fixed table, and remembered while the object's components stay as they are,
+    // instead of by a type search every time.
     void BeginFrame() override { ++frame_; }
 
   private:
@@ -25,11 +26,11 @@ class RigidbodyPoseProvider : public PoseProvider {
     struct Slot {
         const GameObject* object = nullptr;
         const Rigidbody* body = nullptr;
-        uint32_t frame = 0;
+        uint32_t stamp = 0;
     };
     static constexpr size_t SLOTS = 8192;  // a level of thousands of parts: few collisions
     std::array<Slot, SLOTS> slots_{};
-    uint32_t frame_ = 0;  // 0: no frame begun, nothing is remembered
+    uint32_t frame_ = 0;  // 0: no frame begun, nothing is remembered (the table is not used)
 };
 
 }  // namespace engine
