@@ -79,14 +79,20 @@ void PolygonRenderer::Draw(RenderQueue& q) {
     const Vec3 ax = rot * Vec3::Scale(rotation * Vec3{1, 0, 0}, scl);
     const Vec3 ay = rot * Vec3::Scale(rotation * Vec3{0, 1, 0}, scl);
     const Vec3 dz = rot * Vec3::Scale(rotation * Vec3{0, 0, hz}, scl);
+    // A flat outline (no thickness) has its back on its front: each point is projected once.
+    const bool flat = dz.x == 0.0f && dz.y == 0.0f && dz.z == 0.0f;
     for (size_t i = 0; i < n; ++i) {
         Vec2 p = points_[i] + offset;
         const Vec3 mid = pos + ax * p.x + ay * p.y;
         worldFront_[i] = mid - dz;
         worldBack_[i] = mid + dz;
-        if (!q.Project(worldFront_[i], pxFront_[i], dFront_[i]) ||
-            !q.Project(worldBack_[i], pxBack_[i], dBack_[i]))
+        if (!q.Project(worldFront_[i], pxFront_[i], dFront_[i])) return;
+        if (flat) {
+            pxBack_[i] = pxFront_[i];
+            dBack_[i] = dFront_[i];
+        } else if (!q.Project(worldBack_[i], pxBack_[i], dBack_[i])) {
             return;
+        }
         frontSum += dFront_[i];
     }
     Vec3 eye = q.view().position;

@@ -148,6 +148,14 @@ void RenderQueue::AddRibbon(const RibbonPoint* pts, int count, int sortingOrder)
     EndPrimitive();
 }
 
+void RenderQueue::Rollback(const Mark& m) {
+    open_ = false;
+    vertices_.resize(std::min(m.vertices, vertices_.size()));
+    indices_.resize(std::min(m.indices, indices_.size()));
+    prims_.resize(std::min(m.prims, prims_.size()));
+    primVertices_.resize(prims_.size());
+}
+
 void RenderQueue::BeginReach(Vec3 anchor) {
     reaching_ = true;
     reachAnchor_ = anchor;

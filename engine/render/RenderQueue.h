@@ -54,6 +54,13 @@ class RenderQueue {
     void BeginReach(Vec3 anchor);
     float EndReach(float depthBias);
 
+    // Everything added since a mark can be taken back (a shape drawn only to measure it).
+    struct Mark {
+        size_t vertices = 0, indices = 0, prims = 0;
+    };
+    Mark GetMark() const { return {vertices_.size(), indices_.size(), prims_.size()}; }
+    void Rollback(const Mark& m);
+
     int PrimitiveCount() const { return static_cast<int>(prims_.size()); }
     int VertexCount() const { return static_cast<int>(vertices_.size()); }
     // Buffer capacities, to show that steady frames reuse memory.
