@@ -20,7 +20,17 @@ RenderQueue::RenderQueue() {
     scratchW_.reserve(256);
 }
 
+namespace {
+bool SameView(const Camera::View& a, const Camera::View& b) {
+    return a.position == b.position && a.r0 == b.r0 && a.r1 == b.r1 && a.r2 == b.r2 &&
+           a.pxPerX == b.pxPerX && a.pxPerY == b.pxPerY && a.tanHalfFov == b.tanHalfFov &&
+           a.aspect == b.aspect && a.width == b.width && a.height == b.height && a.nearClip == b.nearClip &&
+           a.farClip == b.farClip;
+}
+}  // namespace
+
 void RenderQueue::Begin(const Camera::View& view) {
+    if (viewStamp_ == 0 || !SameView(view, view_)) viewStamp_ = ++s_viewStamps;
     view_ = view;
     vertices_.clear();
     indices_.clear();

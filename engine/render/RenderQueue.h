@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,14 @@ class RenderQueue {
 
     // World point to pixels from the top-left; false outside the near and far planes.
     bool Project(Vec3 world, Vec2& pixels, float& depth) const;
+    // Counts a world point towards the reach being measured, as Project does (for a shape drawing
+    // points it projected on an earlier frame).
+    void NoteReach(Vec3 world) const {
+        if (reaching_) reach2_ = std::max(reach2_, (world - reachAnchor_).SqrMagnitude());
+    }
+    // Changes whenever a frame begins with a view unlike the one before (unique across queues), so a
+    // shape may keep points it projected while the stamp stays.
+    uint32_t ViewStamp() const { return viewStamp_; }
 
     // A primitive is the vertices and triangles added between BeginPrimitive and EndPrimitive.
     // Indices given to AddTriangle are relative to the primitive's first vertex.
@@ -76,6 +85,8 @@ class RenderQueue {
         uint32_t firstIndex, indexCount;
     };
     Camera::View view_;
+    uint32_t viewStamp_ = 0;
+    static inline uint32_t s_viewStamps = 0;
     std::vector<Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<int> sorted_;
