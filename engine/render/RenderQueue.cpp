@@ -68,6 +68,20 @@ void RenderQueue::AddTriangle(int a, int b, int c) {
     indices_.push_back(base + c);
 }
 
+void RenderQueue::AddGeometry(const Vertex* v, size_t vertexCount, const int* idx, size_t indexCount) {
+    const int first = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), v, v + vertexCount);
+    for (size_t i = 0; i < indexCount; ++i) indices_.push_back(first + idx[i]);
+}
+
+void RenderQueue::CopyGeometrySince(const Mark& m, std::vector<Vertex>& vertices,
+                                    std::vector<int>& indices) const {
+    vertices.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(m.vertices), vertices_.end());
+    indices.clear();
+    const int base = static_cast<int>(m.vertices);
+    for (size_t i = m.indices; i < indices_.size(); ++i) indices.push_back(indices_[i] - base);
+}
+
 void RenderQueue::EndPrimitive() {
     if (!open_) return;
     open_ = false;

@@ -43,6 +43,9 @@ class RenderQueue {
     void AddTriangle(int a, int b, int c);
     void EndPrimitive();
     void CancelPrimitive();
+    // Vertices and triangles (indices relative to the first of these vertices) into the open
+    // primitive at once: a shape drawing again what it drew the frame before.
+    void AddGeometry(const Vertex* vertices, size_t vertexCount, const int* indices, size_t indexCount);
 
     // Convex polygon in pixels, as a fan.
     void AddConvex(const Vec2* pixels, int count, Color color, float depth, int sortingOrder = 0);
@@ -69,6 +72,8 @@ class RenderQueue {
     };
     Mark GetMark() const { return {vertices_.size(), indices_.size(), prims_.size()}; }
     void Rollback(const Mark& m);
+    // What was added since `mark` (taken in the open primitive), indices relative to its first vertex.
+    void CopyGeometrySince(const Mark& mark, std::vector<Vertex>& vertices, std::vector<int>& indices) const;
 
     int PrimitiveCount() const { return static_cast<int>(prims_.size()); }
     int VertexCount() const { return static_cast<int>(vertices_.size()); }

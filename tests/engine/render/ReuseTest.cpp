@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/PolygonRenderer.h"
+#include "engine/render/QuadBatchRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "support/TestRuntime.h"
 
@@ -45,6 +46,11 @@ TEST(ProjectedReuse, EveryChangeShowsAsAFreshProjectionDrawsIt) {
     deep->rotation = Quat::Euler(0, 30, 0);
     deep->SetColorRgb(0x3FA34D);
 
+    GameObject* backdrop = GameObject::Create("Backdrop");
+    backdrop->transform()->SetPosition({0, 0, 2});
+    auto* quads = backdrop->AddComponent<QuadBatchRenderer>();
+    quads->AddRect({-4, -6}, {0, 6}, Color{0.2f, 0.3f, 0.4f, 1}, Color{0.5f, 0.6f, 0.7f, 1});
+
     OffscreenRenderBackend be(90, 160);
     RenderSystem render(be);
     auto frame = [&] {
@@ -65,29 +71,40 @@ TEST(ProjectedReuse, EveryChangeShowsAsAFreshProjectionDrawsIt) {
 
     struct Change {
         const char* what;
-        void (*apply)(GameObject* go, PolygonRenderer* flat, PolygonRenderer* deep);
+        void (*apply)(GameObject* go, PolygonRenderer* flat, PolygonRenderer* deep, QuadBatchRenderer* quads);
     } changes[] = {
-        {"moved", [](GameObject* g, PolygonRenderer*, PolygonRenderer*) {
+        {"moved", [](GameObject* g, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer*) {
              g->transform()->SetPosition({1, 0.5f, 0});
          }},
-        {"turned", [](GameObject* g, PolygonRenderer*, PolygonRenderer*) {
+        {"turned", [](GameObject* g, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer*) {
              g->transform()->SetEulerAngles({0, 0, 25});
          }},
-        {"scaled", [](GameObject* g, PolygonRenderer*, PolygonRenderer*) {
+        {"scaled", [](GameObject* g, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer*) {
              g->transform()->SetLocalScale({1.5f, 0.7f, 1});
          }},
-        {"outline", [](GameObject*, PolygonRenderer* f, PolygonRenderer*) {
+        {"outline", [](GameObject*, PolygonRenderer* f, PolygonRenderer*, QuadBatchRenderer*) {
              f->SetPoints({{-1, -1}, {3, -1}, {1, 3}});
          }},
-        {"offset", [](GameObject*, PolygonRenderer* f, PolygonRenderer*) { f->offset = {0.5f, -1}; }},
-        {"plane turned", [](GameObject*, PolygonRenderer*, PolygonRenderer* d) {
+        {"offset", [](GameObject*, PolygonRenderer* f, PolygonRenderer*, QuadBatchRenderer*) { f->offset = {0.5f, -1}; }},
+        {"plane turned", [](GameObject*, PolygonRenderer*, PolygonRenderer* d, QuadBatchRenderer*) {
              d->rotation = Quat::Euler(0, -40, 0);
          }},
-        {"thickness", [](GameObject*, PolygonRenderer*, PolygonRenderer* d) { d->depth = 3; }},
-        {"colour only", [](GameObject*, PolygonRenderer* f, PolygonRenderer*) { f->SetColorRgb(0x2040E0); }},
+        {"thickness", [](GameObject*, PolygonRenderer*, PolygonRenderer* d, QuadBatchRenderer*) { d->depth = 3; }},
+        {"quads added", [](GameObject*, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer* q) {
+             q->AddRect({0, -6}, {3, -2}, Color{0.9f, 0.8f, 0.1f, 1});
+         }},
+        {"quads tinted", [](GameObject*, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer* q) {
+             q->SetColor(Color{0.5f, 1, 1, 1});
+         }},
+        {"quads plane", [](GameObject*, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer* q) { q->z = -1; }},
+        {"quads cleared", [](GameObject*, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer* q) {
+             q->Clear();
+             q->AddTriangle({-3, 0}, {0, 4}, {-3, 4}, Color{0.1f, 0.9f, 0.3f, 1});
+         }},
+        {"colour only", [](GameObject*, PolygonRenderer* f, PolygonRenderer*, QuadBatchRenderer*) { f->SetColorRgb(0x2040E0); }},
     };
     for (const Change& c : changes) {
-        c.apply(go, flat, deep);
+        c.apply(go, flat, deep, quads);
         const std::vector<uint32_t> changed = frame();
         EXPECT_NE(changed, before) << c.what << ": the change does not show";
         EXPECT_EQ(frame(), changed) << c.what << ": drawn again unchanged, the picture moved";
