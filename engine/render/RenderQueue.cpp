@@ -39,33 +39,12 @@ void RenderQueue::Begin(const Camera::View& view) {
     open_ = false;
 }
 
-bool RenderQueue::Project(Vec3 world, Vec2& pixels, float& depth) const {
-    if (reaching_) reach2_ = std::max(reach2_, (world - reachAnchor_).SqrMagnitude());
-    Vec3 v = view_.ToView(world);
-    depth = v.z;
-    if (v.z < view_.nearClip || v.z > view_.farClip) return false;
-    pixels = view_.ViewToPixels(v);
-    return true;
-}
-
 void RenderQueue::BeginPrimitive(float depth, int sortingOrder) {
     open_ = true;
     primFirstVertex_ = static_cast<uint32_t>(vertices_.size());
     primFirstIndex_ = static_cast<uint32_t>(indices_.size());
     primDepth_ = depth - depthBias_;
     primOrder_ = sortingOrder;
-}
-
-int RenderQueue::AddVertex(Vec2 p, Rgba8 c) {
-    vertices_.push_back(Vertex{p.x, p.y, c.r, c.g, c.b, c.a, 0, 0});
-    return static_cast<int>(vertices_.size() - primFirstVertex_ - 1);
-}
-
-void RenderQueue::AddTriangle(int a, int b, int c) {
-    int base = static_cast<int>(primFirstVertex_);
-    indices_.push_back(base + a);
-    indices_.push_back(base + b);
-    indices_.push_back(base + c);
 }
 
 void RenderQueue::AddGeometry(const Vertex* v, size_t vertexCount, const int* idx, size_t indexCount) {

@@ -26,7 +26,15 @@ class RenderQueue {
     const Camera::View& view() const { return view_; }
 
     // World point to pixels from the top-left; false outside the near and far planes.
-    bool Project(Vec3 world, Vec2& pixels, float& depth) const;
+    // Inline with the two below: every drawn point goes through them.
+    bool Project(Vec3 world, Vec2& pixels, float& depth) const {
+        NoteReach(world);
+        const Vec3 v = view_.ToView(world);
+        depth = v.z;
+        if (v.z < view_.nearClip || v.z > view_.farClip) return false;
+        pixels = view_.ViewToPixels(v);
+        return true;
+    }
     // Counts a world point towards the reach being measured, as Project does (for a shape drawing
     // points it projected on an earlier frame).
     void NoteReach(Vec3 world) const {
@@ -39,8 +47,16 @@ class RenderQueue {
     // A primitive is the vertices and triangles added between BeginPrimitive and EndPrimitive.
     // Indices given to AddTriangle are relative to the primitive's first vertex.
     void BeginPrimitive(float depth, int sortingOrder = 0);
-    int AddVertex(Vec2 pixels, Rgba8 color);
-    void AddTriangle(int a, int b, int c);
+    int AddVertex(Vec2 p, Rgba8 c) {
+        vertices_.push_back(Vertex{p.x, p.y, c.r, c.g, c.b, c.a, 0, 0});
+        return static_cast<int>(vertices_.size() - primFirstVertex_ - 1);
+    }
+    void AddTriangle(int a, int b, int c) {
+        const int base = static_cast<int>(primFirstVertex_);
+        indices_.push_back(base + a);
+        indices_.push_back(base + b);
+        indices_.push_back(base + c);
+    }
     void EndPrimitive();
     void CancelPrimitive();
     // Vertices and triangles (indices relative to the first of these vertices) into the open
