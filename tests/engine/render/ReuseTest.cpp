@@ -73,35 +73,47 @@ TEST(ProjectedReuse, EveryChangeShowsAsAFreshProjectionDrawsIt) {
         const char* what;
         void (*apply)(GameObject* go, PolygonRenderer* flat, PolygonRenderer* deep, QuadBatchRenderer* quads);
     } changes[] = {
-        {"moved", [](GameObject* g, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer*) {
+        {"moved",
+         [](GameObject* g, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer*) {
              g->transform()->SetPosition({1, 0.5f, 0});
          }},
-        {"turned", [](GameObject* g, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer*) {
+        {"turned",
+         [](GameObject* g, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer*) {
              g->transform()->SetEulerAngles({0, 0, 25});
          }},
-        {"scaled", [](GameObject* g, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer*) {
+        {"scaled",
+         [](GameObject* g, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer*) {
              g->transform()->SetLocalScale({1.5f, 0.7f, 1});
          }},
-        {"outline", [](GameObject*, PolygonRenderer* f, PolygonRenderer*, QuadBatchRenderer*) {
+        {"outline",
+         [](GameObject*, PolygonRenderer* f, PolygonRenderer*, QuadBatchRenderer*) {
              f->SetPoints({{-1, -1}, {3, -1}, {1, 3}});
          }},
-        {"offset", [](GameObject*, PolygonRenderer* f, PolygonRenderer*, QuadBatchRenderer*) { f->offset = {0.5f, -1}; }},
-        {"plane turned", [](GameObject*, PolygonRenderer*, PolygonRenderer* d, QuadBatchRenderer*) {
-             d->rotation = Quat::Euler(0, -40, 0);
+        {"offset",
+         [](GameObject*, PolygonRenderer* f, PolygonRenderer*, QuadBatchRenderer*) {
+             f->offset = {0.5f, -1};
          }},
-        {"thickness", [](GameObject*, PolygonRenderer*, PolygonRenderer* d, QuadBatchRenderer*) { d->depth = 3; }},
-        {"quads added", [](GameObject*, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer* q) {
+        {"plane turned", [](GameObject*, PolygonRenderer*, PolygonRenderer* d,
+                            QuadBatchRenderer*) { d->rotation = Quat::Euler(0, -40, 0); }},
+        {"thickness",
+         [](GameObject*, PolygonRenderer*, PolygonRenderer* d, QuadBatchRenderer*) { d->depth = 3; }},
+        {"quads added",
+         [](GameObject*, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer* q) {
              q->AddRect({0, -6}, {3, -2}, Color{0.9f, 0.8f, 0.1f, 1});
          }},
-        {"quads tinted", [](GameObject*, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer* q) {
+        {"quads tinted",
+         [](GameObject*, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer* q) {
              q->SetColor(Color{0.5f, 1, 1, 1});
          }},
-        {"quads plane", [](GameObject*, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer* q) { q->z = -1; }},
-        {"quads cleared", [](GameObject*, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer* q) {
+        {"quads plane",
+         [](GameObject*, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer* q) { q->z = -1; }},
+        {"quads cleared",
+         [](GameObject*, PolygonRenderer*, PolygonRenderer*, QuadBatchRenderer* q) {
              q->Clear();
              q->AddTriangle({-3, 0}, {0, 4}, {-3, 4}, Color{0.1f, 0.9f, 0.3f, 1});
          }},
-        {"colour only", [](GameObject*, PolygonRenderer* f, PolygonRenderer*, QuadBatchRenderer*) { f->SetColorRgb(0x2040E0); }},
+        {"colour only", [](GameObject*, PolygonRenderer* f, PolygonRenderer*,
+                           QuadBatchRenderer*) { f->SetColorRgb(0x2040E0); }},
     };
     for (const Change& c : changes) {
         c.apply(go, flat, deep, quads);
