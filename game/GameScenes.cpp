@@ -52,7 +52,6 @@ void BuildGameScene() {
     aoa->SetPlacement("resume");
     canvasController->aoaPauseGame = aoa;
     engine::GameObject::Create("InAppReviewController")->AddComponent<ReviewController>();
-    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
     // The loading scene hands its catalogue over; a game scene started on its own makes one.
     if (!SkinController::Instance())
