@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ads/AdHold.h"
+#include "game/ads/AdTexts.h"
 #include "game/ads/ShowAoaController.h"
 #include "game/common/GameConstants.h"
 #include "game/common/LayerGame.h"
@@ -69,6 +70,7 @@ void BuildGameScene() {
 void RegisterGame() {
     LayerGame::RegisterLayers();
     AdHold::Install();
+    AdTexts::Install();
     RegisterScreenTemplates();
     HeroTemplate::Register();
     LevelCatalog::RegisterTemplates();
