@@ -170,7 +170,8 @@ TEST_F(EditorTest, ShippedLevelsPassTheFairnessAndReachChecksQuickly) {
         for (const LiveCheck& c : Of(all, LiveCheck::Kind::Overlap)) {
             for (const PieceId& p : c.pieces) {
                 if (p.kind != PieceId::Kind::Object) continue;
-                EXPECT_FALSE(d.Level().objects[static_cast<size_t>(p.index)].templateName.starts_with("Enemies/"))
+                EXPECT_FALSE(
+                    d.Level().objects[static_cast<size_t>(p.index)].templateName.starts_with("Enemies/"))
                     << entry.path() << ": " << c.label << " at " << c.at.x << ", " << c.at.y;
             }
         }
