@@ -27,7 +27,7 @@ bool BaseNormalEnemyController::IsGroundTag(const engine::GameObject* go) {
 }
 
 void BaseNormalEnemyController::Start() {
-    if (!rig) rig = GetComponent<engine::Rigidbody>();
+    if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
 }
 
 void BaseNormalEnemyController::OnEnable() {

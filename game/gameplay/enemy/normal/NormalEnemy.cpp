@@ -46,7 +46,7 @@ void NormalEnemy::SetMovable(bool value) {
 }
 
 void NormalEnemy::CrossFade(const char* anim, float transition) {
-    if (EnemyAnimController* a = animController.Get()) a->CrossFade(anim, 1, transition, 0, 0, 0);
+    if (EnemyAnimController* a = animController.Get()) a->CrossFade(anim, {.transition = transition});
 }
 
 void NormalEnemy::SetAreaEnabled(Detect* area, bool on) {
