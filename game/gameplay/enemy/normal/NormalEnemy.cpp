@@ -11,6 +11,7 @@
 #include "game/gameplay/enemy/EnemyAnimController.h"
 #include "game/gameplay/enemy/normal/AimBlend.h"
 #include "game/gameplay/enemy/normal/HeroTarget.h"
+#include "game/gameplay/enemy/normal/MoveEnemy.h"
 #include "game/gameplay/objects/ThrownWeapon.h"
 #include "kit/helpers/GameHelper.h"
 
@@ -39,7 +40,7 @@ void NormalEnemy::OnDisable() {
 
 void NormalEnemy::SetMovable(bool value) {
     if (Patrols()) {
-        if (engine::Component* move = moveEnemy.Get()) move->SetEnabled(value);
+        if (MoveEnemy* move = moveEnemy.Get()) move->SetEnabled(value);
     } else {
         CrossFade(IdleAnim());
     }
