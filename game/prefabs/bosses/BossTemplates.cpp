@@ -209,7 +209,7 @@ T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& fi
     boss->animController = anim;
     boss->collider = box;
     boss->boxCollider = box;
-    boss->rig = rb;
+    boss->rigidbody = rb;
     boss->model = model;
     boss->canvas = canvas;
     boss->hpBar = hpBar;
