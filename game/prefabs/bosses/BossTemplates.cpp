@@ -31,6 +31,7 @@
 #include "game/gameplay/miniboss/Venom.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/prefabs/SettingsFile.h"
+#include "game/prefabs/TemplateParts.h"
 #include "game/prefabs/bosses/BossArt.h"
 #include "game/prefabs/hero/FigureArt.h"
 
@@ -45,14 +46,8 @@ namespace {
 
 SettingsFile s_settings{BossTemplates::SETTINGS};
 
-GameObject* Child(const char* name, Transform* parent, Vec3 local = {}) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(local);
-    return go;
-}
-
 engine::ParticleSystem* Particles(const char* name, Transform* parent) {
-    return Child(name, parent)->AddComponent<engine::ParticleSystem>();
+    return Part(name, parent)->AddComponent<engine::ParticleSystem>();
 }
 
 // What the three bosses share: body, health, animation, model and figure, bars, attack area and
@@ -84,16 +79,6 @@ engine::Rig* BuildRig(GameObject* figure, const RigShape& shape, float handDepth
     return rig;
 }
 
-// The ragdoll sits on the figure, so the figure (the rig's root, which the fight moves and the death
-// shrinks) stays a plain transform and Body is the free root of the chain.
-RagdollController* BuildRagdoll(GameObject* figure, const engine::Rig& rig) {
-    auto* ragdoll = figure->AddComponent<RagdollController>();
-    ragdoll->BuildFromRig(rig);
-    for (const auto& ref : ragdoll->ragdollRigidbodies)
-        if (engine::Rigidbody* bone = ref.Get()) bone->gameObject()->layer = LayerGame::RAGDOLL_LAYER;
-    return ragdoll;
-}
-
 template <typename T>
 T* BuildBoss(const char* name, Transform* parent, const SettingsNode& n, GameObject*& figure,
              const RigShape& shape, float handDepth = 0) {
@@ -115,21 +100,21 @@ T* BuildBoss(const char* name, Transform* parent, const SettingsNode& n, GameObj
     const int hp = n.Integer("maxHealth", 50);
     health->SetMaxHealth(hp, hp);
 
-    GameObject* model = Child("Model", go->transform());
-    figure = Child("Figure", model->transform());
+    GameObject* model = Part("Model", go->transform());
+    figure = Part("Figure", model->transform());
     engine::Rig* bones = BuildRig(figure, shape, handDepth);
     auto* animator = go->AddComponent<engine::Animator>();
     animator->SetController(engine::AnimationLibrary::Controller(BossTemplates::ANIM_CONTROLLER));
     auto* anim = go->AddComponent<EnemyAnimController>();
     anim->_animator = animator;
 
-    GameObject* canvas = Child("Canvas", go->transform(), {0, size.y + 0.6f, 0});
-    auto* hpBar = Child("HpBar", canvas->transform())->AddComponent<engine::Image>();
-    auto* attackBar = Child("AttackBar", canvas->transform(), {0, -0.25f, 0})->AddComponent<engine::Image>();
+    GameObject* canvas = Part("Canvas", go->transform(), {0, size.y + 0.6f, 0});
+    auto* hpBar = Part("HpBar", canvas->transform())->AddComponent<engine::Image>();
+    auto* attackBar = Part("AttackBar", canvas->transform(), {0, -0.25f, 0})->AddComponent<engine::Image>();
     attackBar->SetFillAmount(0);
 
     const SettingsNode areaNode = n.Section("attackArea");
-    auto* area = Child("AttackArea", go->transform(), {0, size.y / 2, 0})->AddComponent<Detect>();
+    auto* area = Part("AttackArea", go->transform(), {0, size.y / 2, 0})->AddComponent<Detect>();
     area->visionRadius = areaNode.Number("radius", 9);
     area->visionAngle = areaNode.Number("angle", 360);
 
@@ -145,7 +130,9 @@ T* BuildBoss(const char* name, Transform* parent, const SettingsNode& n, GameObj
     boss->attackBar = attackBar;
     boss->attackArea = area;
     boss->rootBone = figure;
-    boss->ragdollController = BuildRagdoll(figure, *bones);
+    // The ragdoll sits on the figure, so the figure (the rig's root, which the fight moves and the death
+    // shrinks) stays a plain transform and Body is the free root of the chain.
+    boss->ragdollController = AddRagdoll(figure, *bones);
     boss->graySkin = go->AddComponent<EnemyGraySkin>();  // dead bosses grey out like everyone else
     // Drawn in profile: the model starts turned the way the body faces.
     model->transform()->SetLocalEulerAngles(boss->bodyDirection == Direction::Right ? boss->rotationRight
@@ -158,14 +145,14 @@ T* BuildBoss(const char* name, Transform* parent, const SettingsNode& n, GameObj
     if (pts && (!pts->is_array() || pts->size() > 64))
         n.Bad("points", fromLevel, "an array of at most 64 points");
     else if (pts) {
-        GameObject* holder = Child("Points", go->transform());
+        GameObject* holder = Part("Points", go->transform());
         for (size_t i = 0; i < pts->size(); ++i) {
             Vec3 at;
             if (!ReadVec((*pts)[i], at)) {
                 n.Bad("points[" + std::to_string(i) + "]", fromLevel, "[x, y] or [x, y, z]");
                 continue;
             }
-            boss->points.push_back(Child("Point", holder->transform(), at));
+            boss->points.push_back(Part("Point", holder->transform(), at));
         }
     }
     if (static_cast<int>(boss->points.size()) < hp / 10 - 1)
@@ -194,11 +181,11 @@ GameObject* BuildBomb(Transform* parent) {
     std::vector<FigurePart> parts;
     BossArt::PumpkinBomb("BombGoblin", n.Number("radius", 0.3f), parts);
     FigureArt::AddRenderers(go->transform(), parts);
-    GameObject* fx = Child("Fuse", go->transform());
+    GameObject* fx = Part("Fuse", go->transform());
     fx->AddComponent<engine::ParticleSystem>();
     fx->SetActive(false);
     bomb->fx = fx;
-    GameObject* trail = Child("Trail", go->transform());
+    GameObject* trail = Part("Trail", go->transform());
     trail->SetActive(false);
     bomb->trail = trail;
     return go;
@@ -212,7 +199,7 @@ GameObject* BuildGoblin(Transform* parent) {
     const RigShape shape{{0.05f, 1.87f}, ArmTo({0.15f, 1.75f}, {handAt.x, handAt.y})};
     Goblin* g = BuildBoss<Goblin>("Goblin", parent, n, figure, shape, handAt.z);
     g->modelGoblin = figure;
-    g->modelHoverboard = Child("Hoverboard", g->model->transform());
+    g->modelHoverboard = Part("Hoverboard", g->model->transform());
     GameObject* hand = FigureArt::FindDeep(figure->transform(), "Hand")->gameObject();
     std::vector<FigurePart> parts;
     BossArt::Goblin(shape.arm, parts);
@@ -242,7 +229,7 @@ GameObject* BuildVenom(Transform* parent) {
     std::vector<FigurePart> parts;
     BossArt::Venom(shape.arm, parts);
     FigureArt::AddRenderers(figure->transform(), parts, 0.0f);
-    auto* hit = Child("HitArea", v->transform(), {0, 1, 0})->AddComponent<Detect>();
+    auto* hit = Part("HitArea", v->transform(), {0, 1, 0})->AddComponent<Detect>();
     hit->visionRadius = n.Section("hitArea").Number("radius", 3.5f);
     hit->visionAngle = 360;
     v->hitArea = hit;
@@ -260,7 +247,7 @@ GameObject* BuildDocter(Transform* parent) {
     std::vector<FigurePart> parts;
     BossArt::Docter(shape.arm, parts);
     FigureArt::AddRenderers(figure->transform(), parts);
-    d->body = Child("BeamOrigin", d->model->transform(), {0, beam, 0});
+    d->body = Part("BeamOrigin", d->model->transform(), {0, beam, 0});
     d->fxHit = Particles("FxHit", d->transform());
     const int mask = n.Layers("beamStopsOn", 0);
     d->layerMask = mask != 0 ? mask : LayerGame::Default();

@@ -38,6 +38,7 @@
 #include "game/gameplay/objects/Bomb.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/prefabs/SettingsFile.h"
+#include "game/prefabs/TemplateParts.h"
 #include "game/prefabs/enemies/EnemyArt.h"
 #include "game/prefabs/hero/FigureArt.h"
 
@@ -54,12 +55,6 @@ SettingsFile s_settings{EnemyTemplates::SETTINGS};
 SettingsNode KindNode(const std::string& kind) {
     const std::string name = kind.substr(kind.find('/') + 1);
     return s_settings.Section("kinds").Section(name.c_str());
-}
-
-GameObject* Part(const char* name, Transform* parent, Vec3 local) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(local);
-    return go;
 }
 
 // Flat profile art on `go` (and the bones under it), from parts naming those objects.
@@ -217,11 +212,7 @@ Body BuildBody(const std::string& kind, Transform* parent, const SettingsNode& c
     anim->_animator = animator;
     anim->AnimDefault = Animation::Enemy::Idle_1;
 
-    auto* ragdoll = go->AddComponent<RagdollController>();
-    ragdoll->BuildFromRig(*rig);
-    // Dead bones fall on floors and walls; the flying hero passes through them instead of tearing one off.
-    for (const auto& ref : ragdoll->ragdollRigidbodies)
-        if (engine::Rigidbody* bone = ref.Get()) bone->gameObject()->layer = LayerGame::RAGDOLL_LAYER;
+    AddRagdoll(go, *rig);
 
     go->AddComponent<EnemyGraySkin>();
 

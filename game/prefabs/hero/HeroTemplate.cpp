@@ -43,6 +43,7 @@
 #include "game/gameplay/player/SpiderWeb.h"
 #include "game/gameplay/player/TrailSpeed.h"
 #include "game/prefabs/SettingsFile.h"
+#include "game/prefabs/TemplateParts.h"
 #include "game/prefabs/hero/FigureArt.h"
 #include "game/prefabs/hero/HeroLook.h"
 
@@ -117,9 +118,9 @@ void ReadPlayerConfigure(const SettingsNode& all, PlayerConfigure& out) {
     out = read;
 }
 
+// The hero's parts are on the hero's layer, which its aim, landing and ground checks leave out.
 GameObject* Child(const char* name, Transform* parent, Vec3 local) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(local);
+    GameObject* go = Part(name, parent, local);
     go->layer = parent->gameObject()->layer;
     return go;
 }
