@@ -123,7 +123,7 @@ T* BuildBoss(const char* name, Transform* parent, const SettingsNode& n, GameObj
     boss->animController = anim;
     boss->collider = box;
     boss->boxCollider = box;
-    boss->rig = rb;
+    boss->rigidbody = rb;
     boss->model = model;
     boss->canvas = canvas;
     boss->hpBar = hpBar;

@@ -104,7 +104,7 @@ GameObject* BuildThrown(const char* name, Transform* parent, const SettingsNode&
     trail->SetActive(false);
     T* w = go->AddComponent<T>();
     w->collider = c;
-    w->rig = rb;
+    w->rigidbody = rb;
     w->trail = trail;
     w->speed = n.Number("speed", 8);
     w->speedReturn = n.Number("speedReturn", 15);
@@ -231,7 +231,7 @@ T* Wire(const Body& b, const SettingsNode& common, const SettingsNode& k) {
     e->healthController = b.go->GetComponent<HealthController>();
     e->animController = b.anim;
     e->collider = b.go->GetComponent<engine::BoxCollider>();
-    e->rig = b.go->GetComponent<engine::Rigidbody>();
+    e->rigidbody = b.go->GetComponent<engine::Rigidbody>();
     e->ragdollController = b.go->GetComponent<RagdollController>();
     e->rootBone = b.go->transform()->Find("Model")->gameObject();
     e->_animationExclamation =
@@ -353,7 +353,7 @@ GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, co
         e->weapon = BuildAxe(b.hand)->GetComponent<Axe>();
         e->animIK = AddAim(b);
         e->isInWoodenCrate = overrides && SettingsNode::Overrides(*overrides).Bool("inWoodenCrate", false);
-        if (e->isInWoodenCrate) e->rig->SetIsKinematic(true);
+        if (e->isInWoodenCrate) e->rigidbody->SetIsKinematic(true);
         enemy = e;
     } else if (kind == SHIELD) {
         auto* e = Wire<ShieldNormalEnemy>(b, common, k);

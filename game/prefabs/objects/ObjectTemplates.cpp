@@ -242,7 +242,7 @@ GameObject* BuildWoodenCrate(Transform* parent) {
     auto* rb = Body(go, engine::RigidbodyType::Dynamic, 0);
     rb->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
     auto* crate = go->AddComponent<WoodenCrate>();
-    crate->rig = rb;
+    crate->rigidbody = rb;
     crate->col = BoxCol(go, size);
     engine::BoxRenderer* crateSlab = Slab(go, size, rgb);
     crate->mesh = crateSlab;

@@ -191,7 +191,7 @@ TEST_F(TemplateEnemyTest, InACrateTheAxeEnemyShowsTwoSecondsInSevenAndNeverAttac
     enemy->SetWakeUp(true);
     enemy->BreakWoodenCrate();
     EXPECT_TRUE(enemy->collider->enabled());
-    EXPECT_FALSE(enemy->rig->isKinematic());
+    EXPECT_FALSE(enemy->rigidbody->isKinematic());
     Seconds(2);
     EXPECT_FALSE(enemy->weapon);
 }
@@ -337,7 +337,7 @@ TEST_F(TemplateEnemyTest, TheBomberLobsABombForTenAndItsHandStaysEmptyForOneAndA
     enemy->healthController->TakeDamage({0, 1, 0}, {-1, 0, 0}, 5, game::Method::Player);
     EXPECT_TRUE(held->IsDeactivate);
     EXPECT_EQ(held->gameObject()->layer, game::LayerGame::PIECE_LAYER);
-    EXPECT_FALSE(held->rig->isKinematic());
+    EXPECT_FALSE(held->rigidbody->isKinematic());
 }
 
 TEST_F(TemplateEnemyTest, ALevelPlacesAPatrollingEnemyWithItsOverrides) {
@@ -416,7 +416,7 @@ TEST_F(TemplateEnemyTest, ALevelsCrateLetsOutTheEnemyItsOccupantNames) {
     auto* crate = root->GetComponentInChildren<game::WoodenCrate>();
     auto* axe = root->GetComponentInChildren<game::AxeNormalEnemy>();
     ASSERT_TRUE(crate && axe);
-    EXPECT_EQ(crate->normalEnemy.Get(), axe->gameObject());
+    EXPECT_EQ(crate->normalEnemy.Get(), axe);
     rt->Frames(2);
     crate->Broken({1, 0, 0}, crate->transform()->position());
     EXPECT_FALSE(axe->isInWoodenCrate);

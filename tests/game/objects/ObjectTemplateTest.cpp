@@ -120,7 +120,7 @@ TEST_F(ObjectTemplateTest, TheTemplatedSwitchOpensItsDoor) {
     auto* sw = root->GetComponentInChildren<game::Switch>();
     auto* door = root->GetComponentInChildren<game::Door>();
     rt->Frames(1);
-    sw->gameObject()->SendMessage("Toggle");
+    sw->Toggle();
     rt->Seconds(1.2);
     EXPECT_TRUE(door->isOpen);
     EXPECT_EQ(door->rightDoor->transform()->localScale().z, 0);
