@@ -58,7 +58,7 @@ TEST_F(HeroTest, BadSettingsAreNamedAndDefaultsApply) {
         for (const char* field :
              {"controller.pullSpeed: expected an integer",
               "controller.offSetBody.Up: expected [x, y] or [x, y, z]",
-              "playerConfigure.TopLeft.Up: expected [x, y] or [x, y, z]", "trail.color: expected a colour"})
+              "playerConfigure.TopLeft: expected an object", "trail.color: expected a colour"})
             EXPECT_EQ(scoped.Count(scoped.Dir() + "/settings/hero.json: " + field), 1) << field;
         EXPECT_EQ(scoped.logged.size(), 4u);
     }
