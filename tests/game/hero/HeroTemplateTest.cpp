@@ -55,7 +55,7 @@ TEST_F(HeroTest, BadSettingsAreNamedAndDefaultsApply) {
             "settings/hero.json",
             R"({"version":1,"controller":{"pullSpeed":"fast","offSetBody":{"Up":"high","Down":[0,-2]},)"
             R"("faceDirection":"Up","currentPlaneDirection":"Sideways"},)"
-            R"("playerConfigure":{"TopRight":{}},"trail":{"color":"gold"}})",
+            R"("playerConfigure":{"TopRight":{}},"trail":{"color":"gold"},"rope":{"shape":[[0,0],[1]]}})",
             game::HeroTemplate::ResetCache);
         go = game::HeroTemplate::Build(nullptr);
         for (const char* field :
@@ -63,9 +63,10 @@ TEST_F(HeroTest, BadSettingsAreNamedAndDefaultsApply) {
               "controller.offSetBody.Up: expected [x, y] or [x, y, z]",
               "controller.faceDirection: expected \"Left\" or \"Right\"",
               "controller.currentPlaneDirection: expected one of",
-              "playerConfigure.TopLeft: expected an object", "trail.color: expected a colour"})
+              "playerConfigure.TopLeft: expected an object", "trail.color: expected a colour",
+              "rope.shape: expected a list of [t, value] pairs"})
             EXPECT_EQ(scoped.Count(scoped.Dir() + "/settings/hero.json: " + field), 1) << field;
-        EXPECT_EQ(scoped.logged.size(), 6u);
+        EXPECT_EQ(scoped.logged.size(), 7u);
     }
     auto* p = go->GetComponent<game::PlayerController>();
     EXPECT_EQ(p->pullSpeed, 50);
