@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -95,6 +96,20 @@ void BM_ShelfRoom_NullBackend(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ShelfRoom_Simulation)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ShelfRoom_NullBackend)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+// WEBLINE_SCALE_FRAMES=N runs exactly N timed frames per size, so two runs under callgrind
+// (toggled on GameSession::Frame) differ by a known number of steady frames.
+int main(int argc, char** argv) {
+    const char* frames = std::getenv("WEBLINE_SCALE_FRAMES");
+    const long fixed = frames ? std::strtol(frames, nullptr, 10) : 0;
+    for (auto [name, fn] : {std::pair{"BM_ShelfRoom_Simulation", &BM_ShelfRoom_Simulation},
+                            std::pair{"BM_ShelfRoom_NullBackend", &BM_ShelfRoom_NullBackend}}) {
+        auto* b = benchmark::RegisterBenchmark(name, fn)->Arg(50)->Arg(200)->Arg(1000)->Unit(
+            benchmark::kMicrosecond);
+        if (fixed > 0) b->Iterations(fixed);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -92,6 +92,7 @@ PhysicsWorld::~PhysicsWorld() {
     if (Physics::cached_ == this) Physics::cached_ = nullptr;
     // Normally every component has left by now; anything still here must not keep Box2D pointers.
     for (Rigidbody* rb : rigidbodies_) {
+        if (!rb) continue;
         rb->body_ = nullptr;
         rb->world_ = nullptr;
     }
@@ -153,6 +154,7 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
     rb->prevAngle_ = rb->currAngle_ = angle;
     rb->syncedVersion_ = ChainVersion(t);
     rb->builtScale_ = t->lossyScale();
+    rb->listIndex_ = rigidbodies_.size();
     rigidbodies_.push_back(rb);
     orderDirty_ = true;
 
@@ -172,17 +174,31 @@ void PhysicsWorld::AddRigidbody(Rigidbody* rb) {
 
 void PhysicsWorld::RemoveRigidbody(Rigidbody* rb) {
     if (!rb->body_) return;
-    std::erase(rigidbodies_, rb);
+    rigidbodies_[rb->listIndex_] = nullptr;
+    ++removedBodies_;
     orderDirty_ = true;
-    // Bodies below it keep drawing until the next re-sort: they must not look at it again.
-    for (Rigidbody* other : rigidbodies_)
+    // What hangs on it lies below it in the hierarchy, so only that part is searched. Bodies below
+    // keep drawing until the next re-sort: they must not look at it again.
+    scratchBodies_.clear();
+    rb->gameObject()->GetComponentsInChildren<Rigidbody>(scratchBodies_, true);
+    for (Rigidbody* other : scratchBodies_)
         if (other->parentBody_ == rb) other->parentBody_ = nullptr;
     scratchColliders_.clear();
-    for (Collider* c : colliders_)
-        if (c->rigidbody_ == rb) {
-            DestroyFixtures(c);
-            scratchColliders_.push_back(c);
+    if (rb->attachedColliders_ > 0) {
+        rb->gameObject()->GetComponentsInChildren<Collider>(scratchColliders_, true);
+        std::erase_if(scratchColliders_,
+                      [&](Collider* c) { return !IsRegistered(c) || c->rigidbody_ != rb; });
+        // One moved out from under it since the last sync still points at it: look at them all.
+        if (scratchColliders_.size() != static_cast<size_t>(rb->attachedColliders_)) {
+            scratchColliders_.clear();
+            for (Collider* c : colliders_)
+                if (c->rigidbody_ == rb) scratchColliders_.push_back(c);
         }
+        // Re-attached in the order of the collider list, as a scan of it would.
+        std::sort(scratchColliders_.begin(), scratchColliders_.end(),
+                  [](const Collider* a, const Collider* b) { return a->index_ < b->index_; });
+        for (Collider* c : scratchColliders_) DestroyFixtures(c);
+    }
     world_->DestroyBody(rb->body_);  // its joints go too (and are made again when possible)
     rb->body_ = nullptr;
     for (Collider* c : scratchColliders_) {
@@ -253,6 +269,7 @@ void PhysicsWorld::AttachCollider(Collider* c) {
     Transform* ct = c->transform();
     if (Rigidbody* rb = FindBody(c)) {
         c->rigidbody_ = rb;
+        ++rb->attachedColliders_;
         c->body_ = rb->body_;
         watch_[c->index_].synced = ChainVersion(ct, rb->transform());
     } else {
@@ -316,6 +333,7 @@ void PhysicsWorld::DestroyFixtures(Collider* c) {
     }
     c->fixtures_.clear();
     c->body_ = nullptr;
+    if (c->rigidbody_) --c->rigidbody_->attachedColliders_;
     c->rigidbody_ = nullptr;
 }
 
@@ -366,6 +384,10 @@ void PhysicsWorld::OnFixedStep(float dt) {
 }
 
 void PhysicsWorld::SortBodies() {
+    if (removedBodies_) {
+        std::erase(rigidbodies_, nullptr);
+        removedBodies_ = 0;
+    }
     for (Rigidbody* rb : rigidbodies_) {
         int d = 0;
         rb->parentBody_ = nullptr;
@@ -387,6 +409,7 @@ void PhysicsWorld::SortBodies() {
         }
         rigidbodies_[j] = x;
     }
+    for (size_t i = 0; i < rigidbodies_.size(); ++i) rigidbodies_[i]->listIndex_ = i;
     orderDirty_ = false;
 }
 
@@ -488,6 +511,7 @@ void PhysicsWorld::SyncPoses() {
 }
 
 void PhysicsWorld::SyncToTransforms() {
+    if (orderDirty_) SortBodies();  // a body left during the step: close the gap first
     const bool clean = Transform::GlobalVersion() == cleanGlobal_;
     for (size_t i = 0; i < rigidbodies_.size(); ++i) {
         Rigidbody* rb = rigidbodies_[i];

@@ -34,7 +34,7 @@ class PhysicsWorld : public RuntimeSystem {
 
     b2World& world() { return *world_; }
     b2Body* groundBody() const { return ground_; }
-    size_t BodyCount() const { return rigidbodies_.size(); }
+    size_t BodyCount() const { return rigidbodies_.size() - removedBodies_; }
     size_t ColliderCount() const { return colliders_.size(); }
     const ContactTracker& contacts() const { return contacts_; }
 
@@ -84,7 +84,11 @@ class PhysicsWorld : public RuntimeSystem {
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Listener> listener_;
     b2Body* ground_ = nullptr;
-    std::vector<Rigidbody*> rigidbodies_;  // parents before children after each sync
+    // Parents before children after each sync. A removed body leaves a null until the next sort
+    // closes the gaps, so removing many (a room torn down) costs one pass, not one per body.
+    std::vector<Rigidbody*> rigidbodies_;
+    size_t removedBodies_ = 0;
+    std::vector<Rigidbody*> scratchBodies_;
     // Colliders, and beside them what the per-step scan reads, packed so that scan does not chase
     // pointers from one object to the next.
     struct Watch {

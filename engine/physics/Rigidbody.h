@@ -121,6 +121,8 @@ class Rigidbody : public Component {
     int depth_ = 0;
     Rigidbody* parentBody_ = nullptr;  // nearest body up the hierarchy, refreshed on re-sort
     bool written_ = false;             // its transform was written this step (bodies below it moved with it)
+    size_t listIndex_ = 0;             // its place in the world's body list
+    int attachedColliders_ = 0;        // registered colliders whose body this is
 };
 
 }  // namespace engine

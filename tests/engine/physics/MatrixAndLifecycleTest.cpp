@@ -160,3 +160,37 @@ TEST_F(PhysicsTest, ScalingDownToNothingRemovesTheShapeQuietlyAndBackRestoresIt)
     Log::RemoveSink(sink);
     EXPECT_EQ(messages, 0);
 }
+
+TEST_F(PhysicsTest, BodiesLeavingInABatchLetTheRestStepAndFreeEveryColliderOnThem) {
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 6; ++i)
+        crates.push_back(Box("Crate" + std::to_string(i), {i * 3.0f, 5}, {1, 1}, Body::Dynamic));
+    // A part below the first crate with its own shape, then moved out from under it with no step
+    // in between: its shape still hangs on the crate's body when that body goes.
+    auto* part = Box("Part", {0, 6}, {0.5f, 0.5f}, Body::None);
+    part->transform()->SetParent(crates[0]->transform());
+    Steps(1);
+    auto* partBox = part->GetComponent<BoxCollider>();
+    ASSERT_EQ(partBox->attachedRigidbody(), crates[0]->GetComponent<Rigidbody>());
+    part->transform()->SetParent(nullptr);
+    const float y0 = crates[0]->transform()->position().y;
+    // A body below another, gone with its parent.
+    auto* child = Box("Child", {9, 7}, {0.5f, 0.5f}, Body::Dynamic);
+    child->transform()->SetParent(crates[3]->transform());
+
+    ASSERT_EQ(world->BodyCount(), 7u);
+    for (int i : {0, 3, 4}) crates[static_cast<size_t>(i)]->GetComponent<Rigidbody>()->SetEnabled(false);
+    Destroy(crates[5]);
+    EXPECT_EQ(partBox->attachedRigidbody(), nullptr);
+    EXPECT_TRUE(partBox->IsInWorld());
+    EXPECT_EQ(crates[3]->GetComponent<BoxCollider>()->attachedRigidbody(), nullptr);
+    Steps(20);
+    EXPECT_EQ(world->BodyCount(), 3u);  // crates 1 and 2, and the child
+    for (int i : {0, 3, 4}) EXPECT_FLOAT_EQ(crates[static_cast<size_t>(i)]->transform()->position().y, y0);
+    for (int i : {1, 2}) EXPECT_LT(crates[static_cast<size_t>(i)]->transform()->position().y, y0 - 0.5f);
+    EXPECT_LT(child->transform()->position().y, 6.5f);
+    EXPECT_FLOAT_EQ(part->transform()->position().y, y0 + 1.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10}, {0, -1}, hit));
+    EXPECT_EQ(hit.collider, partBox);
+}
