@@ -85,6 +85,11 @@ void PlayRoom(benchmark::State& state, bool draw) {
         session->Runtime().RemoveSystem(&render);
         render.SetPoseProvider(nullptr);
     }
+    // Leaving the room: every body and collider goes, which must not cost the square of their count.
+    const auto t0 = std::chrono::steady_clock::now();
+    session.reset();
+    state.counters["teardown_s"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
 void BM_ShelfRoom_Simulation(benchmark::State& state) {

@@ -76,20 +76,18 @@ class Transform {
     friend class Runtime;
 
     GameObject* gameObject_;
-    // What a chain-version walk reads, side by side: physics walks every body's chain each step.
     Transform* parent_ = nullptr;
-    uint32_t version_ = 0;
-    mutable uint32_t chainVersion_ = 0;
-    mutable uint64_t chainEpoch_ = 0;
     std::vector<Transform*> children_;
     Vec3 localPosition_;
     Quat localRotation_;
     Vec3 localScale_{1, 1, 1};
+    uint32_t version_ = 0;
     static inline uint32_t globalVersion_ = 0;
     // World values memoised until any transform is written (the same arithmetic, so the same bits):
     // drawing and physics read every part and its ancestors many times between writes.
     static inline uint64_t epoch_ = 1;
-    mutable uint64_t posEpoch_ = 0, rotEpoch_ = 0, scaleEpoch_ = 0;
+    mutable uint64_t posEpoch_ = 0, rotEpoch_ = 0, scaleEpoch_ = 0, chainEpoch_ = 0;
+    mutable uint32_t chainVersion_ = 0;
     mutable Vec3 worldPos_;
     mutable Quat worldRot_;
     mutable Vec3 worldScale_;
