@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/core/Log.h"
@@ -29,7 +30,11 @@ SdlRenderBackend::~SdlRenderBackend() {
 
 void SdlRenderBackend::AttachRenderer(SDL_Renderer* renderer) {
     renderer_ = renderer;
-    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!renderer_) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    rects_.reserve(256);
 }
 
 void SdlRenderBackend::ReleaseRenderer() {
@@ -45,11 +50,24 @@ void SdlRenderBackend::ReleaseRenderer() {
 void SdlRenderBackend::BeginFrame(Color clear) {
     drawCallCount = 0;
     triangleCount = 0;
+    askedPixels_ = filledPixels_ = 0;
+    split_ = {};
     if (!renderer_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    Rgba8 c = ToRgba8(clear);
+    // Cleared with the first drawing, unless that drawing covers the whole target anyway.
+    clear_ = clear;
+    clearPending_ = true;
+}
+
+void SdlRenderBackend::ClearIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    Rgba8 c = ToRgba8(clear_);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+    const int64_t screen = int64_t{Width()} * Height();
+    askedPixels_ += screen;
+    filledPixels_ += screen;
 }
 
 void SdlRenderBackend::DrawGeometry(const Vertex* vertices, int vertexCount, const int* indices,
@@ -57,13 +75,23 @@ void SdlRenderBackend::DrawGeometry(const Vertex* vertices, int vertexCount, con
     if (!renderer_ || vertexCount <= 0) return;
     SDL_Texture* tex = nullptr;
     if (texture > 0 && texture <= textures_.size()) tex = textures_[texture - 1];
-    const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices);
     if (tex || !indices) {
+        ClearIfPending();
+        const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices);
         if (SDL_RenderGeometry(renderer_, tex, v, vertexCount, indices, indexCount) != 0) return;
         ++drawCallCount;
         triangleCount += (indices ? indexCount : vertexCount) / 3;
         return;
     }
+    if (software_ && planFills)
+        DrawPlanned(vertices, vertexCount, indices, indexCount);
+    else
+        DrawRuns(vertices, vertexCount, indices, indexCount);
+}
+
+void SdlRenderBackend::DrawRuns(const Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    ClearIfPending();
+    const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices);
     // Untextured triangles go in runs: opaque runs without blending, which the software renderer
     // fills several times faster, the rest blended. Runs keep the given order, so layering holds.
     const auto opaque = [&](int t) {
@@ -85,8 +113,91 @@ void SdlRenderBackend::DrawGeometry(const Vertex* vertices, int vertexCount, con
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlRenderBackend::DrawPlanned(const Vertex* vertices, int vertexCount, const int* indices,
+                                   int indexCount) {
+    static_assert(sizeof(FRect) == sizeof(SDL_FRect));
+    const int width = Width(), height = Height();
+    if (!plan_.Build(vertices, vertexCount, indices, indexCount)) {
+        DrawRuns(vertices, vertexCount, indices, indexCount);  // SDL reports what is wrong with it
+        return;
+    }
+    if (!plan_.Build(vertices, vertexCount, indices, indexCount)) {
+        DrawRuns(vertices, vertexCount, indices, indexCount);  // SDL reports what is wrong with it
+        return;
+    }
+    if (getenv("PF_DUMP") && indexCount > 3000) {
+        static int dumped = 0;
+        if (dumped++ == 300)
+            for (int t = 0; t + 5 < indexCount && t < 6 * 400; t += 6) {
+                fprintf(stderr, "T%d:", t / 3);
+                for (int k = 0; k < 6; ++k) {
+                    const Vertex& q = vertices[indices[t + k]];
+                    fprintf(stderr, " [%d](%.9g,%.9g a%d c%02x%02x%02x)", indices[t + k], q.x, q.y, q.a, q.r, q.g, q.b);
+                }
+                fprintf(stderr, "\n");
+            }
+    }
+    if (plan_.HideCovered(width, height) && clearPending_) {
+        clearPending_ = false;  // an opaque rectangle over the whole target paints every pixel
+        askedPixels_ += int64_t{width} * height;
+    }
+    ClearIfPending();
+    askedPixels_ += plan_.TotalArea(width, height);
+    filledPixels_ += plan_.VisibleArea(width, height);
+    const FillPlan::Split part = plan_.VisibleSplit(width, height);
+    split_.opaqueRects += part.opaqueRects;
+    split_.blendedRects += part.blendedRects;
+    split_.opaqueTriangles += part.opaqueTriangles;
+    split_.blendedTriangles += part.blendedTriangles;
+    triangleCount += indexCount / 3;
+    const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices);
+    const std::vector<FillPlan::Op>& ops = plan_.Ops();
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    const auto setMode = [&](SDL_BlendMode m) {
+        if (m != mode) SDL_SetRenderDrawBlendMode(renderer_, m);
+        mode = m;
+    };
+    for (size_t i = 0; i < ops.size();) {
+        const FillPlan::Op& op = ops[i];
+        if (op.hidden) {
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        if (op.kind == FillPlan::Op::Rect) {
+            // Neighbouring rectangles of one colour are one fill command.
+            rects_.clear();
+            rects_.push_back({op.x, op.y, op.w, op.h});
+            for (; j < ops.size() && !ops[j].hidden && ops[j].kind == FillPlan::Op::Rect &&
+                   ops[j].opaque == op.opaque && ops[j].color == op.color;
+                 ++j)
+                rects_.push_back({ops[j].x, ops[j].y, ops[j].w, ops[j].h});
+            // Opaque: the same bytes SDL's blended fill would give at full alpha, without blending.
+            setMode(op.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
+            if (SDL_RenderFillRectsF(renderer_, reinterpret_cast<const SDL_FRect*>(rects_.data()),
+                                     static_cast<int>(rects_.size())) == 0)
+                ++drawCallCount;
+        } else {
+            // Triangles that were next to each other in one run stay one call, so SDL pairs them
+            // as it did before planning.
+            int count = op.indexCount;
+            for (; j < ops.size() && !ops[j].hidden && ops[j].kind == FillPlan::Op::Triangles &&
+                   ops[j].run == op.run && ops[j].firstIndex == op.firstIndex + count;
+                 ++j)
+                count += ops[j].indexCount;
+            setMode(op.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            if (SDL_RenderGeometry(renderer_, nullptr, v, vertexCount, indices + op.firstIndex, count) == 0)
+                ++drawCallCount;
+        }
+        i = j;
+    }
+    setMode(SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderBackend::SetClip(const Rect* pixels) {
     if (!renderer_) return;
+    ClearIfPending();  // the clear covers the whole target, whatever the clip
     if (!pixels) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -99,6 +210,7 @@ void SdlRenderBackend::SetClip(const Rect* pixels) {
 
 void SdlRenderBackend::DrawText(std::string_view utf8, int sizePx, Color color, Vec2 topLeft) {
     if (!renderer_ || utf8.empty() || color.a <= 0.0f) return;
+    ClearIfPending();
     Rgba8 c = ToRgba8(color);
     uint32_t rgba = PackRgba(c);
     const TextCache::Entry* e = texts_->Find(utf8, sizePx, rgba);
@@ -123,7 +235,15 @@ Vec2 SdlRenderBackend::MeasureText(std::string_view utf8, int sizePx) {
 }
 
 void SdlRenderBackend::EndFrame() {
-    if (renderer_) SDL_RenderPresent(renderer_);
+    if (!renderer_) return;
+    ClearIfPending();
+    const double screen = static_cast<double>(std::max(1, Width())) * std::max(1, Height());
+    lastOverdrawAsked = software_ ? static_cast<double>(askedPixels_) / screen : 0;
+    lastOverdrawFilled = software_ ? static_cast<double>(filledPixels_) / screen : 0;
+    lastSplit = {static_cast<double>(split_.opaqueRects) / screen, static_cast<double>(split_.blendedRects) / screen,
+                 static_cast<double>(split_.opaqueTriangles) / screen,
+                 static_cast<double>(split_.blendedTriangles) / screen};
+    SDL_RenderPresent(renderer_);
 }
 
 TextureId SdlRenderBackend::CreateTexture(int width, int height, const uint8_t* rgba) {
