@@ -101,7 +101,7 @@ void BM_LevelFrame(benchmark::State& state) {
     const int warmup = warm && *warm ? std::atoi(warm) : 60 * 10;
     for (int i = 0; i < warmup; ++i) session->Frame(DT);
     long frames = 0, allocs = 0;
-    double asked = 0, filled = 0;
+    double asked = 0, filled = 0, kept = 0;
     engine::SdlRenderBackend::FillSplit split;
     for (auto _ : state) {
         const long at = bench::Allocations();
@@ -110,6 +110,7 @@ void BM_LevelFrame(benchmark::State& state) {
         ++frames;
         asked += backend.lastOverdrawAsked;
         filled += backend.lastOverdrawFilled;
+        kept += backend.lastWorldOps ? static_cast<double>(backend.lastWorldOpsKept) / backend.lastWorldOps : 0;
         split.opaqueRects += backend.lastSplit.opaqueRects;
         split.blendedRects += backend.lastSplit.blendedRects;
         split.opaqueTriangles += backend.lastSplit.opaqueTriangles;
@@ -120,6 +121,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
     state.counters["overdraw_asked"] = asked / n;
     state.counters["overdraw_filled"] = filled / n;
+    state.counters["world_kept"] = kept / n;  // share of the world's fills taken from the kept picture
     state.counters["opaque_rects"] = split.opaqueRects / n;
     state.counters["blended_rects"] = split.blendedRects / n;
     state.counters["opaque_tris"] = split.opaqueTriangles / n;

@@ -33,13 +33,16 @@ void SdlRenderBackend::AttachRenderer(SDL_Renderer* renderer) {
     if (!renderer_) return;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
+    software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    targets_ = known && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     rects_.reserve(256);
 }
 
 void SdlRenderBackend::ReleaseRenderer() {
     // Textures belong to the renderer: free them before it goes.
     texts_->Clear();
+    DropWorldCache();
     for (SDL_Texture* t : textures_)
         if (t) SDL_DestroyTexture(t);
     textures_.clear();
@@ -115,49 +118,47 @@ void SdlRenderBackend::DrawRuns(const Vertex* vertices, int vertexCount, const i
 
 void SdlRenderBackend::DrawPlanned(const Vertex* vertices, int vertexCount, const int* indices,
                                    int indexCount) {
-    static_assert(sizeof(FRect) == sizeof(SDL_FRect));
     const int width = Width(), height = Height();
     if (!plan_.Build(vertices, vertexCount, indices, indexCount)) {
         DrawRuns(vertices, vertexCount, indices, indexCount);  // SDL reports what is wrong with it
         return;
     }
-    if (!plan_.Build(vertices, vertexCount, indices, indexCount)) {
-        DrawRuns(vertices, vertexCount, indices, indexCount);  // SDL reports what is wrong with it
-        return;
+    // The world is the first drawing of a frame, with the clear still to do.
+    size_t from = 0;
+    if (clearPending_) {
+        from = DrawCachedWorld(vertices, vertexCount, indices, indexCount, width, height);
+        lastWorldOps = static_cast<int>(plan_.Ops().size());
+        lastWorldOpsKept = static_cast<int>(from);
+        if (from) askedPixels_ += int64_t{width} * height;  // the clear the picture stands in for
     }
-    if (getenv("PF_DUMP") && indexCount > 3000) {
-        static int dumped = 0;
-        if (dumped++ == 300)
-            for (int t = 0; t + 5 < indexCount && t < 6 * 400; t += 6) {
-                fprintf(stderr, "T%d:", t / 3);
-                for (int k = 0; k < 6; ++k) {
-                    const Vertex& q = vertices[indices[t + k]];
-                    fprintf(stderr, " [%d](%.9g,%.9g a%d c%02x%02x%02x)", indices[t + k], q.x, q.y, q.a, q.r, q.g, q.b);
-                }
-                fprintf(stderr, "\n");
-            }
-    }
-    if (plan_.HideCovered(width, height) && clearPending_) {
+    if (plan_.HideCovered(width, height, from) && clearPending_) {
         clearPending_ = false;  // an opaque rectangle over the whole target paints every pixel
         askedPixels_ += int64_t{width} * height;
     }
     ClearIfPending();
     askedPixels_ += plan_.TotalArea(width, height);
-    filledPixels_ += plan_.VisibleArea(width, height);
-    const FillPlan::Split part = plan_.VisibleSplit(width, height);
+    filledPixels_ += plan_.VisibleArea(width, height, from) + (from ? int64_t{width} * height : 0);
+    const FillPlan::Split part = plan_.VisibleSplit(width, height, from);
     split_.opaqueRects += part.opaqueRects;
     split_.blendedRects += part.blendedRects;
     split_.opaqueTriangles += part.opaqueTriangles;
     split_.blendedTriangles += part.blendedTriangles;
     triangleCount += indexCount / 3;
+    SubmitOps(vertices, vertexCount, indices, from, plan_.Ops().size());
+}
+
+void SdlRenderBackend::SubmitOps(const Vertex* vertices, int vertexCount, const int* indices, size_t begin,
+                                 size_t end) {
+    static_assert(sizeof(FRect) == sizeof(SDL_FRect));
     const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices);
     const std::vector<FillPlan::Op>& ops = plan_.Ops();
+    end = std::min(end, ops.size());
     SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
     const auto setMode = [&](SDL_BlendMode m) {
         if (m != mode) SDL_SetRenderDrawBlendMode(renderer_, m);
         mode = m;
     };
-    for (size_t i = 0; i < ops.size();) {
+    for (size_t i = begin; i < end;) {
         const FillPlan::Op& op = ops[i];
         if (op.hidden) {
             ++i;
@@ -168,8 +169,8 @@ void SdlRenderBackend::DrawPlanned(const Vertex* vertices, int vertexCount, cons
             // Neighbouring rectangles of one colour are one fill command.
             rects_.clear();
             rects_.push_back({op.x, op.y, op.w, op.h});
-            for (; j < ops.size() && !ops[j].hidden && ops[j].kind == FillPlan::Op::Rect &&
-                   ops[j].opaque == op.opaque && ops[j].color == op.color;
+            for (; j < end && !ops[j].hidden && ops[j].kind == FillPlan::Op::Rect && ops[j].opaque == op.opaque &&
+                   ops[j].color == op.color;
                  ++j)
                 rects_.push_back({ops[j].x, ops[j].y, ops[j].w, ops[j].h});
             // Opaque: the same bytes SDL's blended fill would give at full alpha, without blending.
@@ -182,8 +183,8 @@ void SdlRenderBackend::DrawPlanned(const Vertex* vertices, int vertexCount, cons
             // Triangles that were next to each other in one run stay one call, so SDL pairs them
             // as it did before planning.
             int count = op.indexCount;
-            for (; j < ops.size() && !ops[j].hidden && ops[j].kind == FillPlan::Op::Triangles &&
-                   ops[j].run == op.run && ops[j].firstIndex == op.firstIndex + count;
+            for (; j < end && !ops[j].hidden && ops[j].kind == FillPlan::Op::Triangles && ops[j].run == op.run &&
+                   ops[j].firstIndex == op.firstIndex + count;
                  ++j)
                 count += ops[j].indexCount;
             setMode(op.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -193,6 +194,91 @@ void SdlRenderBackend::DrawPlanned(const Vertex* vertices, int vertexCount, cons
         i = j;
     }
     setMode(SDL_BLENDMODE_BLEND);
+}
+
+namespace {
+// Ops are taken into the kept picture only where the triangles they come from, and the few after
+// them (pairing looks one triangle ahead and holds one back), are the same as last frame's.
+constexpr int LOOKAHEAD_TRIANGLES = 3;
+// Below this many unchanged ops the copy costs about what filling them again would.
+constexpr size_t MIN_CACHED_OPS = 32;
+}  // namespace
+
+void SdlRenderBackend::DropWorldCache() {
+    if (cache_) SDL_DestroyTexture(cache_);
+    cache_ = nullptr;
+    cachedOps_ = 0;
+    cacheWidth_ = cacheHeight_ = 0;
+}
+
+size_t SdlRenderBackend::DrawCachedWorld(const Vertex* vertices, int vertexCount, const int* indices,
+                                         int indexCount, int width, int height) {
+    (void)vertexCount;
+    if (!cacheWorld || !targets_) {
+        if (cache_) DropWorldCache();
+        return 0;
+    }
+    // The corners of this frame's triangles, and how many lead the same as last frame's.
+    const int count = indexCount - indexCount % 3;
+    corners_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Vertex& q = vertices[indices[i]];
+        corners_[static_cast<size_t>(i)] = {q.x, q.y, PackRgba({q.r, q.g, q.b, q.a})};
+    }
+    const bool sameTarget = width == lastWidth_ && height == lastHeight_ && clear_ == lastClear_;
+    size_t same = 0;
+    if (sameTarget) {
+        const size_t n = std::min(corners_.size(), lastCorners_.size());
+        while (same < n && corners_[same] == lastCorners_[same]) ++same;
+    }
+    corners_.swap(lastCorners_);
+    lastWidth_ = width;
+    lastHeight_ = height;
+    lastClear_ = clear_;
+    const int stableEnd = std::max(0, static_cast<int>(same / 3) - LOOKAHEAD_TRIANGLES) * 3;
+    const std::vector<FillPlan::Op>& ops = plan_.Ops();
+    size_t stableOps = 0;
+    while (stableOps < ops.size() && ops[stableOps].firstIndex + ops[stableOps].indexCount <= stableEnd)
+        ++stableOps;
+
+    const bool fits = cache_ && cacheWidth_ == width && cacheHeight_ == height;
+    if (!(fits && cachedOps_ > 0 && cachedIndexEnd_ <= stableEnd)) {
+        cachedOps_ = 0;
+        if (stableOps < MIN_CACHED_OPS) return 0;
+        // Unchanged for two frames: worth keeping. Drawn exactly as it would be on the target.
+        const uint32_t format = TargetFormat();
+        if (format == 0) return 0;
+        if (!fits || cacheFormat_ != format) {
+            DropWorldCache();
+            cache_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+            if (!cache_) {
+                Log::Warning(std::string("Render: no texture to keep the world in: ") + SDL_GetError());
+                cacheWorld = false;
+                return 0;
+            }
+            SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+            cacheWidth_ = width;
+            cacheHeight_ = height;
+            cacheFormat_ = format;
+        }
+        if (SDL_SetRenderTarget(renderer_, cache_) != 0) return 0;
+        ClearIfPending();
+        plan_.HideCovered(width, height, 0, stableOps);  // hidden only by what is kept with them
+        SubmitOps(vertices, vertexCount, indices, 0, stableOps);
+        filledPixels_ += plan_.VisibleArea(width, height) - plan_.VisibleArea(width, height, stableOps);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        clearPending_ = true;  // the target itself is still to be painted
+        cachedOps_ = stableOps;
+        cachedIndexEnd_ = ops[stableOps - 1].firstIndex + ops[stableOps - 1].indexCount;
+        ++worldCacheBuilds;
+    } else {
+        ++worldCacheHits;
+    }
+    // The picture replaces the clear and the kept ops.
+    SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
+    ++drawCallCount;
+    clearPending_ = false;
+    return cachedOps_;
 }
 
 void SdlRenderBackend::SetClip(const Rect* pixels) {

@@ -43,6 +43,14 @@ class SdlRenderBackend : public RenderBackend {
     // Skips what is hidden and fills opaque rectangles directly (on by default where SDL's software
     // renderer draws; off, every triangle goes to SDL as given).
     bool planFills = true;
+    // Keeps the leading part of the world that did not change since the last frame (the backdrop,
+    // and the level while the camera rests) as a picture and copies it instead of filling it again.
+    // Costs one target-sized texture while in use.
+    bool cacheWorld = true;
+    // Frames whose world began with the kept picture, and times it was (re)drawn, since creation.
+    int worldCacheHits = 0, worldCacheBuilds = 0;
+    // Of the last frame's world: the ops planned and how many of them came from the kept picture.
+    int lastWorldOps = 0, lastWorldOpsKept = 0;
     TextCache& Texts() { return *texts_; }
 
   protected:
@@ -50,6 +58,9 @@ class SdlRenderBackend : public RenderBackend {
     // Called by the subclass once its renderer exists.
     void AttachRenderer(SDL_Renderer* renderer);
     void ReleaseRenderer();
+    // The pixel format (SDL_PixelFormatEnum) of what the renderer draws into; 0 when unknown, which
+    // turns the world cache off (the kept picture must copy back byte for byte).
+    virtual uint32_t TargetFormat() { return 0; }
 
     SDL_Renderer* renderer_ = nullptr;
 
@@ -60,6 +71,16 @@ class SdlRenderBackend : public RenderBackend {
     void ClearIfPending();
     void DrawPlanned(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     void DrawRuns(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    void SubmitOps(const Vertex* vertices, int vertexCount, const int* indices, size_t begin, size_t end);
+    size_t DrawCachedWorld(const Vertex* vertices, int vertexCount, const int* indices, int indexCount, int width,
+                           int height);
+    void DropWorldCache();
+    // A triangle corner as it decides the picture: where and in which colour.
+    struct Corner {
+        float x, y;
+        uint32_t rgba;
+        bool operator==(const Corner&) const = default;
+    };
 
     bool software_ = false;  // SDL's software renderer: every pixel filled costs us processor time
     bool clearPending_ = false;
@@ -68,6 +89,17 @@ class SdlRenderBackend : public RenderBackend {
     std::vector<FRect> rects_;
     int64_t askedPixels_ = 0, filledPixels_ = 0;
     FillPlan::Split split_;
+    bool targets_ = false;  // the renderer can draw into textures
+    // The world cache: last frame's world corners, the picture of its first `cachedOps_` ops (which
+    // depend on the corners before index `cachedIndexEnd_`), and what the picture was made for.
+    std::vector<Corner> lastCorners_, corners_;
+    Color lastClear_;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    SDL_Texture* cache_ = nullptr;
+    int cacheWidth_ = 0, cacheHeight_ = 0;
+    uint32_t cacheFormat_ = 0;
+    size_t cachedOps_ = 0;
+    int cachedIndexEnd_ = 0;
     FontLibrary fonts_;
     std::unique_ptr<TextCache> texts_;
     std::vector<SDL_Texture*> textures_;  // TextureId - 1

@@ -217,12 +217,14 @@ bool FillPlan::Build(const Vertex* vertices, int vertexCount, const int* indices
     return true;
 }
 
-bool FillPlan::HideCovered(int width, int height) {
+bool FillPlan::HideCovered(int width, int height, size_t begin, size_t end) {
     occluders_.clear();
     bool wholeTarget = false;
     const Box target{0, 0, width, height};
-    for (size_t i = ops_.size(); i-- > 0;) {
+    end = std::min(end, ops_.size());
+    for (size_t i = end; i-- > begin;) {
         Op& op = ops_[i];
+        op.hidden = false;
         const Box c = Clipped(op, width, height);
         if (c.Empty()) {
             op.hidden = true;  // writes nothing on the target
@@ -250,16 +252,17 @@ bool FillPlan::HideCovered(int width, int height) {
     return wholeTarget;
 }
 
-int64_t FillPlan::VisibleArea(int width, int height) const {
+int64_t FillPlan::VisibleArea(int width, int height, size_t begin) const {
     int64_t sum = 0;
-    for (const Op& op : ops_)
-        if (!op.hidden) sum += OpArea(op, width, height);
+    for (size_t i = begin; i < ops_.size(); ++i)
+        if (!ops_[i].hidden) sum += OpArea(ops_[i], width, height);
     return sum;
 }
 
-FillPlan::Split FillPlan::VisibleSplit(int width, int height) const {
+FillPlan::Split FillPlan::VisibleSplit(int width, int height, size_t begin) const {
     Split s;
-    for (const Op& op : ops_) {
+    for (size_t i = begin; i < ops_.size(); ++i) {
+        const Op& op = ops_[i];
         if (op.hidden) continue;
         const int64_t a = OpArea(op, width, height);
         if (op.kind == Op::Rect)

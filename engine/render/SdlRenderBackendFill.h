@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -43,19 +44,20 @@ class FillPlan {
     // run rectangles are paired the way SDL pairs them in one call. False (and no ops) when an index
     // lies outside the vertices.
     bool Build(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
-    // Marks every op that lies wholly under a later opaque rectangle; true when one opaque
-    // rectangle covers the whole width x height target (so the clear before it can be skipped).
-    bool HideCovered(int width, int height);
+    // Marks every op of [begin, end) that lies wholly under a later opaque rectangle of that range;
+    // true when one opaque rectangle there covers the whole width x height target (so the clear
+    // before it can be skipped).
+    bool HideCovered(int width, int height, size_t begin = 0, size_t end = SIZE_MAX);
 
     const std::vector<Op>& Ops() const { return ops_; }
     // Pixels all visible ops may write, and all ops before hiding: the overdraw of the frame.
-    int64_t VisibleArea(int width, int height) const;
+    int64_t VisibleArea(int width, int height, size_t begin = 0) const;
     int64_t TotalArea(int width, int height) const;
     // Visible pixels by how they are filled, for profiling.
     struct Split {
         int64_t opaqueRects = 0, blendedRects = 0, opaqueTriangles = 0, blendedTriangles = 0;
     };
-    Split VisibleSplit(int width, int height) const;
+    Split VisibleSplit(int width, int height, size_t begin = 0) const;
 
   private:
     void PlanRun(const Vertex* v, const int* indices, int begin, int end, bool opaque, uint32_t run);

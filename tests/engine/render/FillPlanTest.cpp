@@ -130,3 +130,56 @@ TEST(FillPlan, BadIndicesAreLeftToSdlAsGiven) {
 }
 
 }  // namespace
+
+namespace {
+
+// A backdrop of many rectangles, then a shape that moves every frame.
+Scene World(float moverX, Rgba8 backdropTint) {
+    Scene s;
+    for (int i = 0; i < 60; ++i)
+        s.Rect(static_cast<float>(i % 10) * 9.5f, static_cast<float>(i / 10) * 25.3f, static_cast<float>(i % 10) * 9.5f + 7.2f,
+               static_cast<float>(i / 10) * 25.3f + 20.1f, {backdropTint.r, static_cast<uint8_t>(i * 4), 90, 255}, i % 64);
+    s.Triangle(5, 150, 90, 140, 40, 60, {250, 250, 250, 100});
+    s.Rect(moverX, 40, moverX + 20, 70, {10, 240, 10, 255}, 0);
+    s.Triangle(moverX, 80, moverX + 30, 85, moverX + 10, 120, {240, 10, 10, 160});
+    return s;
+}
+
+std::vector<Rgba8> Frame(OffscreenRenderBackend& be, const Scene& s, Color clear) {
+    be.BeginFrame(clear);
+    be.DrawGeometry(s.vertices.data(), static_cast<int>(s.vertices.size()), s.indices.data(),
+                    static_cast<int>(s.indices.size()));
+    be.EndFrame();
+    std::vector<Rgba8> px;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) px.push_back(be.GetPixel(x, y));
+    return px;
+}
+
+}  // namespace
+
+TEST(WorldCache, KeepsTheUnchangedBackdropAndRedrawsWhatChanged) {
+    OffscreenRenderBackend cached(W, H), plain(W, H);
+    plain.cacheWorld = false;
+    const Color sky{0.1f, 0.2f, 0.3f, 1}, dusk{0.3f, 0.1f, 0.1f, 1};
+    struct Step {
+        float moverX;
+        Rgba8 tint;
+        Color clear;
+    };
+    // Still, then moving, then the backdrop recoloured (a new theme), then a new clear colour.
+    std::vector<Step> steps;
+    for (int i = 0; i < 4; ++i) steps.push_back({10, {100, 0, 0, 255}, sky});
+    for (int i = 0; i < 6; ++i) steps.push_back({10.0f + 7.3f * static_cast<float>(i), {100, 0, 0, 255}, sky});
+    for (int i = 0; i < 4; ++i) steps.push_back({50, {30, 0, 0, 255}, sky});
+    for (int i = 0; i < 4; ++i) steps.push_back({50, {30, 0, 0, 255}, dusk});
+    for (size_t i = 0; i < steps.size(); ++i) {
+        const Scene s = World(steps[i].moverX, steps[i].tint);
+        ASSERT_EQ(Differences(Frame(cached, s, steps[i].clear), Frame(plain, s, steps[i].clear)), 0) << "frame " << i;
+    }
+    // Kept after two equal frames (the resting mover with it), made again without the mover once it
+    // moves, and after each change of backdrop or clear colour; used on every other frame.
+    EXPECT_EQ(cached.worldCacheBuilds, 4);
+    EXPECT_EQ(cached.worldCacheHits, 11);
+    EXPECT_EQ(plain.worldCacheBuilds + plain.worldCacheHits, 0);
+}
