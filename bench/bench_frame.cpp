@@ -5,6 +5,7 @@
 // how many screens' worth of pixels the frame asks for and fills (its overdraw).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -68,7 +69,9 @@ std::string LevelFile() {
     return engine::Resources::ContentPath("levels/level43.json");
 }
 
-// Arguments: the target's width (height is 16:9 of it) and whether the backend plans its fills.
+// Arguments: the target's width (height is 16:9 of it; 0: nothing drawn, the simulation alone) and
+// how the backend fills: 0 every triangle as given, 1 planned fills, 2 planned fills and the unchanged
+// world kept as a picture (the default; 1 is what a frame costs while the camera moves).
 void BM_LevelFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = width * 16 / 9;
     setenv("WEBLINE_WORLD_TIME_URL", "", 1);  // offline, as the tests run
@@ -89,12 +92,13 @@ void BM_LevelFrame(benchmark::State& state) {
         return;
     }
     hero->SetMaxHealth(1000000, 1000000);  // every measured frame is one of play
-    engine::OffscreenRenderBackend backend(width, height);
+    engine::OffscreenRenderBackend backend(std::max(width, 1), std::max(height, 1));
     backend.planFills = state.range(1) != 0;
+    backend.cacheWorld = state.range(1) == 2;
     engine::RenderSystem render(backend);
     engine::RigidbodyPoseProvider poses;
     render.SetPoseProvider(&poses);
-    session->Runtime().AddSystem(&render);
+    if (width > 0) session->Runtime().AddSystem(&render);
     // Ten seconds of play first, for every thrower's second weapon and working-size buffers; fewer
     // with WEBLINE_BENCH_WARMUP=FRAMES (under a profiler).
     const char* warm = std::getenv("WEBLINE_BENCH_WARMUP");
@@ -116,7 +120,7 @@ void BM_LevelFrame(benchmark::State& state) {
         split.opaqueTriangles += backend.lastSplit.opaqueTriangles;
         split.blendedTriangles += backend.lastSplit.blendedTriangles;
     }
-    session->Runtime().RemoveSystem(&render);
+    if (width > 0) session->Runtime().RemoveSystem(&render);
     const double n = frames ? static_cast<double>(frames) : 1;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
     state.counters["overdraw_asked"] = asked / n;
@@ -126,7 +130,11 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["blended_rects"] = split.blendedRects / n;
     state.counters["opaque_tris"] = split.opaqueTriangles / n;
     state.counters["blended_tris"] = split.blendedTriangles / n;
-    state.SetLabel(fs::path(o.levelFile).filename().string() + (state.range(1) ? " planned" : " as given"));
+    state.SetLabel(fs::path(o.levelFile).filename().string() +
+                   (width == 0              ? " simulation"
+                    : state.range(1) == 2 ? " planned, world kept"
+                    : state.range(1) == 1 ? " planned"
+                                          : " as given"));
     session.reset();
     fs::remove_all(dir, ec);
 }
@@ -137,9 +145,12 @@ BENCHMARK(BM_EmptyFrame);
 BENCHMARK(BM_ThousandObjectsWithRoutines);
 BENCHMARK(BM_LevelFrame)
     ->ArgNames({"width", "planned"})
+    ->Args({0, 0})
     ->Args({540, 0})
     ->Args({540, 1})
+    ->Args({540, 2})
     ->Args({1080, 0})
     ->Args({1080, 1})
+    ->Args({1080, 2})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
