@@ -97,10 +97,12 @@ void SdlRenderBackend::DrawRuns(const Vertex* vertices, int vertexCount, const i
     const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices);
     // Untextured triangles go in runs: opaque runs without blending, which the software renderer
     // fills several times faster, the rest blended. Runs keep the given order, so layering holds.
-    const auto opaque = [&](int t) {
-        return vertices[indices[t]].a == 255 && vertices[indices[t + 1]].a == 255 &&
-               vertices[indices[t + 2]].a == 255;
+    // An index outside the vertices is not read here; SDL refuses it and says why.
+    const auto solid = [&](int i) {
+        return indices[i] >= 0 && indices[i] < vertexCount && vertices[indices[i]].a == 255;
     };
+    const auto opaque = [&](int t) { return solid(t) && solid(t + 1) && solid(t + 2); };
+    indexCount -= indexCount % 3;
     int start = 0;
     while (start < indexCount) {
         const bool run = opaque(start);
