@@ -43,6 +43,10 @@ void SdlRenderBackend::ReleaseRenderer() {
     // Textures belong to the renderer: free them before it goes.
     texts_->Clear();
     DropWorldCache();
+    if (solid_) SDL_DestroyTexture(solid_);
+    solid_ = nullptr;
+    if (solidPixels_) SDL_FreeFormat(solidPixels_);
+    solidPixels_ = nullptr;
     for (SDL_Texture* t : textures_)
         if (t) SDL_DestroyTexture(t);
     textures_.clear();
@@ -167,12 +171,19 @@ void SdlRenderBackend::SubmitOps(const Vertex* vertices, int vertexCount, const 
             continue;
         }
         size_t j = i + 1;
-        if (op.kind == FillPlan::Op::Rect) {
+        if (op.blendedPair && BlendRect(op, Width(), Height())) {
+            ++drawCallCount;
+        } else if (op.blendedPair) {
+            // No texture for it: the two triangles, as SDL would draw them.
+            setMode(SDL_BLENDMODE_BLEND);
+            if (SDL_RenderGeometry(renderer_, nullptr, v, vertexCount, indices + op.firstIndex, op.indexCount) == 0)
+                ++drawCallCount;
+        } else if (op.kind == FillPlan::Op::Rect) {
             // Neighbouring rectangles of one colour are one fill command.
             rects_.clear();
             rects_.push_back({op.x, op.y, op.w, op.h});
-            for (; j < end && !ops[j].hidden && ops[j].kind == FillPlan::Op::Rect && ops[j].opaque == op.opaque &&
-                   ops[j].color == op.color;
+            for (; j < end && !ops[j].hidden && ops[j].kind == FillPlan::Op::Rect && !ops[j].blendedPair &&
+                   ops[j].opaque == op.opaque && ops[j].color == op.color;
                  ++j)
                 rects_.push_back({ops[j].x, ops[j].y, ops[j].w, ops[j].h});
             // Opaque: the same bytes SDL's blended fill would give at full alpha, without blending.
@@ -205,6 +216,43 @@ constexpr int LOOKAHEAD_TRIANGLES = 3;
 // Below this many unchanged ops the copy costs about what filling them again would.
 constexpr size_t MIN_CACHED_OPS = 32;
 }  // namespace
+
+bool SdlRenderBackend::BlendRect(const FillPlan::Op& op, int width, int height) {
+    // SDL fills a blended triangle into a zeroed surface of its box (the target's format when that
+    // has alpha, else ARGB8888) and blends that onto the target; pixels it did not touch have alpha
+    // 0 and leave the target as it was. One surface of the whole rectangle, blended the same way,
+    // gives the same bytes for half the work.
+    const uint32_t target = TargetFormat();
+    if (target == 0) return false;
+    const uint32_t format = SDL_ISPIXELFORMAT_ALPHA(target) ? target : uint32_t{SDL_PIXELFORMAT_ARGB8888};
+    if (!solid_ || solidWidth_ != width || solidHeight_ != height || solidFormat_ != format) {
+        if (solid_) SDL_DestroyTexture(solid_);
+        if (solidPixels_) SDL_FreeFormat(solidPixels_);
+        solid_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+        solidPixels_ = SDL_AllocFormat(format);
+        solidFormat_ = format;
+        solidWidth_ = width;
+        solidHeight_ = height;
+        if (!solid_ || !solidPixels_) return false;
+        SDL_SetTextureBlendMode(solid_, SDL_BLENDMODE_BLEND);
+    }
+    if (!solid_ || !solidPixels_) return false;
+    SDL_Rect dst{std::max(op.x0, 0), std::max(op.y0, 0), 0, 0};
+    dst.w = std::min(op.x1, width) - dst.x;
+    dst.h = std::min(op.y1, height) - dst.y;
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    SDL_Rect src{0, 0, dst.w, dst.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(solid_, &src, &pixels, &pitch) != 0) return false;
+    const uint32_t value = SDL_MapRGBA(solidPixels_, op.color.r, op.color.g, op.color.b, op.color.a);
+    for (int y = 0; y < dst.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+        std::fill(row, row + dst.w, value);
+    }
+    SDL_UnlockTexture(solid_);
+    return SDL_RenderCopy(renderer_, solid_, &src, &dst) == 0;
+}
 
 void SdlRenderBackend::DropWorldCache() {
     if (cache_) SDL_DestroyTexture(cache_);

@@ -9,6 +9,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_PixelFormat;
 
 namespace engine {
 
@@ -75,6 +76,7 @@ class SdlRenderBackend : public RenderBackend {
     size_t DrawCachedWorld(const Vertex* vertices, int vertexCount, const int* indices, int indexCount, int width,
                            int height);
     void DropWorldCache();
+    bool BlendRect(const FillPlan::Op& op, int width, int height);
     // A triangle corner as it decides the picture: where and in which colour.
     struct Corner {
         float x, y;
@@ -99,6 +101,11 @@ class SdlRenderBackend : public RenderBackend {
     int cacheWidth_ = 0, cacheHeight_ = 0;
     uint32_t cacheFormat_ = 0;
     size_t cachedOps_ = 0;
+    // A target-sized texture filled with a translucent rectangle's colour before it is copied.
+    SDL_Texture* solid_ = nullptr;
+    int solidWidth_ = 0, solidHeight_ = 0;
+    uint32_t solidFormat_ = 0;
+    SDL_PixelFormat* solidPixels_ = nullptr;
     int cachedIndexEnd_ = 0;
     FontLibrary fonts_;
     std::unique_ptr<TextCache> texts_;

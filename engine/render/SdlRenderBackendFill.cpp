@@ -162,10 +162,10 @@ void FillPlan::PlanRun(const Vertex* v, const int* idx, int begin, int end, bool
             ops_.push_back(op);
             continue;
         }
-        // SDL would fill the held triangle alone. If it and this one make an opaque upright
-        // rectangle, and SDL would not pair this one with the next instead, fill them as one.
+        // SDL would fill the held triangle alone. If it and this one make an upright rectangle, and
+        // SDL would not pair this one with the next instead, fill them as one.
         int rx0 = 0, ry0 = 0, rx1 = 0, ry1 = 0;
-        if (opaque && IsUprightPair(v, prev, cur, rx0, ry0, rx1, ry1)) {
+        if (IsUprightPair(v, prev, cur, rx0, ry0, rx1, ry1)) {
             int na = 0, nb = 0;
             const bool nextPairs = t + 3 < end && [&] {
                 const int next[3] = {idx[t + 3], idx[t + 4], idx[t + 5]};
@@ -177,7 +177,8 @@ void FillPlan::PlanRun(const Vertex* v, const int* idx, int begin, int end, bool
                 if (rx1 <= rx0 || ry1 <= ry0) continue;  // thinner than a pixel column: SDL fills nothing
                 Op op{};
                 op.kind = Op::Rect;
-                op.opaque = true;
+                op.opaque = opaque;
+                op.blendedPair = !opaque;
                 op.run = run;
                 op.firstIndex = first;
                 op.indexCount = 6;

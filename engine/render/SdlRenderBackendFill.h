@@ -22,6 +22,9 @@ class FillPlan {
         Kind kind;
         bool opaque;  // every vertex has alpha 255
         bool hidden = false;
+        // A translucent rectangle SDL would fill as two blended triangles: each of its pixels is
+        // blended once from a surface of its colour, which the backend can do in one copy.
+        bool blendedPair = false;
         uint32_t run;  // ops of one run came from one SDL call before planning (see Build)
         // Triangles: a range of the index list. Rect: what SDL would fill, as the float rectangle it
         // is given and the colour.
