@@ -372,9 +372,17 @@ struct Shot {
     int32_t angle = 0;
 };
 
+// A branch to try: the shots it plays in order from its parent's state (one for a trial; the
+// whole way from the start of play for a copy made again from the root, see Search::Replicate).
 struct Job {
+    int32_t id = 0;
+    std::vector<Shot> shots;
+};
+
+// On the wire a job is this head and then its shots.
+struct JobHead {
     int32_t id;
-    Shot shot;
+    int32_t shots;
 };
 
 struct Cmd {
@@ -504,7 +512,12 @@ int Connect() {
     TakeToken(fd);
     alarm(120);
     const long frames0 = g_frames;
-    Msg r = PlayShot(job.shot);
+    // No shots: the root, which only waits for the hero to come to rest.
+    Msg r = job.shots.empty() ? PlayShot(Shot{}) : Msg{};
+    for (const Shot& shot : job.shots) {
+        r = PlayShot(shot);
+        if (r.outcome != kSettled) break;
+    }
     alarm(0);
     GiveToken();
     r.id = job.id;
@@ -520,7 +533,13 @@ int Connect() {
         Cmd c{};
         if (!ReadFull(fd, &c, sizeof c) || c.quit) _exit(0);
         std::vector<Job> jobs(static_cast<size_t>(std::max(0, c.count)));
-        if (!jobs.empty() && !ReadFull(fd, jobs.data(), jobs.size() * sizeof(Job))) _exit(0);
+        for (Job& j : jobs) {
+            JobHead h{};
+            if (!ReadFull(fd, &h, sizeof h) || h.shots < 0 || h.shots > 4096) _exit(0);
+            j.id = h.id;
+            j.shots.resize(static_cast<size_t>(h.shots));
+            if (h.shots > 0 && !ReadFull(fd, j.shots.data(), j.shots.size() * sizeof(Shot))) _exit(0);
+        }
         for (const Job& j : jobs) {
             const pid_t pid = Fork();
             if (pid == 0) {
@@ -540,6 +559,7 @@ struct Node {
     int fd = -1;
     bool reported = false;
     bool alive = false;
+    int replicaOf = -1;  // a copy of that node's state made again from the root
     Msg r{};
 };
 
@@ -572,7 +592,7 @@ class Search {
     bool Root() {
         nodes_.push_back(Node{});
         const pid_t pid = Fork();
-        if (pid == 0) RunBranch(Job{0, Shot{}});
+        if (pid == 0) RunBranch(Job{});
         ++inFlight_;
         Drain();
         return nodes_[0].alive;
@@ -585,7 +605,27 @@ class Search {
         n.depth = nodes_[static_cast<size_t>(parent)].depth + 1;
         nodes_.push_back(n);
         const int id = static_cast<int>(nodes_.size()) - 1;
-        queue_[parent].push_back(Job{id, shot});
+        queue_[parent].push_back(Job{id, {shot}});
+        ++queued_;
+        return id;
+    }
+
+    // A second copy of the state `of` waits at, played again from the root (node 0, kept for
+    // the whole search): a fork's cost grows with the number of forks its process descends
+    // through, so trials from a copy a few shots deep cost several times those from the root's
+    // children. The copy is used only when it reports exactly what `of` did (see SameState).
+    int Replicate(int of) {
+        Node n = nodes_[static_cast<size_t>(of)];
+        n.fd = -1;
+        n.reported = false;
+        n.alive = false;
+        n.replicaOf = of;
+        nodes_.push_back(n);
+        const int id = static_cast<int>(nodes_.size()) - 1;
+        Job j{id, {}};
+        for (int k = of; nodes_[static_cast<size_t>(k)].parent >= 0; k = nodes_[static_cast<size_t>(k)].parent)
+            j.shots.insert(j.shots.begin(), nodes_[static_cast<size_t>(k)].shot);
+        queue_[0].push_back(std::move(j));
         ++queued_;
         return id;
     }
@@ -611,7 +651,7 @@ class Search {
                     it->second != ids[i - 1])
                     continue;
                 Read(fds[i].fd, ids[i - 1]);
-                if (at(ids[i - 1]).alive) settled.push_back(ids[i - 1]);
+                if (at(ids[i - 1]).alive && at(ids[i - 1]).replicaOf < 0) settled.push_back(ids[i - 1]);
             }
             if (onSettled)
                 for (int id : settled) onSettled(id);
@@ -635,6 +675,7 @@ class Search {
     std::function<void(int)> onSettled;
     long tried = 0;
     long won = 0;
+    long replicas = 0;
     double cpu = 0;
     long frames = 0;
 
@@ -677,7 +718,11 @@ class Search {
         n.r = m;
         n.alive = m.outcome == kSettled;
         --inFlight_;
-        if (n.parent >= 0) {
+        if (n.replicaOf >= 0) {
+            cpu += m.cpu;
+            frames += m.frames;
+            ++replicas;
+        } else if (n.parent >= 0) {
             ++tried;
             if (m.outcome == kWon) ++won;
             cpu += m.cpu;
@@ -693,14 +738,17 @@ class Search {
             auto it = queue_.upper_bound(lastParent_);
             if (it == queue_.end()) it = queue_.begin();
             lastParent_ = it->first;
-            const Job j = it->second.front();
+            const int parentId = it->first;
+            const Job j = std::move(it->second.front());
             it->second.pop_front();
             if (it->second.empty()) queue_.erase(it);
             --queued_;
-            Node& parent = nodes_[static_cast<size_t>(nodes_[static_cast<size_t>(j.id)].parent)];
+            Node& parent = nodes_[static_cast<size_t>(parentId)];
             Cmd c{0, 1};
+            const JobHead h{j.id, static_cast<int32_t>(j.shots.size())};
             ++inFlight_;
-            if (parent.fd < 0 || !WriteFull(parent.fd, &c, sizeof c) || !WriteFull(parent.fd, &j, sizeof j))
+            if (parent.fd < 0 || !WriteFull(parent.fd, &c, sizeof c) || !WriteFull(parent.fd, &h, sizeof h) ||
+                !WriteFull(parent.fd, j.shots.data(), j.shots.size() * sizeof(Shot)))
                 Finish(nodes_[static_cast<size_t>(j.id)],
                        Msg{2, j.id, kCrashed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         }
@@ -719,6 +767,13 @@ double Score(const Msg& m) {
     return m.kills * 1000.0 - m.foeHealth * 30.0 + m.health * 10.0 - m.endT * 0.01;
 }
 
+// The same place and the same game clock: a copy played again from the root is used only then.
+bool SameState(const Msg& a, const Msg& b) {
+    return a.outcome == b.outcome && a.kills == b.kills && a.health == b.health && a.plane == b.plane &&
+           a.x == b.x && a.y == b.y && a.deadMask == b.deadMask && a.downT == b.downT && a.moveT == b.moveT &&
+           a.upT == b.upT && a.endT == b.endT && a.foeHealth == b.foeHealth && a.world == b.world;
+}
+
 bool g_progress = false;
 bool g_progressLines = false;  // --progress: one machine-readable line on stdout per shot
 int g_maxShots = 0;
@@ -730,6 +785,7 @@ struct Found {
     std::vector<Msg> steps;  // one per shot, in order
     std::vector<Shot> shots;
     long tried = 0, won = 0;
+    long replicaMismatches = 0;
     std::string error;
 };
 
@@ -872,7 +928,23 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         const std::set<int> keep(next.begin(), next.end());
         for (int c : children)
             if (!keep.count(c)) s.Quit(c);
-        for (int p : frontier) s.Quit(p);
+        for (int p : frontier)
+            if (p != 0) s.Quit(p);
+        // The next shot's trials fork from copies made again from the root, not from these.
+        std::vector<int> copies;
+        for (int c : next) copies.push_back(s.at(c).depth >= 2 ? s.Replicate(c) : -1);
+        s.Drain();
+        for (size_t i = 0; i < next.size(); ++i) {
+            if (copies[i] < 0) continue;
+            if (s.at(copies[i]).alive && SameState(s.at(copies[i]).r, s.at(next[i]).r)) {
+                s.Quit(next[i]);
+                next[i] = copies[i];
+            } else {
+                // Not the same state (nothing in the game should make it so): keep the original.
+                s.Quit(copies[i]);
+                ++f.replicaMismatches;
+            }
+        }
         frontier = next;
         if (g_progress) {
             std::fprintf(stderr,
@@ -886,6 +958,10 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         }
     }
     for (int p : frontier) s.Quit(p);
+    s.Quit(0);
+    if (f.replicaMismatches > 0)
+        std::fprintf(stderr, "solve: %ld states played again from the start of play came out different\n",
+                     f.replicaMismatches);
     f.tried = s.tried;
     f.won = s.won;
     f.cpu = s.cpu;
