@@ -842,11 +842,14 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         }
     };
     // A boss takes several blows: room for a shot per blow (bosses lose 10 of their health to each).
-    const int maxDepth =
-        maxShots > 0 ? maxShots : std::max(4, start.enemies * 3 + 2) + s.at(0).r.foeHealth / 5;
+    int maxDepth = maxShots > 0 ? maxShots : std::max(4, start.enemies * 3 + 2) + s.at(0).r.foeHealth / 5;
+    // Without a given limit, a search still making progress near its end may go on: a room the
+    // estimate above underrates (a boss that throws the hero back down after every blow) is
+    // then still solved, and a search without progress stops as before.
+    constexpr int STAGNANT_LIMIT = 5, MAX_SHOTS = 60;
     int winner = -1;
     int bestKills = 0, stagnant = 0, leastFoeHealth = s.at(0).r.foeHealth;
-    for (int depth = 1; depth <= maxDepth && !frontier.empty() && winner < 0 && stagnant < 5; ++depth) {
+    for (int depth = 1; depth <= maxDepth && !frontier.empty() && winner < 0 && stagnant < STAGNANT_LIMIT; ++depth) {
         std::vector<int> children;
         std::map<int, std::vector<int>> byParent;
         auto ask = [&](int parent, int wait, int angle) {
@@ -907,6 +910,7 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
             leastFoe = std::min(leastFoe, s.at(c).r.foeHealth);
         }
         stagnant = best > bestKills || leastFoe < leastFoeHealth ? 0 : stagnant + 1;
+        if (maxShots <= 0 && stagnant == 0) maxDepth = std::clamp(depth + STAGNANT_LIMIT, maxDepth, MAX_SHOTS);
         bestKills = best;
         leastFoeHealth = leastFoe;
         // Without progress the beam widens and spreads over the room: the way on may start with a
@@ -1118,7 +1122,21 @@ std::vector<std::string> ShippedLevels() {
     return out;
 }
 
-// Each level in its own worker process (the engine's state is process-wide); a pool of `jobs`.
+// How long a level's search is likely to take, for the order the pool starts them in: the shots of
+// its committed solution (the search's cost grows with them), a level without one first.
+int ExpectedShots(const std::string& levelPath) {
+    const fs::path p(levelPath);
+    std::ifstream in(p.parent_path() / "solutions" / (p.stem().string() + ".jsonl"));
+    if (!in) return 1000;
+    int shots = 0;
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find("\"pointer\":\"down\"") != std::string::npos) ++shots;
+    return shots;
+}
+
+// Each level in its own worker process (the engine's state is process-wide); a pool of `jobs`,
+// started longest first so no long search is left running alone at the end.
 std::vector<LevelResult> SolveMany(const std::vector<std::pair<std::string, int>>& levels, int jobs,
                                    int inFlight, int beam, bool progress) {
     std::vector<LevelResult> results(levels.size());
@@ -1129,9 +1147,17 @@ std::vector<LevelResult> SolveMany(const std::vector<std::pair<std::string, int>
         std::string text;
     };
     std::vector<Worker> running;
-    size_t next = 0, done = 0;
+    std::vector<size_t> order(levels.size());
+    std::vector<int> expected(levels.size());
+    for (size_t i = 0; i < levels.size(); ++i) {
+        order[i] = i;
+        expected[i] = ExpectedShots(levels[i].first);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return expected[a] > expected[b]; });
+    size_t started = 0, done = 0;
     while (done < levels.size()) {
-        while (running.size() < static_cast<size_t>(jobs) && next < levels.size()) {
+        while (running.size() < static_cast<size_t>(jobs) && started < levels.size()) {
+            const size_t next = order[started];
             int fds[2];
             if (pipe(fds) != 0) break;
             const pid_t pid = Fork();
@@ -1148,7 +1174,7 @@ std::vector<LevelResult> SolveMany(const std::vector<std::pair<std::string, int>
             }
             close(fds[1]);
             running.push_back({pid, fds[0], next, {}});
-            ++next;
+            ++started;
         }
         std::vector<pollfd> pfds;
         for (const Worker& w : running) pfds.push_back({w.fd, POLLIN, 0});
