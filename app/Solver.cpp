@@ -357,6 +357,51 @@ bool StartLevel(const std::string& levelPath, int number, Start& start, std::str
     return true;
 }
 
+// The libraries' relocated tables are written once at load and read only after: private pages each
+// fork must account for as copy-on-write (the kernel's cost of a fork grows with such regions, and
+// a hundred libraries bring two hundred). The read-only ones move to shared memory holding the
+// same bytes, which a fork shares as it is. Regions that could be made writable again (no file
+// behind them) stay as they are. False when the system refuses (the rest stay as they are).
+bool ShareReadOnlyPages(int& moved) {
+    moved = 0;
+    struct Region {
+        uintptr_t from, to;
+    };
+    std::vector<Region> regions;
+    {
+        std::ifstream smaps("/proc/self/smaps");
+        std::string line;
+        Region cur{};
+        bool candidate = false;
+        while (std::getline(smaps, line)) {
+            unsigned long a = 0, b = 0, offset = 0, inode = 0;
+            char perms[5] = {}, dev[16] = {};
+            if (std::sscanf(line.c_str(), "%lx-%lx %4s %lx %15s %lu", &a, &b, perms, &offset, &dev[0], &inode) == 6) {
+                cur = {a, b};
+                candidate = std::strcmp(perms, "r--p") == 0 && inode != 0 && line.find(" /") != std::string::npos;
+                continue;
+            }
+            if (candidate && line.rfind("Anonymous:", 0) == 0) {
+                if (std::atol(line.c_str() + 10) > 0) regions.push_back(cur);
+                candidate = false;
+            }
+        }
+    }
+    for (const Region& r : regions) {
+        const size_t size = r.to - r.from;
+        const int fd = memfd_create("webline-solve-shared", MFD_CLOEXEC);
+        if (fd < 0) return false;
+        void* at = reinterpret_cast<void*>(r.from);
+        const bool copied = ftruncate(fd, static_cast<off_t>(size)) == 0 &&
+                            pwrite(fd, at, size, 0) == static_cast<ssize_t>(size);
+        const bool mapped = copied && mmap(at, size, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0) == at;
+        close(fd);
+        if (!mapped) return false;
+        ++moved;
+    }
+    return true;
+}
+
 void RemoveDataDir() {
     if (g.dataDir.empty()) return;
     std::error_code ec;
@@ -1029,6 +1074,10 @@ LevelResult SolveHere(const std::string& path, int number, int inFlight, int bea
     if (started) {
         signal(SIGCHLD, SIG_IGN);
         res.enemies = start.enemies;
+        int moved = 0;
+        if (!ShareReadOnlyPages(moved))
+            std::fprintf(stderr, "solve: %s: read-only pages not shared (%s); forks cost more\n",
+                         path.c_str(), std::strerror(errno));
         Found f = RunSearch(start, inFlight, beam, g_maxShots);
         if (!f.error.empty()) res.error = f.error;
         res.solved = f.solved;
