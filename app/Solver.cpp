@@ -859,6 +859,15 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         return sa != sb ? sa > sb : a < b;
     };
     std::map<Place, int> thisShot;  // place -> its first branch
+    // Without progress the copies kept while a shot's trials report are the best of each part of
+    // the room (its enemies left and a 2 x 2 cell of where the hero stands) rather than the best
+    // overall, which are mostly the same few places reached a little earlier: the way on may be a
+    // climb to somewhere new. Both choices are the same whatever order the trials report in.
+    bool spread = false;
+    using Cell = std::tuple<uint64_t, int, int>;
+    auto cellOf = [](const Msg& m) {
+        return Cell(m.deadMask, static_cast<int>(std::floor(m.x / 2)), static_cast<int>(std::floor(m.y / 2)));
+    };
     s.onSettled = [&](int id) {
         const auto k = key(s.at(id).r);
         if (seen.count(k)) {
@@ -878,6 +887,18 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
             }
             it->second = id;
         }
+        if (spread) {
+            const Cell c = cellOf(s.at(id).r);
+            const auto same = std::find_if(alive.begin(), alive.end(), [&](int a) { return cellOf(s.at(a).r) == c; });
+            if (same != alive.end()) {
+                if (better(*same, id)) {
+                    s.Quit(id);
+                    return;
+                }
+                s.Quit(*same);
+                alive.erase(same);
+            }
+        }
         alive.push_back(id);
         if (alive.size() > cap) {
             const auto worst =
@@ -895,6 +916,7 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
     int winner = -1;
     int bestKills = 0, stagnant = 0, leastFoeHealth = s.at(0).r.foeHealth;
     for (int depth = 1; depth <= maxDepth && !frontier.empty() && winner < 0 && stagnant < STAGNANT_LIMIT; ++depth) {
+        spread = stagnant > 0;
         std::vector<int> children;
         std::map<int, std::vector<int>> byParent;
         auto ask = [&](int parent, int wait, int angle) {
