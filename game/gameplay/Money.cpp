@@ -49,7 +49,7 @@ void Money::OnEnable() {
     AimAtHero();
     waitTime = WAIT_TIME;
     if (engine::Collider* c = col.Get()) c->SetEnabled(true);
-    if (engine::Rigidbody* rb = rig.Get()) {
+    if (engine::Rigidbody* rb = rigidbody.Get()) {
         rb->SetUseGravity(true);
         rb->SetIsKinematic(false);
         const engine::Vec3 d = RandomDirection() * BURST_IMPULSE;
@@ -70,7 +70,7 @@ void Money::FixedUpdate() {
         waitTime -= engine::Time::fixedDeltaTime;
         if (waitTime <= 0 && !isMove) {
             isMove = true;
-            if (engine::Rigidbody* rb = rig.Get()) {
+            if (engine::Rigidbody* rb = rigidbody.Get()) {
                 rb->SetUseGravity(false);
                 rb->SetIsKinematic(true);
             }

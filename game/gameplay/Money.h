@@ -17,7 +17,7 @@ class Money : public engine::Component {
     static constexpr float BURST_IMPULSE = 40;
 
     float speed = 12;
-    engine::Ref<engine::Rigidbody> rig;
+    engine::Ref<engine::Rigidbody> rigidbody;
     engine::Ref<engine::Collider> col;
     bool isMove = false;
     engine::Ref<engine::GameObject> target;  // object of the hero's body centre

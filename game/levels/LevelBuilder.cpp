@@ -94,11 +94,13 @@ void LinkCrates(const LevelFile& level, const std::vector<engine::GameObject*>& 
         }
         const bool isIndex = it->is_number_unsigned() || (it->is_number_integer() && it->get<long>() >= 0);
         const size_t at = isIndex ? it->get<size_t>() : level.objects.size();
-        if (at >= level.objects.size() || !built[at] || !built[at]->GetComponent<NormalEnemy>()) {
+        NormalEnemy* occupant =
+            at < level.objects.size() && built[at] ? built[at]->GetComponent<NormalEnemy>() : nullptr;
+        if (!occupant) {
             Report(field + "needs the index of a placed normal enemy");
             continue;
         }
-        crate->normalEnemy = built[at];
+        crate->normalEnemy = occupant;
     }
 }
 

@@ -55,7 +55,7 @@ int64_t AdsMediationController::NowMs() {
     return SdkClock::NowUnixMillis();
 }
 
-int64_t AdsMediationController::MilisecondsFromLastFullscreenAdsShown() {
+int64_t AdsMediationController::MillisecondsFromLastFullscreenAdsShown() {
     return NowMs() - s_lastFullscreenAdsShown;
 }
 
@@ -266,7 +266,7 @@ void AdsMediationController::OnFullscreenEvent(const AdNetworkEvent& e, bool fro
                 s.retryAttempt = 0;
                 s.loading = false;
             }
-            if (f == REWARDED) OnRewarededReady.Invoke();
+            if (f == REWARDED) OnRewardedReady.Invoke();
             break;
         case Type::LoadFailed:
             if (fromBackup) {

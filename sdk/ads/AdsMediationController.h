@@ -36,7 +36,7 @@ class AdsMediationController : public engine::Component {
     static AdsMediationController* Instance() { return s_instance; }
     static bool IsFullscreenAdsShowing() { return s_isFullScreenAdsShowing; }
     static int64_t LastFullscreenAdsShown() { return s_lastFullscreenAdsShown; }
-    static int64_t MilisecondsFromLastFullscreenAdsShown();
+    static int64_t MillisecondsFromLastFullscreenAdsShown();
     static void ResetStatics();
 
     // 2^min(attempt,5) s (1 s below one attempt), and 5^min(attempt,3) s for app-open loads.
@@ -102,7 +102,7 @@ class AdsMediationController : public engine::Component {
     bool ClaimFullscreen(const char* what, const std::string& placement);
     void ReleaseFullscreen();
 
-    Event<> OnRewarededReady;
+    Event<> OnRewardedReady;
     Event<int, int> OnBannerSizeChanged;  // width, height in pixels
     Event<int, int> OnMrecSizeChanged;
 

@@ -8,7 +8,7 @@ namespace sdk {
 void BaseShowAoaController::ShowIfAvailable() {
     AdsMediationController* hub = AdsMediationController::Instance();
     if (!ShouldShowAoa() || AdsMediationController::IsFullscreenAdsShowing() ||
-        AdsMediationController::MilisecondsFromLastFullscreenAdsShown() <= MIN_GAP_MS) {
+        AdsMediationController::MillisecondsFromLastFullscreenAdsShown() <= MIN_GAP_MS) {
         _onAdClosed.Invoke();
         return;
     }

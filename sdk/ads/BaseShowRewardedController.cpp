@@ -31,7 +31,7 @@ void BaseShowRewardedController::Show() {
     hub->ShowRewardedAds(
         _placement,
         [self] {
-            if (BaseShowRewardedController* c = self.Get()) c->InvokeOnRewaredAdsFailedToShow();
+            if (BaseShowRewardedController* c = self.Get()) c->InvokeOnRewardedAdsFailedToShow();
         },
         [self](bool success) {
             if (BaseShowRewardedController* c = self.Get()) {

@@ -26,7 +26,7 @@ class BaseShowRewardedController : public engine::Component {
     virtual void OnPreAdsShowing() = 0;
     virtual void OnPostAdsShowing() = 0;
     virtual void OnNoInternetConnection() = 0;
-    void InvokeOnRewaredAdsFailedToShow() { _onRewardedAdsFailedToShow.Invoke(); }
+    void InvokeOnRewardedAdsFailedToShow() { _onRewardedAdsFailedToShow.Invoke(); }
 };
 
 }  // namespace sdk

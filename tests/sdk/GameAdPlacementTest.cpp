@@ -83,12 +83,12 @@ TEST_F(GameAdPlacementTest, OfflineInterstitialOpensTheNoNetworkPopupAndPlayCont
 TEST_F(GameAdPlacementTest, RewardedNoticesWhenNoVideoOrOffline) {
     rewarded->Show();
     EXPECT_EQ(popups.shown,
-              (std::vector<std::string>{"PopupText:Video ads not avaliable\nPlease try again"}));
+              (std::vector<std::string>{"PopupText:Video ads not available\nPlease try again"}));
     popups.shown.clear();
     LoadPrimary(AdFormat::Rewarded);
     engine::Application::SetInternetReachableOverride(false);
     rewarded->Show();
-    EXPECT_EQ(popups.shown, (std::vector<std::string>{"PopupText:Video ads not avaliable\nPlease try again",
+    EXPECT_EQ(popups.shown, (std::vector<std::string>{"PopupText:Video ads not available\nPlease try again",
                                                       "PopupNoInternet"}));
     EXPECT_TRUE(primary->shows.empty());
 }

@@ -4,18 +4,16 @@
 
 namespace game {
 
-void BaseAnimController::CrossFade(std::string_view anim, float speed, float normalizedTransitionDuration,
-                                   int layer, float normalizedTimeOffset, float normalizedTransitionTime) {
+void BaseAnimController::CrossFade(std::string_view anim, const CrossFadeOptions& options) {
     if (anim == currentAnim || !enabled() || isPause) return;
     if (!_animator) return;
-    _animator->CrossFade(anim, normalizedTransitionDuration, layer, normalizedTimeOffset,
-                         normalizedTransitionTime);
+    _animator->CrossFade(anim, options.transition, options.layer, options.timeOffset, options.transitionTime);
     currentAnim.assign(anim);
-    _animator->speed = speed;
+    _animator->speed = options.speed;
 }
 
 void BaseAnimController::CrossFadeDefault() {
-    CrossFade(AnimDefault, 1, 0.1f, 0, 0, 0);
+    CrossFade(AnimDefault);
 }
 
 void BaseAnimController::OnEnable() {
@@ -23,9 +21,9 @@ void BaseAnimController::OnEnable() {
     if (_animator) _animator->SetEnabled(true);
     // The state that was current resumes where the animator left it: a cross-fade to it is ignored.
     if (currentAnim.empty())
-        CrossFade(AnimDefault, 1, 0.1f, 0, 0, 0);
+        CrossFade(AnimDefault);
     else
-        CrossFade(currentAnim, 1, 0.1f, 0, 0, 0);
+        CrossFade(currentAnim);
 }
 
 void BaseAnimController::OnDisable() {

@@ -98,16 +98,4 @@ void RagdollController::OnEnable() {
     engine::Time::SetTimeScale(1);
 }
 
-bool RagdollController::OnMessage(std::string_view handler, std::string_view /*arg*/) {
-    if (handler == "SetRagdollActiveTrue") {
-        SetRagdollActiveTrue();
-        return true;
-    }
-    if (handler == "SetRagdollActiveFalse") {
-        SetRagdollActiveFalse();
-        return true;
-    }
-    return false;
-}
-
 }  // namespace game

@@ -25,8 +25,6 @@ class RagdollController : public engine::Component {
     void BuildFromRig(const engine::Rig& rig, float boneRadius = 0.12f, float boneMass = 1.0f);
 
     void SetRagdollActive(bool active);
-    void SetRagdollActiveTrue() { SetRagdollActive(true); }
-    void SetRagdollActiveFalse() { SetRagdollActive(false); }
     // Every body gets hitForce × mass² as an impulse at its centre; hitPoint is not used.
     void GetHit(engine::Vec3 hitPoint, engine::Vec3 hitForce);
     void SetInterpolate();
@@ -38,7 +36,6 @@ class RagdollController : public engine::Component {
     bool IsActive() const { return active_; }
 
     void OnEnable() override;
-    bool OnMessage(std::string_view handler, std::string_view arg) override;
 
   private:
     bool active_ = false;

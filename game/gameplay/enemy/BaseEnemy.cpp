@@ -9,6 +9,7 @@
 #include "game/common/pool/FxHitProvider.h"
 #include "game/controllers/AudioController.h"
 #include "game/controllers/ControllerTimeScale.h"
+#include "game/gameplay/common/GraySkin.h"
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/common/RagdollController.h"
 #include "game/gameplay/enemy/EnemyAnimController.h"
@@ -50,11 +51,11 @@ void BaseEnemy::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string
     if (isDied) return;
     if (ControllerTimeScale* ts = ControllerTimeScale::Instance())
         ts->SetTimeScale(DEATH_TIME_SCALE, DEATH_TIME_SCALE_DURATION);
-    if (engine::Component* gray = graySkin.Get()) gray->OnMessage("SetGrayMaterial", {});
+    if (GraySkin* gray = graySkin.Get()) gray->SetGrayMaterial();
     isDied = true;
     SetEnabled(false);
 
-    if (engine::Rigidbody* body = rig.Get()) body->SetIsKinematic(true);
+    if (engine::Rigidbody* body = rigidbody.Get()) body->SetIsKinematic(true);
     if (engine::Collider* c = collider.Get()) c->SetEnabled(false);
     if (EnemyAnimController* anim = animController.Get()) anim->SetEnabled(false);
 

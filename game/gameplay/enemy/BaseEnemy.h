@@ -16,6 +16,7 @@ namespace game {
 
 class Detect;
 class EnemyAnimController;
+class GraySkin;
 class HealthController;
 class RagdollController;
 
@@ -41,13 +42,13 @@ class BaseEnemy : public engine::Component {
     engine::Ref<HealthController> healthController;
     Direction bodyDirection = Direction::Right;
     Direction faceDirection = Direction::Right;
-    // The grey-out effect; told "SetGrayMaterial" at death.
-    engine::Ref<engine::Component> graySkin;
+    // The grey-out effect started at death.
+    engine::Ref<GraySkin> graySkin;
     engine::Ref<engine::Collider> collider;
     engine::Ref<Detect> attackArea;
     bool isPlayerInAreaAttack = false;
     engine::Ref<engine::GameObject> rootBone;
-    engine::Ref<engine::Rigidbody> rig;
+    engine::Ref<engine::Rigidbody> rigidbody;
 
     Direction FaceDirection() const { return faceDirection; }
     Direction BodyDirection() const { return bodyDirection; }

@@ -18,6 +18,7 @@
 #include "game/gameplay/enemy/AnimationExclamation.h"
 #include "game/gameplay/enemy/Detect.h"
 #include "game/gameplay/enemy/EnemyAnimController.h"
+#include "game/gameplay/enemy/normal/MoveEnemy.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ bool BaseNormalEnemyController::IsGroundTag(const engine::GameObject* go) {
 }
 
 void BaseNormalEnemyController::Start() {
-    if (!rig) rig = GetComponent<engine::Rigidbody>();
+    if (!rigidbody) rigidbody = GetComponent<engine::Rigidbody>();
 }
 
 void BaseNormalEnemyController::OnEnable() {
@@ -44,7 +45,7 @@ void BaseNormalEnemyController::Death(engine::Vec3 hitPoint, engine::Vec3 direct
     if (isDied) return;
     BaseEnemy::Death(hitPoint, direction, enemy);
     if (AnimationExclamation* mark = _animationExclamation.Get()) mark->gameObject()->SetActive(false);
-    if (engine::Component* move = moveEnemy.Get()) move->SetEnabled(false);
+    if (MoveEnemy* move = moveEnemy.Get()) move->SetEnabled(false);
 }
 
 void BaseNormalEnemyController::SetBodyDirection(Direction direction) {

@@ -10,6 +10,7 @@ struct Collision;
 namespace game {
 
 class AnimationExclamation;
+class MoveEnemy;
 
 // Base of the walking enemy kinds: takes damage from the flung hero's touch and from dumbbells,
 // tracks the surfaces it stands on (falling when it leaves the last one), and turns its body and
@@ -19,7 +20,7 @@ class BaseNormalEnemyController : public BaseEnemy {
     static constexpr float TURN_DURATION = 0.1f;
 
     bool isMovable = false;
-    engine::Ref<engine::Component> moveEnemy;  // the patrol, switched off at death
+    engine::Ref<MoveEnemy> moveEnemy;  // the patrol, switched off at death
     std::vector<engine::Ref<engine::Collider>> grounds;
     engine::Ref<AnimationExclamation> _animationExclamation;
 

@@ -2,11 +2,9 @@
 
 namespace game {
 
-void EnemyAnimController::CrossFade(std::string_view anim, float speed, float normalizedTransitionDuration,
-                                    int layer, float normalizedTimeOffset, float normalizedTransitionTime) {
+void EnemyAnimController::CrossFade(std::string_view anim, const CrossFadeOptions& options) {
     if (Fall) return;
-    BaseAnimController::CrossFade(anim, speed, normalizedTransitionDuration, layer, normalizedTimeOffset,
-                                  normalizedTransitionTime);
+    BaseAnimController::CrossFade(anim, options);
 }
 
 bool EnemyAnimController::OnMessage(std::string_view handler, std::string_view /*arg*/) {

@@ -19,10 +19,7 @@ class EnemyAnimController : public BaseAnimController {
     void EventFlipBody() { ChangeBodyDirection.Invoke(); }
     void EventTakeDamage() { OnTakeDamage.Invoke(); }
 
-    void CrossFade(std::string_view anim, float speed, float normalizedTransitionDuration, int layer,
-                   float normalizedTimeOffset, float normalizedTransitionTime) override;
-    // The usual request of the enemies: speed 1, transition 0.1.
-    void CrossFade(std::string_view anim) { CrossFade(anim, 1, 0.1f, 0, 0, 0); }
+    void CrossFade(std::string_view anim, const CrossFadeOptions& options = {}) override;
 
     bool OnMessage(std::string_view handler, std::string_view arg) override;
 };

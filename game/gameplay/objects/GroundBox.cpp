@@ -7,12 +7,6 @@
 
 namespace game {
 
-bool GroundBox::OnMessage(std::string_view handler, std::string_view) {
-    if (handler != "Break") return false;
-    Break();
-    return true;
-}
-
 void GroundBox::Break() {
     if (isBreak) return;
     isBreak = true;

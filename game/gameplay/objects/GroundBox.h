@@ -28,7 +28,6 @@ class GroundBox : public engine::Component {
     bool isBreak = false;
 
     void Break();
-    bool OnMessage(std::string_view handler, std::string_view arg) override;
 
   private:
     engine::Routine BreakNeighbours();

@@ -6,12 +6,6 @@
 
 namespace game {
 
-bool IronBar::OnMessage(std::string_view handler, std::string_view) {
-    if (handler != "Break") return false;
-    Break();
-    return true;
-}
-
 void IronBar::Break() {
     if (isBreak) return;
     isBreak = true;

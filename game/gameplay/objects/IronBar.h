@@ -10,7 +10,6 @@ class IronBar : public engine::Component {
     bool isBreak = false;
 
     void Break();
-    bool OnMessage(std::string_view handler, std::string_view arg) override;
 
   private:
     engine::Routine DestroyLater();

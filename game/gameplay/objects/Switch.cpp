@@ -5,12 +5,6 @@
 
 namespace game {
 
-bool Switch::OnMessage(std::string_view handler, std::string_view) {
-    if (handler != "Toggle") return false;
-    Toggle();
-    return true;
-}
-
 void Switch::Toggle() {
     if (_isOn)
         TurnOff();

@@ -17,7 +17,6 @@ class Switch : public engine::Component {
     void Toggle();
     void TurnOn();
     void TurnOff();
-    bool OnMessage(std::string_view handler, std::string_view arg) override;
 
   private:
     engine::Routine TurnLever(engine::Vec3 to);

@@ -34,7 +34,7 @@ void ThrownWeapon::SetTrail(bool on) {
 void ThrownWeapon::Throw(engine::Vec3 throwPos, engine::Vec3 targetPos) {
     if (TrailFirst()) SetTrail(true);
     if (engine::Collider* c = collider.Get()) c->SetEnabled(true);
-    if (engine::Rigidbody* r = rig.Get()) r->SetIsKinematic(false);
+    if (engine::Rigidbody* r = rigidbody.Get()) r->SetIsKinematic(false);
     enemyThrowPos = throwPos;
     transform()->SetParent(GameController::LevelRoot());
     IsDeactivate = false;
@@ -120,7 +120,7 @@ void ThrownWeapon::Rearm(engine::Transform* hand) {
     SetTrail(false);
     if (engine::Collider* c = collider.Get()) c->SetEnabled(false);
     // Off while spent: its body comes back still when the object is switched on again.
-    if (engine::Rigidbody* r = rig.Get()) r->SetIsKinematic(true);
+    if (engine::Rigidbody* r = rigidbody.Get()) r->SetIsKinematic(true);
     transform()->SetParent(hand);
 }
 
@@ -129,7 +129,7 @@ void ThrownWeapon::Release(engine::Vec3 dir) {
     transform()->SetParent(GameController::LevelRoot());
     gameObject()->layer = LayerGame::PIECE_LAYER;
     if (engine::Collider* c = collider.Get()) c->SetEnabled(true);
-    if (engine::Rigidbody* r = rig.Get()) {
+    if (engine::Rigidbody* r = rigidbody.Get()) {
         r->SetIsKinematic(false);
         r->SetUseGravity(true);
         r->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);

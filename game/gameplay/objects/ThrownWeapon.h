@@ -27,7 +27,7 @@ class ThrownWeapon : public engine::Component {
     bool IsDeactivate = true;
     float speedReturn = 15;
     engine::Ref<engine::Collider> collider;
-    engine::Ref<engine::Rigidbody> rig;
+    engine::Ref<engine::Rigidbody> rigidbody;
     engine::Ref<engine::GameObject> trail;
     engine::Vec3 spin{};  // degrees per second while flying
     float explosionRadius = 1;

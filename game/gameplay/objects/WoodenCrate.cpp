@@ -8,6 +8,7 @@
 #include "game/common/GameSound.h"
 #include "game/common/Tag.h"
 #include "game/controllers/AudioController.h"
+#include "game/gameplay/enemy/normal/NormalEnemy.h"
 #include "game/gameplay/objects/Axe.h"
 #include "game/gameplay/objects/Breakable.h"
 #include "game/gameplay/objects/ObjectHelper.h"
@@ -43,11 +44,11 @@ void WoodenCrate::Broken(engine::Vec3 direction, engine::Vec3 pointHit) {
     AudioController::PlaySound(GameSound::WoodBoxBreak);
     if (engine::Renderer* r = mesh.Get()) r->SetEnabled(false);
     if (engine::Collider* c = col.Get()) c->SetEnabled(false);
-    if (engine::Rigidbody* r = rig.Get()) r->SetIsKinematic(false);
+    if (engine::Rigidbody* r = rigidbody.Get()) r->SetIsKinematic(false);
     for (auto& p : prices)
         if (engine::GameObject* go = p.Get()) go->SetActive(true);
     if (Breakable* b = _breakable.Get()) b->Break(direction);
-    if (engine::GameObject* enemy = normalEnemy.Get()) enemy->SendMessage("BreakWoodenCrate");
+    if (NormalEnemy* enemy = normalEnemy.Get(); enemy && enemy->enabled()) enemy->BreakWoodenCrate();
 }
 
 }  // namespace game

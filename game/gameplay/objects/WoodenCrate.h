@@ -13,16 +13,17 @@ class Rigidbody;
 namespace game {
 
 class Breakable;
+class NormalEnemy;
 
 // A crate hiding an axe enemy. The hero, a returning axe or a dumbbell bursts it; the hero is
 // thrown back horizontally and the enemy inside is released.
 class WoodenCrate : public engine::Component {
   public:
-    // The enemy inside; it is told "BreakWoodenCrate" when the crate bursts.
-    engine::Ref<engine::GameObject> normalEnemy;
+    // The enemy inside, released when the crate bursts.
+    engine::Ref<NormalEnemy> normalEnemy;
     std::vector<engine::Ref<engine::GameObject>> prices;
     engine::Ref<engine::Collider> col;
-    engine::Ref<engine::Rigidbody> rig;
+    engine::Ref<engine::Rigidbody> rigidbody;
     engine::Ref<engine::Renderer> mesh;
     engine::Ref<Breakable> _breakable;
     bool isBroken = false;

@@ -13,13 +13,13 @@ void AnimPlayerController::Play(std::string_view anim, int layer, float normaliz
 }
 
 void AnimPlayerController::OnPlayGroundIdle() {
-    CrossFade(Animation::Player::GroundIdle, 1, 0.1f, 0, 0, 0);
+    CrossFade(Animation::Player::GroundIdle);
 }
 void AnimPlayerController::OnPlayWallIdle() {
-    CrossFade(Animation::Player::WallIdle, 1, 0.1f, 0, 0, 0);
+    CrossFade(Animation::Player::WallIdle);
 }
 void AnimPlayerController::OnPlayCeilingIdle() {
-    CrossFade(Animation::Player::CeilingIdle, 1, 0.1f, 0, 0, 0);
+    CrossFade(Animation::Player::CeilingIdle);
 }
 
 bool AnimPlayerController::OnMessage(std::string_view handler, std::string_view /*arg*/) {

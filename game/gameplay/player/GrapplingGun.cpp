@@ -13,7 +13,9 @@
 #include "game/gameplay/enemy/BaseEnemy.h"
 #include "game/gameplay/miniboss/BaseMiniBoss.h"
 #include "game/gameplay/objects/DoorListener.h"
+#include "game/gameplay/objects/GroundBox.h"
 #include "game/gameplay/objects/MovingObject.h"
+#include "game/gameplay/objects/Switch.h"
 #include "game/gameplay/objects/WoodenBox.h"
 #include "game/gameplay/player/GrappleRope.h"
 #include "game/gameplay/player/PlayerController.h"
@@ -106,18 +108,19 @@ void GrapplingGun::Classify(engine::Collider* c) {
     } else if (tag == Tag::Switch) {
         shootData.typeTarget = TypeObject::Switch;
         // The switch flips at the moment of the shot, not when the line is taut.
-        go->SendMessage("Toggle");
+        if (auto* lever = go->GetComponent<Switch>(); lever && lever->enabled()) lever->Toggle();
     } else if (tag == Tag::GroundBox) {
         shootData.typeTarget = TypeObject::GroundBox;
-        go->SendMessage("Break");
+        if (auto* ground = go->GetComponent<GroundBox>(); ground && ground->enabled()) ground->Break();
         AudioController::PlaySound(GameSound::RockBreak);
     } else if (tag == Tag::Heavy) {
         shootData.typeTarget = TypeObject::Heavy;
     } else if (tag == Tag::Door) {
         shootData.typeTarget = TypeObject::Heavy;
         // Not the gun's: whichever hero is playing when the door opens falls.
-        if (auto* door = go->GetComponent<DoorListener>())
-            door->OnOpen.AddListener(door, [] {
+        auto* door = go->GetComponent<DoorListener>();
+        if (door && !door->heroFallOnOpen.Connected())
+            door->heroFallOnOpen = door->OnOpen.AddListener([] {
                 if (PlayerController* hero = PlayerController::Instance()) hero->Fall();
             });
     } else if (tag == Tag::Movement) {

@@ -93,7 +93,7 @@ void PlayerController::SetMaxHealth(int maxHealth, int currentHealth) {
 }
 
 void PlayerController::CrossFade(const char* anim, float transition) {
-    if (animationController && anim) animationController->CrossFade(anim, 1, transition, 0, 0, 0);
+    if (animationController && anim) animationController->CrossFade(anim, {.transition = transition});
 }
 
 void PlayerController::CrossFadeIdle() {

@@ -84,7 +84,7 @@ void RegisterCoin() {
         col->SetRadius(0.22f);
         col->SetBounciness(0.4f);
         auto* money = go->AddComponent<Money>();
-        money->rig = rb;
+        money->rigidbody = rb;
         money->col = col;
         money->speed = 14;
         return go;

@@ -115,7 +115,7 @@ TEST_F(EnemyArt, AKilledBossGreysOutToo) {
         auto* boss = go->GetComponent<game::BaseEnemy>();
         ASSERT_NE(boss, nullptr);
         ASSERT_TRUE(boss->graySkin.Get());
-        boss->graySkin.Get()->OnMessage("SetGrayMaterial", {});
+        boss->graySkin.Get()->SetGrayMaterial();
         rt->Seconds(1.3);
         EXPECT_EQ(saturated(Shoot(at, 5, 240, 300)), 0);
         engine::Destroy(go);

@@ -88,7 +88,7 @@ class BossTest : public testing_support::HeroFixture {
         b->animController = boss.anim;
         b->collider = box;
         b->boxCollider = box;
-        b->rig = rb;
+        b->rigidbody = rb;
         b->model = boss.model;
         b->canvas = boss.canvas;
         b->hpBar = boss.hpBar;

@@ -167,7 +167,7 @@ class BombTest : public NormalEnemyTest {
         c->SetEnabled(false);
         bomb = b->AddComponent<game::Bomb>();
         bomb->collider = c;
-        bomb->rig = rb;
+        bomb->rigidbody = rb;
     }
 };
 

@@ -53,7 +53,7 @@ class NormalEnemyTest : public testing_support::HeroFixture {
         e->healthController = go->GetComponent<game::HealthController>();
         e->animController = go->GetComponent<game::EnemyAnimController>();
         e->collider = go->GetComponent<engine::BoxCollider>();
-        e->rig = go->GetComponent<engine::Rigidbody>();
+        e->rigidbody = go->GetComponent<engine::Rigidbody>();
         return e;
     }
     static engine::GameObject* Wall(engine::Vec2 centre, engine::Vec2 size) {

@@ -27,11 +27,11 @@ TEST_F(EnemyTest, AFlungHeroKillsAOneHealthEnemyWithTheWholeDeathSequence) {
     ASSERT_EQ(hitPoints.size(), 1u);
     EXPECT_EQ(health->CurrentHealth(), 0);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.1f);  // the slow-motion beat
-    EXPECT_EQ(gray->grayed, 1);
+    EXPECT_TRUE(gray->HasGrayMaterial());
     EXPECT_FALSE(enemy->enabled());
     EXPECT_FALSE(enemy->collider->enabled());
     EXPECT_FALSE(enemy->animController->enabled());
-    EXPECT_TRUE(enemy->rig->isKinematic());
+    EXPECT_TRUE(enemy->rigidbody->isKinematic());
     EXPECT_TRUE(ragdoll->IsActive());
     for (auto& rb : ragdoll->ragdollRigidbodies) {
         EXPECT_FALSE(rb->isKinematic());
@@ -74,7 +74,7 @@ TEST_F(EnemyTest, AFallingHeroOrADeadOneDoesNoHarm) {
         health->SetMaxHealth(10, 10);
         hitPoints.clear();
         enemy->transform()->SetPosition({0, 0, 0});  // the last hero may have pushed it
-        enemy->rig->SetVelocity({});
+        enemy->rigidbody->SetVelocity({});
         BuildHero({-3, 0});
         heroState->fall = c.fall;
         heroState->move = c.move;
@@ -136,8 +136,8 @@ TEST_F(EnemyTest, TurningFlipsTheAttackConeAndTheFallAnimationWaitsForTheLastGro
         g->AddComponent<BoxCollider>()->SetSize({1.2f, 1});
         return g;
     };
-    enemy->rig->SetGravityScale(1);
-    enemy->rig->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    enemy->rigidbody->SetGravityScale(1);
+    enemy->rigidbody->SetConstraints(RigidbodyConstraints::FreezeRotation);
     GameObject* a = floor("FloorA", -0.5f);
     GameObject* b = floor("FloorB", 0.5f);
     rt->Frames(30, Time::fixedDeltaTime);

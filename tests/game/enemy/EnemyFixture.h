@@ -15,6 +15,7 @@
 #include "game/common/pool/FxBloodProvider.h"
 #include "game/common/pool/FxHitProvider.h"
 #include "game/controllers/ControllerTimeScale.h"
+#include "game/gameplay/common/GraySkin.h"
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/common/HeroState.h"
 #include "game/gameplay/common/RagdollController.h"
@@ -41,16 +42,6 @@ struct BusCount {
     static int Of(kit::EventID id) { return counts[static_cast<int>(id)]; }
 };
 
-// Stands in for the grey-out effect: counts the calls it gets by name.
-struct GraySkinDouble : engine::Component {
-    int grayed = 0;
-    bool OnMessage(std::string_view handler, std::string_view) override {
-        if (handler != "SetGrayMaterial") return false;
-        ++grayed;
-        return true;
-    }
-};
-
 // A stand-in hero that starts out flying.
 struct HeroDouble : testing_support::HeroStandIn {
     HeroDouble() { move = true; }
@@ -65,7 +56,7 @@ struct TestEnemy : game::BaseNormalEnemyController {
 class EnemyTest : public testing_support::GameFixture {
   protected:
     TestEnemy* enemy = nullptr;
-    GraySkinDouble* gray = nullptr;
+    game::GraySkin* gray = nullptr;
     game::HealthController* health = nullptr;
     game::RagdollController* ragdoll = nullptr;
     engine::GameObject* root = nullptr;
@@ -100,7 +91,7 @@ class EnemyTest : public testing_support::GameFixture {
         health = go->AddComponent<game::HealthController>();
         health->SetMaxHealth(1, 1);
         auto* anim = go->AddComponent<game::EnemyAnimController>();
-        gray = go->AddComponent<GraySkinDouble>();
+        gray = go->AddComponent<game::GraySkin>();
 
         root = engine::GameObject::Create("Root", go->transform());
         engine::Transform* hips = engine::Rig::CreateBone("Hips", root->transform(), {0, 0, 0});

@@ -24,6 +24,7 @@
 #include "game/gameplay/LevelData.h"
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
+#include "game/gameplay/enemy/normal/NormalEnemy.h"
 #include "game/gameplay/miniboss/MiniBossFight.h"
 #include "game/gameplay/objects/WoodenCrate.h"
 #include "game/gameplay/player/PlayerController.h"
@@ -213,7 +214,7 @@ TEST(RealHeroFights, AnAxeEnemyInACrateDiesOnceTheCrateBursts) {
     ASSERT_TRUE(f.Ready());
     auto* crate = f.root->GetComponentInChildren<game::WoodenCrate>(true);
     ASSERT_NE(crate, nullptr);
-    crate->normalEnemy = f.enemy->gameObject();  // the crate's occupant, as the scene links them
+    crate->normalEnemy = f.enemy->GetComponent<game::NormalEnemy>();  // the occupant, as the scene links them
 
     f.t.Frames(20);
     f.AimAt(crate->transform()->position());

@@ -16,13 +16,13 @@
 #include "game/gameplay/common/HealthController.h"
 #include "game/gameplay/common/RagdollController.h"
 #include "game/gameplay/enemy/BaseEnemy.h"
+#include "game/gameplay/objects/Switch.h"
 #include "game/gameplay/player/AnimPlayerController.h"
 #include "game/gameplay/player/GrappleRope.h"
 #include "game/gameplay/player/GrapplingGun.h"
 #include "game/gameplay/player/HealthBar.h"
 #include "game/gameplay/player/PlaneChecker.h"
 #include "game/gameplay/player/PlayerController.h"
-#include "game/gameplay/player/Raycaster.h"
 #include "game/hero/HeroFixture.h"
 #include "support/AllocationCounter.h"
 
@@ -50,7 +50,7 @@ TEST_F(HeroTest, CrossFadeToTheCurrentStateRestartsNothing) {
     Frames(20);
     const float before = StateTime(anim);
     ASSERT_GT(before, 0.2f);
-    anim->CrossFade(P::GroundIdle, 3, 0.1f, 0, 0, 0);
+    anim->CrossFade(P::GroundIdle, {.speed = 3});
     EXPECT_FLOAT_EQ(anim->_animator->speed, 1.0f);
     EXPECT_GE(StateTime(anim), before);
 }
@@ -63,7 +63,7 @@ TEST_F(HeroTest, CrossFadesAreLostWhileDisabledAndTheStateResumes) {
     anim->SetEnabled(false);
     EXPECT_TRUE(anim->IsPause());
     const float frozen = StateTime(anim);
-    anim->CrossFade(P::WallIdle, 1, 0.1f, 0, 0, 0);
+    anim->CrossFade(P::WallIdle);
     Frames(10);
     EXPECT_EQ(anim->CurrentAnim(), P::GroundIdle);
     EXPECT_FLOAT_EQ(StateTime(anim), frozen);
@@ -84,7 +84,7 @@ TEST_F(HeroTest, FrozenPlayHoldsThePoseUntilTheNextCrossFade) {
     EXPECT_FLOAT_EQ(StateTime(anim), 0.25f);
     anim->Play(P::GroundAim, 0, 0.75f, 0);  // the same state again still moves the pose
     EXPECT_FLOAT_EQ(StateTime(anim), 0.75f);
-    anim->CrossFade(P::GroundIdle, 1, 0.1f, 0, 0, 0);
+    anim->CrossFade(P::GroundIdle);
     EXPECT_FLOAT_EQ(anim->_animator->speed, 1.0f);
 }
 
@@ -201,21 +201,11 @@ TEST_F(HeroTest, AimPoseMirrorsWhenFacingLeftAndTheBarStaysUnmirrored) {
     EXPECT_NEAR(bar->transform()->position().y, hero->transform()->position().y + 0.75f, 1e-4f);
 }
 
-// Answers the by-name calls the gun makes on switches and ground boxes.
-struct CallCounter : engine::Component {
-    int toggles = 0, breaks = 0;
-    bool OnMessage(std::string_view handler, std::string_view) override {
-        if (handler == "Toggle") return ++toggles, true;
-        if (handler == "Break") return ++breaks, true;
-        return false;
-    }
-};
-
 TEST_F(HeroTest, SwitchFlipsAtTheShotAndTheHeroStaysPut) {
     BuildLevel(true);
     engine::GameObject* sw = StaticBox("Switch", {-6, 1}, {0.4f, 0.4f});
     sw->tag = game::Tag::Switch;
-    auto* calls = sw->AddComponent<CallCounter>();
+    auto* lever = sw->AddComponent<game::Switch>();
     SpawnHero({0, 0.5f, 0});
     const Vec3 start = hero->transform()->position();
     input.PointerDown(Centre());
@@ -226,7 +216,7 @@ TEST_F(HeroTest, SwitchFlipsAtTheShotAndTheHeroStaysPut) {
     Frames(1);
     RunFixedSteps(1);
     ASSERT_EQ(hero->LastShot()->typeTarget, game::TypeObject::Switch);
-    EXPECT_EQ(calls->toggles, 1);  // at the shot, before the line is taut
+    EXPECT_TRUE(lever->IsOn());  // at the shot, before the line is taut
     EXPECT_FALSE(hero->grapplingGun->grappleRope->IsTension());
     ASSERT_TRUE(RunUntil([&] { return !hero->IsShooting(); }, 1));
     EXPECT_FALSE(hero->IsMove());
@@ -294,23 +284,6 @@ TEST_F(HeroTest, ProbesReportWhatIsThere) {
     hero->transform()->SetPosition({0, 3, 0});
     Frames(1);
     EXPECT_EQ(hero->bottomPlaneChecker->GetData(), nullptr);
-
-    engine::GameObject* a = engine::GameObject::Create("A");
-    engine::GameObject* b = engine::GameObject::Create("B");
-    a->transform()->SetPosition({-9.5f, 5, 0});  // inside nothing, next to the left wall
-    b->transform()->SetPosition({-12, 5, 0});
-    auto* ray = engine::GameObject::Create("Probe")->AddComponent<game::Raycaster>();
-    ray->startPoint = a->transform();
-    ray->endPoint = b->transform();
-    ray->OnEnable();
-    EXPECT_FLOAT_EQ(ray->Distance(), 2.5f);
-    ASSERT_NE(ray->GetData(), nullptr);
-    EXPECT_EQ(ray->Name(), "WallLeft-Untagged");
-    a->transform()->SetPosition({-10.6f, 5, 0});  // starts inside the wall: the wall is not reported
-    b->transform()->SetPosition({-10.6f, 3, 0});
-    ray->OnEnable();
-    EXPECT_EQ(ray->GetData(), nullptr);
-    EXPECT_EQ(ray->Name(), "null");
 }
 
 }  // namespace

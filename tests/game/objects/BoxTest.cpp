@@ -8,6 +8,7 @@
 #include "game/common/Tag.h"
 #include "game/common/pool/MoneyProvider.h"
 #include "game/controllers/ControllerTimeScale.h"
+#include "game/gameplay/enemy/normal/NormalEnemy.h"
 #include "game/gameplay/objects/Breakable.h"
 #include "game/gameplay/objects/GroundBox.h"
 #include "game/gameplay/objects/WoodBridge.h"
@@ -24,14 +25,11 @@ using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
 
-// Counts "BreakWoodenCrate" calls, standing in for the enemy hidden in a crate.
-struct CrateEnemyDouble : engine::Component {
+// Counts its releases, standing in for the enemy hidden in a crate.
+struct CrateEnemyDouble : game::NormalEnemy {
     int released = 0;
-    bool OnMessage(std::string_view handler, std::string_view) override {
-        if (handler != "BreakWoodenCrate") return false;
-        ++released;
-        return true;
-    }
+    void SetCanAttack(bool) override {}
+    void BreakWoodenCrate() override { ++released; }
 };
 
 class BoxTest : public ObjectsTest {
@@ -189,13 +187,13 @@ class CrateTest : public BoxTest {
         col->SetSize({1, 1});
         crate = go->AddComponent<game::WoodenCrate>();
         crate->col = col;
-        crate->rig = rb;
+        crate->rigidbody = rb;
         crate->_breakable = AddPieces(go, 4);
         price = GameObject::Create("Price", go->transform());
         price->SetActive(false);
         crate->prices.push_back(price);
         inside = GameObject::Create("AxeEnemy")->AddComponent<CrateEnemyDouble>();
-        crate->normalEnemy = inside->gameObject();
+        crate->normalEnemy = inside;
     }
     static engine::Collision Touch(GameObject* other, Vec2 point) {
         engine::Collision c;
@@ -280,7 +278,7 @@ class GroundBoxTest : public ObjectsTest {
 
 TEST_F(GroundBoxTest, ARowCrumblesOutwardsOneNeighbourEveryFiftyMilliseconds) {
     BuildRow(5);
-    row[2]->gameObject()->SendMessage("Break");  // how the line's hit reaches it
+    row[2]->Break();  // what the line's hit calls
     EXPECT_EQ(Broken(), "..x..");
     EXPECT_FALSE(row[2]->GetComponent<engine::Collider>()->enabled());
     EXPECT_TRUE(row[2]->childColliders[0]->enabled());

@@ -54,7 +54,7 @@ TEST_F(DoorTest, TheShotTogglesTheSwitchAtOnceAndTheLeverTurnsOverASecond) {
     int on = 0, off = 0;
     sw->OnSwitchOn.AddListener(sw, [&] { ++on; });
     sw->OnSwitchOff.AddListener(sw, [&] { ++off; });
-    EXPECT_TRUE(sw->gameObject()->SendMessage("Toggle"));  // what the gun sends when its shot hits
+    sw->Toggle();  // what the gun calls when its shot hits
     EXPECT_TRUE(sw->IsOn());
     EXPECT_EQ(on, 1);
     rt->Seconds(0.5);

@@ -34,7 +34,7 @@ class WeaponTest : public ObjectsTest {
         c->SetRadius(0.25f);
         c->SetIsTrigger(true);
         W* w = go->AddComponent<W>();
-        w->rig = rb;
+        w->rigidbody = rb;
         w->collider = c;
         return w;
     }

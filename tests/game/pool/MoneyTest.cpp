@@ -67,12 +67,12 @@ TEST_F(MoneyTest, CoinsTumbleForTwoSecondsThenFlyAndEachAddsOneWithOneReport) {
     const double start = Time::time();
     Step(1.9);
     EXPECT_FALSE(money->isMove);
-    EXPECT_FALSE(money->rig->isKinematic());
+    EXPECT_FALSE(money->rigidbody->isKinematic());
     EXPECT_TRUE(money->col->enabled());
     EXPECT_GT(Vec3::Distance(coins[0]->transform()->position(), {}), 0.5f);  // thrown and falling
     while (!money->isMove && Time::time() - start < 3) Step(Time::fixedDeltaTime);
     EXPECT_NEAR(Time::time() - start, 2.0, 0.03);
-    EXPECT_TRUE(money->rig->isKinematic());
+    EXPECT_TRUE(money->rigidbody->isKinematic());
     EXPECT_FALSE(money->col->enabled());
     EXPECT_EQ(kit::SystemData::Money(), 5);
 

@@ -78,12 +78,6 @@ void AxeNormalEnemy::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::s
     if (Axe* axe = weapon.Get()) axe->Release(direction);
 }
 
-bool AxeNormalEnemy::OnMessage(std::string_view handler, std::string_view arg) {
-    if (handler != "BreakWoodenCrate") return NormalEnemy::OnMessage(handler, arg);
-    BreakWoodenCrate();
-    return true;
-}
-
 engine::Routine AxeNormalEnemy::ActionSequenceInWoodenCrate() {
     while (true) {
         co_await GameHelper::WaitForSeconds(1);
@@ -100,7 +94,7 @@ void AxeNormalEnemy::BreakWoodenCrate() {
     isInWoodenCrate = false;
     SetMovable(isMovable);
     SetCanAttack(true);
-    if (engine::Rigidbody* body = rig.Get()) {
+    if (engine::Rigidbody* body = rigidbody.Get()) {
         body->SetUseGravity(true);
         body->SetIsKinematic(false);
         body->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);

@@ -24,9 +24,7 @@ class AxeNormalEnemy : public NormalEnemy {
     void SetCanAttack(bool value) override;
     void TakeDamage() override;
     void Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) override;
-    void BreakWoodenCrate();
-    // The crate it hides in asks for "BreakWoodenCrate" by name when it bursts.
-    bool OnMessage(std::string_view handler, std::string_view arg) override;
+    void BreakWoodenCrate() override;
     engine::Routine ActionSequenceInWoodenCrate();
     void ThrowAxe(engine::Vec3 throwPos, engine::Vec3 targetPos);
 

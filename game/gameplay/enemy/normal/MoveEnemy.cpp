@@ -17,7 +17,8 @@ const char* MoveEnemy::GetAnimWalkTurn() const {
 
 void MoveEnemy::OnEnable() {
     BaseAnimController* anim = _animController.Get();
-    if (isMove && anim) anim->CrossFade(GetAnimWalk(), walkSpeed, durationWalkToTurn, 0, 0, 0);
+    if (isMove && anim)
+        anim->CrossFade(GetAnimWalk(), {.speed = walkSpeed, .transition = durationWalkToTurn});
     MoveComponent::OnEnable();
     OwnWhileEnabled(OnMoveToPointEnd.AddListener([this](int i) { OnArrive(i); }));
     OwnWhileEnabled(OnMoveToPointStart.AddListener([this](int i) { OnDepart(i); }));
@@ -41,13 +42,13 @@ void MoveEnemy::OnArrive(int) {
     isMove = false;
     isTurn = true;
     if (BaseAnimController* anim = _animController.Get())
-        anim->CrossFade(GetAnimWalkTurn(), 1, durationTurnToWalk, 0, 0, 0);
+        anim->CrossFade(GetAnimWalkTurn(), {.transition = durationTurnToWalk});
 }
 
 void MoveEnemy::OnDepart(int) {
     isMove = true;
     if (BaseAnimController* anim = _animController.Get())
-        anim->CrossFade(GetAnimWalk(), walkSpeed, durationWalkToTurn, 0, 0, 0);
+        anim->CrossFade(GetAnimWalk(), {.speed = walkSpeed, .transition = durationWalkToTurn});
 }
 
 void MoveEnemy::RoundRotation() {

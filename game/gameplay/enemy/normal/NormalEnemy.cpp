@@ -11,6 +11,7 @@
 #include "game/gameplay/enemy/EnemyAnimController.h"
 #include "game/gameplay/enemy/normal/AimBlend.h"
 #include "game/gameplay/enemy/normal/HeroTarget.h"
+#include "game/gameplay/enemy/normal/MoveEnemy.h"
 #include "game/gameplay/objects/ThrownWeapon.h"
 #include "kit/helpers/GameHelper.h"
 
@@ -39,14 +40,14 @@ void NormalEnemy::OnDisable() {
 
 void NormalEnemy::SetMovable(bool value) {
     if (Patrols()) {
-        if (engine::Component* move = moveEnemy.Get()) move->SetEnabled(value);
+        if (MoveEnemy* move = moveEnemy.Get()) move->SetEnabled(value);
     } else {
         CrossFade(IdleAnim());
     }
 }
 
 void NormalEnemy::CrossFade(const char* anim, float transition) {
-    if (EnemyAnimController* a = animController.Get()) a->CrossFade(anim, 1, transition, 0, 0, 0);
+    if (EnemyAnimController* a = animController.Get()) a->CrossFade(anim, {.transition = transition});
 }
 
 void NormalEnemy::SetAreaEnabled(Detect* area, bool on) {

@@ -26,6 +26,8 @@ class NormalEnemy : public BaseNormalEnemyController {
 
     // The strike event of the attack clips: the blow lands or the weapon leaves the hand.
     virtual void TakeDamage() {}
+    // The wooden crate this enemy hides in has burst; only a kind that hides in one acts on it.
+    virtual void BreakWoodenCrate() {}
 
     void RightDirection() { SetStartDirection(Direction::Right); }
     void LeftDirection() { SetStartDirection(Direction::Left); }

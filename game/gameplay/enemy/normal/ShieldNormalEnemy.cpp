@@ -49,8 +49,7 @@ void ShieldNormalEnemy::SubscribeAreas() {
 }
 
 void ShieldNormalEnemy::BackHitStart() {
-    if (EnemyAnimController* a = animController.Get())
-        a->CrossFade(A::BackHit, BACK_HIT_SPEED, 0.1f, 0, 0, 0);
+    if (EnemyAnimController* a = animController.Get()) a->CrossFade(A::BackHit, {.speed = BACK_HIT_SPEED});
 }
 
 void ShieldNormalEnemy::BackHitEnd() {
