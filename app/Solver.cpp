@@ -859,10 +859,12 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         return sa != sb ? sa > sb : a < b;
     };
     std::map<Place, int> thisShot;  // place -> its first branch
-    // Without progress the copies kept while a shot's trials report are the best of each part of
-    // the room (its enemies left and a 2 x 2 cell of where the hero stands) rather than the best
-    // overall, which are mostly the same few places reached a little earlier: the way on may be a
-    // climb to somewhere new. Both choices are the same whatever order the trials report in.
+    // After two shots without progress the copies kept while a shot's trials report are the best of
+    // each part of the room (its enemies left and a 2 x 2 cell of where the hero stands) rather than
+    // the best overall, which are mostly the same few places reached a little earlier: the way on
+    // may be a climb to somewhere new. (From the first such shot on, the boss of level 30 was lost:
+    // the best overall are what finds its next blow.) Both choices are the same whatever order
+    // the trials report in.
     bool spread = false;
     using Cell = std::tuple<uint64_t, int, int>;
     auto cellOf = [](const Msg& m) {
@@ -916,7 +918,7 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
     int winner = -1;
     int bestKills = 0, stagnant = 0, leastFoeHealth = s.at(0).r.foeHealth;
     for (int depth = 1; depth <= maxDepth && !frontier.empty() && winner < 0 && stagnant < STAGNANT_LIMIT; ++depth) {
-        spread = stagnant > 0;
+        spread = stagnant >= 2;
         std::vector<int> children;
         std::map<int, std::vector<int>> byParent;
         auto ask = [&](int parent, int wait, int angle) {
