@@ -376,9 +376,11 @@ bool ShareReadOnlyPages(int& moved) {
         while (std::getline(smaps, line)) {
             unsigned long a = 0, b = 0, offset = 0, inode = 0;
             char perms[5] = {}, dev[16] = {};
-            if (std::sscanf(line.c_str(), "%lx-%lx %4s %lx %15s %lu", &a, &b, perms, &offset, &dev[0], &inode) == 6) {
+            if (std::sscanf(line.c_str(), "%lx-%lx %4s %lx %15s %lu", &a, &b, perms, &offset, &dev[0],
+                            &inode) == 6) {
                 cur = {a, b};
-                candidate = std::strcmp(perms, "r--p") == 0 && inode != 0 && line.find(" /") != std::string::npos;
+                candidate =
+                    std::strcmp(perms, "r--p") == 0 && inode != 0 && line.find(" /") != std::string::npos;
                 continue;
             }
             if (candidate && line.rfind("Anonymous:", 0) == 0) {
@@ -668,7 +670,8 @@ class Search {
         nodes_.push_back(n);
         const int id = static_cast<int>(nodes_.size()) - 1;
         Job j{id, {}};
-        for (int k = of; nodes_[static_cast<size_t>(k)].parent >= 0; k = nodes_[static_cast<size_t>(k)].parent)
+        for (int k = of; nodes_[static_cast<size_t>(k)].parent >= 0;
+             k = nodes_[static_cast<size_t>(k)].parent)
             j.shots.insert(j.shots.begin(), nodes_[static_cast<size_t>(k)].shot);
         queue_[0].push_back(std::move(j));
         ++queued_;
@@ -847,7 +850,8 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
     std::set<Place> seen;
     auto key = [](const Msg& m) {
         return std::make_tuple(m.deadMask, static_cast<int>(std::lround(m.x * 2)),
-                               static_cast<int>(std::lround(m.y * 2)), m.plane, m.health, m.foeHealth, m.world);
+                               static_cast<int>(std::lround(m.y * 2)), m.plane, m.health, m.foeHealth,
+                               m.world);
     };
     seen.insert(key(s.at(0).r));
     // New places are judged as they report, so only the best few copies wait for the end of a shot.
@@ -859,13 +863,14 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         return sa != sb ? sa > sb : a < b;
     };
     std::map<Place, int> thisShot;  // place -> its first branch
-    // After two shots without progress the copies kept while a shot's trials report are the best of
-    // each part of the room (its enemies left and a 2 x 2 cell of where the hero stands) rather than
-    // the best overall, which are mostly the same few places reached a little earlier: the way on
+    // After two shots without progress the copies kept while a shot's trials report are the best two
+    // of each part of the room (its enemies left and a 2 x 2 cell of where the hero stands) rather
+    // than the best overall, which are mostly the same few places reached a little earlier: the way on
     // may be a climb to somewhere new. (From the first such shot on, the boss of level 30 was lost:
     // the best overall are what finds its next blow.) Both choices are the same whatever order
     // the trials report in.
     bool spread = false;
+    constexpr int PER_CELL = 2;
     using Cell = std::tuple<uint64_t, int, int>;
     auto cellOf = [](const Msg& m) {
         return Cell(m.deadMask, static_cast<int>(std::floor(m.x / 2)), static_cast<int>(std::floor(m.y / 2)));
@@ -890,15 +895,22 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
             it->second = id;
         }
         if (spread) {
+            // One a cell leaves too few to fill a wide beam (level 26 then runs dry).
             const Cell c = cellOf(s.at(id).r);
-            const auto same = std::find_if(alive.begin(), alive.end(), [&](int a) { return cellOf(s.at(a).r) == c; });
-            if (same != alive.end()) {
-                if (better(*same, id)) {
+            int inCell = 0;
+            auto worstInCell = alive.end();
+            for (auto a = alive.begin(); a != alive.end(); ++a)
+                if (cellOf(s.at(*a).r) == c) {
+                    ++inCell;
+                    if (worstInCell == alive.end() || better(*worstInCell, *a)) worstInCell = a;
+                }
+            if (inCell >= PER_CELL) {
+                if (better(*worstInCell, id)) {
                     s.Quit(id);
                     return;
                 }
-                s.Quit(*same);
-                alive.erase(same);
+                s.Quit(*worstInCell);
+                alive.erase(worstInCell);
             }
         }
         alive.push_back(id);
@@ -917,7 +929,8 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
     constexpr int STAGNANT_LIMIT = 5, MAX_SHOTS = 60;
     int winner = -1;
     int bestKills = 0, stagnant = 0, leastFoeHealth = s.at(0).r.foeHealth;
-    for (int depth = 1; depth <= maxDepth && !frontier.empty() && winner < 0 && stagnant < STAGNANT_LIMIT; ++depth) {
+    for (int depth = 1; depth <= maxDepth && !frontier.empty() && winner < 0 && stagnant < STAGNANT_LIMIT;
+         ++depth) {
         spread = stagnant >= 2;
         std::vector<int> children;
         std::map<int, std::vector<int>> byParent;
@@ -979,7 +992,8 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
             leastFoe = std::min(leastFoe, s.at(c).r.foeHealth);
         }
         stagnant = best > bestKills || leastFoe < leastFoeHealth ? 0 : stagnant + 1;
-        if (maxShots <= 0 && stagnant == 0) maxDepth = std::clamp(depth + STAGNANT_LIMIT, maxDepth, MAX_SHOTS);
+        if (maxShots <= 0 && stagnant == 0)
+            maxDepth = std::clamp(depth + STAGNANT_LIMIT, maxDepth, MAX_SHOTS);
         bestKills = best;
         leastFoeHealth = leastFoe;
         // Without progress the beam widens and spreads over the room: the way on may start with a
@@ -1226,7 +1240,8 @@ std::vector<LevelResult> SolveMany(const std::vector<std::pair<std::string, int>
         order[i] = i;
         expected[i] = ExpectedShots(levels[i].first);
     }
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return expected[a] > expected[b]; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return expected[a] > expected[b]; });
     size_t started = 0, done = 0;
     while (done < levels.size()) {
         while (running.size() < static_cast<size_t>(jobs) && started < levels.size()) {

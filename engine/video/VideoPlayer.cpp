@@ -92,37 +92,32 @@ AvApi LoadAv() {
         }
     }
     t.loaded =
-            Bind(libs[0], "av_channel_layout_default", t.av_channel_layout_default) &&
-            Bind(libs[0], "av_frame_alloc", t.av_frame_alloc) &&
-            Bind(libs[0], "av_frame_free", t.av_frame_free) &&
-            Bind(libs[0], "av_frame_unref", t.av_frame_unref) &&
-            Bind(libs[0], "av_log_set_level", t.av_log_set_level) &&
-            Bind(libs[0], "av_strerror", t.av_strerror) &&
-            Bind(libs[1], "av_packet_alloc", t.av_packet_alloc) &&
-            Bind(libs[1], "av_packet_free", t.av_packet_free) &&
-            Bind(libs[1], "av_packet_unref", t.av_packet_unref) &&
-            Bind(libs[1], "avcodec_alloc_context3", t.avcodec_alloc_context3) &&
-            Bind(libs[1], "avcodec_flush_buffers", t.avcodec_flush_buffers) &&
-            Bind(libs[1], "avcodec_free_context", t.avcodec_free_context) &&
-            Bind(libs[1], "avcodec_open2", t.avcodec_open2) &&
-            Bind(libs[1], "avcodec_parameters_to_context", t.avcodec_parameters_to_context) &&
-            Bind(libs[1], "avcodec_receive_frame", t.avcodec_receive_frame) &&
-            Bind(libs[1], "avcodec_send_packet", t.avcodec_send_packet) &&
-            Bind(libs[2], "av_find_best_stream", t.av_find_best_stream) &&
-            Bind(libs[2], "av_guess_frame_rate", t.av_guess_frame_rate) &&
-            Bind(libs[2], "av_read_frame", t.av_read_frame) &&
-            Bind(libs[2], "av_seek_frame", t.av_seek_frame) &&
-            Bind(libs[2], "avformat_close_input", t.avformat_close_input) &&
-            Bind(libs[2], "avformat_find_stream_info", t.avformat_find_stream_info) &&
-            Bind(libs[2], "avformat_open_input", t.avformat_open_input) &&
-            Bind(libs[3], "swr_alloc_set_opts2", t.swr_alloc_set_opts2) &&
-            Bind(libs[3], "swr_convert", t.swr_convert) &&
-            Bind(libs[3], "swr_free", t.swr_free) &&
-            Bind(libs[3], "swr_init", t.swr_init) &&
-            Bind(libs[4], "sws_freeContext", t.sws_freeContext) &&
-            Bind(libs[4], "sws_getCachedContext", t.sws_getCachedContext) &&
-            Bind(libs[4], "sws_scale", t.sws_scale) &&
-            true;
+        Bind(libs[0], "av_channel_layout_default", t.av_channel_layout_default) &&
+        Bind(libs[0], "av_frame_alloc", t.av_frame_alloc) &&
+        Bind(libs[0], "av_frame_free", t.av_frame_free) &&
+        Bind(libs[0], "av_frame_unref", t.av_frame_unref) &&
+        Bind(libs[0], "av_log_set_level", t.av_log_set_level) &&
+        Bind(libs[0], "av_strerror", t.av_strerror) && Bind(libs[1], "av_packet_alloc", t.av_packet_alloc) &&
+        Bind(libs[1], "av_packet_free", t.av_packet_free) &&
+        Bind(libs[1], "av_packet_unref", t.av_packet_unref) &&
+        Bind(libs[1], "avcodec_alloc_context3", t.avcodec_alloc_context3) &&
+        Bind(libs[1], "avcodec_flush_buffers", t.avcodec_flush_buffers) &&
+        Bind(libs[1], "avcodec_free_context", t.avcodec_free_context) &&
+        Bind(libs[1], "avcodec_open2", t.avcodec_open2) &&
+        Bind(libs[1], "avcodec_parameters_to_context", t.avcodec_parameters_to_context) &&
+        Bind(libs[1], "avcodec_receive_frame", t.avcodec_receive_frame) &&
+        Bind(libs[1], "avcodec_send_packet", t.avcodec_send_packet) &&
+        Bind(libs[2], "av_find_best_stream", t.av_find_best_stream) &&
+        Bind(libs[2], "av_guess_frame_rate", t.av_guess_frame_rate) &&
+        Bind(libs[2], "av_read_frame", t.av_read_frame) && Bind(libs[2], "av_seek_frame", t.av_seek_frame) &&
+        Bind(libs[2], "avformat_close_input", t.avformat_close_input) &&
+        Bind(libs[2], "avformat_find_stream_info", t.avformat_find_stream_info) &&
+        Bind(libs[2], "avformat_open_input", t.avformat_open_input) &&
+        Bind(libs[3], "swr_alloc_set_opts2", t.swr_alloc_set_opts2) &&
+        Bind(libs[3], "swr_convert", t.swr_convert) && Bind(libs[3], "swr_free", t.swr_free) &&
+        Bind(libs[3], "swr_init", t.swr_init) && Bind(libs[4], "sws_freeContext", t.sws_freeContext) &&
+        Bind(libs[4], "sws_getCachedContext", t.sws_getCachedContext) &&
+        Bind(libs[4], "sws_scale", t.sws_scale) && true;
     if (!t.loaded) t.error = "the video decoder's libraries lack a function this build uses";
     return t;
 }
@@ -284,7 +279,7 @@ bool VideoPlayer::OpenAudio() {
     const int rate = AudioManager::OutputRate();
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
     if (Av().swr_alloc_set_opts2(&d.swr, &stereo, AV_SAMPLE_FMT_S16, rate, &d.acodec->ch_layout,
-                            d.acodec->sample_fmt, d.acodec->sample_rate, 0, nullptr) < 0 ||
+                                 d.acodec->sample_fmt, d.acodec->sample_rate, 0, nullptr) < 0 ||
         Av().swr_init(d.swr) < 0)
         return refuse("no resampler");
     d.aframe = Av().av_frame_alloc();
@@ -443,8 +438,8 @@ void VideoPlayer::Decode() {
         lock.unlock();
         if (src) {
             d.sws = Av().sws_getCachedContext(d.sws, src->width, src->height,
-                                         static_cast<AVPixelFormat>(src->format), width_, height_,
-                                         AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                              static_cast<AVPixelFormat>(src->format), width_, height_,
+                                              AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
             if (!d.sws) return false;
             uint8_t* dst[4] = {f.rgba.data(), nullptr, nullptr, nullptr};
             int lines[4] = {width_ * 4, 0, 0, 0};
@@ -500,7 +495,7 @@ void VideoPlayer::Decode() {
             uint8_t* outp[1] = {reinterpret_cast<uint8_t*>(audioScratch_.data())};
             const int n =
                 Av().swr_convert(d.swr, outp, AUDIO_SCRATCH_FRAMES,
-                            const_cast<const uint8_t**>(d.aframe->extended_data), d.aframe->nb_samples);
+                                 const_cast<const uint8_t**>(d.aframe->extended_data), d.aframe->nb_samples);
             if (n > 0)
                 WriteAudio(std::llround((offset + pts - firstAudioPts) * audioRate_), audioScratch_.data(),
                            n);

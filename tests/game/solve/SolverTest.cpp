@@ -90,7 +90,8 @@ TEST(Solver, TheSameScriptWhateverTheNumberOfProcesses) {
     const char* jobs[2] = {"4", "2"};
     for (int i = 0; i < 2; ++i) {
         const std::string out = tmp.File("solution" + std::to_string(i) + ".jsonl");
-        const auto solve = RunWebline("solve --level " + tmp.File("room.json") + " --jobs " + jobs[i] + " --out " + out);
+        const auto solve =
+            RunWebline("solve --level " + tmp.File("room.json") + " --jobs " + jobs[i] + " --out " + out);
         ASSERT_EQ(solve.status, 0) << solve.output;
         EXPECT_EQ(solve.output.find("came out different"), std::string::npos) << solve.output;
         EXPECT_EQ(solve.output.find("not shared"), std::string::npos) << solve.output;
