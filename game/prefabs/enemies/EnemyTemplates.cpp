@@ -340,7 +340,7 @@ Move* AddPatrol(BaseNormalEnemyController* e, const Node& common) {
     m->maxSpeed = p.Num("maxSpeed", 1);
     m->minSpeed = p.Num("minSpeed", 0.2f);
     m->distanceBeginsToDecelerate = p.Num("distanceBeginsToDecelerate", 0.5f);
-    m->giaToc = p.Num("acceleration", 1.2f);
+    m->acceleration = p.Num("acceleration", 1.2f);
     m->walkSpeed = p.Num("walkSpeed", 0.8f);
     e->moveEnemy = m;
     return m;
