@@ -8,6 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/ads/AdHold.h"
+#include "game/ads/AdTexts.h"
 #include "game/ads/ShowAoaController.h"
 #include "game/common/GameConstants.h"
 #include "game/common/LayerGame.h"
@@ -52,7 +53,6 @@ void BuildGameScene() {
     aoa->SetPlacement("resume");
     canvasController->aoaPauseGame = aoa;
     engine::GameObject::Create("InAppReviewController")->AddComponent<ReviewController>();
-    engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
 
     // The loading scene hands its catalogue over; a game scene started on its own makes one.
     if (!SkinController::Instance())
@@ -70,6 +70,7 @@ void BuildGameScene() {
 void RegisterGame() {
     LayerGame::RegisterLayers();
     AdHold::Install();
+    AdTexts::Install();
     RegisterScreenTemplates();
     HeroTemplate::Register();
     LevelCatalog::RegisterTemplates();

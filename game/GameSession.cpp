@@ -177,6 +177,7 @@ GameSession::GameSession(const Options& options) {
     runtime_->AddSystem(animation_.get());
     RegisterGame();
     LevelCatalog::SetOverrideFile(options.levelFile);
+    LevelCatalog::SetOverrideTitle(options.levelTitle);
     if (options.startLoadingScene) engine::SceneManager::LoadScene(GameConstants::SCENE_NAME_LOADING);
 }
 

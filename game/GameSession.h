@@ -28,6 +28,7 @@ public:
         int screenWidth = 540;  // portrait phone proportions
         int screenHeight = 960;
         std::string levelFile;  // when set, every level played is this file (headless rooms, demos)
+        std::string levelTitle;  // the HUD's name for that file in place of "Level N"; empty keeps the number
         // Stored before anything reads the store: (key, value) with "12" an integer, "0.5" a number.
         std::vector<std::pair<std::string, std::string>> storedValues;
         // A windowed run opens the sound device only at StartAudio (opening it takes ~100 ms, which

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Pictures of the level editor, driven headless by scripted input: a new level, a shipped level with its
-# live checks, a selected object's properties with a refused value, and a solved level's winning line.
+# live checks, a selected object's properties with a refused value, a solved level's winning line, and
+# a room played in place.
 # Usage: tools/editor_screenshots.sh WEBLINE OUT_DIR
 set -euo pipefail
 W=${1:?the webline executable}
@@ -36,4 +37,10 @@ cat > "$WORK/solve.jsonl" <<'SCRIPT'
 SCRIPT
 "$W" edit "$WORK/level3.json" --offscreen --script "$WORK/solve.jsonl" \
     --screenshot 0.2:"$OUT/editor_solving.png" --screenshot 0.4:"$OUT/editor_solved.png" >/dev/null
+
+# Play in place of a room that is not a numbered level: the HUD names it by its own "name".
+cp "$ROOT/tests/scenes/enemy_gun/level.json" "$WORK/gunner_room.json"
+printf '{"t":0.1,"key":"p"}\n' > "$WORK/play.jsonl"
+"$W" edit "$WORK/gunner_room.json" --offscreen --script "$WORK/play.jsonl" \
+    --screenshot 6:"$OUT/editor_play_in_place.png" >/dev/null
 ls "$OUT"/editor_*.png

@@ -130,6 +130,15 @@ int Editor::LevelNumber() const {
     return 1;
 }
 
+// A numbered file ("level21.json") plays as that level; any other room is named on the HUD by its
+// own "name", or by its file when it has none, not as "Level 1".
+std::string Editor::PlayTitle() const {
+    const std::string stem = fs::path(options_.file).stem().string();
+    if (stem.rfind("level", 0) == 0 && stem.size() > 5 && std::atoi(stem.c_str() + 5) > 0) return "";
+    if (!doc_.Level().name.empty()) return doc_.Level().name;
+    return stem.empty() ? Str("editor.bar.untitled") : stem;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Document
 
@@ -787,6 +796,7 @@ void Editor::StartPlay() {
     o.screenWidth = PLAY_W;
     o.screenHeight = PLAY_H;
     o.levelFile = levelPath;
+    o.levelTitle = PlayTitle();
     o.storedValues = {{"CountTutorialFinish", "3"}, {"关卡", std::to_string(LevelNumber())}};
     std::error_code ec;
     fs::remove_all(o.dataDir, ec);

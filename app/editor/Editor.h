@@ -108,6 +108,7 @@ class Editor {
     void PollReplay();
     void LoadSolution(const std::string& scriptText);
     int LevelNumber() const;
+    std::string PlayTitle() const;
 
     void DrawOverlay(engine::RenderBackend& backend);
     void DrawPlaying();

@@ -16,10 +16,4 @@ struct GameScreen {
     static inline ScreenName Name = ScreenName::Loading;
 };
 
-// An empty base of the kit's constant tables.
-class BaseConstants {
-public:
-    virtual ~BaseConstants() = 0;
-};
-
 }  // namespace game

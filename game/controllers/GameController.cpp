@@ -137,7 +137,9 @@ void GameController::OnEnemyDie(const kit::EventParam&) {
     if (!gamePlayData.isTutorial)
         if (auto* hud = GameCanvas::Setup()) hud->ShowKillStreakEffect(gamePlayData.killStreak);
     gamePlayData.countEnemyDied += 1;
-    if (gamePlayData.countEnemyDied == gamePlayData.totalEnemies) {
+    // An ended level's outcome is final: an enemy dying after a loss (a bomb going off, a body
+    // falling into a trap) must not turn it into a pass.
+    if (!gamePlayData.IsEnded() && gamePlayData.countEnemyDied == gamePlayData.totalEnemies) {
         gamePlayData.pass = true;
         EventDispatcherExtension::PostEvent(this, EventID::EndGame);
     }

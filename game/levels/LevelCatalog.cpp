@@ -24,6 +24,7 @@ struct State {
     std::mutex mutex;
     std::map<std::string, Entry, std::less<>> entries;
     std::string overrideFile;
+    std::string overrideTitle;
     std::shared_ptr<const LevelFile> overrideLevel;
     // Counts changes of what is served; an entry read before a change is not kept after it (the
     // background reader may be half-way through a file when a room is swapped in).
@@ -169,9 +170,20 @@ void LevelCatalog::Clear() {
 void LevelCatalog::SetOverrideFile(const std::string& path) {
     std::lock_guard lock(S().mutex);
     S().overrideFile = path;
+    S().overrideTitle.clear();
     S().overrideLevel.reset();
     ++S().generation;
     S().entries.clear();
+}
+
+void LevelCatalog::SetOverrideTitle(const std::string& title) {
+    std::lock_guard lock(S().mutex);
+    S().overrideTitle = title;
+}
+
+std::string LevelCatalog::OverrideTitle() {
+    std::lock_guard lock(S().mutex);
+    return S().overrideTitle;
 }
 
 void LevelCatalog::SetOverrideLevel(std::shared_ptr<const LevelFile> level) {

@@ -35,6 +35,10 @@ class LevelCatalog {
     // Serves this one file (a path on disk) for every level and tutorial template, so a headless run
     // can play a room of its own through the whole game; empty goes back to the content folder.
     static void SetOverrideFile(const std::string& path);
+    // What the HUD calls the served file in place of "Level N" (the editor's own room); empty, the
+    // default and after every SetOverrideFile, keeps the number.
+    static void SetOverrideTitle(const std::string& title);
+    static std::string OverrideTitle();
     // Serves this room, built in code, for every template (until cleared with null or another
     // override). It is not read, so the file limits do not apply: benchmarks build rooms larger
     // than any level file may hold.

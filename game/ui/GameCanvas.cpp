@@ -9,6 +9,7 @@
 #include "game/common/Strings.h"
 #include "game/controllers/GameController.h"
 #include "game/gameplay/BoosterSpeed.h"
+#include "game/levels/LevelCatalog.h"
 #include "game/ui/UiSound.h"
 #include "game/ui/popup/PopupPause.h"
 #include "game/ui/widgets/HorizontalUI.h"
@@ -26,7 +27,13 @@ constexpr engine::Color MARKER_DARK{0.25f, 0.27f, 0.33f, 1};
 void GameCanvas::Show() {
     if (GameController* g = GameController::Instance()) {
         const GamePlayData& data = g->GetGamePlayData();
-        LocalizedText::Bind(textLevel.Get(), "common.level", {std::to_string(data.level)});
+        const std::string title = LevelCatalog::OverrideTitle();
+        if (title.empty()) {
+            LocalizedText::Bind(textLevel.Get(), "common.level", {std::to_string(data.level)});
+        } else if (engine::Text* t = textLevel.Get()) {
+            LocalizedText::Bind(t, "");  // the room's own name, in no language's table
+            t->text = title;
+        }
         if (HorizontalUI* row = uiEnemy.Get()) row->SetUp(data);
         TintMarkers();
     }

@@ -17,6 +17,7 @@
 #include "sdk/ads/HBTAdBreakPanel.h"
 #include "sdk/ads/impl/PrimaryAdsMediation.h"
 #include "sdk/crosspromotion/CrossPromotionFullscreen.h"
+#include "sdk/util/SdkText.h"
 
 namespace sdk {
 namespace {
@@ -69,11 +70,24 @@ engine::Text* Label(engine::Transform* parent, const char* name, const std::stri
     return t;
 }
 
+// A label on one of the SDK's texts: follows the app's language.
+engine::Text* Keyed(engine::Transform* parent, const char* name, const char* key, int size, Vec2 pos, Vec2 box,
+                    Color c, Vec2 anchor = {0.5f, 0.5f}) {
+    engine::Text* t = Label(parent, name, "", size, pos, box, c, anchor);
+    SdkLabel::Bind(t, key);
+    return t;
+}
+
+// `label` is an SdkText key, or a glyph (the close cross) when `keyed` is false.
 engine::Button* Press(engine::Transform* parent, const char* name, const char* label, Vec2 pos, Vec2 size,
-                      Color c, Vec2 anchor = {0.5f, 0.5f}) {
+                      Color c, Vec2 anchor = {0.5f, 0.5f}, bool keyed = true) {
     engine::Image* img = Fill(parent, name, pos, size, c, "round_button", anchor);
     auto* b = img->gameObject()->AddComponent<engine::Button>();
-    Label(img->transform(), "Label", label, static_cast<int>(size.y * 0.42f), {}, size, {1, 1, 1, 1});
+    const int fontSize = static_cast<int>(size.y * 0.42f);
+    if (keyed)
+        Keyed(img->transform(), "Label", label, fontSize, {}, size, {1, 1, 1, 1});
+    else
+        Label(img->transform(), "Label", label, fontSize, {}, size, {1, 1, 1, 1});
     return b;
 }
 
@@ -96,16 +110,16 @@ Color NetworkColor(const std::string& network) {
     return PALETTE[h % (sizeof PALETTE / sizeof PALETTE[0])];
 }
 
-const char* FormatTitle(AdFormat f) {
+const char* FormatTitleKey(AdFormat f) {
     switch (f) {
         case AdFormat::Rewarded:
-            return "Rewarded video";
+            return "sdk.ad.format.rewarded";
         case AdFormat::RewardedInterstitial:
-            return "Rewarded interstitial";
+            return "sdk.ad.format.rewarded_interstitial";
         case AdFormat::AppOpen:
-            return "App-open ad";
+            return "sdk.ad.format.app_open";
         default:
-            return "Interstitial";
+            return "sdk.ad.format.interstitial";
     }
 }
 
@@ -119,8 +133,8 @@ engine::GameObject* BuildAdBreak(bool portrait, engine::Transform* parent) {
     const Vec2 card = portrait ? Vec2{760, 420} : Vec2{1000, 360};
     engine::Image* panel = Fill(root, "Card", {0, 0}, card, {0.13f, 0.16f, 0.27f, 1}, "round_panel");
     Fill(panel->transform(), "Dot", {0, card.y * 0.5f - 110}, {90, 90}, TAG, "circle");
-    Label(panel->transform(), "Title", "Ad break", 72, {0, -20}, {card.x - 60, 100}, {1, 1, 1, 1});
-    Label(panel->transform(), "Body", "An ad will play in a moment", 38, {0, -120}, {card.x - 60, 70},
+    Keyed(panel->transform(), "Title", "sdk.ad_break.title", 72, {0, -20}, {card.x - 60, 100}, {1, 1, 1, 1});
+    Keyed(panel->transform(), "Body", "sdk.ad_break.body", 38, {0, -120}, {card.x - 60, 70},
           {0.70f, 0.75f, 0.88f, 1});
     return go;
 }
@@ -186,6 +200,20 @@ void AdOverlayView::RegisterTemplates() {
 void AdOverlayView::Awake() {
     RegisterTemplates();
     Build();
+    // The shown texts built from arguments are drawn again in the new language.
+    _textChanged = SdkText::AddListener([this] {
+        _shownSecond = -1;
+        ShowBannerLabel();
+    });
+}
+
+void AdOverlayView::ShowBannerLabel() {
+    engine::GameObject* banner = _banner.Get();
+    engine::Text* t = _bannerLabel.Get();
+    if (!banner || !t) return;
+    t->text = banner->activeSelf()
+                  ? SdkText::Format("sdk.banner.by_unit", {_lastBanner.network, _lastBanner.unitId})
+                  : SdkText::Get("sdk.banner.label");
 }
 
 void AdOverlayView::OnDestroy() {
@@ -212,19 +240,19 @@ void AdOverlayView::Build() {
     });
     engine::Transform* cr = creative->transform();
     Fill(cr, "Tag", {-340, 530}, {150, 70}, TAG, "round_tag");
-    Label(cr, "TagText", "AD", 44, {-340, 530}, {150, 70}, INK);
+    Keyed(cr, "TagText", "sdk.ad.tag", 44, {-340, 530}, {150, 70}, INK);
     Fill(cr, "Emblem", {0, 170}, {360, 360}, {1, 1, 1, 0.22f}, "circle");
     Fill(cr, "EmblemCore", {0, 170}, {200, 200}, {1, 1, 1, 0.85f}, "circle");
-    _title = Label(cr, "Title", "TEST AD", 100, {0, -100}, {840, 130}, {1, 1, 1, 1});
+    _title = Keyed(cr, "Title", "sdk.ad.test_title", 100, {0, -100}, {840, 130}, {1, 1, 1, 1});
     _format = Label(cr, "Format", "", 50, {0, -210}, {840, 80}, {1, 1, 1, 0.9f});
     _network = Label(cr, "Network", "", 44, {0, -300}, {840, 70}, {1, 1, 1, 0.8f});
-    Label(cr, "Note", "A test creative: no real advertiser", 34, {0, -480}, {840, 60}, {1, 1, 1, 0.65f});
+    Keyed(cr, "Note", "sdk.ad.test_note", 34, {0, -480}, {840, 60}, {1, 1, 1, 0.65f});
 
     _countdown = Label(ad, "Countdown", "", 44, {40, -90}, {620, 90}, {1, 1, 1, 1}, {0, 1});
     _countdown->alignment = engine::TextAnchor::MiddleLeft;
     _countdown->GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
     engine::Button* close =
-        Press(ad, "Close", "X", {-100, -100}, {120, 120}, {0.25f, 0.27f, 0.35f, 1}, {1, 1});
+        Press(ad, "Close", "X", {-100, -100}, {120, 120}, {0.25f, 0.27f, 0.35f, 1}, {1, 1}, false);
     close->onClick.AddListener(close, [] {
         if (AdsMediationController* hub = AdsMediationController::Instance()) hub->CloseOverlay();
     });
@@ -238,7 +266,7 @@ void AdOverlayView::Build() {
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->SetFillAmount(0);
     _progressFill = fill;
-    _hint = Label(ad, "Hint", "Watch to the end to earn the reward", 38, {0, 150}, {900, 60}, {1, 1, 1, 0.8f},
+    _hint = Keyed(ad, "Hint", "sdk.ad.reward_hint", 38, {0, 150}, {900, 60}, {1, 1, 1, 0.8f},
                   {0.5f, 0});
 
     // The consent form.
@@ -246,13 +274,13 @@ void AdOverlayView::Build() {
     _consent = consentShade->gameObject();
     engine::Image* form = Fill(consentShade->transform(), "Form", {0, 0}, {920, 1000}, CARD, "round_panel");
     engine::Transform* f = form->transform();
-    Label(f, "Title", "Your privacy", 68, {0, 380}, {820, 100}, INK);
-    Label(f, "Line1", "This game shows ads. Our ad partners", 38, {0, 240}, {840, 60}, INK);
-    Label(f, "Line2", "may use data from this device to choose", 38, {0, 180}, {840, 60}, INK);
-    Label(f, "Line3", "them and to measure how they perform.", 38, {0, 120}, {840, 60}, INK);
-    Label(f, "Line4", "You can change your choice at any time.", 34, {0, 20}, {840, 60}, MUTED);
+    Keyed(f, "Title", "sdk.consent.title", 68, {0, 380}, {820, 100}, INK);
+    Keyed(f, "Line1", "sdk.consent.line1", 38, {0, 240}, {840, 60}, INK);
+    Keyed(f, "Line2", "sdk.consent.line2", 38, {0, 180}, {840, 60}, INK);
+    Keyed(f, "Line3", "sdk.consent.line3", 38, {0, 120}, {840, 60}, INK);
+    Keyed(f, "Line4", "sdk.consent.line4", 34, {0, 20}, {840, 60}, MUTED);
     _consentNetwork = Label(f, "Network", "", 30, {0, -60}, {840, 50}, MUTED);
-    engine::Button* agree = Press(f, "Agree", "AGREE", {0, -300}, {560, 150}, {0.16f, 0.52f, 0.85f, 1});
+    engine::Button* agree = Press(f, "Agree", "sdk.consent.agree", {0, -300}, {560, 150}, {0.16f, 0.52f, 0.85f, 1});
     agree->onClick.AddListener(agree, [] {
         if (AdsMediationController* hub = AdsMediationController::Instance()) hub->AnswerConsent();
     });
@@ -269,13 +297,13 @@ void AdOverlayView::Build() {
     banner->GetComponent<engine::RectTransform>()->anchorMax = {1, 0};
     banner->GetComponent<engine::RectTransform>()->sizeDelta = {0, BANNER_HEIGHT};
     Fill(banner->transform(), "Tag", {70, 0}, {96, 56}, TAG, "round_tag", {0, 0.5f});
-    Label(banner->transform(), "TagText", "AD", 34, {70, 0}, {96, 56}, INK, {0, 0.5f});
-    _bannerLabel = Label(banner->transform(), "Label", "Test banner", 40, {40, 0}, {800, 70}, INK);
+    Keyed(banner->transform(), "TagText", "sdk.ad.tag", 34, {70, 0}, {96, 56}, INK, {0, 0.5f});
+    _bannerLabel = Label(banner->transform(), "Label", SdkText::Get("sdk.banner.label"), 40, {40, 0}, {800, 70}, INK);
     _banner = banner->gameObject();
     engine::Image* mrec =
         Fill(banners->transform(), "Mrec", {0, 0}, {900, 750}, {0.93f, 0.94f, 0.97f, 1}, "round_panel");
     Fill(mrec->transform(), "Tag", {-360, 320}, {110, 60}, TAG, "round_tag");
-    Label(mrec->transform(), "Label", "Test medium rectangle", 46, {0, 0}, {820, 80}, INK);
+    Keyed(mrec->transform(), "Label", "sdk.mrec.label", 46, {0, 0}, {820, 80}, INK);
     _mrec = mrec->gameObject();
     _banner->SetActive(false);
     _mrec->SetActive(false);
@@ -297,7 +325,7 @@ void AdOverlayView::ShowFullscreen(const AdOverlayState& s) {
     if (!s.active) return;
     if (s.consentForm) {
         if (engine::Text* t = _consentNetwork.Get(); t && _shownSecond < 0)
-            t->text = "Consent form by " + s.network;
+            t->text = SdkText::Format("sdk.consent.by", {s.network});
         _shownSecond = 0;
         return;
     }
@@ -307,16 +335,17 @@ void AdOverlayView::ShowFullscreen(const AdOverlayState& s) {
     if (second != _shownSecond || s.format != _shownFormat) {
         if (s.format != _shownFormat || _shownSecond < 0) {
             if (engine::Image* c = _creative.Get()) c->color = NetworkColor(s.network);
-            if (engine::Text* t = _format.Get()) t->text = FormatTitle(s.format);
-            if (engine::Text* t = _network.Get()) {
-                t->text = "by " + s.network;
-                if (!_lastFullscreen.unitId.empty()) t->text += ", unit " + _lastFullscreen.unitId;
-            }
+            if (engine::Text* t = _format.Get()) t->text = SdkText::Get(FormatTitleKey(s.format));
+            if (engine::Text* t = _network.Get())
+                t->text = _lastFullscreen.unitId.empty()
+                              ? SdkText::Format("sdk.ad.by", {s.network})
+                              : SdkText::Format("sdk.ad.by_unit", {s.network, _lastFullscreen.unitId});
         }
         if (engine::Text* t = _countdown.Get())
-            t->text = (s.rewarded                      ? "Reward in " + std::to_string(second) + " s"
-                       : s.format == AdFormat::AppOpen ? "Continue in " + std::to_string(second)
-                                                       : "Ad ends in " + std::to_string(second));
+            t->text = SdkText::Format(s.rewarded                      ? "sdk.ad.reward_in"
+                                      : s.format == AdFormat::AppOpen ? "sdk.ad.continue_in"
+                                                                      : "sdk.ad.ends_in",
+                                      {std::to_string(second)});
         _shownSecond = second;
         _shownFormat = s.format;
     }
@@ -347,8 +376,7 @@ void AdOverlayView::ShowBanners() {
             rt->anchorMin = {0, top ? 1.0f : 0.0f};
             rt->anchorMax = {1, top ? 1.0f : 0.0f};
             rt->anchoredPosition = {0, top ? -BANNER_HEIGHT / 2 : BANNER_HEIGHT / 2};
-            if (engine::Text* t = _bannerLabel.Get())
-                t->text = "Test banner by " + shown->Network()->Name() + ", unit " + _lastBanner.unitId;
+            ShowBannerLabel();
         }
     }
     BaseAdsMediation* m = hub ? (hub->Backup() ? hub->Backup() : hub->Primary()) : nullptr;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "sdk/ads/AdTypes.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ class AdOverlayView : public engine::Component {
     void Build();
     void ShowFullscreen(const AdOverlayState& s);
     void ShowBanners();
+    void ShowBannerLabel();
     void SetHeld(bool held);
     void TrackFullscreen(const AdOverlayState& s);
     void TrackInPlace(AdFormat format, bool up, const BaseAdsMediation* source, Shown& last);
@@ -62,6 +64,7 @@ class AdOverlayView : public engine::Component {
     bool _releasing = false;
     bool _fullscreenUp = false;
     Shown _lastFullscreen, _lastBanner, _lastMrec;
+    engine::Subscription _textChanged;
 };
 
 }  // namespace sdk

@@ -22,6 +22,7 @@
 #include "sdk/util/HBTMainThreadDispatcher.h"
 #include "sdk/util/HDebug.h"
 #include "sdk/util/SdkClock.h"
+#include "sdk/util/SdkText.h"
 
 namespace sdk {
 
@@ -50,6 +51,7 @@ void HarbitonSDK::ResetState() {
     HBTData::SetIsFirstOpen(false);
     s_isRuntimeApiLoaded = false;
     SdkClock::SetOverride(std::nullopt);
+    SdkText::Reset();
 }
 
 void HarbitonSDK::Awake() {

@@ -9,6 +9,7 @@
 #include "sdk/ads/AdOverlayView.h"
 #include "sdk/ads/AdsMediationController.h"
 #include "sdk/crosspromotion/HBTVideoAdController.h"
+#include "sdk/util/SdkText.h"
 
 namespace sdk {
 namespace {
@@ -64,7 +65,7 @@ engine::GameObject* CrossPromotionFullscreen::Show(const std::string& placement,
     auto* tagImage = tag->gameObject()->AddComponent<engine::Image>();
     tagImage->color = {1.0f, 0.80f, 0.10f, 1};
     tagImage->sprite = "round_tag";
-    Label(tag, "AD", 40, {0.10f, 0.11f, 0.16f, 1});
+    SdkLabel::Bind(Label(tag, "", 40, {0.10f, 0.11f, 0.16f, 1}), "sdk.ad.tag");
 
     engine::RectTransform* close = Place(canvas->transform(), CLOSE, {1, 1}, {-90, -90}, {120, 120});
     auto* closeImage = close->gameObject()->AddComponent<engine::Image>();

@@ -209,6 +209,20 @@ TEST_F(Flow, LastEnemyDyingWhileAwaitingReviveWins) {
     EXPECT_EQ(GameData::Level(), 6);
 }
 
+TEST_F(Flow, ALostLevelStaysLostWhenItsLastEnemyDiesLater) {
+    StartPlaying();
+    Post(EventID::EnemyDead);
+    Post(EventID::PlayerDied, std::string("Trap"));
+    G().Revive();
+    Post(EventID::PlayerDied, std::string("Gun"));
+    ASSERT_TRUE(G().GetGamePlayData().IsEnded());
+    Post(EventID::EnemyDead);
+    EXPECT_FALSE(G().GetGamePlayData().pass);
+    EXPECT_EQ(GameData::Level(), 5);
+    EXPECT_EQ(Posted(EventID::EndGame, {}), 1);
+    EXPECT_EQ(testing_support::ParamString(*LastEvent("level_end"), "pass"), "False");
+}
+
 TEST_F(Flow, CancelEndsWithoutPopupAndGoesHome) {
     StartPlaying();
     G().CancelGame();

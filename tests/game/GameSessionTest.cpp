@@ -7,8 +7,12 @@
 #include "engine/input/Screen.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiPath.h"
+#include "engine/core/GameObject.h"
 #include "game/GameSession.h"
 #include "game/common/GameConstants.h"
+#include "game/controllers/GameController.h"
 #include "game/ui/BaseBox.h"
 #include "game/ui/HomeCanvas.h"
 #include "sdk/ads/BaseShowInterstitialController.h"
@@ -81,4 +85,27 @@ TEST(GameSessions, ResetReturnsEveryProcessWideServiceToItsStart) {
     for (const Case& c : cases) c.dirty();
     game::GameSession::ResetProcessState();
     for (const Case& c : cases) EXPECT_TRUE(c.fresh()) << c.what;
+}
+
+// A session serving one room (the editor's play in place) names it on the HUD by the title it was
+// given; without one the HUD keeps the stored level's number.
+TEST(GameSessions, TheHudNamesAServedRoomByItsTitle) {
+    for (const char* title : {"Gunner room", ""}) {
+        SCOPED_TRACE(title);
+        testing_support::TempDir dir;
+        game::GameSession::Options options{dir.path(), 1, true};
+        options.levelFile = std::string(WEBLINE_SOURCE_DIR) + "/tests/scenes/enemy_gun/level.json";
+        options.levelTitle = title;
+        options.storedValues = {{"CountTutorialFinish", "3"}, {"关卡", "7"}, {"Language", "en"}};
+        game::GameSession session(options);
+        for (int i = 0; i < 200 && !game::GameController::IsPlaying(); ++i) {
+            if (i % 30 == 29) engine::UiPath::Tap("HomeCanvas/Play");
+            for (int f = 0; f < 4; ++f) session.Frame(1.0 / 60.0);
+        }
+        ASSERT_TRUE(game::GameController::IsPlaying());
+        for (int f = 0; f < 30; ++f) session.Frame(1.0 / 60.0);
+        engine::GameObject* label = engine::UiPath::Find("GameCanvas/Level");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetComponent<engine::Text>()->text, *title ? std::string(title) : "Level 7");
+    }
 }

@@ -9,11 +9,13 @@ class Collider;
 namespace game {
 
 // One door leaf: its collider and the notices of the door starting to open or close. The
-// grapple gun adds a handler to `OnOpen` when its line hooks the leaf.
+// grapple gun hooks the hero's fall to `OnOpen` the first time its line hooks the leaf; the hook is
+// kept here, so hooking the leaf again does not stack another handler.
 class DoorListener : public engine::Component {
   public:
     engine::Ref<engine::Collider> col;
     engine::UiEvent<> OnOpen, OnClose;
+    engine::Subscription heroFallOnOpen;
 };
 
 }  // namespace game

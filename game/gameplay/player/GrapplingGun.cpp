@@ -118,8 +118,9 @@ void GrapplingGun::Classify(engine::Collider* c) {
     } else if (tag == Tag::Door) {
         shootData.typeTarget = TypeObject::Heavy;
         // Not the gun's: whichever hero is playing when the door opens falls.
-        if (auto* door = go->GetComponent<DoorListener>())
-            door->OnOpen.AddListener(door, [] {
+        auto* door = go->GetComponent<DoorListener>();
+        if (door && !door->heroFallOnOpen.Connected())
+            door->heroFallOnOpen = door->OnOpen.AddListener([] {
                 if (PlayerController* hero = PlayerController::Instance()) hero->Fall();
             });
     } else if (tag == Tag::Movement) {

@@ -16,6 +16,7 @@
 #include "game/gameplay/common/RagdollController.h"
 #include "game/gameplay/enemy/normal/SwordNormalEnemy.h"
 #include "game/gameplay/objects/Door.h"
+#include "game/gameplay/objects/DoorListener.h"
 #include "game/gameplay/objects/MovingObject.h"
 #include "game/gameplay/objects/TimedObject.h"
 #include "game/gameplay/objects/WoodenBox.h"
@@ -86,6 +87,25 @@ TEST_F(GunHooksTest, ADoorOpeningLaterDropsTheHeroHookedToItWhereverItIs) {
     Frames(2);
     EXPECT_TRUE(hero->IsFall());
     EXPECT_TRUE(hero->IsHit());
+}
+
+TEST_F(GunHooksTest, ShootingADoorAgainKeepsOneFallHandlerOnIt) {
+    GameObject* root = Resources::Instantiate(game::ObjectTemplates::SwitchDoor, {5, 1.5f, 0}, {}, nullptr);
+    auto* door = root->GetComponentInChildren<game::Door>();
+    ASSERT_NE(door, nullptr);
+    Physics::SyncTransforms();
+    const auto handlers = [&] { return door->rightDoor->OnOpen.Count() + door->leftDoor->OnOpen.Count(); };
+    const size_t before = handlers();
+    for (int shot = 0; shot < 3; ++shot) {
+        game::ShootData* data = hero->grapplingGun->Shoot({1, 0, 0}, hero->gunPointRight);
+        ASSERT_NE(data, nullptr);
+        ASSERT_EQ(data->typeTarget, game::TypeObject::Heavy);
+        hero->grapplingGun->RopeDisable(false);
+    }
+    EXPECT_EQ(handlers(), before + 1);
+    door->Open();
+    Frames(2);
+    EXPECT_TRUE(hero->IsFall());
 }
 
 // What the hero clings to going away: as with an opening door, the hero drops and falls to the floor.

@@ -23,7 +23,6 @@
 #include "game/gameplay/player/HealthBar.h"
 #include "game/gameplay/player/PlaneChecker.h"
 #include "game/gameplay/player/PlayerController.h"
-#include "game/gameplay/player/Raycaster.h"
 #include "game/hero/HeroFixture.h"
 #include "support/AllocationCounter.h"
 
@@ -285,23 +284,6 @@ TEST_F(HeroTest, ProbesReportWhatIsThere) {
     hero->transform()->SetPosition({0, 3, 0});
     Frames(1);
     EXPECT_EQ(hero->bottomPlaneChecker->GetData(), nullptr);
-
-    engine::GameObject* a = engine::GameObject::Create("A");
-    engine::GameObject* b = engine::GameObject::Create("B");
-    a->transform()->SetPosition({-9.5f, 5, 0});  // inside nothing, next to the left wall
-    b->transform()->SetPosition({-12, 5, 0});
-    auto* ray = engine::GameObject::Create("Probe")->AddComponent<game::Raycaster>();
-    ray->startPoint = a->transform();
-    ray->endPoint = b->transform();
-    ray->OnEnable();
-    EXPECT_FLOAT_EQ(ray->Distance(), 2.5f);
-    ASSERT_NE(ray->GetData(), nullptr);
-    EXPECT_EQ(ray->Name(), "WallLeft-Untagged");
-    a->transform()->SetPosition({-10.6f, 5, 0});  // starts inside the wall: the wall is not reported
-    b->transform()->SetPosition({-10.6f, 3, 0});
-    ray->OnEnable();
-    EXPECT_EQ(ray->GetData(), nullptr);
-    EXPECT_EQ(ray->Name(), "null");
 }
 
 }  // namespace

@@ -24,6 +24,9 @@
 #include "game/ui/popup/PopupSetting.h"
 #include "game/ui/popup/PopupTutorialComplete.h"
 #include "game/ui/popup/PopupWin.h"
+#include "sdk/ads/AdOverlayView.h"
+#include "sdk/ads/HBTAdBreakPanel.h"
+#include "sdk/util/SdkText.h"
 
 using game::Strings;
 
@@ -167,4 +170,37 @@ TEST(StringsTable, AMissingKeyShowsItselfAndFormatFillsPlaceholders) {
     EXPECT_EQ(Strings::Format("shop.ads_count", 1, 3), "1/3");
     EXPECT_FALSE(Strings::SetLanguage("xx", false)) << "an unknown language is refused";
     EXPECT_EQ(Strings::Language(), "en");
+}
+
+// The SDK draws the ad overlay, the consent form and the ad-break notice itself; their texts are
+// entries of the game's table, in the language in use, and a shown notice follows a switch.
+TEST_F(StringTable, TheSdkScreensShowTheTablesTexts) {
+    for (const sdk::SdkText::Entry& e : sdk::SdkText::Entries()) {
+        SCOPED_TRACE(e.key);
+        EXPECT_EQ(Strings::TextIn("en", e.key), e.english) << "the SDK on its own shows the same English";
+        EXPECT_FALSE(Strings::TextIn("zh", e.key).empty());
+    }
+    StartGameScene();
+    for (const char* lang : {"en", "zh"}) {
+        SCOPED_TRACE(lang);
+        ASSERT_TRUE(Strings::SetLanguage(lang, false));
+        auto* overlay = engine::GameObject::Create("sdk")->AddComponent<sdk::AdOverlayView>();
+        EXPECT_EQ(TextOf("AdOverlay/Consent/Form/Title"), Strings::TextIn(lang, "sdk.consent.title"));
+        EXPECT_EQ(TextOf("AdOverlay/Consent/Form/Agree/Label"), Strings::TextIn(lang, "sdk.consent.agree"));
+        EXPECT_EQ(TextOf("AdOverlay/Ad/Creative/TagText"), Strings::TextIn(lang, "sdk.ad.tag"));
+        EXPECT_EQ(TextOf("AdBanner/Mrec/Label"), Strings::TextIn(lang, "sdk.mrec.label"));
+        engine::Destroy(overlay->gameObject());
+        Frames(1);
+    }
+    EXPECT_EQ(sdk::SdkText::Format("sdk.ad.reward_in", {"5"}), "5 秒后获得奖励");
+
+    ASSERT_TRUE(Strings::SetLanguage("en", false));
+    engine::GameObject::Create("sdk")->AddComponent<sdk::AdOverlayView>();
+    sdk::HBTAdBreakPanel::Show();
+    Frames(1);
+    EXPECT_EQ(TextOf("HBTAdBreakPortrait/Card/Title"), "Ad break");
+    game::PopupSetting::Setup()->NextLanguage();
+    EXPECT_EQ(TextOf("HBTAdBreakPortrait/Card/Title"), "广告时间");
+    EXPECT_EQ(TextOf("HBTAdBreakPortrait/Card/Body"), "广告即将播放");
+    sdk::HBTAdBreakPanel::Hide();
 }
