@@ -24,13 +24,13 @@ std::array<std::string, LayerMask::LAYER_COUNT>& Names() {
 
 int LayerMask::Register(std::string_view name, int layer) {
     if (name.empty()) {
-        Log::Error("<color=red>LayerMask::Register: empty layer name</color>");
+        Log::Error("LayerMask::Register: empty layer name");
         return -1;
     }
     if (int known = NameToLayer(name); known >= 0) {
         if (layer >= 0 && layer != known)
-            Log::Warning(std::string("<color=yellow>LayerMask::Register: \"") + std::string(name) +
-                         "\" is already layer " + std::to_string(known) + "</color>");
+            Log::Warning(std::string("LayerMask::Register: \"") + std::string(name) + "\" is already layer " +
+                         std::to_string(known));
         return known;
     }
     auto& names = Names();
@@ -41,20 +41,18 @@ int LayerMask::Register(std::string_view name, int layer) {
                 break;
             }
         if (layer < 0) {
-            Log::Error(std::string("<color=red>LayerMask::Register: no free layer for \"") +
-                       std::string(name) + "\"</color>");
+            Log::Error(std::string("LayerMask::Register: no free layer for \"") + std::string(name) + "\"");
             return -1;
         }
     }
     if (layer >= LAYER_COUNT) {
-        Log::Error(std::string("<color=red>LayerMask::Register: layer ") + std::to_string(layer) + " for \"" +
-                   std::string(name) + "\" is out of range 0-31</color>");
+        Log::Error(std::string("LayerMask::Register: layer ") + std::to_string(layer) + " for \"" +
+                   std::string(name) + "\" is out of range 0-31");
         return -1;
     }
     if (!names[static_cast<size_t>(layer)].empty())
-        Log::Warning(std::string("<color=yellow>LayerMask::Register: layer ") + std::to_string(layer) +
-                     " renamed from \"" + names[static_cast<size_t>(layer)] + "\" to \"" + std::string(name) +
-                     "\"</color>");
+        Log::Warning(std::string("LayerMask::Register: layer ") + std::to_string(layer) + " renamed from \"" +
+                     names[static_cast<size_t>(layer)] + "\" to \"" + std::string(name) + "\"");
     names[static_cast<size_t>(layer)] = std::string(name);
     return layer;
 }
@@ -76,8 +74,7 @@ int LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     for (std::string_view n : names) {
         int l = NameToLayer(n);
         if (l < 0) {
-            Log::Warning(std::string("<color=yellow>LayerMask::GetMask: unknown layer \"") + std::string(n) +
-                         "\"</color>");
+            Log::Warning(std::string("LayerMask::GetMask: unknown layer \"") + std::string(n) + "\"");
             continue;
         }
         mask |= 1u << l;

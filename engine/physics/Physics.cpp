@@ -78,8 +78,8 @@ void Physics::SyncTransforms() {
 
 void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
     if (!ValidLayer(a) || !ValidLayer(b)) {
-        Log::Error("<color=red>Physics::IgnoreLayerCollision: layers must be 0-31, got " + std::to_string(a) +
-                   " and " + std::to_string(b) + "</color>");
+        Log::Error("Physics::IgnoreLayerCollision: layers must be 0-31, got " + std::to_string(a) + " and " +
+                   std::to_string(b));
         return;
     }
     auto& m = Matrix();

@@ -34,8 +34,8 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 
 void PolygonCollider::SetPoints(std::vector<Vec2> pts) {
     if (pts.size() < 3) {
-        Log::Error("<color=red>PolygonCollider on \"" + name() + "\": needs at least 3 points, got " +
-                   std::to_string(pts.size()) + "</color>");
+        Log::Error("PolygonCollider on \"" + name() + "\": needs at least 3 points, got " +
+                   std::to_string(pts.size()));
         return;
     }
     points_ = std::move(pts);
@@ -50,7 +50,7 @@ void PolygonCollider::BuildShapes(const Frame& frame, ShapeSink& sink) const {
         area = -area;
     }
     if (area < 1e-6f) {
-        Log::Warning("<color=yellow>PolygonCollider on \"" + name() + "\": zero area, skipped</color>");
+        Log::Warning("PolygonCollider on \"" + name() + "\": zero area, skipped");
         return;
     }
     Vec2 out[b2_maxPolygonVertices];
@@ -86,8 +86,8 @@ void PolygonCollider::BuildShapes(const Frame& frame, ShapeSink& sink) const {
             break;
         }
         if (!clipped) {
-            Log::Warning("<color=yellow>PolygonCollider on \"" + name() +
-                         "\": outline crosses itself; built what could be split</color>");
+            Log::Warning("PolygonCollider on \"" + name() +
+                         "\": outline crosses itself; built what could be split");
             return;
         }
     }

@@ -34,8 +34,8 @@ void Rigidbody::OnDisable() {
 
 bool Rigidbody::Ready(const char* what) const {
     if (body_) return true;
-    Log::Warning(std::string("<color=yellow>Rigidbody::") + what + " on \"" + (gameObject() ? name() : "?") +
-                 "\": the body is not in the world (object inactive or component disabled)</color>");
+    Log::Warning(std::string("Rigidbody::") + what + " on \"" + (gameObject() ? name() : "?") +
+                 "\": the body is not in the world (object inactive or component disabled)");
     return false;
 }
 
@@ -70,8 +70,8 @@ void Rigidbody::SetBodyType(RigidbodyType t) {
 
 void Rigidbody::SetMass(float m) {
     if (!(m > 0)) {
-        Log::Warning("<color=yellow>Rigidbody::SetMass: mass must be positive, got " + std::to_string(m) +
-                     "; using 0.0001</color>");
+        Log::Warning("Rigidbody::SetMass: mass must be positive, got " + std::to_string(m) +
+                     "; using 0.0001");
         m = 1e-4f;
     }
     mass_ = m;

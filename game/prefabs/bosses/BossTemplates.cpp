@@ -31,6 +31,7 @@
 #include "game/gameplay/miniboss/Venom.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/prefabs/SettingsFile.h"
+#include "game/prefabs/TemplateParts.h"
 #include "game/prefabs/bosses/BossArt.h"
 #include "game/prefabs/hero/FigureArt.h"
 
@@ -45,85 +46,8 @@ namespace {
 
 SettingsFile s_settings{BossTemplates::SETTINGS};
 
-const json& Settings() {
-    return s_settings.Get();
-}
-
-// A section with its path, so a bad value is reported by its full field name.
-struct Node {
-    const json* j;
-    std::string path;
-    std::string Field(const char* key) const { return path.empty() ? key : path + "." + key; }
-};
-
-void BadField(const Node& n, const char* key, const char* problem) {
-    // The boss's top-level keys may come from the placement's overrides: those belong to the level file.
-    const json& over = LevelBuilder::CurrentOverrides();
-    const std::string full = n.Field(key);  // "goblin.points[2]"
-    const size_t dot = full.find('.');
-    const std::string field = dot == std::string::npos ? full : full.substr(dot + 1);
-    const std::string top = field.substr(0, field.find_first_of(".["));
-    if (over.is_object() && over.contains(top)) {
-        LevelBuilder::OverrideError(field, problem);
-        return;
-    }
-    engine::Log::Error(std::string(BossTemplates::SETTINGS) + ": " + n.Field(key) + ": " + problem);
-}
-
-Node Section(const Node& n, const char* key) {
-    static const json empty = json::object();
-    const auto it = n.j->find(key);
-    return {it != n.j->end() && it->is_object() ? &*it : &empty, n.Field(key)};
-}
-
-// A boss's top-level keys are the ones a placement may override; tells the editor's probe of them.
-void Note(const Node& n, const char* key, const char* kind, const json& def) {
-    if (LevelBuilder::Probing() && !n.path.empty() && n.path.find('.') == std::string::npos &&
-        n.path != "bomb")
-        LevelBuilder::NoteRead(key, kind, def);
-}
-
-float Num(const Node& n, const char* key, float def) {
-    Note(n, key, "number", def);
-    const auto it = n.j->find(key);
-    if (it == n.j->end()) return def;
-    float out = def;
-    if (!ReadFloat(*it, out)) {
-        BadField(n, key, "needs a number");
-        return def;
-    }
-    return out;
-}
-
-Vec3 VecOf(const Node& n, const char* key, Vec3 def) {
-    Note(n, key, "vec3", json::array({def.x, def.y, def.z}));
-    const auto it = n.j->find(key);
-    Vec3 out = def;
-    if (it != n.j->end() && !ReadVec(*it, out)) {
-        BadField(n, key, "needs [x, y] or [x, y, z]");
-        return def;
-    }
-    return out;
-}
-
-// A boss's settings with the level's overrides for this placement on top (same keys).
-json Merged(const char* boss) {
-    const json& all = Settings();
-    const auto it = all.find(boss);
-    json out = it != all.end() && it->is_object() ? *it : json::object();
-    const json& overrides = LevelBuilder::CurrentOverrides();
-    if (overrides.is_object()) out.update(overrides);
-    return out;
-}
-
-GameObject* Child(const char* name, Transform* parent, Vec3 local = {}) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(local);
-    return go;
-}
-
 engine::ParticleSystem* Particles(const char* name, Transform* parent) {
-    return Child(name, parent)->AddComponent<engine::ParticleSystem>();
+    return Part(name, parent)->AddComponent<engine::ParticleSystem>();
 }
 
 // What the three bosses share: body, health, animation, model and figure, bars, attack area and
@@ -155,19 +79,9 @@ engine::Rig* BuildRig(GameObject* figure, const RigShape& shape, float handDepth
     return rig;
 }
 
-// The ragdoll sits on the figure, so the figure (the rig's root, which the fight moves and the death
-// shrinks) stays a plain transform and Body is the free root of the chain.
-RagdollController* BuildRagdoll(GameObject* figure, const engine::Rig& rig) {
-    auto* ragdoll = figure->AddComponent<RagdollController>();
-    ragdoll->BuildFromRig(rig);
-    for (const auto& ref : ragdoll->ragdollRigidbodies)
-        if (engine::Rigidbody* bone = ref.Get()) bone->gameObject()->layer = LayerGame::RAGDOLL_LAYER;
-    return ragdoll;
-}
-
 template <typename T>
-T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& figure, const RigShape& shape,
-             float handDepth = 0) {
+T* BuildBoss(const char* name, Transform* parent, const SettingsNode& n, GameObject*& figure,
+             const RigShape& shape, float handDepth = 0) {
     LayerGame::RegisterLayers();
     GameObject* go = GameObject::Create(name, parent);
     go->tag = Tag::MiniBoss;
@@ -179,30 +93,30 @@ T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& fi
     rb->SetUseGravity(false);
     rb->SetConstraints(engine::RigidbodyConstraints::FreezeAll);
     auto* box = go->AddComponent<engine::BoxCollider>();
-    const Vec3 size = VecOf(n, "box", {1.4f, 2.4f, 0});
+    const Vec3 size = n.Vector("box", {1.4f, 2.4f, 0});
     box->SetSize({size.x, size.y});
     box->SetOffset({0, size.y / 2});
     auto* health = go->AddComponent<HealthController>();
-    const int hp = static_cast<int>(Num(n, "maxHealth", 50));
+    const int hp = n.Integer("maxHealth", 50);
     health->SetMaxHealth(hp, hp);
 
-    GameObject* model = Child("Model", go->transform());
-    figure = Child("Figure", model->transform());
+    GameObject* model = Part("Model", go->transform());
+    figure = Part("Figure", model->transform());
     engine::Rig* bones = BuildRig(figure, shape, handDepth);
     auto* animator = go->AddComponent<engine::Animator>();
     animator->SetController(engine::AnimationLibrary::Controller(BossTemplates::ANIM_CONTROLLER));
     auto* anim = go->AddComponent<EnemyAnimController>();
     anim->_animator = animator;
 
-    GameObject* canvas = Child("Canvas", go->transform(), {0, size.y + 0.6f, 0});
-    auto* hpBar = Child("HpBar", canvas->transform())->AddComponent<engine::Image>();
-    auto* attackBar = Child("AttackBar", canvas->transform(), {0, -0.25f, 0})->AddComponent<engine::Image>();
+    GameObject* canvas = Part("Canvas", go->transform(), {0, size.y + 0.6f, 0});
+    auto* hpBar = Part("HpBar", canvas->transform())->AddComponent<engine::Image>();
+    auto* attackBar = Part("AttackBar", canvas->transform(), {0, -0.25f, 0})->AddComponent<engine::Image>();
     attackBar->SetFillAmount(0);
 
-    const Node areaNode = Section(n, "attackArea");
-    auto* area = Child("AttackArea", go->transform(), {0, size.y / 2, 0})->AddComponent<Detect>();
-    area->visionRadius = Num(areaNode, "radius", 9);
-    area->visionAngle = Num(areaNode, "angle", 360);
+    const SettingsNode areaNode = n.Section("attackArea");
+    auto* area = Part("AttackArea", go->transform(), {0, size.y / 2, 0})->AddComponent<Detect>();
+    area->visionRadius = areaNode.Number("radius", 9);
+    area->visionAngle = areaNode.Number("angle", 360);
 
     T* boss = go->AddComponent<T>();
     boss->healthController = health;
@@ -216,73 +130,76 @@ T* BuildBoss(const char* name, Transform* parent, const Node& n, GameObject*& fi
     boss->attackBar = attackBar;
     boss->attackArea = area;
     boss->rootBone = figure;
-    boss->ragdollController = BuildRagdoll(figure, *bones);
+    // The ragdoll sits on the figure, so the figure (the rig's root, which the fight moves and the death
+    // shrinks) stays a plain transform and Body is the free root of the chain.
+    boss->ragdollController = AddRagdoll(figure, *bones);
     boss->graySkin = go->AddComponent<EnemyGraySkin>();  // dead bosses grey out like everyone else
     // Drawn in profile: the model starts turned the way the body faces.
     model->transform()->SetLocalEulerAngles(boss->bodyDirection == Direction::Right ? boss->rotationRight
                                                                                     : boss->rotationLeft);
 
-    Note(n, "points", "offsets", json::array());
-    const auto pts = n.j->find("points");
+    n.Note("points", "offsets", json::array());
+    bool fromLevel = false;
+    const json* pts = n.Find("points", &fromLevel);
     // Each point is an object of its own: a bounded list keeps a bad file from flooding the level.
-    if (pts != n.j->end() && (!pts->is_array() || pts->size() > 64))
-        BadField(n, "points", "needs an array of at most 64 points");
-    else if (pts != n.j->end()) {
-        GameObject* holder = Child("Points", go->transform());
+    if (pts && (!pts->is_array() || pts->size() > 64))
+        n.Bad("points", fromLevel, "an array of at most 64 points");
+    else if (pts) {
+        GameObject* holder = Part("Points", go->transform());
         for (size_t i = 0; i < pts->size(); ++i) {
             Vec3 at;
             if (!ReadVec((*pts)[i], at)) {
-                BadField(n, ("points[" + std::to_string(i) + "]").c_str(), "needs [x, y] or [x, y, z]");
+                n.Bad("points[" + std::to_string(i) + "]", fromLevel, "[x, y] or [x, y, z]");
                 continue;
             }
-            boss->points.push_back(Child("Point", holder->transform(), at));
+            boss->points.push_back(Part("Point", holder->transform(), at));
         }
     }
     if (static_cast<int>(boss->points.size()) < hp / 10 - 1)
-        engine::Log::Warning(std::string(BossTemplates::SETTINGS) + ": " + n.Field("points") +
+        engine::Log::Warning(engine::Resources::ContentPath(BossTemplates::SETTINGS) + ": " +
+                             n.Field("points") +
                              ": fewer points than non-fatal hits; the boss stays in place after the last");
     return boss;
 }
 
 GameObject* BuildBomb(Transform* parent) {
-    const Node n = Section({&Settings(), ""}, "bomb");
+    const SettingsNode n = s_settings.Section("bomb");
     GameObject* go = GameObject::Create("BombGoblin", parent);
     auto* rb = go->AddComponent<engine::Rigidbody>();
     rb->SetIsKinematic(true);
     rb->SetGravityScale(0);
     auto* c = go->AddComponent<engine::CircleCollider>();
-    c->SetRadius(Num(n, "radius", 0.3f));
+    c->SetRadius(n.Number("radius", 0.3f));
     c->SetIsTrigger(true);
     c->SetEnabled(false);
     auto* bomb = go->AddComponent<BombGoblin>();
     bomb->body = rb;
     bomb->bombCollider = c;
-    bomb->speed = Num(n, "speed", 8);
-    bomb->explosionRadius = Num(n, "explosionRadius", 1);
-    bomb->damage = static_cast<int>(Num(n, "damage", 10));
+    bomb->speed = n.Number("speed", 8);
+    bomb->explosionRadius = n.Number("explosionRadius", 1);
+    bomb->damage = n.Integer("damage", 10);
     std::vector<FigurePart> parts;
-    BossArt::PumpkinBomb("BombGoblin", Num(n, "radius", 0.3f), parts);
+    BossArt::PumpkinBomb("BombGoblin", n.Number("radius", 0.3f), parts);
     FigureArt::AddRenderers(go->transform(), parts);
-    GameObject* fx = Child("Fuse", go->transform());
+    GameObject* fx = Part("Fuse", go->transform());
     fx->AddComponent<engine::ParticleSystem>();
     fx->SetActive(false);
     bomb->fx = fx;
-    GameObject* trail = Child("Trail", go->transform());
+    GameObject* trail = Part("Trail", go->transform());
     trail->SetActive(false);
     bomb->trail = trail;
     return go;
 }
 
 GameObject* BuildGoblin(Transform* parent) {
-    const json cfg = Merged("goblin");
-    const Node n{&cfg, "goblin"};
+    const SettingsNode n = s_settings.WithOverrides("goblin");
     GameObject* figure = nullptr;
     // The hand is authored as seen from the front: x is its reach along the facing.
-    const Vec3 handAt = VecOf(n, "hand", {0.6f, 1.6f, 0});
+    const Vec3 handAt = n.Vector("hand", {0.6f, 1.6f, 0});
     const RigShape shape{{0.05f, 1.87f}, ArmTo({0.15f, 1.75f}, {handAt.x, handAt.y})};
     Goblin* g = BuildBoss<Goblin>("Goblin", parent, n, figure, shape, handAt.z);
     g->modelGoblin = figure;
-    g->modelHoverboard = Child("Hoverboard", g->model->transform());
+    g->modelHoverboard = Part("Hoverboard", g->model->transform());
     GameObject* hand = FigureArt::FindDeep(figure->transform(), "Hand")->gameObject();
     std::vector<FigurePart> parts;
     BossArt::Goblin(shape.arm, parts);
@@ -304,8 +221,7 @@ GameObject* BuildGoblin(Transform* parent) {
 }
 
 GameObject* BuildVenom(Transform* parent) {
-    const json cfg = Merged("venom");
-    const Node n{&cfg, "venom"};
+    const SettingsNode n = s_settings.WithOverrides("venom");
     GameObject* figure = nullptr;
     const RigShape shape{{0.15f, 1.88f}, ArmTo({0.25f, 1.6f}, {0.75f, 1.0f})};
     Venom* v = BuildBoss<Venom>("Venom", parent, n, figure, shape);
@@ -313,8 +229,8 @@ GameObject* BuildVenom(Transform* parent) {
     std::vector<FigurePart> parts;
     BossArt::Venom(shape.arm, parts);
     FigureArt::AddRenderers(figure->transform(), parts, 0.0f);
-    auto* hit = Child("HitArea", v->transform(), {0, 1, 0})->AddComponent<Detect>();
-    hit->visionRadius = Num(Section(n, "hitArea"), "radius", 3.5f);
+    auto* hit = Part("HitArea", v->transform(), {0, 1, 0})->AddComponent<Detect>();
+    hit->visionRadius = n.Section("hitArea").Number("radius", 3.5f);
     hit->visionAngle = 360;
     v->hitArea = hit;
     v->fxHit = Particles("FxHit", v->transform());
@@ -322,29 +238,18 @@ GameObject* BuildVenom(Transform* parent) {
 }
 
 GameObject* BuildDocter(Transform* parent) {
-    const json cfg = Merged("docter");
-    const Node n{&cfg, "docter"};
+    const SettingsNode n = s_settings.WithOverrides("docter");
     GameObject* figure = nullptr;
-    const float beam = Num(n, "beamHeight", 1.2f);
+    const float beam = n.Number("beamHeight", 1.2f);
     const RigShape shape{{0.05f, 2.2f}, ArmTo({0.15f, 1.75f}, {0.5f, beam})};
     Docter* d = BuildBoss<Docter>("Docter", parent, n, figure, shape);
     d->modelVenom = figure;
     std::vector<FigurePart> parts;
     BossArt::Docter(shape.arm, parts);
     FigureArt::AddRenderers(figure->transform(), parts);
-    d->body = Child("BeamOrigin", d->model->transform(), {0, beam, 0});
+    d->body = Part("BeamOrigin", d->model->transform(), {0, beam, 0});
     d->fxHit = Particles("FxHit", d->transform());
-    int mask = 0;
-    const auto it = n.j->find("beamStopsOn");
-    if (it != n.j->end() && it->is_array()) {
-        for (const auto& name : *it) {
-            const int layer = name.is_string() ? engine::LayerMask::NameToLayer(name.get<std::string>()) : -1;
-            if (layer < 0)
-                BadField(n, "beamStopsOn", "unknown layer name");
-            else
-                mask |= 1 << layer;
-        }
-    }
+    const int mask = n.Layers("beamStopsOn", 0);
     d->layerMask = mask != 0 ? mask : LayerGame::Default();
     return d->gameObject();
 }

@@ -38,6 +38,7 @@
 #include "game/gameplay/objects/Bomb.h"
 #include "game/levels/LevelBuilder.h"
 #include "game/prefabs/SettingsFile.h"
+#include "game/prefabs/TemplateParts.h"
 #include "game/prefabs/enemies/EnemyArt.h"
 #include "game/prefabs/hero/FigureArt.h"
 
@@ -51,95 +52,9 @@ using json = nlohmann::json;
 
 SettingsFile s_settings{EnemyTemplates::SETTINGS};
 
-const json& Settings() {
-    return s_settings.Get();
-}
-
-// Typed look-ups that name the field on a wrong type and fall back to the code default.
-struct Node {
-    const json* n;
-    std::string path;
-
-    Node At(const char* key) const {
-        static const json empty = json::object();
-        if (n && n->is_object()) {
-            auto it = n->find(key);
-            if (it != n->end()) return {&*it, path + "." + key};
-        }
-        return {&empty, path + "." + key};
-    }
-    bool Has(const char* key) const { return n && n->is_object() && n->contains(key); }
-    // Tells the editor's probe which placement keys an enemy reads (nothing happens in play).
-    void Note(const char* key, const char* kind, const json& def) const {
-        if (path == "overrides" && LevelBuilder::Probing()) LevelBuilder::NoteRead(key, kind, def);
-    }
-    void Bad(const char* key, const char* want) const {
-        // A placement's overrides belong to the level file, the rest to the settings file.
-        if (path.starts_with("overrides")) {
-            const std::string rest = path.size() > 9 ? path.substr(10) + "." : std::string();
-            LevelBuilder::OverrideError(rest + key, std::string("expected ") + want);
-            return;
-        }
-        engine::Log::Error(std::string(EnemyTemplates::SETTINGS) + ": " + path + "." + key + ": expected " +
-                           want);
-    }
-    float Num(const char* key, float def) const {
-        Note(key, "number", def);
-        if (!Has(key)) return def;
-        float out = def;
-        if (!ReadFloat((*n)[key], out)) {
-            Bad(key, "a number");
-            return def;
-        }
-        return out;
-    }
-    int Int(const char* key, int def) const {
-        Note(key, "int", def);
-        if (!Has(key)) return def;
-        int out = def;
-        if (!ReadInt((*n)[key], out)) {
-            Bad(key, "an integer");
-            return def;
-        }
-        return out;
-    }
-    bool Bool(const char* key, bool def) const {
-        Note(key, "bool", def);
-        if (!Has(key)) return def;
-        const json& v = (*n)[key];
-        if (!v.is_boolean()) {
-            Bad(key, "true or false");
-            return def;
-        }
-        return v.get<bool>();
-    }
-    Vec3 V3(const char* key, Vec3 def) const {
-        Note(key, "vec3", json::array({def.x, def.y, def.z}));
-        if (!Has(key)) return def;
-        Vec3 out;
-        if (!ReadVec((*n)[key], out)) {
-            Bad(key, "[x, y] or [x, y, z]");
-            return def;
-        }
-        return out;
-    }
-};
-
-// A top-level section of the settings file ("common", "kinds", "weapons").
-Node Section(const char* key) {
-    const Node root{&Settings(), ""};
-    return {root.At(key).n, key};
-}
-
-Node KindNode(const std::string& kind) {
+SettingsNode KindNode(const std::string& kind) {
     const std::string name = kind.substr(kind.find('/') + 1);
-    return Section("kinds").At(name.c_str());
-}
-
-GameObject* Part(const char* name, Transform* parent, Vec3 local) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(local);
-    return go;
+    return s_settings.Section("kinds").Section(name.c_str());
 }
 
 // Flat profile art on `go` (and the bones under it), from parts naming those objects.
@@ -163,26 +78,26 @@ void Ball(GameObject* go, float radius, uint32_t rgb) {
     r->SetColorRgb(rgb);
 }
 
-Detect* MakeArea(GameObject* owner, const char* name, const Node& areas, float radius, float angle) {
-    const Node a = areas.At(name);
-    auto* d = Part(name, owner->transform(), a.V3("position", {0, 0, 0}))->AddComponent<Detect>();
-    d->visionRadius = a.Num("radius", radius);
-    d->visionAngle = a.Num("angle", angle);
-    d->heightTarget = a.Num("heightTarget", 2.05f);
-    d->direction = a.V3("direction", {1, 0, 0});
+Detect* MakeArea(GameObject* owner, const char* name, const SettingsNode& areas, float radius, float angle) {
+    const SettingsNode a = areas.Section(name);
+    auto* d = Part(name, owner->transform(), a.Vector("position", {0, 0, 0}))->AddComponent<Detect>();
+    d->visionRadius = a.Number("radius", radius);
+    d->visionAngle = a.Number("angle", angle);
+    d->heightTarget = a.Number("heightTarget", 2.05f);
+    d->direction = a.Vector("direction", {1, 0, 0});
     return d;
 }
 
 // A thrown weapon: trigger circle on a kinematic body, trail, held until thrown.
 template <typename T>
-GameObject* BuildThrown(const char* name, Transform* parent, const Node& n, const char* tag) {
+GameObject* BuildThrown(const char* name, Transform* parent, const SettingsNode& n, const char* tag) {
     GameObject* go = GameObject::Create(name, parent);
     go->tag = tag;
     auto* rb = go->AddComponent<engine::Rigidbody>();
     rb->SetIsKinematic(true);
     rb->SetGravityScale(0);
     auto* c = go->AddComponent<engine::CircleCollider>();
-    c->SetRadius(n.Num("radius", 0.25f));
+    c->SetRadius(n.Number("radius", 0.25f));
     c->SetIsTrigger(true);
     c->SetEnabled(false);
     GameObject* trail = Part("Trail", go->transform(), {0, 0, 0});
@@ -191,14 +106,14 @@ GameObject* BuildThrown(const char* name, Transform* parent, const Node& n, cons
     w->collider = c;
     w->rigidbody = rb;
     w->trail = trail;
-    w->speed = n.Num("speed", 8);
-    w->speedReturn = n.Num("speedReturn", 15);
-    w->explosionRadius = n.Num("explosionRadius", 1);
+    w->speed = n.Number("speed", 8);
+    w->speedReturn = n.Number("speedReturn", 15);
+    w->explosionRadius = n.Number("explosionRadius", 1);
     return go;
 }
 
 GameObject* BuildAxe(Transform* parent) {
-    GameObject* go = BuildThrown<Axe>("Axe", parent, Section("weapons").At("Axe"), Tag::Axe);
+    GameObject* go = BuildThrown<Axe>("Axe", parent, s_settings.Section("weapons").Section("Axe"), Tag::Axe);
     std::vector<FigurePart> parts;
     EnemyArt::Axe("Axe", parts);
     ThrownArt(go, parts);
@@ -206,27 +121,27 @@ GameObject* BuildAxe(Transform* parent) {
 }
 
 GameObject* BuildBomb(Transform* parent) {
-    const Node n = Section("weapons").At("Bomb");
+    const SettingsNode n = s_settings.Section("weapons").Section("Bomb");
     GameObject* go = BuildThrown<Bomb>("Bomb", parent, n, Tag::Untagged);
     std::vector<FigurePart> parts;
-    EnemyArt::Bomb("Bomb", n.Num("radius", 0.25f), parts);
+    EnemyArt::Bomb("Bomb", n.Number("radius", 0.25f), parts);
     ThrownArt(go, parts);
-    go->GetComponent<Bomb>()->damage = n.Int("damage", 10);
+    go->GetComponent<Bomb>()->damage = n.Integer("damage", 10);
     return go;
 }
 
 GameObject* BuildBullet(Transform* parent) {
-    const Node n = Section("weapons").At("Bullet");
+    const SettingsNode n = s_settings.Section("weapons").Section("Bullet");
     GameObject* go = GameObject::Create("Bullet", parent);
     auto* rb = go->AddComponent<engine::Rigidbody>();
     rb->SetGravityScale(0);
     rb->SetBullet(true);
     auto* c = go->AddComponent<engine::CircleCollider>();
-    c->SetRadius(n.Num("radius", 0.08f));
+    c->SetRadius(n.Number("radius", 0.08f));
     c->SetIsTrigger(true);
-    go->AddComponent<BulletGun>()->speed = n.Num("speed", 10);
+    go->AddComponent<BulletGun>()->speed = n.Number("speed", 10);
     // Drawn at twice its hit radius: a dark rim, a hot body and a white core read on any backdrop.
-    const float look = n.Num("radius", 0.08f) * 2.0f;
+    const float look = n.Number("radius", 0.08f) * 2.0f;
     const float radii[3] = {look, look * 0.72f, look * 0.35f};
     const uint32_t colours[3] = {0x2A1A10, 0xFFB020, 0xFFF6D8};
     for (int i = 0; i < 3; ++i) {
@@ -255,19 +170,20 @@ EnemyArt::Kind ArtKind(const std::string& kind) {
     return EnemyArt::Kind::Sword;
 }
 
-Body BuildBody(const std::string& kind, Transform* parent, const Node& common, const Node& k) {
+Body BuildBody(const std::string& kind, Transform* parent, const SettingsNode& common,
+               const SettingsNode& k) {
     GameObject* go = GameObject::Create(kind.substr(kind.find('/') + 1), parent);
     go->tag = Tag::Enemy;
     go->layer = LayerGame::ENEMY_LAYER;
     auto* rb = go->AddComponent<engine::Rigidbody>();
     rb->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
     auto* box = go->AddComponent<engine::BoxCollider>();
-    const Node body = common.At("body");
-    const Vec3 size = body.V3("size", {0.8f, 1.8f, 0});
+    const SettingsNode body = common.Section("body");
+    const Vec3 size = body.Vector("size", {0.8f, 1.8f, 0});
     box->SetSize({size.x, size.y});
     box->SetOffset({0, size.y / 2});
     auto* health = go->AddComponent<HealthController>();
-    const int hp = k.Int("maxHealth", common.Int("maxHealth", 1));
+    const int hp = k.Integer("maxHealth", common.Integer("maxHealth", 1));
     health->SetMaxHealth(hp, hp);
 
     GameObject* model = Part("Model", go->transform(), {0, 0, 0});
@@ -296,11 +212,7 @@ Body BuildBody(const std::string& kind, Transform* parent, const Node& common, c
     anim->_animator = animator;
     anim->AnimDefault = Animation::Enemy::Idle_1;
 
-    auto* ragdoll = go->AddComponent<RagdollController>();
-    ragdoll->BuildFromRig(*rig);
-    // Dead bones fall on floors and walls; the flying hero passes through them instead of tearing one off.
-    for (const auto& ref : ragdoll->ragdollRigidbodies)
-        if (engine::Rigidbody* bone = ref.Get()) bone->gameObject()->layer = LayerGame::RAGDOLL_LAYER;
+    AddRagdoll(go, *rig);
 
     go->AddComponent<EnemyGraySkin>();
 
@@ -314,7 +226,7 @@ Body BuildBody(const std::string& kind, Transform* parent, const Node& common, c
 }
 
 template <typename T>
-T* Wire(const Body& b, const Node& common, const Node& k) {
+T* Wire(const Body& b, const SettingsNode& common, const SettingsNode& k) {
     T* e = b.go->AddComponent<T>();
     e->healthController = b.go->GetComponent<HealthController>();
     e->animController = b.anim;
@@ -325,23 +237,23 @@ T* Wire(const Body& b, const Node& common, const Node& k) {
     e->_animationExclamation =
         b.go->transform()->Find("Exclamation")->gameObject()->GetComponent<AnimationExclamation>();
     e->graySkin = b.go->GetComponent<EnemyGraySkin>();
-    e->damage = k.Int("damage", common.Int("damage", 10));
+    e->damage = k.Integer("damage", common.Integer("damage", 10));
     e->isMovable = k.Bool("isMovable", common.Bool("isMovable", false));
     return e;
 }
 
 template <typename Move>
-Move* AddPatrol(BaseNormalEnemyController* e, const Node& common) {
-    const Node p = common.At("patrol");
+Move* AddPatrol(BaseNormalEnemyController* e, const SettingsNode& common) {
+    const SettingsNode p = common.Section("patrol");
     auto* m = e->gameObject()->AddComponent<Move>();
     m->SetEnabled(false);  // the kind switches it on when it patrols
     m->normalEnemy = e;
     m->_animController = e->animController.Get();
-    m->maxSpeed = p.Num("maxSpeed", 1);
-    m->minSpeed = p.Num("minSpeed", 0.2f);
-    m->distanceBeginsToDecelerate = p.Num("distanceBeginsToDecelerate", 0.5f);
-    m->acceleration = p.Num("acceleration", 1.2f);
-    m->walkSpeed = p.Num("walkSpeed", 0.8f);
+    m->maxSpeed = p.Number("maxSpeed", 1);
+    m->minSpeed = p.Number("minSpeed", 0.2f);
+    m->distanceBeginsToDecelerate = p.Number("distanceBeginsToDecelerate", 0.5f);
+    m->acceleration = p.Number("acceleration", 1.2f);
+    m->walkSpeed = p.Number("walkSpeed", 0.8f);
     e->moveEnemy = m;
     return m;
 }
@@ -374,13 +286,13 @@ Gun* AddGun(const Body& b, engine::AimIK* ik, bool rifle) {
 
 void ApplyOverrides(NormalEnemy* e, MoveEnemy* move, const json* o) {
     if (!o || !o->is_object()) return;
-    const Node n{o, "overrides"};
+    const SettingsNode n = SettingsNode::Overrides(*o);
     e->isMovable = n.Bool("movable", e->isMovable);
     n.Note("direction", "choice:Right,Left", e->bodyDirection == Direction::Left ? "Left" : "Right");
     n.Note("maxHealth", "int", e->healthController->MaxHealth());
     n.Note("points", move ? "patrol" : "none", json::array());
     if (n.Has("maxHealth")) {
-        const int hp = n.Int("maxHealth", 1);
+        const int hp = n.Integer("maxHealth", 1);
         e->healthController->SetMaxHealth(hp, hp);
     }
     // The builder checks "direction" once the enemy is placed.
@@ -396,12 +308,12 @@ void ApplyOverrides(NormalEnemy* e, MoveEnemy* move, const json* o) {
         n.Bad("points", "an array of at most 64 patrol points");
     else if (move && o->contains("points")) {
         Transform* pointsRoot = nullptr;
-        for (const json& p : (*o)["points"]) {
-            const Node pn{&p, "overrides.points[]"};
+        for (size_t i = 0; i < (*o)["points"].size(); ++i) {
+            const SettingsNode pn = n.Item("points", i);
             if (!pointsRoot)
                 pointsRoot = Part("PatrolPoints", e->transform()->parent(), {0, 0, 0})->transform();
-            GameObject* point = Part("Point", pointsRoot, pn.V3("position", {0, 0, 0}));
-            move->listNodeData.push_back({point, pn.Num("delay", 0)});
+            GameObject* point = Part("Point", pointsRoot, pn.Vector("position", {0, 0, 0}));
+            move->listNodeData.push_back({point, pn.Number("delay", 0)});
         }
     }
 }
@@ -413,9 +325,9 @@ void EnemyTemplates::ResetCache() {
 }
 
 GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, const json* overrides) {
-    const Node common = Section("common");
-    const Node k = KindNode(kind);
-    const Node areas = k.At("areas");
+    const SettingsNode common = s_settings.Section("common");
+    const SettingsNode k = KindNode(kind);
+    const SettingsNode areas = k.Section("areas");
     Body b = BuildBody(kind, parent, common, k);
     b.go->SetActive(false);  // wired first, woken by its level
     NormalEnemy* enemy = nullptr;
@@ -440,7 +352,7 @@ GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, co
         e->weaponTemplate = AXE_WEAPON;
         e->weapon = BuildAxe(b.hand)->GetComponent<Axe>();
         e->animIK = AddAim(b);
-        e->isInWoodenCrate = overrides && Node{overrides, "overrides"}.Bool("inWoodenCrate", false);
+        e->isInWoodenCrate = overrides && SettingsNode::Overrides(*overrides).Bool("inWoodenCrate", false);
         if (e->isInWoodenCrate) e->rigidbody->SetIsKinematic(true);
         enemy = e;
     } else if (kind == SHIELD) {
@@ -449,11 +361,12 @@ GameObject* EnemyTemplates::Build(const std::string& kind, Transform* parent, co
         e->parentWeapon = b.hand->gameObject();
         e->hipBone = b.hip->gameObject();
         // Characters face along their local z: the shield is carried in front of the body.
-        GameObject* s = Part("Shield", b.go->transform(), k.At("shield").V3("position", {0, 0.9f, 0.55f}));
+        GameObject* s =
+            Part("Shield", b.go->transform(), k.Section("shield").Vector("position", {0, 0.9f, 0.55f}));
         s->tag = Tag::Untagged;
         auto* rb = s->AddComponent<engine::Rigidbody>();
         rb->SetIsKinematic(true);
-        const Vec3 size = k.At("shield").V3("size", {0.2f, 1.4f, 0});
+        const Vec3 size = k.Section("shield").Vector("size", {0.2f, 1.4f, 0});
         auto* shieldBox = s->AddComponent<engine::BoxCollider>();
         shieldBox->SetSize({size.x, size.y});
         shieldBox->SetIsTrigger(true);

@@ -43,6 +43,7 @@
 #include "game/gameplay/player/SpiderWeb.h"
 #include "game/gameplay/player/TrailSpeed.h"
 #include "game/prefabs/SettingsFile.h"
+#include "game/prefabs/TemplateParts.h"
 #include "game/prefabs/hero/FigureArt.h"
 #include "game/prefabs/hero/HeroLook.h"
 
@@ -61,92 +62,65 @@ namespace {
 
 SettingsFile s_settings{HeroTemplate::SETTINGS};
 
-const json& Settings() {
-    return s_settings.Get();
-}
-
-// A section of the settings with its path, so a bad value is reported with its full field name.
-struct Node {
-    const json* j;
-    std::string path;
-    auto find(const char* key) const { return j->find(key); }
-    auto end() const { return j->end(); }
-    std::string Field(const char* key) const { return path.empty() ? key : path + "." + key; }
-};
-
-void BadField(const Node& n, const char* key, const char* problem) {
-    engine::Log::Error(std::string(HeroTemplate::SETTINGS) + ": " + n.Field(key) + ": " + problem);
-}
-
-// A value at `key`, or `def` when absent or of the wrong kind (logged with the field).
-template <typename T>
-T Get(const Node& n, const char* key, T def) {
-    const auto it = n.find(key);
-    if (it == n.end()) return def;
-    if constexpr (std::is_same_v<T, std::string>) {
-        if (it->is_string()) return it->template get<std::string>();
-    } else {
-        if constexpr (std::is_integral_v<T>) {
-            int v = 0;
-            if (ReadInt(*it, v)) return static_cast<T>(v);
-        } else {
-            float v = 0;
-            if (ReadFloat(*it, v)) return static_cast<T>(v);
-        }
-    }
-    BadField(n, key, "wrong type");
-    return def;
-}
-
-Vec3 GetVec(const Node& n, const char* key, Vec3 def) {
-    const auto it = n.find(key);
-    Vec3 out = def;
-    if (it != n.end() && !ReadVec3(*it, out)) {
-        BadField(n, key, "needs [x, y, z]");
-        return def;
-    }
-    return out;
-}
-
-Node Section(const Node& n, const char* key) {
-    static const json empty = json::object();
-    const auto it = n.find(key);
-    return {it != n.end() && it->is_object() ? &*it : &empty, n.Field(key)};
-}
-
 constexpr PlaneDirection SURFACES[] = {PlaneDirection::Up, PlaneDirection::Down, PlaneDirection::Right,
                                        PlaneDirection::Left};
 
-void ReadPlaneVectors(const Node& n, const char* key, Vec3 (&out)[PLANE_DIRECTION_COUNT]) {
-    const Node m = Section(n, key);
-    for (PlaneDirection p : SURFACES) out[Index(p)] = GetVec(m, PlaneDirectionName(p), out[Index(p)]);
+void ReadPlaneVectors(const SettingsNode& n, const char* key, Vec3 (&out)[PLANE_DIRECTION_COUNT]) {
+    const SettingsNode m = n.Section(key);
+    for (PlaneDirection p : SURFACES) out[Index(p)] = m.Vector(PlaneDirectionName(p), out[Index(p)]);
 }
 
-PlaneDirection ParsePlane(const std::string& s, PlaneDirection def) {
+PlaneDirection ParsePlane(const SettingsNode& n, const char* key, PlaneDirection def) {
+    const std::string s = n.String(key, PlaneDirectionName(def));
     for (PlaneDirection p : SURFACES)
         if (s == PlaneDirectionName(p)) return p;
-    return s == "None" ? PlaneDirection::None : def;
+    if (s == "None") return PlaneDirection::None;
+    n.Bad(key, "one of \"Up\", \"Down\", \"Right\", \"Left\", \"None\"");
+    return def;
 }
 
-int MaskOf(const Node& layers, const char* key) {
-    int mask = 0;
-    const auto it = layers.find(key);
-    if (it == layers.end() || !it->is_array()) return mask;
-    for (const auto& name : *it) {
-        if (!name.is_string()) continue;
-        const int layer = engine::LayerMask::NameToLayer(name.get<std::string>());
-        if (layer < 0) {
-            BadField(layers, key, ("unknown layer '" + name.get<std::string>() + "'").c_str());
-            continue;
-        }
-        mask |= 1 << layer;
+// A curve written as [[t, value], ...]; left as it is when the list is not of that shape.
+void ReadShape(const SettingsNode& n, const char* key, engine::AnimationCurve& out) {
+    const nlohmann::json* v = n.Find(key);
+    if (!v) return;
+    std::vector<engine::Keyframe> keys;
+    bool ok = v->is_array();
+    for (size_t i = 0; ok && i < v->size(); ++i) {
+        const nlohmann::json& k = (*v)[i];
+        float t = 0, value = 0;
+        ok = k.is_array() && k.size() == 2 && ReadFloat(k[0], t) && ReadFloat(k[1], value);
+        keys.push_back({t, value});
     }
-    return mask;
+    if (!ok) {
+        n.Bad(key, "a list of [t, value] pairs");
+        return;
+    }
+    for (const engine::Keyframe& k : keys) out.AddKey(k.time, k.value);
 }
 
+// The landing clearances, all or nothing: a half-read table would mix authored and zero clearances.
+void ReadPlayerConfigure(const SettingsNode& all, PlayerConfigure& out) {
+    if (!all.Has("playerConfigure")) return;
+    const SettingsNode table = all.Section("playerConfigure");
+    PlayerConfigure read;
+    for (Corner c : {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft, Corner::BottomRight}) {
+        const SettingsNode corner = table.Section(CornerName(c));
+        for (PlaneDirection p : SURFACES) {
+            const nlohmann::json* v = corner.Find(PlaneDirectionName(p));
+            Vec3 at;
+            if (!v || !ReadVec(*v, at)) {
+                corner.Bad(PlaneDirectionName(p), "[x, y] or [x, y, z] for every corner and surface");
+                return;
+            }
+            read.Set(c, p, at);
+        }
+    }
+    out = read;
+}
+
+// The hero's parts are on the hero's layer, which its aim, landing and ground checks leave out.
 GameObject* Child(const char* name, Transform* parent, Vec3 local) {
-    GameObject* go = GameObject::Create(name, parent);
-    go->transform()->SetLocalPosition(local);
+    GameObject* go = Part(name, parent, local);
     go->layer = parent->gameObject()->layer;
     return go;
 }
@@ -184,34 +158,31 @@ engine::Rig* BuildRig(GameObject* model, const CharacterAsset::Look& look) {
     return rig;
 }
 
-void BuildRope(GameObject* hero, GrapplingGun* gun, const Node& s) {
+void BuildRope(GameObject* hero, GrapplingGun* gun, const SettingsNode& s) {
     GameObject* ropeGo = Child("Rope", hero->transform(), {});
     auto* line = ropeGo->AddComponent<engine::LineRenderer>();
-    const float width = Get(s, "width", 0.06f);
+    const float width = s.Number("width", 0.06f);
     line->SetWidth(width, width);
-    const engine::Color c = engine::ColorUtil::FromHex(Get<std::string>(s, "color", "FFFFFF"));
+    const engine::Color c = engine::ColorUtil::Rgb(s.Rgb("color", 0xFFFFFF));
     line->SetColors(c, c);
     line->sortingOrder = 1;
     line->SetPositionCount(0);
     auto* rope = ropeGo->AddComponent<GrappleRope>();
     rope->rope = line;
-    rope->percision = Get(s, "percision", rope->percision);
-    rope->WaveSize = Get(s, "waveSize", rope->WaveSize);
-    rope->waveSpeed = Get(s, "waveSpeed", rope->waveSpeed);
-    rope->scaleWaveSpeed = Get(s, "scaleWaveSpeed", rope->scaleWaveSpeed);
-    rope->fireSpeed = Get(s, "fireSpeed", rope->fireSpeed);
-    rope->pullSpeed = Get(s, "pullSpeed", rope->pullSpeed);
-    rope->offsetHeadRope = Get(s, "offsetHeadRope", rope->offsetHeadRope);
+    rope->percision = s.Integer("percision", rope->percision);
+    rope->WaveSize = s.Number("waveSize", rope->WaveSize);
+    rope->waveSpeed = s.Number("waveSpeed", rope->waveSpeed);
+    rope->scaleWaveSpeed = s.Integer("scaleWaveSpeed", rope->scaleWaveSpeed);
+    rope->fireSpeed = s.Number("fireSpeed", rope->fireSpeed);
+    rope->pullSpeed = s.Number("pullSpeed", rope->pullSpeed);
+    rope->offsetHeadRope = s.Number("offsetHeadRope", rope->offsetHeadRope);
     line->hidden = true;  // drawn as a strand by RopeLook
     auto* look = ropeGo->AddComponent<RopeLook>();
     look->line = line;
     look->rope = rope;
     look->width = width;
     look->sortingOrder = 1;
-    if (const auto it = s.find("shape"); it != s.end() && it->is_array())
-        for (const auto& k : *it)
-            if (float t = 0, v = 0; k.is_array() && k.size() == 2 && ReadFloat(k[0], t) && ReadFloat(k[1], v))
-                rope->shapeRope.AddKey(t, v);
+    ReadShape(s, "shape", rope->shapeRope);
     rope->endRope = Child("EndRope", hero->transform(), {})->transform();
     GameObject* head = Child("HeadRope", ropeGo->transform(), {});
     auto* tip = head->AddComponent<engine::CircleRenderer>();
@@ -224,12 +195,12 @@ void BuildRope(GameObject* hero, GrapplingGun* gun, const Node& s) {
     gun->grappleRope = rope;
 }
 
-void BuildHealthBar(GameObject* hero, HealthController* health, const Node& s) {
+void BuildHealthBar(GameObject* hero, HealthController* health, const SettingsNode& s) {
     GameObject* barGo = Child("HealthBar", hero->transform(), {0, 0.75f, 0});
     barGo->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
     auto* canvas = barGo->AddComponent<engine::Canvas>();
     canvas->renderMode = engine::RenderMode::WorldSpace;
-    Vec3 size = GetVec(s, "size", {120, 18, 0});
+    const Vec3 size = s.Vector("size", {120, 18, 0});
     barGo->AddComponent<engine::RectTransform>()->sizeDelta = {size.x, size.y};
     auto image = [&](const char* name, engine::Color color) {
         GameObject* go = GameObject::Create(name, barGo->transform());
@@ -249,11 +220,11 @@ void BuildHealthBar(GameObject* hero, HealthController* health, const Node& s) {
     bar->frame = frame;
     bar->oldHealth = old;
     bar->newHealth = now;
-    bar->speed = Get(s, "speed", bar->speed);
-    bar->fadeSpeed = Get(s, "fadeSpeed", bar->fadeSpeed);
+    bar->speed = s.Number("speed", bar->speed);
+    bar->fadeSpeed = s.Number("fadeSpeed", bar->fadeSpeed);
     auto* billboard = barGo->AddComponent<Billboard>();
     billboard->followTransform = hero->transform();
-    billboard->offset = Get(s, "offset", billboard->offset);
+    billboard->offset = s.Number("offset", billboard->offset);
 }
 
 void RegisterWebTemplate() {
@@ -303,10 +274,10 @@ GameObject* HeroTemplate::Build(Transform* parent, const std::string& name,
 GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& name,
                                          const CharacterAsset::Look& look) {
     LayerGame::RegisterLayers();
-    const Node all{&Settings(), ""};
-    const Node c = Section(all, "controller");
-    const Node body = Section(all, "body");
-    const Node layers = Section(all, "layers");
+    const SettingsNode all = s_settings.Root();
+    const SettingsNode c = all.Section("controller");
+    const SettingsNode body = all.Section("body");
+    const SettingsNode layers = all.Section("layers");
 
     GameObject* hero = GameObject::Create(name, parent);
     hero->tag = Tag::Player;
@@ -315,7 +286,7 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     rb->SetBodyType(engine::RigidbodyType::Kinematic);
     rb->SetInterpolation(engine::RigidbodyInterpolation::Interpolate);
     rb->SetUseGravity(false);
-    hero->AddComponent<engine::CircleCollider>()->SetRadius(Get(body, "radius", 0.5f));
+    hero->AddComponent<engine::CircleCollider>()->SetRadius(body.Number("radius", 0.5f));
 
     GameObject* model = Child("Model", hero->transform(), {});
     engine::Rig* rig = BuildRig(model, look);
@@ -332,9 +303,9 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     auto* ragdoll = hero->AddComponent<RagdollController>();
     auto* input = hero->AddComponent<InputPlayer>();
     auto* gun = hero->AddComponent<GrapplingGun>();
-    gun->layerNotCheck = MaskOf(layers, "aimIgnores");
-    gun->layerNotPlane = MaskOf(layers, "landingIgnores");
-    BuildRope(hero, gun, Section(all, "rope"));
+    gun->layerNotCheck = layers.Layers("aimIgnores", 0);
+    gun->layerNotPlane = layers.Layers("landingIgnores", 0);
+    BuildRope(hero, gun, all.Section("rope"));
 
     auto* player = hero->AddComponent<PlayerController>();
     player->inputPlayer = input;
@@ -342,17 +313,17 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     player->healthController = health;
     player->grapplingGun = gun;
     player->ragdollController = ragdoll;
-    player->pullSpeed = Get(c, "pullSpeed", player->pullSpeed);
-    player->offsetRebound = Get(c, "offsetRebound", player->offsetRebound);
-    player->accForce = Get(c, "accForce", player->accForce);
-    player->hitSpeed = Get(c, "hitSpeed", player->hitSpeed);
-    player->distanceToFall = Get(c, "distanceToFall", player->distanceToFall);
-    player->fallSpeed = Get(c, "fallSpeed", player->fallSpeed);
-    player->xa = Get(c, "xa", player->xa);
-    player->currentPlaneDirection =
-        ParsePlane(Get<std::string>(c, "currentPlaneDirection", "None"), player->currentPlaneDirection);
-    player->faceDirection =
-        Get<std::string>(c, "faceDirection", "Right") == "Left" ? Direction::Left : Direction::Right;
+    player->pullSpeed = c.Integer("pullSpeed", player->pullSpeed);
+    player->offsetRebound = c.Number("offsetRebound", player->offsetRebound);
+    player->accForce = c.Number("accForce", player->accForce);
+    player->hitSpeed = c.Number("hitSpeed", player->hitSpeed);
+    player->distanceToFall = c.Number("distanceToFall", player->distanceToFall);
+    player->fallSpeed = c.Number("fallSpeed", player->fallSpeed);
+    player->xa = c.Number("xa", player->xa);
+    player->currentPlaneDirection = ParsePlane(c, "currentPlaneDirection", PlaneDirection::None);
+    const std::string face = c.String("faceDirection", "Right");
+    if (face != "Left" && face != "Right") c.Bad("faceDirection", "\"Left\" or \"Right\"");
+    player->faceDirection = face == "Left" ? Direction::Left : Direction::Right;
     // The rig is drawn in profile: the authored facing is a yaw (and a mirror for the left).
     hero->transform()->SetLocalRotation(
         engine::Quat::Euler(0, player->faceDirection == Direction::Right ? 90.0f : 270.0f, 0));
@@ -360,22 +331,18 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     ReadPlaneVectors(c, "offSetBody", player->offSetBody);
     ReadPlaneVectors(c, "pointCheckCornerOffSet", player->pointCheckCornerOffSet);
     {
-        const Node m = Section(c, "distanceToReboundAnimation");
+        const SettingsNode m = c.Section("distanceToReboundAnimation");
         for (PlaneDirection p : SURFACES)
             player->distanceToReboundAnimation[Index(p)] =
-                Get(m, PlaneDirectionName(p), player->distanceToReboundAnimation[Index(p)]);
+                m.Number(PlaneDirectionName(p), player->distanceToReboundAnimation[Index(p)]);
     }
-    if (const auto it = all.find("playerConfigure"); it != all.end()) {
-        std::string error;
-        if (!player->_playerConfigure.FromJson(*it, std::string(SETTINGS) + ": playerConfigure", error))
-            engine::Log::Error(error);
-    }
+    ReadPlayerConfigure(all, player->_playerConfigure);
 
     player->gunPointLeft =
-        Child("GunPointLeft", hero->transform(), GetVec(body, "handLeft", {0, 0.15f, 0.25f}))->transform();
+        Child("GunPointLeft", hero->transform(), body.Vector("handLeft", {0, 0.15f, 0.25f}))->transform();
     player->gunPointRight =
-        Child("GunPointRight", hero->transform(), GetVec(body, "handRight", {0, -0.05f, 0.25f}))->transform();
-    player->bodyCenter = Child("BodyCenter", hero->transform(), GetVec(body, "bodyCenter", {}))->transform();
+        Child("GunPointRight", hero->transform(), body.Vector("handRight", {0, -0.05f, 0.25f}))->transform();
+    player->bodyCenter = Child("BodyCenter", hero->transform(), body.Vector("bodyCenter", {}))->transform();
 
     GameObject* arrow = Child("DirectionArrow", hero->transform(), {});
     // A white arrow with a dark edge, drawn over everything: it has to read on any backdrop while
@@ -400,22 +367,22 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     arrow->SetActive(false);
     player->directionArrow = arrow->transform();
 
-    const Node probe = Section(all, "bottomProbe");
+    const SettingsNode probe = all.Section("bottomProbe");
     GameObject* bottom =
-        Child("BottomPlaneChecker", hero->transform(), GetVec(probe, "position", {0, -0.5f, 0}));
+        Child("BottomPlaneChecker", hero->transform(), probe.Vector("position", {0, -0.5f, 0}));
     auto* checker = bottom->AddComponent<PlaneChecker>();
-    checker->boxOffset = GetVec(probe, "boxOffset", {});
-    checker->boxSize = GetVec(probe, "boxSize", {0.5f, 0.12f, 0.5f});
-    checker->layerNotCheck = MaskOf(layers, "probeIgnores");
+    checker->boxOffset = probe.Vector("boxOffset", {});
+    checker->boxSize = probe.Vector("boxSize", {0.5f, 0.12f, 0.5f});
+    checker->layerNotCheck = layers.Layers("probeIgnores", 0);
     player->bottomPlaneChecker = checker;
 
-    BuildHealthBar(hero, health, Section(all, "healthBar"));
+    BuildHealthBar(hero, health, all.Section("healthBar"));
 
-    const Node trailS = Section(all, "trail");
+    const SettingsNode trailS = all.Section("trail");
     auto* trail = hero->AddComponent<engine::TrailRenderer>();
-    trail->time = Get(trailS, "time", 0.35f);
-    trail->widthMultiplier = Get(trailS, "width", 0.35f);
-    const engine::Color tc = engine::ColorUtil::FromHex(Get<std::string>(trailS, "color", "FFD23C"));
+    trail->time = trailS.Number("time", 0.35f);
+    trail->widthMultiplier = trailS.Number("width", 0.35f);
+    const engine::Color tc = engine::ColorUtil::Rgb(trailS.Rgb("color", 0xFFD23C));
     trail->startColor = tc;
     trail->endColor = tc.WithAlpha(0);
     hero->AddComponent<TrailSpeed>();

@@ -59,125 +59,17 @@ namespace {
 
 SettingsFile s_settings{ObjectTemplates::SETTINGS};
 
-const json& Settings() {
-    return s_settings.Get();
+// Columns and rows of break-apart pieces.
+Vec2 Grid(const SettingsNode& s, const char* key, Vec2 def) {
+    constexpr float MAX_PIECES = 16;
+    s.Note(key, "grid", json::array({def.x, def.y}));
+    const Vec2 g = s.Vector2(key, def);
+    if (g.x < 1 || g.y < 1 || g.x > MAX_PIECES || g.y > MAX_PIECES) {
+        s.Bad(key, "[columns, rows], each from 1 to 16");
+        return def;
+    }
+    return g;
 }
-
-// One section of the settings, with the placed object's level overrides taking precedence; a wrong
-// type is reported with the file and field and the default kept.
-struct Section {
-    const json* j;
-    const json* over;
-    std::string name;
-
-    static Section Of(const char* name) {
-        const json& s = Settings();
-        auto it = s.find(name);
-        static const json empty = json::object();
-        const json& o = LevelBuilder::CurrentOverrides();
-        return {it != s.end() && it->is_object() ? &*it : &empty, o.is_object() ? &o : &empty, name};
-    }
-    const json* Find(const char* key) const {
-        if (auto it = over->find(key); it != over->end()) return &*it;
-        if (auto it = j->find(key); it != j->end()) return &*it;
-        return nullptr;
-    }
-    void Bad(const char* key, const char* want) const {
-        if (over->contains(key)) {
-            LevelBuilder::OverrideError(key, std::string("expected ") + want);
-            return;
-        }
-        engine::Log::Warning(std::string(ObjectTemplates::SETTINGS) + ": " + name + "." + key +
-                             ": expected " + want);
-    }
-    // Tells the editor's probe which keys this template reads (nothing happens in play).
-    static void Note(const char* key, const char* kind, const json& def) {
-        if (LevelBuilder::Probing()) LevelBuilder::NoteRead(key, kind, def);
-    }
-    float F(const char* key, float def) const {
-        Note(key, "number", def);
-        const json* v = Find(key);
-        if (!v) return def;
-        float out = def;
-        if (!ReadFloat(*v, out)) return Bad(key, "a number"), def;
-        return out;
-    }
-    int I(const char* key, int def) const {
-        Note(key, "int", def);
-        const json* v = Find(key);
-        if (!v) return def;
-        int out = def;
-        if (!ReadInt(*v, out)) return Bad(key, "a whole number"), def;
-        return out;
-    }
-    // A number of parts to build: each is an object with physics, so a bounded one.
-    int Count(const char* key, int def, int max) const {
-        Note(key, ("count:1:" + std::to_string(max)).c_str(), def);
-        const json* v = Find(key);
-        if (!v) return def;
-        int out = def;
-        if (!ReadInt(*v, out) || out < 1 || out > max) {
-            Bad(key, ("a whole number from 1 to " + std::to_string(max)).c_str());
-            return def;
-        }
-        return out;
-    }
-    // Columns and rows of break-apart pieces.
-    Vec2 Grid(const char* key, Vec2 def) const {
-        constexpr float MAX_PIECES = 16;
-        Note(key, "grid", json::array({def.x, def.y}));
-        const Vec2 g = V2(key, def);
-        if (g.x < 1 || g.y < 1 || g.x > MAX_PIECES || g.y > MAX_PIECES) {
-            Bad(key, "[columns, rows], each from 1 to 16");
-            return def;
-        }
-        return g;
-    }
-    bool B(const char* key, bool def) const {
-        Note(key, "bool", def);
-        const json* v = Find(key);
-        if (!v) return def;
-        if (!v->is_boolean()) return Bad(key, "true or false"), def;
-        return v->get<bool>();
-    }
-    Vec3 V(const char* key, Vec3 def) const {
-        Note(key, "vec3", json::array({def.x, def.y, def.z}));
-        const json* v = Find(key);
-        return v ? V(*v, key, def) : def;
-    }
-    Vec3 V(const json& v, const char* key, Vec3 def) const {
-        if (!v.is_array() || v.size() < 2 || v.size() > 3) return Bad(key, "[x, y] or [x, y, z]"), def;
-        Vec3 out{0, 0, def.z};
-        if (!ReadVec(v, out)) return Bad(key, "numbers"), def;
-        if (v.size() == 2) out.z = def.z;
-        return out;
-    }
-    Vec2 V2(const char* key, Vec2 def) const {
-        Note(key, "vec2", json::array({def.x, def.y}));
-        const Vec3 v = V(key, {def.x, def.y, 0});
-        return {v.x, v.y};
-    }
-    uint32_t Rgb(const char* key, uint32_t def) const {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "#%06x", def & 0xffffffu);
-        Note(key, "color", hex);
-        const json* v = Find(key);
-        if (!v) return def;
-        const std::string text = v->is_string() ? v->get<std::string>() : std::string();
-        if (text.size() != 7 || text[0] != '#') return Bad(key, "a colour \"#rrggbb\""), def;
-        uint32_t rgb = 0;
-        for (size_t i = 1; i < 7; ++i) {
-            const char c = text[i];
-            const int d = c >= '0' && c <= '9'   ? c - '0'
-                          : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                          : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                 : -1;
-            if (d < 0) return Bad(key, "a colour \"#rrggbb\""), def;
-            rgb = rgb * 16 + static_cast<uint32_t>(d);
-        }
-        return rgb;
-    }
-};
 
 engine::BoxRenderer* Slab(GameObject* go, Vec2 size, uint32_t rgb, float depth = 0.6f) {
     auto* r = go->AddComponent<engine::BoxRenderer>();
@@ -313,23 +205,23 @@ void ShowPiecesOnBreak(engine::UiEvent<>& broken, GameObject* go) {
 }
 
 GameObject* BuildWoodenBox(Transform* parent) {
-    const Section s = Section::Of("woodenBox");
+    const SettingsNode s = s_settings.WithOverrides("woodenBox");
     GameObject* go = GameObject::Create("WoodenBox", parent);
     go->tag = Tag::Box;
-    const Vec2 size = s.V2("size", {0.9f, 0.9f});
+    const Vec2 size = s.Vector2("size", {0.9f, 0.9f});
     const uint32_t rgb = s.Rgb("color", 0xB07A3C);
     Body(go, engine::RigidbodyType::Dynamic)->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);
     BoxCol(go, size);
     MaterialLook(go, Slab(go, size, rgb), Material::Box);
     auto* box = go->AddComponent<WoodenBox>();
-    box->speed = s.I("speed", 20);
-    box->explosionRadius = s.F("explosionRadius", 1);
-    box->detectionRadius = s.F("detectionRadius", 2);
-    box->isShowTutorial = s.B("isShowTutorial", false);
+    box->speed = s.Integer("speed", 20);
+    box->explosionRadius = s.Number("explosionRadius", 1);
+    box->detectionRadius = s.Number("detectionRadius", 2);
+    box->isShowTutorial = s.Bool("isShowTutorial", false);
     auto* breakable = go->AddComponent<Breakable>();
-    breakable->force = s.F("pieceForce", 4);
+    breakable->force = s.Number("pieceForce", 4);
     std::vector<engine::Rigidbody*> bodies;
-    const Vec2 grid = s.Grid("pieces", {3, 3});
+    const Vec2 grid = Grid(s, "pieces", {3, 3});
     AddPieces(go, size, static_cast<int>(grid.x), static_cast<int>(grid.y), rgb, bodies, nullptr);
     for (auto* b : bodies) breakable->rigidbodies.push_back(b);
     box->_breakable = breakable;
@@ -338,13 +230,13 @@ GameObject* BuildWoodenBox(Transform* parent) {
 }
 
 GameObject* BuildWoodenCrate(Transform* parent) {
-    const Section s = Section::Of("woodenCrate");
+    const SettingsNode s = s_settings.WithOverrides("woodenCrate");
     GameObject* go = GameObject::Create("WoodenCrate", parent);
     // Shot at like a box and never landed on: the hero flies on to the surface behind and bursts it on
     // the way (landing on it as a wall would stop the hero short of touching it).
     go->tag = Tag::Box;
     go->layer = LayerGame::PIECE_LAYER;
-    const Vec2 size = s.V2("size", {1.2f, 1.2f});
+    const Vec2 size = s.Vector2("size", {1.2f, 1.2f});
     const uint32_t rgb = s.Rgb("color", 0x8A5A2B);
     // Dynamic but pinned, so the kinematic hero's touch is reported.
     auto* rb = Body(go, engine::RigidbodyType::Dynamic, 0);
@@ -356,9 +248,9 @@ GameObject* BuildWoodenCrate(Transform* parent) {
     crate->mesh = crateSlab;
     MaterialLook(go, crateSlab, Material::Crate);
     auto* breakable = go->AddComponent<Breakable>();
-    breakable->force = s.F("pieceForce", 5);
+    breakable->force = s.Number("pieceForce", 5);
     std::vector<engine::Rigidbody*> bodies;
-    const Vec2 grid = s.Grid("pieces", {3, 3});
+    const Vec2 grid = Grid(s, "pieces", {3, 3});
     AddPieces(go, size, static_cast<int>(grid.x), static_cast<int>(grid.y), rgb, bodies, nullptr);
     for (auto* b : bodies) {
         breakable->rigidbodies.push_back(b);
@@ -373,12 +265,12 @@ GameObject* BuildWoodenCrate(Transform* parent) {
 }
 
 GameObject* BuildGroundBoxRow(Transform* parent) {
-    const Section s = Section::Of("groundBox");
+    const SettingsNode s = s_settings.WithOverrides("groundBox");
     GameObject* root = GameObject::Create("GroundBoxRow", parent);
-    const Vec2 size = s.V2("size", {1, 1});
+    const Vec2 size = s.Vector2("size", {1, 1});
     const uint32_t rgb = s.Rgb("color", 0x7A6A58);
-    const int count = s.Count("count", 3, 64);
-    const Vec2 grid = s.Grid("pieces", {2, 2});
+    const int count = s.Integer("count", 3, 1, 64);
+    const Vec2 grid = Grid(s, "pieces", {2, 2});
     std::vector<GroundBox*> row;
     for (int i = 0; i < count; ++i) {
         GameObject* go = GameObject::Create("GroundBox", root->transform());
@@ -388,7 +280,7 @@ GameObject* BuildGroundBoxRow(Transform* parent) {
         Body(go, engine::RigidbodyType::Kinematic);
         BoxCol(go, size);
         auto* g = go->AddComponent<GroundBox>();
-        g->force = s.F("force", 100);
+        g->force = s.Number("force", 100);
         std::vector<engine::Rigidbody*> bodies;
         std::vector<engine::Collider*> cols;
         AddPieces(go, size, static_cast<int>(grid.x), static_cast<int>(grid.y), rgb, bodies, &cols);
@@ -408,11 +300,11 @@ GameObject* BuildGroundBoxRow(Transform* parent) {
 }
 
 GameObject* BuildWoodBridge(Transform* parent) {
-    const Section s = Section::Of("woodBridge");
+    const SettingsNode s = s_settings.WithOverrides("woodBridge");
     GameObject* root = GameObject::Create("WoodBridge", parent);
-    const Vec2 plank = s.V2("plank", {0.5f, 0.2f});
-    const float gap = s.F("gap", 0.02f);
-    const int count = s.Count("count", 8, 64);
+    const Vec2 plank = s.Vector2("plank", {0.5f, 0.2f});
+    const float gap = s.Number("gap", 0.02f);
+    const int count = s.Integer("count", 8, 1, 64);
     const uint32_t rgb = s.Rgb("color", 0x9C6B3A);
     std::vector<WoodBridge*> planks;
     for (int i = 0; i < count; ++i) {
@@ -426,8 +318,8 @@ GameObject* BuildWoodBridge(Transform* parent) {
         MaterialLook(go, Slab(go, plank, rgb), Material::Plank);
         auto* w = go->AddComponent<WoodBridge>();
         w->rigidbody = rb;
-        w->impactForce = s.F("impactForce", 30);
-        w->shrinkScaleSpeed = s.F("shrinkScaleSpeed", 2);
+        w->impactForce = s.Number("impactForce", 30);
+        w->shrinkScaleSpeed = s.Number("shrinkScaleSpeed", 2);
         planks.push_back(w);
     }
     for (size_t i = 0; i < planks.size(); ++i) {
@@ -438,10 +330,10 @@ GameObject* BuildWoodBridge(Transform* parent) {
 }
 
 GameObject* BuildIronBar(Transform* parent) {
-    const Section s = Section::Of("ironBar");
+    const SettingsNode s = s_settings.WithOverrides("ironBar");
     GameObject* go = GameObject::Create("IronBar", parent);
-    const Vec2 size = s.V2("size", {0.2f, 3});
-    const int segments = s.Count("segments", 3, 64);
+    const Vec2 size = s.Vector2("size", {0.2f, 3});
+    const int segments = s.Integer("segments", 3, 1, 64);
     const uint32_t rgb = s.Rgb("color", 0x8C96A0);
     Body(go, engine::RigidbodyType::Static);
     BoxCol(go, size);
@@ -459,17 +351,17 @@ GameObject* BuildIronBar(Transform* parent) {
 }
 
 GameObject* BuildDumbbell(Transform* parent) {
-    const Section s = Section::Of("dumbbell");
+    const SettingsNode s = s_settings.WithOverrides("dumbbell");
     GameObject* root = GameObject::Create("Dumbbell", parent);
-    const int segments = s.Count("ropeSegments", 4, 64);
-    const float len = s.F("segmentLength", 0.5f);
-    const Vec2 weightSize = s.V2("weight", {1.2f, 0.8f});
+    const int segments = s.Integer("ropeSegments", 4, 1, 64);
+    const float len = s.Number("segmentLength", 0.5f);
+    const Vec2 weightSize = s.Vector2("weight", {1.2f, 0.8f});
     const uint32_t ropeRgb = s.Rgb("ropeColor", 0xC8B48A);
     auto* d = root->AddComponent<Dumbbell>();
     // The part the hero brushes: a sensor at the anchor.
     auto* anchor = Body(root, engine::RigidbodyType::Kinematic);
     auto* sensor = root->AddComponent<engine::CircleCollider>();
-    sensor->SetRadius(s.F("triggerRadius", 0.4f));
+    sensor->SetRadius(s.Number("triggerRadius", 0.4f));
     sensor->SetIsTrigger(true);
     d->anchorRigidbody = anchor;
     engine::Rigidbody* previous = anchor;
@@ -498,37 +390,37 @@ GameObject* BuildDumbbell(Transform* parent) {
 }
 
 GameObject* BuildSpike(Transform* parent) {
-    const Section s = Section::Of("spike");
+    const SettingsNode s = s_settings.WithOverrides("spike");
     GameObject* go = GameObject::Create("Spike", parent);
-    const Vec2 size = s.V2("size", {2, 0.4f});
+    const Vec2 size = s.Vector2("size", {2, 0.4f});
     BoxCol(go, size);
     // A sensor just above the teeth reports a kinematic hero standing on them.
     GameObject* sense = GameObject::Create("Sense", go->transform());
     sense->transform()->SetLocalPosition({0, size.y * 0.25f, 0});
     BoxCol(sense, {size.x, size.y}, true);
     Slab(go, size, s.Rgb("color", 0xC0C4C8));
-    sense->AddComponent<Spike>()->damage = s.I("damage", 10);  // one spike, one interval
+    sense->AddComponent<Spike>()->damage = s.Integer("damage", 10);  // one spike, one interval
     return go;
 }
 
 GameObject* BuildKillObject(Transform* parent) {
-    const Section s = Section::Of("killObject");
+    const SettingsNode s = s_settings.WithOverrides("killObject");
     GameObject* go = GameObject::Create("KillObject", parent);
-    BoxCol(go, s.V2("size", {60, 2}), true);
+    BoxCol(go, s.Vector2("size", {60, 2}), true);
     go->AddComponent<KillObject>();
     return go;
 }
 
 GameObject* BuildBlood(Transform* parent) {
-    const Section s = Section::Of("blood");
+    const SettingsNode s = s_settings.WithOverrides("blood");
     GameObject* go = GameObject::Create("Blood", parent);
     auto* c = go->AddComponent<engine::CircleCollider>();
-    c->SetRadius(s.F("radius", 0.3f));
+    c->SetRadius(s.Number("radius", 0.3f));
     c->SetIsTrigger(true);
     auto* r = go->AddComponent<engine::CircleRenderer>();
-    r->radius = s.F("radius", 0.3f);
+    r->radius = s.Number("radius", 0.3f);
     r->SetColorRgb(s.Rgb("color", 0xD01C2C));
-    go->AddComponent<Blood>()->healAmount = s.I("healAmount", 10);
+    go->AddComponent<Blood>()->healAmount = s.Integer("healAmount", 10);
     return go;
 }
 
@@ -541,14 +433,14 @@ engine::LineRenderer* Beam(GameObject* go, float width, uint32_t rgb) {
 }
 
 GameObject* BuildLaser(Transform* parent) {
-    const Section s = Section::Of("laser");
+    const SettingsNode s = s_settings.WithOverrides("laser");
     GameObject* go = GameObject::Create("Laser", parent);
     Slab(go, {0.3f, 0.3f}, 0x404040);
     GameObject* emitter = GameObject::Create("Beam", go->transform());
     emitter->transform()->SetLocalRotation(engine::Quat::Euler(0, 90, 0));  // forward along the object's x
     auto* laser = go->AddComponent<Laser>();
-    laser->lineRenderer = Beam(emitter, s.F("width", 0.08f), s.Rgb("color", 0xFF2A2A));
-    laser->attackInterval = s.F("attackInterval", 2);
+    laser->lineRenderer = Beam(emitter, s.Number("width", 0.08f), s.Rgb("color", 0xFF2A2A));
+    laser->attackInterval = s.Number("attackInterval", 2);
     laser->layerNotMask = LayerGame::Piece();
     go->AddComponent<LaserLook>()->line = laser->lineRenderer;
     GameObject* fx = GameObject::Create("Spark", go->transform());
@@ -560,10 +452,10 @@ GameObject* BuildLaser(Transform* parent) {
 }
 
 GameObject* BuildLaserCouple(Transform* parent) {
-    const Section s = Section::Of("laserCouple");
+    const SettingsNode s = s_settings.WithOverrides("laserCouple");
     GameObject* go = GameObject::Create("LaserCouple", parent);
-    const float length = s.F("length", 6);
-    const Vec2 post = s.V2("postSize", {0.3f, 0.6f});
+    const float length = s.Number("length", 6);
+    const Vec2 post = s.Vector2("postSize", {0.3f, 0.6f});
     auto* couple = go->AddComponent<LaserCouple>();
     GameObject* ends[2] = {};
     for (int i = 0; i < 2; ++i) {
@@ -579,12 +471,12 @@ GameObject* BuildLaserCouple(Transform* parent) {
     couple->startPoint = ends[0];
     couple->endPoint = ends[1];
     auto* line = Beam(go, 0, s.Rgb("color", 0xFF2A2A));
-    line->endWidth = s.F("width", 0.5f);
+    line->endWidth = s.Number("width", 0.5f);
     couple->lineRenderer = line;
-    couple->attackInterval = s.F("attackInterval", 2);
-    couple->timeGreen = s.F("timeGreen", 10);
-    couple->timeYellow = s.F("timeYellow", 10);
-    couple->timeRed = s.F("timeRed", 10);
+    couple->attackInterval = s.Number("attackInterval", 2);
+    couple->timeGreen = s.Number("timeGreen", 10);
+    couple->timeYellow = s.Number("timeYellow", 10);
+    couple->timeRed = s.Number("timeRed", 10);
     couple->layerNotMask = LayerGame::Piece();
     GameObject::Create("Look", go->transform())->AddComponent<LaserCoupleLook>()->couple = couple;
     return go;
@@ -592,37 +484,37 @@ GameObject* BuildLaserCouple(Transform* parent) {
 
 // A switch and the door it drives, side by side; a level moves the parts apart as it likes.
 GameObject* BuildSwitchDoor(Transform* parent) {
-    const Section sw = Section::Of("switch");
-    const Section dr = Section::Of("door");
+    const SettingsNode sw = s_settings.WithOverrides("switch");
+    const SettingsNode dr = s_settings.WithOverrides("door");
     GameObject* root = GameObject::Create("SwitchDoor", parent);
 
     GameObject* s = GameObject::Create("Switch", root->transform());
     s->tag = Tag::Switch;
-    const Vec2 size = sw.V2("size", {0.5f, 0.5f});
+    const Vec2 size = sw.Vector2("size", {0.5f, 0.5f});
     BoxCol(s, size);
     Slab(s, size, 0x404040);
     auto* lever = GameObject::Create("Lever", s->transform());
-    const Vec2 leverSize = sw.V2("lever", {0.12f, 0.7f});
+    const Vec2 leverSize = sw.Vector2("lever", {0.12f, 0.7f});
     GameObject* stick = GameObject::Create("Stick", lever->transform());
     stick->transform()->SetLocalPosition({0, leverSize.y * 0.5f, 0});
     Slab(stick, leverSize, sw.Rgb("color", 0x3C78D8), 0.1f);
     auto* theSwitch = s->AddComponent<Switch>();
     theSwitch->toggle = lever;
-    theSwitch->rotationSpeed = sw.F("rotationSpeed", 1);
-    theSwitch->angleOn = sw.V("angleOn", {-90, -90, 0});
-    theSwitch->angleOff = sw.V("angleOff", {-90, -90, 0});
+    theSwitch->rotationSpeed = sw.Number("rotationSpeed", 1);
+    theSwitch->angleOn = sw.Vector("angleOn", {-90, -90, 0});
+    theSwitch->angleOff = sw.Vector("angleOff", {-90, -90, 0});
     lever->transform()->SetLocalEulerAngles(theSwitch->angleOff);
 
     GameObject* d = GameObject::Create("Door", root->transform());
     // Where the door stands relative to the switch; the editor draws the link between them.
-    Section::Note("doorOffset", "offset", json::array({2, 0}));
-    const Vec2 doorAt = sw.V2("doorOffset", {2, 0});
+    sw.Note("doorOffset", "offset", json::array({2, 0}));
+    const Vec2 doorAt = sw.Vector2("doorOffset", {2, 0});
     d->transform()->SetLocalPosition({doorAt.x, doorAt.y, 0});
     d->SetActive(false);
     auto* door = d->AddComponent<Door>();
-    door->speed = dr.F("speed", 1);
+    door->speed = dr.Number("speed", 1);
     door->switchDoor = theSwitch;
-    const Vec2 leaf = dr.V2("leaf", {0.3f, 3});
+    const Vec2 leaf = dr.Vector2("leaf", {0.3f, 3});
     for (int i = 0; i < 2; ++i) {
         GameObject* l = GameObject::Create(i ? "LeftDoor" : "RightDoor", d->transform());
         l->tag = Tag::Door;
@@ -633,13 +525,13 @@ GameObject* BuildSwitchDoor(Transform* parent) {
         // (its collider) stays where it is.
         GameObject* look = GameObject::Create("Look", l->transform());
         const Vec2 half{leaf.x, leaf.y * 0.5f};
-        Slab(look, half, dr.Rgb("color", 0x5A6270), dr.F("depth", 1));
+        Slab(look, half, dr.Rgb("color", 0x5A6270), dr.Number("depth", 1));
         GameObject* stripe = GameObject::Create("Edge", look->transform());
         stripe->transform()->SetLocalPosition({0, (i ? 0.5f : -0.5f) * (half.y - 0.08f), -0.02f});
-        Slab(stripe, {half.x * 1.02f, 0.16f}, 0xF2C230, dr.F("depth", 1));
+        Slab(stripe, {half.x * 1.02f, 0.16f}, 0xF2C230, dr.Number("depth", 1));
         GameObject* window = GameObject::Create("Window", look->transform());
         window->transform()->SetLocalPosition({0, (i ? 0.1f : -0.1f) * half.y, -0.02f});
-        Slab(window, {half.x * 0.4f, half.y * 0.3f}, 0x9FD8F5, dr.F("depth", 1));
+        Slab(window, {half.x * 0.4f, half.y * 0.3f}, 0x9FD8F5, dr.Number("depth", 1));
         auto* slide = look->AddComponent<DoorLeafLook>();
         slide->leaf = l;
         slide->travel = half.y;
@@ -650,36 +542,40 @@ GameObject* BuildSwitchDoor(Transform* parent) {
     for (int i = 0; i < 2; ++i) {
         GameObject* h = GameObject::Create(i ? "HousingLow" : "HousingHigh", d->transform());
         h->transform()->SetLocalPosition({0, (i ? -1.0f : 1.0f) * (leaf.y * 0.5f + 0.12f), -0.05f});
-        Slab(h, {leaf.x + 0.3f, 0.24f}, 0x2E3238, dr.F("depth", 1) + 0.1f);
+        Slab(h, {leaf.x + 0.3f, 0.24f}, 0x2E3238, dr.Number("depth", 1) + 0.1f);
     }
     d->SetActive(true);
     return root;
 }
 
 GameObject* BuildMovingPlatform(Transform* parent) {
-    const Section s = Section::Of("movingPlatform");
+    const SettingsNode s = s_settings.WithOverrides("movingPlatform");
     GameObject* root = GameObject::Create("MovingPlatform", parent);
     GameObject* go = GameObject::Create("Platform", root->transform());
     go->SetActive(false);
     go->tag = Tag::Movement;
-    const Vec2 size = s.V2("size", {3, 0.4f});
+    const Vec2 size = s.Vector2("size", {3, 0.4f});
     Body(go, engine::RigidbodyType::Kinematic);
     BoxCol(go, size);
     Slab(go, size, s.Rgb("color", 0x6A8CAF));
     go->AddComponent<MovingObject>();
     auto* move = go->AddComponent<PingPongMove>();
-    move->maxSpeed = s.F("maxSpeed", 1);
-    move->minSpeed = s.F("minSpeed", 0.2f);
-    move->acceleration = s.F("acceleration", 1.2f);
-    move->distanceBeginsToDecelerate = s.F("distanceBeginsToDecelerate", 0.5f);
+    move->maxSpeed = s.Number("maxSpeed", 1);
+    move->minSpeed = s.Number("minSpeed", 0.2f);
+    move->acceleration = s.Number("acceleration", 1.2f);
+    move->distanceBeginsToDecelerate = s.Number("distanceBeginsToDecelerate", 0.5f);
     // Nodes: [x, y, delay] relative to the template's origin.
-    Section::Note("nodes", "nodes", json::array());
-    const json* nodes = s.Find("nodes");
-    if (nodes && !nodes->is_array()) s.Bad("nodes", "a list of [x, y, delay]");
+    s.Note("nodes", "nodes", json::array());
+    bool fromLevel = false;
+    const json* nodes = s.Find("nodes", &fromLevel);
+    if (nodes && !nodes->is_array()) s.Bad("nodes", fromLevel, "a list of [x, y, delay]");
     if (nodes && nodes->is_array()) {
         for (size_t i = 0; i < nodes->size(); ++i) {
-            const std::string key = "nodes[" + std::to_string(i) + "]";
-            const Vec3 n = s.V((*nodes)[i], key.c_str(), {0, 0, 0});
+            Vec3 n;
+            if (!ReadVec((*nodes)[i], n)) {
+                s.Bad("nodes[" + std::to_string(i) + "]", fromLevel, "[x, y] or [x, y, z]");
+                n = {};
+            }
             GameObject* node = GameObject::Create("Node", root->transform());
             node->transform()->SetLocalPosition({n.x, n.y, 0});
             move->listNodeData.push_back({node, n.z});
@@ -690,34 +586,34 @@ GameObject* BuildMovingPlatform(Transform* parent) {
 }
 
 GameObject* BuildRotator(Transform* parent) {
-    const Section s = Section::Of("rotator");
+    const SettingsNode s = s_settings.WithOverrides("rotator");
     GameObject* go = GameObject::Create("Rotator", parent);
     go->tag = Tag::Movement;
-    const Vec2 size = s.V2("size", {3, 0.3f});
+    const Vec2 size = s.Vector2("size", {3, 0.3f});
     Body(go, engine::RigidbodyType::Kinematic);
     BoxCol(go, size);
     Slab(go, size, s.Rgb("color", 0x6A8CAF));
     go->AddComponent<MovingObject>();
     auto* rot = go->AddComponent<RotateLoopWithPause>();
-    rot->rotationSpeed = s.F("rotationSpeed", 1);
-    rot->pauseDuration = s.F("pauseDuration", 1);
-    rot->angleStart = s.V("angleStart", {-90, -90, 0});
-    rot->angleEnd = s.V("angleEnd", {0, -90, 0});
+    rot->rotationSpeed = s.Number("rotationSpeed", 1);
+    rot->pauseDuration = s.Number("pauseDuration", 1);
+    rot->angleStart = s.Vector("angleStart", {-90, -90, 0});
+    rot->angleEnd = s.Vector("angleEnd", {0, -90, 0});
     return go;
 }
 
 // A wall that stands for `lifetime` seconds of play and then goes away.
 GameObject* BuildTimedWall(Transform* parent) {
-    const Section s = Section::Of("timedWall");
+    const SettingsNode s = s_settings.WithOverrides("timedWall");
     GameObject* go = GameObject::Create("TimedWall", parent);
     go->SetActive(false);
     go->tag = Tag::Ground;
-    const Vec2 size = s.V2("size", {0.4f, 3});
+    const Vec2 size = s.Vector2("size", {0.4f, 3});
     Body(go, engine::RigidbodyType::Static);
     BoxCol(go, size);
     Slab(go, size, s.Rgb("color", 0x8A7F72));
     auto* timer = go->AddComponent<TimedObject>();
-    timer->lifetime = s.F("lifetime", 5);
+    timer->lifetime = s.Number("lifetime", 5);
     timer->SetEnabled(false);
     go->AddComponent<StartOnPlay>()->target = timer;
     go->SetActive(true);

@@ -8,6 +8,7 @@
 #include "game/gameplay/miniboss/Goblin.h"
 #include "game/gameplay/miniboss/Venom.h"
 #include "game/prefabs/bosses/BossTemplates.h"
+#include "support/ScopedSettings.h"
 
 using namespace bosses_test;
 
@@ -47,6 +48,30 @@ TEST_F(BossTemplatesTest, EveryBossHasItsStatesPointsAndParts) {
     ASSERT_NE(goblin->bomb.Get(), nullptr);
     EXPECT_TRUE(goblin->bomb->IsDeactivate);
     EXPECT_FALSE(built[2]->GetComponent<game::Docter>()->layerMask == 0);
+}
+
+TEST_F(BossTemplatesTest, ABadSettingIsNamedWithItsPathAndTheDefaultApplies) {
+    game::BossTemplates::Register();
+    engine::GameObject* go = nullptr;
+    {
+        testing_support::ScopedSettings scoped(
+            "settings/bosses.json",
+            R"({"goblin":{"maxHealth":"many","attackArea":{"radius":"far"},"points":[[1,2],"x",[3,4,5]]}})",
+            game::BossTemplates::ResetCache);
+        go = engine::Resources::Instantiate(game::BossTemplates::GOBLIN, engine::Vec3{10, 2, 0}, {});
+        const std::string file = scoped.Dir() + "/settings/bosses.json: ";
+        EXPECT_EQ(scoped.Count(file + "goblin.maxHealth: expected an integer"), 1);
+        EXPECT_EQ(scoped.Count(file + "goblin.attackArea.radius: expected a number"), 1);
+        EXPECT_EQ(scoped.Count(file + "goblin.points[1]: expected [x, y] or [x, y, z]"), 1);
+        EXPECT_EQ(scoped.Count("fewer points than non-fatal hits"), 1);
+        EXPECT_EQ(scoped.logged.size(), 4u);
+    }
+    auto* b = go->GetComponent<game::MiniBossFight>();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->healthController->maxHealth, 50);
+    EXPECT_FLOAT_EQ(b->attackArea->visionRadius, 9);
+    ASSERT_EQ(b->points.size(), 2u);
+    EXPECT_EQ(b->points[1]->transform()->localPosition(), (engine::Vec3{3, 4, 5}));
 }
 
 }  // namespace

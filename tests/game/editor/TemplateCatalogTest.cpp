@@ -39,7 +39,7 @@ TEST_F(EditorTest, CatalogueListsWhatEachTemplateReads) {
         {"Enemies/SwordNormalEnemy", "maxHealth", PropertyType::Int, 1},
         {"Enemies/SwordNormalEnemy", "points", PropertyType::PointList, nlohmann::json::array()},
         {"Enemies/AxeNormalEnemy", "inWoodenCrate", PropertyType::Bool, false},
-        {"Bosses/Goblin", "maxHealth", PropertyType::Number, nullptr},
+        {"Bosses/Goblin", "maxHealth", PropertyType::Int, 50},
         {"Bosses/Venom", "points", PropertyType::PointList, nlohmann::json::array()},
         {"Objects/LaserCouple", "timeGreen", PropertyType::Number, 10},
         {"Objects/LaserCouple", "length", PropertyType::Number, 6},

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "NormalEnemyFixture.h"
-#include "engine/platform/JsonFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/JsonFile.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -37,6 +37,7 @@
 #include "game/prefabs/enemies/EnemyTemplates.h"
 #include "game/prefabs/objects/ObjectTemplates.h"
 #include "support/AllocationCounter.h"
+#include "support/ScopedSettings.h"
 
 using namespace engine;
 using namespace enemies_test;
@@ -495,7 +496,6 @@ TEST_F(TemplateEnemyTest, SteadyPatrolsAndSwordFightsAllocateNothing) {
     EXPECT_EQ(allocations, 0u);
 }
 
-
 // Throwers grow their spent weapon again rather than a new one: the fight goes on without a
 // single allocation, and the hand always holds one of the same two weapons.
 TEST_F(TemplateEnemyTest, ThrowersRearmWithTheirSpentWeaponsAndAllocateNothing) {
@@ -513,7 +513,8 @@ TEST_F(TemplateEnemyTest, ThrowersRearmWithTheirSpentWeaponsAndAllocateNothing) 
     bomber->SetWakeUp(true);
     std::vector<GameObject*> axes;
     auto note = [&axes](game::Axe* a) {
-        if (a && std::find(axes.begin(), axes.end(), a->gameObject()) == axes.end()) axes.push_back(a->gameObject());
+        if (a && std::find(axes.begin(), axes.end(), a->gameObject()) == axes.end())
+            axes.push_back(a->gameObject());
     };
     for (int i = 0; i < 60 * 20; ++i) {  // warm-up: several throws, landings and regrowths
         rt->Frames(1);
@@ -535,6 +536,27 @@ TEST_F(TemplateEnemyTest, ThrowersRearmWithTheirSpentWeaponsAndAllocateNothing) 
     EXPECT_LE(axes.size(), 2u);
     EXPECT_FALSE(axer->weapon->collider.Get()->enabled()) << "held again as built";
     EXPECT_TRUE(axer->weapon->IsDeactivate);
+}
+
+TEST_F(TemplateEnemyTest, ABadSettingIsNamedWithItsPathAndTheDefaultApplies) {
+    GameObject* go = nullptr;
+    {
+        testing_support::ScopedSettings scoped(
+            "settings/enemies.json",
+            R"({"common":{"damage":10},"kinds":{"GunNormalEnemy":{"damage":"lots",)"
+            R"("areas":{"AttackArea":{"radius":[9],"position":[0,1.2]}}}}})",
+            EnemyTemplates::ResetCache);
+        go = EnemyTemplates::Build(EnemyTemplates::GUN, nullptr, nullptr);
+        const std::string file = scoped.Dir() + "/settings/enemies.json: ";
+        EXPECT_EQ(scoped.Count(file + "kinds.GunNormalEnemy.damage: expected an integer"), 1);
+        EXPECT_EQ(scoped.Count(file + "kinds.GunNormalEnemy.areas.AttackArea.radius: expected a number"), 1);
+        EXPECT_EQ(scoped.logged.size(), 2u);
+    }
+    auto* e = go->GetComponent<game::GunNormalEnemy>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->damage, 10);
+    EXPECT_FLOAT_EQ(e->attackArea->visionRadius, 9);
+    EXPECT_EQ(e->attackArea->transform()->localPosition(), (Vec3{0, 1.2f, 0}));
 }
 
 }  // namespace

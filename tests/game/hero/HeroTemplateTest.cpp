@@ -12,7 +12,7 @@
 #include "game/gameplay/player/PlayerController.h"
 #include "game/hero/HeroFixture.h"
 #include "game/prefabs/hero/HeroTemplate.h"
-#include "support/TempDir.h"
+#include "support/ScopedSettings.h"
 
 namespace hero_test {
 namespace {
@@ -47,33 +47,28 @@ TEST_F(HeroTest, EverySkinNameMakesAHeroWithTheAuthoredValues) {
 }
 
 TEST_F(HeroTest, BadSettingsAreNamedAndDefaultsApply) {
-    testing_support::TempDir dir;
-    std::filesystem::create_directories(dir.File("settings"));
-    testing_support::WriteFile(dir.File("settings/hero.json"),
-                               R"({"version":1,"controller":{"pullSpeed":"fast","offSetBody":{"Up":[0,1]}},)"
-                               R"("playerConfigure":{"TopRight":{}}})");
-    std::vector<std::string> errors;
-    const int sink = engine::Log::AddSink([&](engine::LogLevel l, std::string_view m) {
-        if (l == engine::LogLevel::Error) errors.emplace_back(m);
-    });
-    const std::string root = engine::Resources::ContentPath("");
-    engine::Resources::SetContentRoot(dir.path());
-    game::HeroTemplate::ResetCache();
-    engine::GameObject* go = game::HeroTemplate::Build(nullptr);
-    engine::Resources::SetContentRoot(root.substr(0, root.size() - 1));
-    game::HeroTemplate::ResetCache();
-    engine::Log::RemoveSink(sink);
-
+    engine::GameObject* go = nullptr;
+    {
+        testing_support::ScopedSettings scoped(
+            "settings/hero.json",
+            R"({"version":1,"controller":{"pullSpeed":"fast","offSetBody":{"Up":"high","Down":[0,-2]}},)"
+            R"("playerConfigure":{"TopRight":{}},"trail":{"color":"gold"}})",
+            game::HeroTemplate::ResetCache);
+        go = game::HeroTemplate::Build(nullptr);
+        for (const char* field :
+             {"controller.pullSpeed: expected an integer",
+              "controller.offSetBody.Up: expected [x, y] or [x, y, z]",
+              "playerConfigure.TopLeft.Up: expected [x, y] or [x, y, z]", "trail.color: expected a colour"})
+            EXPECT_EQ(scoped.Count(scoped.Dir() + "/settings/hero.json: " + field), 1) << field;
+        EXPECT_EQ(scoped.logged.size(), 4u);
+    }
     auto* p = go->GetComponent<game::PlayerController>();
     EXPECT_EQ(p->pullSpeed, 50);
-    auto has = [&](const char* text) {
-        for (const auto& e : errors)
-            if (e.find(text) != std::string::npos) return true;
-        return false;
-    };
-    EXPECT_TRUE(has("settings/hero.json: controller.pullSpeed: wrong type"));
-    EXPECT_TRUE(has("settings/hero.json: controller.offSetBody.Up: needs [x, y, z]"));
-    EXPECT_TRUE(has("settings/hero.json: playerConfigure.TopLeft: missing"));
+    EXPECT_EQ(p->offSetBody[game::Index(PlaneDirection::Up)], (Vec3{}));
+    // Written without z, a vector keeps the default's.
+    EXPECT_EQ(p->offSetBody[game::Index(PlaneDirection::Down)], (Vec3{0, -2, 0}));
+    // The clearance table is all or nothing.
+    EXPECT_EQ(p->_playerConfigure.Get(Corner::BottomRight, PlaneDirection::Up), (Vec3{}));
 }
 
 }  // namespace

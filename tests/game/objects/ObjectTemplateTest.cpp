@@ -19,6 +19,7 @@
 #include "game/objects/ObjectsFixture.h"
 #include "game/prefabs/objects/ObjectTemplates.h"
 #include "kit/events/EventDispatcher.h"
+#include "support/ScopedSettings.h"
 
 namespace objects_test {
 namespace {
@@ -153,6 +154,25 @@ TEST_F(ObjectTemplateTest, ALevelsOverridesTakePrecedenceOverTheSettings) {
     ASSERT_NE(move, nullptr);
     ASSERT_EQ(move->listNodeData.size(), 3u);
     EXPECT_EQ(move->listNodeData[0].delay, 0.5f);
+}
+
+TEST_F(ObjectTemplateTest, ABadSettingIsNamedWithItsPathAndTheDefaultApplies) {
+    GameObject* go = nullptr;
+    {
+        testing_support::ScopedSettings scoped(
+            "settings/objects.json", R"({"woodenBox":{"speed":"quick","color":"brown","pieces":[0,3]}})",
+            ObjectTemplates::ReloadSettings);
+        go = engine::Resources::Instantiate(ObjectTemplates::WoodenBox, {0, 10, 0}, {}, level->transform());
+        const std::string file = scoped.Dir() + "/settings/objects.json: woodenBox.";
+        EXPECT_EQ(scoped.Count(file + "speed: expected an integer"), 1);
+        EXPECT_EQ(scoped.Count(file + "color: expected a colour \"#rrggbb\""), 1);
+        EXPECT_EQ(scoped.Count(file + "pieces: expected [columns, rows], each from 1 to 16"), 1);
+        EXPECT_EQ(scoped.logged.size(), 3u);
+    }
+    auto* box = go->GetComponent<game::WoodenBox>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->speed, 20);
+    EXPECT_EQ(go->GetComponent<game::Breakable>()->rigidbodies.size(), 9u);
 }
 
 }  // namespace
