@@ -78,8 +78,10 @@ class SettingsNode {
 
     // A value as written, or null; `fromLevel` tells whether the placement's overrides set it.
     const nlohmann::json* Find(const char* key, bool* fromLevel = nullptr) const;
-    // Reports `field` (a key of this section, or "key[3]") as `want` ("expected …" follows).
+    // Reports "<file>: <path>.<field>: expected <want>" once, against the level file when `fromLevel`;
+    // `field` is a key of this section or an element of one ("nodes[3]").
     void Bad(const std::string& field, bool fromLevel, const std::string& want) const;
+    // The same for `key`, against wherever its value came from.
     void Bad(const char* key, const std::string& want) const;
     // Tells the editor's probe that this placement key is read, as `kind`, with `def` when absent (only
     // on sections a placement may override).

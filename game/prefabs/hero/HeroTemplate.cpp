@@ -81,12 +81,12 @@ PlaneDirection ParsePlane(const SettingsNode& n, const char* key, PlaneDirection
 
 // A curve written as [[t, value], ...]; left as it is when the list is not of that shape.
 void ReadShape(const SettingsNode& n, const char* key, engine::AnimationCurve& out) {
-    const nlohmann::json* v = n.Find(key);
+    const json* v = n.Find(key);
     if (!v) return;
     std::vector<engine::Keyframe> keys;
     bool ok = v->is_array();
     for (size_t i = 0; ok && i < v->size(); ++i) {
-        const nlohmann::json& k = (*v)[i];
+        const json& k = (*v)[i];
         float t = 0, value = 0;
         ok = k.is_array() && k.size() == 2 && ReadFloat(k[0], t) && ReadFloat(k[1], value);
         keys.push_back({t, value});
@@ -100,19 +100,26 @@ void ReadShape(const SettingsNode& n, const char* key, engine::AnimationCurve& o
 
 // The landing clearances, all or nothing: a half-read table would mix authored and zero clearances.
 void ReadPlayerConfigure(const SettingsNode& all, PlayerConfigure& out) {
-    if (!all.Has("playerConfigure")) return;
-    const SettingsNode table = all.Section("playerConfigure");
+    const json* v = all.Find("playerConfigure");
+    if (!v) return;
+    const SettingsNode table = all.Section("playerConfigure");  // reports a table that is no object
+    if (!v->is_object()) return;
     PlayerConfigure read;
     for (Corner c : {Corner::TopLeft, Corner::TopRight, Corner::BottomLeft, Corner::BottomRight}) {
-        const SettingsNode corner = table.Section(CornerName(c));
+        const json* corner = table.Find(CornerName(c));
+        if (!corner || !corner->is_object()) {
+            table.Bad(CornerName(c), "an object of Up, Down, Right and Left for every corner");
+            return;
+        }
+        const SettingsNode surfaces = table.Section(CornerName(c));
         for (PlaneDirection p : SURFACES) {
-            const nlohmann::json* v = corner.Find(PlaneDirectionName(p));
-            Vec3 at;
-            if (!v || !ReadVec(*v, at)) {
-                corner.Bad(PlaneDirectionName(p), "[x, y] or [x, y, z] for every corner and surface");
+            const json* at = surfaces.Find(PlaneDirectionName(p));
+            Vec3 clearance;
+            if (!at || !ReadVec(*at, clearance)) {
+                surfaces.Bad(PlaneDirectionName(p), "[x, y] or [x, y, z] for every corner and surface");
                 return;
             }
-            read.Set(c, p, at);
+            read.Set(c, p, clearance);
         }
     }
     out = read;

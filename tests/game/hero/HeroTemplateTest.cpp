@@ -6,6 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/ColorUtil.h"
+#include "engine/render/TrailRenderer.h"
 #include "game/common/CharacterKey.h"
 #include "game/gameplay/player/GrappleRope.h"
 #include "game/gameplay/player/GrapplingGun.h"
@@ -51,16 +53,20 @@ TEST_F(HeroTest, BadSettingsAreNamedAndDefaultsApply) {
     {
         testing_support::ScopedSettings scoped(
             "settings/hero.json",
-            R"({"version":1,"controller":{"pullSpeed":"fast","offSetBody":{"Up":"high","Down":[0,-2]}},)"
-            R"("playerConfigure":{"TopRight":{}},"trail":{"color":"gold"}})",
+            R"({"version":1,"controller":{"pullSpeed":"fast","offSetBody":{"Up":"high","Down":[0,-2]},)"
+            R"("faceDirection":"Up","currentPlaneDirection":"Sideways"},)"
+            R"("playerConfigure":{"TopRight":{}},"trail":{"color":"gold"},"rope":{"shape":[[0,0],[1]]}})",
             game::HeroTemplate::ResetCache);
         go = game::HeroTemplate::Build(nullptr);
         for (const char* field :
              {"controller.pullSpeed: expected an integer",
               "controller.offSetBody.Up: expected [x, y] or [x, y, z]",
-              "playerConfigure.TopLeft.Up: expected [x, y] or [x, y, z]", "trail.color: expected a colour"})
+              "controller.faceDirection: expected \"Left\" or \"Right\"",
+              "controller.currentPlaneDirection: expected one of",
+              "playerConfigure.TopLeft: expected an object", "trail.color: expected a colour",
+              "rope.shape: expected a list of [t, value] pairs"})
             EXPECT_EQ(scoped.Count(scoped.Dir() + "/settings/hero.json: " + field), 1) << field;
-        EXPECT_EQ(scoped.logged.size(), 4u);
+        EXPECT_EQ(scoped.logged.size(), 7u);
     }
     auto* p = go->GetComponent<game::PlayerController>();
     EXPECT_EQ(p->pullSpeed, 50);
@@ -69,6 +75,10 @@ TEST_F(HeroTest, BadSettingsAreNamedAndDefaultsApply) {
     EXPECT_EQ(p->offSetBody[game::Index(PlaneDirection::Down)], (Vec3{0, -2, 0}));
     // The clearance table is all or nothing.
     EXPECT_EQ(p->_playerConfigure.Get(Corner::BottomRight, PlaneDirection::Up), (Vec3{}));
+    EXPECT_EQ(p->faceDirection, game::Direction::Right);
+    EXPECT_EQ(p->currentPlaneDirection, PlaneDirection::None);
+    const auto* trail = go->GetComponent<engine::TrailRenderer>();
+    EXPECT_EQ(trail->startColor, engine::ColorUtil::Rgb(0xFFD23C)) << "the code default, not white";
 }
 
 }  // namespace

@@ -145,7 +145,8 @@ TEST(LevelFiles, EveryLevelPlacesEnemiesOnSurfaces) {
             // Rows of ground boxes and wood bridges are floors too: an enemy may stand on one to be
             // dropped.
             for (const LevelFile::Object& f : level->objects) {
-                const bool row = f.templateName == "Objects/GroundBoxRow", bridge = f.templateName == "Objects/WoodBridge";
+                const bool row = f.templateName == "Objects/GroundBoxRow",
+                           bridge = f.templateName == "Objects/WoodBridge";
                 if (!row && !bridge) continue;
                 const json& set = objects[row ? "groundBox" : "woodBridge"];
                 const json& piece = f.overrides->value(row ? "size" : "plank", set[row ? "size" : "plank"]);
@@ -367,6 +368,13 @@ TEST(LevelFiles, OverridesOfTheWrongTypeAreNamedWithTheLevelFileAndCounted) {
         {{"template", game::ObjectTemplates::WoodenBox},
          {"position", {8, 1}},
          {"overrides", {{"pieces", {1e6, 1e6}}}}},
+        // Errors inside an overridden list belong to the level file too, by index.
+        {{"template", game::ObjectTemplates::MovingPlatform},
+         {"position", {10, 1}},
+         {"overrides", {{"nodes", json::array({json::array({0, 0, 1}), "x"})}}}},
+        {{"template", game::EnemyTemplates::SWORD},
+         {"position", {12, 0}},
+         {"overrides", {{"points", json::array({{{"position", "here"}}})}}}},
     });
     LevelFile level;
     std::string error;
@@ -375,14 +383,16 @@ TEST(LevelFiles, OverridesOfTheWrongTypeAreNamedWithTheLevelFileAndCounted) {
     engine::GameObject* root = game::LevelBuilder::Build(level, "Levels/Level12", nullptr);
     engine::Log::RemoveSink(sink);
     ASSERT_NE(root, nullptr) << "the room still builds, with the defaults";
-    EXPECT_EQ(game::LevelBuilder::ErrorCount() - before, 5);
+    EXPECT_EQ(game::LevelBuilder::ErrorCount() - before, 7);
     const std::string at = std::string(SOURCE) + ": objects[";
     for (const std::string& expected :
          {at + "0].overrides.inWoodenCrate: expected true or false",
           at + "1].overrides.maxHealth: expected an integer",
           at + "2].overrides.direction: expected \"Left\" or \"Right\"",
           at + "3].overrides.points: expected an array of at most 64 patrol points",
-          at + "4].overrides.pieces: expected [columns, rows], each from 1 to 16"})
+          at + "4].overrides.pieces: expected [columns, rows], each from 1 to 16",
+          at + "5].overrides.nodes[1]: expected [x, y] or [x, y, z]",
+          at + "6].overrides.points[0].position: expected [x, y] or [x, y, z]"})
         EXPECT_NE(std::find(errors.begin(), errors.end(), expected), errors.end()) << expected;
 }
 
