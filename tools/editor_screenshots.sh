@@ -13,8 +13,15 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
 "$W" edit "$WORK/new_level.json" --offscreen --screenshot 0.1:"$OUT/editor_new_level.png" >/dev/null
 
+# The sword at the ramp's foot dragged into the ramp: the live checks flag the overlap at once.
 cp "$ROOT/content/levels/level21.json" "$WORK/level21.json"
-"$W" edit "$WORK/level21.json" --offscreen --screenshot 0.1:"$OUT/editor_live_checks.png" >/dev/null
+cat > "$WORK/checks.jsonl" <<'SCRIPT'
+{"t":0.2,"pointer":"down","wx":-1.55,"wy":0.9}
+{"t":0.3,"pointer":"move","wx":-0.9,"wy":0.9}
+{"t":0.4,"pointer":"up","wx":-0.2,"wy":0.9}
+SCRIPT
+"$W" edit "$WORK/level21.json" --offscreen --script "$WORK/checks.jsonl" \
+    --screenshot 0.6:"$OUT/editor_live_checks.png" >/dev/null
 
 # A sword dragged in from the palette, then a health it cannot have typed into its field.
 cp "$ROOT/content/levels/level15.json" "$WORK/level15.json"
@@ -38,9 +45,10 @@ SCRIPT
 "$W" edit "$WORK/level3.json" --offscreen --script "$WORK/solve.jsonl" \
     --screenshot 0.2:"$OUT/editor_solving.png" --screenshot 0.4:"$OUT/editor_solved.png" >/dev/null
 
-# Play in place of a room that is not a numbered level: the HUD names it by its own "name".
+# Play in place of a room that is not a numbered level: the HUD names it by its own "name" (before the
+# gunner's first bullet ends the run).
 cp "$ROOT/tests/scenes/enemy_gun/level.json" "$WORK/gunner_room.json"
 printf '{"t":0.1,"key":"p"}\n' > "$WORK/play.jsonl"
 "$W" edit "$WORK/gunner_room.json" --offscreen --script "$WORK/play.jsonl" \
-    --screenshot 6:"$OUT/editor_play_in_place.png" >/dev/null
+    --screenshot 4:"$OUT/editor_play_in_place.png" >/dev/null
 ls "$OUT"/editor_*.png

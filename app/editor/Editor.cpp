@@ -36,7 +36,7 @@ using game::editor::PropertyType;
 namespace {
 
 constexpr float TOP = 34, BOTTOM = 26, PALETTE_W = 190, PANEL_W = 320;
-constexpr float ROW = 26, THUMB = 52;
+constexpr float THUMB = 52;
 constexpr int THUMB_PX = 96, PALETTE_COLUMNS = 3;
 
 const Color PANEL{0.07f, 0.08f, 0.11f, 0.92f};

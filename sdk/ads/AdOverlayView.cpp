@@ -71,8 +71,8 @@ engine::Text* Label(engine::Transform* parent, const char* name, const std::stri
 }
 
 // A label on one of the SDK's texts: follows the app's language.
-engine::Text* Keyed(engine::Transform* parent, const char* name, const char* key, int size, Vec2 pos, Vec2 box,
-                    Color c, Vec2 anchor = {0.5f, 0.5f}) {
+engine::Text* Keyed(engine::Transform* parent, const char* name, const char* key, int size, Vec2 pos,
+                    Vec2 box, Color c, Vec2 anchor = {0.5f, 0.5f}) {
     engine::Text* t = Label(parent, name, "", size, pos, box, c, anchor);
     SdkLabel::Bind(t, key);
     return t;
@@ -266,8 +266,7 @@ void AdOverlayView::Build() {
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->SetFillAmount(0);
     _progressFill = fill;
-    _hint = Keyed(ad, "Hint", "sdk.ad.reward_hint", 38, {0, 150}, {900, 60}, {1, 1, 1, 0.8f},
-                  {0.5f, 0});
+    _hint = Keyed(ad, "Hint", "sdk.ad.reward_hint", 38, {0, 150}, {900, 60}, {1, 1, 1, 0.8f}, {0.5f, 0});
 
     // The consent form.
     engine::Image* consentShade = Cover(rt, "Consent", {0.02f, 0.03f, 0.08f, 0.8f});
@@ -280,7 +279,8 @@ void AdOverlayView::Build() {
     Keyed(f, "Line3", "sdk.consent.line3", 38, {0, 120}, {840, 60}, INK);
     Keyed(f, "Line4", "sdk.consent.line4", 34, {0, 20}, {840, 60}, MUTED);
     _consentNetwork = Label(f, "Network", "", 30, {0, -60}, {840, 50}, MUTED);
-    engine::Button* agree = Press(f, "Agree", "sdk.consent.agree", {0, -300}, {560, 150}, {0.16f, 0.52f, 0.85f, 1});
+    engine::Button* agree =
+        Press(f, "Agree", "sdk.consent.agree", {0, -300}, {560, 150}, {0.16f, 0.52f, 0.85f, 1});
     agree->onClick.AddListener(agree, [] {
         if (AdsMediationController* hub = AdsMediationController::Instance()) hub->AnswerConsent();
     });
@@ -298,7 +298,8 @@ void AdOverlayView::Build() {
     banner->GetComponent<engine::RectTransform>()->sizeDelta = {0, BANNER_HEIGHT};
     Fill(banner->transform(), "Tag", {70, 0}, {96, 56}, TAG, "round_tag", {0, 0.5f});
     Keyed(banner->transform(), "TagText", "sdk.ad.tag", 34, {70, 0}, {96, 56}, INK, {0, 0.5f});
-    _bannerLabel = Label(banner->transform(), "Label", SdkText::Get("sdk.banner.label"), 40, {40, 0}, {800, 70}, INK);
+    _bannerLabel =
+        Label(banner->transform(), "Label", SdkText::Get("sdk.banner.label"), 40, {40, 0}, {800, 70}, INK);
     _banner = banner->gameObject();
     engine::Image* mrec =
         Fill(banners->transform(), "Mrec", {0, 0}, {900, 750}, {0.93f, 0.94f, 0.97f, 1}, "round_panel");

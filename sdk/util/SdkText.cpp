@@ -61,8 +61,8 @@ void SdkText::SetLookup(Lookup lookup) {
 std::string SdkText::Get(std::string_view key) {
     std::string out;
     if (S().lookup && S().lookup(key, out)) return out;
-    const auto* e = std::find_if(std::begin(ENTRIES), std::end(ENTRIES),
-                                 [key](const Entry& x) { return key == x.key; });
+    const auto* e =
+        std::find_if(std::begin(ENTRIES), std::end(ENTRIES), [key](const Entry& x) { return key == x.key; });
     return e != std::end(ENTRIES) ? std::string(e->english) : std::string(key);
 }
 

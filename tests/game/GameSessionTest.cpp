@@ -3,13 +3,13 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/Physics.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiPath.h"
-#include "engine/core/GameObject.h"
 #include "game/GameSession.h"
 #include "game/common/GameConstants.h"
 #include "game/controllers/GameController.h"

@@ -38,14 +38,14 @@ class CrossPromotionTest : public SdkTest {
             }
             res.set_content(adsBody.empty() ? std::string(ADS) : adsBody, "application/json");
         });
-        server.server.Get(R"(/v1/cross-promotion/video/(\d+))", [this](const httplib::Request& req,
-                                                                       httplib::Response& res) {
-            if (req.matches[1] == "9") {  // larger than the cache takes
-                res.set_content(std::string(sdk::PromoVideoCache::MAX_BYTES + 1, 'x'), "video/webm");
-                return;
-            }
-            res.set_content(ReadFile(WEBLINE_CONTENT_DIR "/promo/sample.webm"), "video/webm");
-        });
+        server.server.Get(
+            R"(/v1/cross-promotion/video/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+                if (req.matches[1] == "9") {  // larger than the cache takes
+                    res.set_content(std::string(sdk::PromoVideoCache::MAX_BYTES + 1, 'x'), "video/webm");
+                    return;
+                }
+                res.set_content(ReadFile(WEBLINE_CONTENT_DIR "/promo/sample.webm"), "video/webm");
+            });
         server.server.Post("/v1/cross-promotion/data",
                            [](const httplib::Request&, httplib::Response& res) { res.status = 204; });
         server.Start();

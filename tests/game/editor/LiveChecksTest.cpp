@@ -165,6 +165,16 @@ TEST_F(EditorTest, ShippedLevelsPassTheFairnessAndReachChecksQuickly) {
         EXPECT_TRUE(Of(all, LiveCheck::Kind::IdleHurt).empty())
             << entry.path() << ": " << Of(all, LiveCheck::Kind::IdleHurt)[0].label;
         EXPECT_TRUE(Of(all, LiveCheck::Kind::Unreachable).empty()) << entry.path();
+        // No enemy starts inside geometry or another piece (boxes resting on the floor are flagged
+        // at the touch tolerance and are not held to it here).
+        for (const LiveCheck& c : Of(all, LiveCheck::Kind::Overlap)) {
+            for (const PieceId& p : c.pieces) {
+                if (p.kind != PieceId::Kind::Object) continue;
+                EXPECT_FALSE(
+                    d.Level().objects[static_cast<size_t>(p.index)].templateName.starts_with("Enemies/"))
+                    << entry.path() << ": " << c.label << " at " << c.at.x << ", " << c.at.y;
+            }
+        }
         // One drag step as the editor makes it: the move, the reader's check, the live checks.
         if (d.Level().objects.empty()) continue;
         const auto e0 = std::chrono::steady_clock::now();
