@@ -4,7 +4,8 @@
 // for a core would otherwise be charged for the wait. Fails (exit 1) only on a regression far
 // beyond the noise:
 //   - the engine's physics step against the raw Box2D step on the same world,
-//   - preparing and submitting the world's drawing (null backend) against the simulation frame,
+//   - preparing and submitting the world's drawing (null backend) against the simulation frame, in
+//     a generated room and on the heaviest shipped level,
 //   - the simulation's cost per object in a large generated room against a small one (each against
 //     a fixed Box2D workload timed in the same rounds, as the two rooms cannot run side by side).
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "bench/support/PhysicsRoom.h"
 #include "bench/support/PlayFromHome.h"
 #include "bench/support/ShelfRoom.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -31,6 +33,7 @@
 #include "engine/ui/UiPath.h"
 #include "game/GameSession.h"
 #include "game/controllers/GameController.h"
+#include "game/gameplay/player/PlayerController.h"
 #include "game/levels/LevelCatalog.h"
 
 namespace fs = std::filesystem;
@@ -41,6 +44,9 @@ namespace {
 // per-frame rebuild) trips them.
 constexpr double MAX_PHYSICS_RATIO = 2.0;  // target 1.1
 constexpr double MAX_DRAW_RATIO = 12.0;    // target 3
+constexpr double MAX_LEVEL_DRAW_RATIO = 9.0;  // target 3; about 4 when this bound was set
+// The shipped level with the most objects in play, as bench_heaviest_level weighs them.
+constexpr const char* HEAVIEST_LEVEL = "level43.json";
 constexpr double MAX_GROWTH_RATIO = 5.0;   // target 2
 constexpr int ROUNDS = 9;
 constexpr double DT = 1.0 / 60.0;
@@ -155,6 +161,56 @@ RoomFigures MeasureRoom(int enemies, bool draw) {
     return f;
 }
 
+// Drawing against simulation on the heaviest shipped level, in steady play (the hero takes the
+// enemies' hits without dying). 0 when the level is missing or did not start.
+double LevelDrawRatio() {
+    const fs::path file = fs::path(engine::Resources::ContentPath("levels")) / HEAVIEST_LEVEL;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        std::printf("%s is missing\n", file.c_str());
+        return 0;
+    }
+    const fs::path dir = fs::temp_directory_path() / ("webline_perf_guard_level_" + std::to_string(::getpid()));
+    fs::remove_all(dir, ec);
+    fs::create_directories(dir, ec);
+    g_temporary.push_back(dir);
+    game::GameSession::Options o;
+    o.dataDir = dir.string();
+    o.levelFile = file.string();
+    o.storedValues = {{"CountTutorialFinish", "3"}};
+    auto session = std::make_unique<game::GameSession>(o);
+    bench::PlayFromHome(*session, 60);
+    game::GameController* gc = game::GameController::Instance();
+    game::PlayerController* hero = game::PlayerController::Instance();
+    if (!gc || !gc->GetGamePlayData().IsPlaying() || !hero) {
+        std::printf("%s did not start\n", HEAVIEST_LEVEL);
+        return 0;
+    }
+    hero->SetMaxHealth(1000000, 1000000);
+    engine::NullRenderBackend backend(540, 960);
+    engine::RenderSystem render(backend);
+    engine::RigidbodyPoseProvider poses;
+    render.SetPoseProvider(&poses);
+    for (int i = 0; i < 120; ++i) {
+        session->Frame(DT);
+        render.RenderFrame();
+    }
+    constexpr int FRAMES = 20;
+    double bestSim = std::numeric_limits<double>::max(), bestDraw = bestSim;
+    for (int r = 0; r < ROUNDS; ++r) {
+        bestSim = std::min(bestSim, Seconds([&] {
+                               for (int i = 0; i < FRAMES; ++i) session->Frame(DT);
+                           }));
+        bestDraw = std::min(bestDraw, Seconds([&] {
+                                for (int i = 0; i < FRAMES; ++i) render.RenderFrame();
+                            }));
+    }
+    render.SetPoseProvider(nullptr);
+    std::printf("%s: %.1f us simulation, %.1f us drawing per frame\n", HEAVIEST_LEVEL, bestSim / FRAMES * 1e6,
+                bestDraw / FRAMES * 1e6);
+    return bestDraw / bestSim;
+}
+
 }  // namespace
 
 int main() {
@@ -177,6 +233,9 @@ int main() {
                     (small.simPerFrame / small.objects / small.reference),
                 MAX_GROWTH_RATIO);
     game::LevelCatalog::SetOverrideLevel(nullptr);
+    const double level = LevelDrawRatio();
+    ok &= level > 0;
+    if (level > 0) ok &= Check("drawing / simulation (heaviest level)", level, MAX_LEVEL_DRAW_RATIO);
     std::error_code ec;
     for (const fs::path& p : g_temporary) fs::remove_all(p, ec);
     return ok ? 0 : 1;

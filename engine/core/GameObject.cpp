@@ -26,6 +26,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(c));
+    ComponentsChanged();
     Runtime* rt = Runtime::Get();
     rt->RegisterComponent(raw);
     if (activeInHierarchy_) rt->ActivateComponent(raw);

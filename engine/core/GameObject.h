@@ -32,6 +32,10 @@ public:
     void SetActive(bool active);
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool IsDestroyPending() const { return destroyPending_; }
+    // Changes whenever a component is added to this object or starts leaving it; unique across
+    // objects (0 only for an object that never had one), so a lookup remembered with it stays
+    // good while the stamp is unchanged, even if the object's memory is later reused.
+    uint32_t ComponentStamp() const { return componentStamp_; }
 
     template <typename T, typename... Args>
     T* AddComponent(Args&&... args) {
@@ -83,6 +87,7 @@ private:
     friend class SceneManager;
     explicit GameObject(std::string n);
     void Attach(std::unique_ptr<Component> c);
+    void ComponentsChanged() { componentStamp_ = ++s_componentStamps; }
     static bool IsGone(const Component* c);
     void OnParentChanged();
     void UpdateActiveInHierarchy(bool parentActive);
@@ -94,6 +99,8 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyPending_ = false;
     bool gone_ = false;  // hooks delivered, freed at the end of the flush
+    uint32_t componentStamp_ = 0;
+    static inline uint32_t s_componentStamps = 0;
 };
 
 // Deferred: the object (and its children) goes at the end of the frame's updates.

@@ -181,6 +181,7 @@ void Runtime::QueueDestroy(GameObject* obj) {
 void Runtime::QueueDestroy(Component* c) {
     if (c->destroyPending_ || c->destroyed_) return;
     c->destroyPending_ = true;
+    if (c->gameObject_) c->gameObject_->ComponentsChanged();
     destroyComponentQueue_.push_back(c);
 }
 
@@ -190,6 +191,7 @@ void Runtime::QueueDestroyAfter(GameObject* obj, float seconds) {
 
 void Runtime::DestroyComponentNow(Component* c) {
     if (c->destroyed_) return;
+    if (c->gameObject_) c->gameObject_->ComponentsChanged();
     DeactivateComponent(c);
     if (c->awoken_) c->OnDestroy();
     c->EndSubscriptions();

@@ -222,13 +222,60 @@ void BackendUiSink::EmitTriangle(Vec2 a, Vec2 b, Vec2 c, Rgba8 color, const UiIm
         indices_.insert(indices_.end(), {base, base + i, base + i + 1});
 }
 
+bool BackendUiSink::SameImage(const CachedImage& c, const UiImageDraw& d) const {
+    const UiImageDraw& k = c.draw;
+    return c.valid && c.screenHeight == backend_.Height() && k.rect == d.rect && k.color == d.color &&
+           k.texture == d.texture && k.type == d.type && k.fillMethod == d.fillMethod &&
+           k.fillOrigin == d.fillOrigin && k.fillAmount == d.fillAmount &&
+           k.fillClockwise == d.fillClockwise && k.preserveAspect == d.preserveAspect &&
+           k.rotation == d.rotation && k.pivot == d.pivot && k.clipped == d.clipped &&
+           (!d.clipped || k.clip == d.clip) && c.sprite == d.sprite;
+}
+
+void BackendUiSink::StoreImage(CachedImage& c, const UiImageDraw& d, size_t firstVertex, size_t firstIndex) {
+    c.draw = d;
+    c.draw.sprite = {};
+    c.sprite.assign(d.sprite);
+    c.screenHeight = backend_.Height();
+    c.valid = true;
+    c.vertices.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(firstVertex), vertices_.end());
+    c.indices.clear();
+    const int base = static_cast<int>(firstVertex);
+    for (size_t i = firstIndex; i < indices_.size(); ++i) c.indices.push_back(indices_[i] - base);
+}
+
 void BackendUiSink::DrawImage(const UiImageDraw& d) {
     if (d.color.a <= 0.0f || d.rect.width <= 0.0f || d.rect.height <= 0.0f) return;
     if (world_ && !view_) return;
+    // Screen-space images mostly stand still: what one built last frame is reused while it asks
+    // for the same (world-space ones move with the camera and are few).
+    CachedImage* slot = nullptr;
+    if (!world_ && imageSeq_ < MAX_CACHED_IMAGES) {
+        if (imageSeq_ == 0) reusedImages_ = 0;
+        if (imageSeq_ == imageCache_.size()) imageCache_.emplace_back();
+        slot = &imageCache_[imageSeq_++];
+        if (SameImage(*slot, d)) {
+            ++reusedImages_;
+            if (slot->indices.empty()) return;
+            if (d.texture) Flush();  // a picture is its own draw call (as below)
+            const int base = static_cast<int>(vertices_.size());
+            vertices_.insert(vertices_.end(), slot->vertices.begin(), slot->vertices.end());
+            for (int i : slot->indices) indices_.push_back(base + i);
+            if (d.texture) Flush(d.texture);
+            return;
+        }
+    }
+    BuildImage(d, slot);
+}
+
+void BackendUiSink::BuildImage(const UiImageDraw& d, CachedImage* store) {
     BuildOutline(d);
     float fill = Mathf::Clamp01(d.fillAmount);
     bool filled = d.type == ImageType::Filled && fill < 1.0f;
-    if (filled && fill <= 0.0f) return;
+    if (filled && fill <= 0.0f) {
+        if (store) StoreImage(*store, d, vertices_.size(), indices_.size());
+        return;
+    }
     const Rect& r = d.rect;
     tris_.clear();
     if (filled && d.fillMethod == FillMethod::Radial360) {
@@ -259,16 +306,21 @@ void BackendUiSink::DrawImage(const UiImageDraw& d) {
         Flush();
         texturePoints_.clear();
     }
+    const size_t firstVertex = vertices_.size(), firstIndex = indices_.size();
     for (size_t i = 0; i + 2 < tris_.size(); i += 3)
         EmitTriangle(Rotate(tris_[i], d.pivot, cs, sn), Rotate(tris_[i + 1], d.pivot, cs, sn),
                      Rotate(tris_[i + 2], d.pivot, cs, sn), color, d);
-    if (!d.texture) return;
+    if (!d.texture) {
+        if (store) StoreImage(*store, d, firstVertex, firstIndex);
+        return;
+    }
     // Texture coordinates from where each point sits in the unrotated rect (y grows upwards here).
     for (size_t i = 0; i < vertices_.size() && i < texturePoints_.size(); ++i) {
         Vec2 p = Rotate(texturePoints_[i], d.pivot, cs, -sn);
         vertices_[i].u = (p.x - r.x) / r.width;
         vertices_[i].v = 1.0f - (p.y - r.y) / r.height;
     }
+    if (store) StoreImage(*store, d, firstVertex, firstIndex);
     Flush(d.texture);
 }
 

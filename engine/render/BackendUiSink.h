@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -18,8 +19,12 @@ class BackendUiSink : public UiDrawSink, public TextMeasurer {
   public:
     explicit BackendUiSink(RenderBackend& backend);
 
-    // The camera for world-space canvases this frame; null skips them.
-    void SetView(const Camera::View* view) { view_ = view; }
+    // The camera for world-space canvases this frame; null skips them. Called once a frame, before
+    // the frame's canvases: it also starts the frame's pass over the remembered images.
+    void SetView(const Camera::View* view) {
+        view_ = view;
+        imageSeq_ = 0;
+    }
 
     void BeginCanvas(const UiCanvasDraw& canvas) override;
     void DrawImage(const UiImageDraw& image) override;
@@ -31,7 +36,24 @@ class BackendUiSink : public UiDrawSink, public TextMeasurer {
     enum class SpriteShape { Quad, Rounded, Ellipse, Pill, Triangle };
     static SpriteShape ShapeOf(std::string_view sprite);
 
+    // Screen-space images whose geometry was taken from the frame before, this frame.
+    int ReusedImages() const { return reusedImages_; }
+
   private:
+    // The geometry one screen-space image produced last frame, at the same place in the frame's
+    // sequence of images. Drawn again unchanged when the image asks for exactly the same.
+    struct CachedImage {
+        UiImageDraw draw;  // draw.sprite is left empty: `sprite` holds the text
+        std::string sprite;
+        int screenHeight = 0;
+        bool valid = false;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;  // relative to the image's first vertex
+    };
+    static constexpr size_t MAX_CACHED_IMAGES = 2048;
+    bool SameImage(const CachedImage& c, const UiImageDraw& d) const;
+    void BuildImage(const UiImageDraw& d, CachedImage* store);
+    void StoreImage(CachedImage& c, const UiImageDraw& d, size_t firstVertex, size_t firstIndex);
     void Flush(TextureId texture = 0);
     bool Map(Vec2 canvasPoint, Vec2& pixels) const;
     void BuildOutline(const UiImageDraw& d);
@@ -48,6 +70,9 @@ class BackendUiSink : public UiDrawSink, public TextMeasurer {
     std::vector<int> indices_;
     std::vector<Vec2> outline_, work_, tris_, clipped_, clipWork_;
     std::vector<Vec2> texturePoints_;  // canvas point of each vertex of a textured image
+    std::vector<CachedImage> imageCache_;
+    size_t imageSeq_ = 0;
+    int reusedImages_ = 0;
 };
 
 }  // namespace engine

@@ -56,6 +56,7 @@ void PolygonRenderer::Triangulate(const std::vector<Vec2>& pts, std::vector<int>
 
 void PolygonRenderer::SetPoints(const std::vector<Vec2>& points) {
     points_ = points;
+    projected_.valid = false;
     if (points_.size() >= 3 && SignedArea(points_) < 0) std::reverse(points_.begin(), points_.end());
     Triangulate(points_, triangles_);
 }
@@ -66,6 +67,24 @@ void PolygonRenderer::Draw(RenderQueue& q) {
     Vec3 pos, scl;
     Quat rot;
     DrawPose(pos, rot, scl);
+    const Projected key{true, q.ViewStamp(), pos, scl, rot, rotation, offset, depth};
+    if (projected_.valid && key.viewStamp == projected_.viewStamp && key.pos == projected_.pos &&
+        key.scl == projected_.scl && key.rot == projected_.rot && key.rotation == projected_.rotation &&
+        key.offset == projected_.offset && key.depth == projected_.depth) {
+        for (size_t i = 0; i < n; ++i) {
+            q.NoteReach(worldFront_[i]);
+            q.NoteReach(worldBack_[i]);
+        }
+    } else {
+        projected_.valid = false;
+        if (!Project(q, pos, rot, scl)) return;
+        projected_ = key;
+    }
+    EmitProjected(q, rot, scl);
+}
+
+bool PolygonRenderer::Project(RenderQueue& q, Vec3 pos, Quat rot, Vec3 scl) {
+    const size_t n = points_.size();
     worldFront_.resize(n);
     worldBack_.resize(n);
     pxFront_.resize(n);
@@ -73,22 +92,33 @@ void PolygonRenderer::Draw(RenderQueue& q) {
     dFront_.resize(n);
     dBack_.resize(n);
     float hz = depth * 0.5f;
-    float frontSum = 0;
     // The outline's plane to the world, as columns (turn, scale, pose): one matrix per draw instead
     // of four rotations per point.
     const Vec3 ax = rot * Vec3::Scale(rotation * Vec3{1, 0, 0}, scl);
     const Vec3 ay = rot * Vec3::Scale(rotation * Vec3{0, 1, 0}, scl);
     const Vec3 dz = rot * Vec3::Scale(rotation * Vec3{0, 0, hz}, scl);
+    // A flat outline (no thickness) has its back on its front: each point is projected once.
+    const bool flat = dz.x == 0.0f && dz.y == 0.0f && dz.z == 0.0f;
     for (size_t i = 0; i < n; ++i) {
         Vec2 p = points_[i] + offset;
         const Vec3 mid = pos + ax * p.x + ay * p.y;
         worldFront_[i] = mid - dz;
         worldBack_[i] = mid + dz;
-        if (!q.Project(worldFront_[i], pxFront_[i], dFront_[i]) ||
-            !q.Project(worldBack_[i], pxBack_[i], dBack_[i]))
-            return;
-        frontSum += dFront_[i];
+        if (!q.Project(worldFront_[i], pxFront_[i], dFront_[i])) return false;
+        if (flat) {
+            pxBack_[i] = pxFront_[i];
+            dBack_[i] = dFront_[i];
+        } else if (!q.Project(worldBack_[i], pxBack_[i], dBack_[i])) {
+            return false;
+        }
     }
+    return true;
+}
+
+void PolygonRenderer::EmitProjected(RenderQueue& q, Quat rot, Vec3 scl) {
+    const size_t n = points_.size();
+    float frontSum = 0;
+    for (size_t i = 0; i < n; ++i) frontSum += dFront_[i];
     Vec3 eye = q.view().position;
     const bool turned = rotation.x != 0 || rotation.y != 0 || rotation.z != 0;
     bool mirrored = (scl.x < 0) != (scl.y < 0);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Vec2.h"
@@ -26,11 +27,24 @@ class PolygonRenderer : public Renderer {
     static void Triangulate(const std::vector<Vec2>& points, std::vector<int>& out);
 
   private:
+    bool Project(RenderQueue& q, Vec3 pos, Quat rot, Vec3 scl);  // false: a point behind the camera
+    void EmitProjected(RenderQueue& q, Quat rot, Vec3 scl);
     std::vector<Vec2> points_;  // counter-clockwise
     std::vector<int> triangles_;
     std::vector<Vec3> worldFront_, worldBack_;
     std::vector<Vec2> pxFront_, pxBack_;
     std::vector<float> dFront_, dBack_;
+    // What the points above were projected for: drawn again at the same pose, through the same
+    // view, with the same outline, they are used as they stand.
+    struct Projected {
+        bool valid = false;
+        uint32_t viewStamp = 0;
+        Vec3 pos, scl;
+        Quat rot, rotation;
+        Vec2 offset;
+        float depth = 0;
+    };
+    Projected projected_;
 };
 
 }  // namespace engine

@@ -25,7 +25,7 @@ class PoseProvider {
 
     // The pose `t` is drawn at: carried by the nearest object up from it (itself first) that this
     // provider answers for, else the transform's own.
-    void DrawnPose(const Transform& t, Vec3& position, Quat& rotation, bool now = false);
+    virtual void DrawnPose(const Transform& t, Vec3& position, Quat& rotation, bool now = false);
 
     // The drawn pose for code that draws outside a renderer or follows what is drawn (rigid bodies
     // between their last two steps, as the game's renderer draws them), so the camera and a rope's

@@ -21,9 +21,15 @@ class QuadBatchRenderer : public Renderer {
     // Drawn only while this renderer is drawn too (detail on a slab that hides when it breaks).
     Ref<Renderer> showWith;
 
-    void Clear() { quads_.clear(); }
+    void Clear() {
+        quads_.clear();
+        drawn_.valid = false;
+    }
     void Reserve(size_t n) { quads_.reserve(n); }
-    void Add(const Quad& q) { quads_.push_back(q); }
+    void Add(const Quad& q) {
+        quads_.push_back(q);
+        drawn_.valid = false;
+    }
     // An axis-aligned rectangle from its lower-left corner, shading from `bottom` to `top` in flat steps.
     void AddRect(Vec2 min, Vec2 max, Color bottom, Color top);
     void AddRect(Vec2 min, Vec2 max, Color c);
@@ -36,6 +42,21 @@ class QuadBatchRenderer : public Renderer {
 
   private:
     std::vector<Quad> quads_;
+    // The last drawing, kept while the quads, the pose, the tint and the view stay the same: drawn
+    // again by copying instead of placing every corner.
+    struct Drawn {
+        bool valid = false;
+        uint32_t viewStamp = 0;
+        Vec3 pos, scl;
+        Quat rot;
+        float z = 0;
+        Color color;
+        float depth = 0;
+        Vec3 world[3];  // the projected points, counted towards the reach when copied
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;  // relative to the first vertex
+    };
+    Drawn drawn_;
 };
 
 }  // namespace engine

@@ -13,27 +13,30 @@ RenderQueue::RenderQueue() {
     indices_.reserve(16384);
     sorted_.reserve(16384);
     prims_.reserve(1024);
+    primVertices_.reserve(1024);
     prevRank_.reserve(1024);
     sortScratch_.reserve(1024);
     scratchPx_.reserve(256);
     scratchW_.reserve(256);
 }
 
+namespace {
+bool SameView(const Camera::View& a, const Camera::View& b) {
+    return a.position == b.position && a.r0 == b.r0 && a.r1 == b.r1 && a.r2 == b.r2 &&
+           a.pxPerX == b.pxPerX && a.pxPerY == b.pxPerY && a.tanHalfFov == b.tanHalfFov &&
+           a.aspect == b.aspect && a.width == b.width && a.height == b.height && a.nearClip == b.nearClip &&
+           a.farClip == b.farClip;
+}
+}  // namespace
+
 void RenderQueue::Begin(const Camera::View& view) {
+    if (viewStamp_ == 0 || !SameView(view, view_)) viewStamp_ = ++s_viewStamps;
     view_ = view;
     vertices_.clear();
     indices_.clear();
     prims_.clear();
+    primVertices_.clear();
     open_ = false;
-}
-
-bool RenderQueue::Project(Vec3 world, Vec2& pixels, float& depth) const {
-    if (reaching_) reach2_ = std::max(reach2_, (world - reachAnchor_).SqrMagnitude());
-    Vec3 v = view_.ToView(world);
-    depth = v.z;
-    if (v.z < view_.nearClip || v.z > view_.farClip) return false;
-    pixels = view_.ViewToPixels(v);
-    return true;
 }
 
 void RenderQueue::BeginPrimitive(float depth, int sortingOrder) {
@@ -44,16 +47,18 @@ void RenderQueue::BeginPrimitive(float depth, int sortingOrder) {
     primOrder_ = sortingOrder;
 }
 
-int RenderQueue::AddVertex(Vec2 p, Rgba8 c) {
-    vertices_.push_back(Vertex{p.x, p.y, c.r, c.g, c.b, c.a, 0, 0});
-    return static_cast<int>(vertices_.size() - primFirstVertex_ - 1);
+void RenderQueue::AddGeometry(const Vertex* v, size_t vertexCount, const int* idx, size_t indexCount) {
+    const int first = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), v, v + vertexCount);
+    for (size_t i = 0; i < indexCount; ++i) indices_.push_back(first + idx[i]);
 }
 
-void RenderQueue::AddTriangle(int a, int b, int c) {
-    int base = static_cast<int>(primFirstVertex_);
-    indices_.push_back(base + a);
-    indices_.push_back(base + b);
-    indices_.push_back(base + c);
+void RenderQueue::CopyGeometrySince(const Mark& m, std::vector<Vertex>& vertices,
+                                    std::vector<int>& indices) const {
+    vertices.assign(vertices_.begin() + static_cast<std::ptrdiff_t>(m.vertices), vertices_.end());
+    indices.clear();
+    const int base = static_cast<int>(m.vertices);
+    for (size_t i = m.indices; i < indices_.size(); ++i) indices.push_back(indices_[i] - base);
 }
 
 void RenderQueue::EndPrimitive() {
@@ -63,6 +68,8 @@ void RenderQueue::EndPrimitive() {
     if (count == 0) return;
     prims_.push_back(
         Prim{primDepth_, primOrder_, static_cast<uint32_t>(prims_.size()), primFirstIndex_, count});
+    primVertices_.push_back(
+        VertexRange{primFirstVertex_, static_cast<uint32_t>(vertices_.size()) - primFirstVertex_});
 }
 
 void RenderQueue::CancelPrimitive() {
@@ -144,6 +151,14 @@ void RenderQueue::AddRibbon(const RibbonPoint* pts, int count, int sortingOrder)
     EndPrimitive();
 }
 
+void RenderQueue::Rollback(const Mark& m) {
+    open_ = false;
+    vertices_.resize(std::min(m.vertices, vertices_.size()));
+    indices_.resize(std::min(m.indices, indices_.size()));
+    prims_.resize(std::min(m.prims, prims_.size()));
+    primVertices_.resize(prims_.size());
+}
+
 void RenderQueue::BeginReach(Vec3 anchor) {
     reaching_ = true;
     reachAnchor_ = anchor;
@@ -164,8 +179,9 @@ float RenderQueue::EndReach(float depthBias) {
         const Prim& prim = prims_[p];
         const float z = prim.depth + depthBias;
         const float kx = z * tx, ky = z * ty;
-        for (uint32_t i = prim.firstIndex; i < prim.firstIndex + prim.indexCount; ++i) {
-            const Vertex& v = vertices_[static_cast<size_t>(indices_[i])];
+        const VertexRange range = primVertices_[p];
+        for (uint32_t i = range.first; i < range.first + range.count; ++i) {
+            const Vertex& v = vertices_[i];
             const Vec3 b{(v.x * sx - 1.0f) * kx, (1.0f - v.y * sy) * ky, z};
             far2 = std::max(far2, (b - a).SqrMagnitude());
         }
@@ -176,6 +192,7 @@ float RenderQueue::EndReach(float depthBias) {
 size_t RenderQueue::CapacityBytes() const {
     return vertices_.capacity() * sizeof(Vertex) + (indices_.capacity() + sorted_.capacity()) * sizeof(int) +
            (prims_.capacity() + sortScratch_.capacity()) * sizeof(Prim) +
+           primVertices_.capacity() * sizeof(VertexRange) +
            scratchPx_.capacity() * sizeof(Vec2) + scratchW_.capacity() * sizeof(float) +
            prevRank_.capacity() * sizeof(uint32_t);
 }

@@ -95,17 +95,26 @@ void RenderSystem::RenderFrame() {
             const Transform* t = r->transform();
             const Vec3 anchor = t->position();
             const Vec3 scale = t->lossyScale();
-            if (r->cullReach_ >= 0.0f && scale == r->cullScale_ &&
-                (i + frameCount_) % REMEASURE_FRAMES != 0 &&
-                frameView_.SphereOutside(frameView_.ToView(anchor),
-                                         r->cullReach_ * REACH_SCALE + REACH_SLACK)) {
+            const Vec3 anchorView = frameView_.ToView(anchor);
+            const bool outside = r->cullReach_ >= 0.0f && scale == r->cullScale_ &&
+                                 frameView_.SphereOutside(anchorView, r->cullReach_ * REACH_SCALE + REACH_SLACK);
+            if (outside && (i + frameCount_) % REMEASURE_FRAMES != 0) {
                 ++lastCulledCount;
                 continue;
             }
+            const RenderQueue::Mark mark = queue_.GetMark();
             queue_.BeginReach(anchor);
             r->Draw(queue_);
             r->cullReach_ = queue_.EndReach(r->depthBias);
             r->cullScale_ = scale;
+            // Drawn only to measure it, and still wholly outside: what it added cannot show, and left
+            // in it would shift every later primitive's place against the frame before, which the
+            // depth sort starts from.
+            if (outside && r->cullReach_ >= 0.0f &&
+                frameView_.SphereOutside(anchorView, r->cullReach_ * REACH_SCALE + REACH_SLACK)) {
+                queue_.Rollback(mark);
+                ++lastCulledCount;
+            }
         }
         queue_.SetDepthBias(0);
         lastPrimitiveCount = queue_.PrimitiveCount();

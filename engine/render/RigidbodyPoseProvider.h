@@ -14,22 +14,40 @@ class RigidbodyPoseProvider : public PoseProvider {
   public:
     bool TryGetPose(const GameObject& object, Vec3& position, Quat& rotation) override;
     bool TryGetPoseNow(const GameObject& object, Vec3& position, Quat& rotation) override;
-    // Every drawn part asks for itself and its ancestors; within a frame each object's body (or
-    // none) is looked up once, in a fixed table, instead of by a type search every time.
+    // Every drawn part asks for itself and its ancestors; each object's body (or none) is looked up
+    // once, in a fixed table, and remembered while the object's components stay as they are,
+    // instead of by a type search every time.
     void BeginFrame() override { ++frame_; }
 
+    // Within a frame, which object up from each transform answers (and with what) is remembered
+    // too: the parts of one figure share their ancestors, so each walk stops where a sibling's did.
+    void DrawnPose(const Transform& t, Vec3& position, Quat& rotation, bool now = false) override;
+
   private:
+    static constexpr size_t SLOTS = 8192;  // a level of thousands of parts: few collisions
+    struct Answer {
+        const Transform* by = nullptr;  // the nearest object up from the transform that answers
+        Vec3 position, byPosition;
+        Quat rotation, delta;  // delta: the drawn rotation against the answering transform's own
+    };
+    Answer AnswerFor(const Transform& t);
+    struct Walk {
+        const Transform* t = nullptr;
+        uint32_t frame = 0;
+        Answer answer;
+    };
+    std::array<Walk, SLOTS> walks_{};
+
     const Rigidbody* BodyOf(const GameObject& object);
     static bool PoseOf(const GameObject& object, const Rigidbody* body, Vec3& position, Quat& rotation);
 
     struct Slot {
         const GameObject* object = nullptr;
         const Rigidbody* body = nullptr;
-        uint32_t frame = 0;
+        uint32_t stamp = 0;
     };
-    static constexpr size_t SLOTS = 8192;  // a level of thousands of parts: few collisions
     std::array<Slot, SLOTS> slots_{};
-    uint32_t frame_ = 0;  // 0: no frame begun, nothing is remembered
+    uint32_t frame_ = 0;  // 0: no frame begun, nothing is remembered (the table is not used)
 };
 
 }  // namespace engine

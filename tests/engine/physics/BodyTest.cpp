@@ -8,6 +8,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/PolygonCollider.h"
 #include "engine/render/PoseProvider.h"
+#include "engine/render/RigidbodyPoseProvider.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -154,6 +155,50 @@ TEST_F(PhysicsTest, InterpolatedPoseLiesBetweenTheLastTwoSteps) {
     Steps(1);
     EXPECT_FLOAT_EQ(rb->position().x, -3.0f);
     EXPECT_FLOAT_EQ(PoseProvider::DrawnPosition(*go->transform()).x, -3.0f);
+}
+
+// The drawing's provider remembers which objects have bodies from frame to frame: a body added or
+// removed later is seen on the next frame, and a child moves with its parent's drawn pose.
+TEST_F(PhysicsTest, DrawingPoseFollowsBodiesAddedAndRemovedBetweenFrames) {
+    auto* go = Box("Crate", {1, 2}, {1, 1}, Body::None);
+    auto* part = GameObject::Create("Part");
+    part->transform()->SetParent(go->transform(), false);
+    part->transform()->SetLocalPosition({0.5f, 0, 0});
+    RigidbodyPoseProvider poses;
+    auto drawnX = [&](const Transform& t) {
+        poses.BeginFrame();
+        Vec3 p;
+        Quat r;
+        poses.DrawnPose(t, p, r);
+        return p.x;
+    };
+    Vec3 p;
+    Quat r;
+    poses.BeginFrame();
+    EXPECT_FALSE(poses.TryGetPose(*go, p, r));
+    EXPECT_FLOAT_EQ(drawnX(*part->transform()), 1.5f);
+
+    auto* rb = go->AddComponent<Rigidbody>();
+    rb->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    rb->SetGravityScale(0);
+    rb->SetVelocity({10, 0});
+    Steps(3);
+    poses.BeginFrame();
+    ASSERT_TRUE(poses.TryGetPose(*go, p, r));
+    EXPECT_FLOAT_EQ(p.x, rb->InterpolatedPosition().x);
+    EXPECT_FLOAT_EQ(drawnX(*part->transform()), rb->InterpolatedPosition().x + 0.5f);
+
+    Destroy(rb);  // leaving: no longer answers, before and after it has gone
+    poses.BeginFrame();
+    EXPECT_FALSE(poses.TryGetPose(*go, p, r));
+    Steps(1);
+    poses.BeginFrame();
+    EXPECT_FALSE(poses.TryGetPose(*go, p, r));
+    EXPECT_FLOAT_EQ(drawnX(*part->transform()), go->transform()->position().x + 0.5f);
+
+    go->AddComponent<Rigidbody>()->SetInterpolation(RigidbodyInterpolation::Interpolate);
+    poses.BeginFrame();
+    EXPECT_TRUE(poses.TryGetPose(*go, p, r));
 }
 
 TEST_F(PhysicsTest, HingeLimitsAndRopeLength) {

@@ -264,3 +264,47 @@ TEST_F(UiSinkTest, PillAndTriangleSpritesKeepTheirOutlines) {
         EXPECT_FALSE(Lit(c.darkX, c.darkY)) << c.sprite << " at " << c.darkX << "," << c.darkY;
     }
 }
+
+// Frame after frame the same image is drawn from what it built the frame before; any change to what
+// it asks for builds it afresh, and the picture follows.
+TEST_F(UiSinkTest, UnchangedImagesAreReusedAndChangedOnesRebuilt) {
+    auto frame = [&](const UiImageDraw& d) {
+        sink.SetView(nullptr);  // once a frame, as the render system does
+        Draw(d);
+    };
+    struct Change {
+        const char* what;
+        void (*apply)(UiImageDraw&);
+        int litX, litY, darkX, darkY;
+    } changes[] = {
+        {"fill amount", [](UiImageDraw& x) { x.fillAmount = 0.9f; }, 85, 50, 95, 50},
+        {"fill origin", [](UiImageDraw& x) { x.fillOrigin = 1; }, 75, 50, 25, 50},
+        {"rect", [](UiImageDraw& x) { x.rect = {0, 0, 40, 100}; }, 10, 50, 30, 50},
+        {"sprite", [](UiImageDraw& x) { x.sprite = "circle"; }, 40, 50, 5, 5},
+        {"colour", [](UiImageDraw& x) { x.color = Color{0, 0, 1, 1}; }, -1, -1, 25, 50},
+        {"clip", [](UiImageDraw& x) {
+             x.clipped = true;
+             x.clip = {0, 50, 100, 50};
+         }, 25, 25, 25, 75},
+    };
+    UiImageDraw half = Full();
+    half.type = ImageType::Filled;
+    half.fillAmount = 0.5f;
+    for (const Change& c : changes) {
+        frame(half);
+        frame(half);
+        EXPECT_EQ(sink.ReusedImages(), 1) << c.what;
+        EXPECT_TRUE(Lit(25, 50)) << c.what;
+        EXPECT_FALSE(Lit(75, 50)) << c.what;
+        UiImageDraw changed = half;
+        c.apply(changed);
+        for (int f = 0; f < 2; ++f) {
+            frame(changed);
+            EXPECT_EQ(sink.ReusedImages(), f) << c.what;
+            if (c.litX >= 0) {
+                EXPECT_TRUE(Lit(c.litX, c.litY)) << c.what;
+            }
+            EXPECT_FALSE(Lit(c.darkX, c.darkY)) << c.what;
+        }
+    }
+}
