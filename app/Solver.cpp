@@ -357,6 +357,53 @@ bool StartLevel(const std::string& levelPath, int number, Start& start, std::str
     return true;
 }
 
+// The libraries' relocated tables are written once at load and read only after: private pages each
+// fork must account for as copy-on-write (the kernel's cost of a fork grows with such regions, and
+// a hundred libraries bring two hundred). The read-only ones move to shared memory holding the
+// same bytes, which a fork shares as it is. Regions that could be made writable again (no file
+// behind them) stay as they are. False when the system refuses (the rest stay as they are).
+bool ShareReadOnlyPages(int& moved) {
+    moved = 0;
+    struct Region {
+        uintptr_t from, to;
+    };
+    std::vector<Region> regions;
+    {
+        std::ifstream smaps("/proc/self/smaps");
+        std::string line;
+        Region cur{};
+        bool candidate = false;
+        while (std::getline(smaps, line)) {
+            unsigned long a = 0, b = 0, offset = 0, inode = 0;
+            char perms[5] = {}, dev[16] = {};
+            if (std::sscanf(line.c_str(), "%lx-%lx %4s %lx %15s %lu", &a, &b, perms, &offset, &dev[0],
+                            &inode) == 6) {
+                cur = {a, b};
+                candidate =
+                    std::strcmp(perms, "r--p") == 0 && inode != 0 && line.find(" /") != std::string::npos;
+                continue;
+            }
+            if (candidate && line.rfind("Anonymous:", 0) == 0) {
+                if (std::atol(line.c_str() + 10) > 0) regions.push_back(cur);
+                candidate = false;
+            }
+        }
+    }
+    for (const Region& r : regions) {
+        const size_t size = r.to - r.from;
+        const int fd = memfd_create("webline-solve-shared", MFD_CLOEXEC);
+        if (fd < 0) return false;
+        void* at = reinterpret_cast<void*>(r.from);
+        const bool copied = ftruncate(fd, static_cast<off_t>(size)) == 0 &&
+                            pwrite(fd, at, size, 0) == static_cast<ssize_t>(size);
+        const bool mapped = copied && mmap(at, size, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0) == at;
+        close(fd);
+        if (!mapped) return false;
+        ++moved;
+    }
+    return true;
+}
+
 void RemoveDataDir() {
     if (g.dataDir.empty()) return;
     std::error_code ec;
@@ -372,9 +419,17 @@ struct Shot {
     int32_t angle = 0;
 };
 
+// A branch to try: the shots it plays in order from its parent's state (one for a trial; the
+// whole way from the start of play for a copy made again from the root, see Search::Replicate).
 struct Job {
+    int32_t id = 0;
+    std::vector<Shot> shots;
+};
+
+// On the wire a job is this head and then its shots.
+struct JobHead {
     int32_t id;
-    Shot shot;
+    int32_t shots;
 };
 
 struct Cmd {
@@ -504,7 +559,12 @@ int Connect() {
     TakeToken(fd);
     alarm(120);
     const long frames0 = g_frames;
-    Msg r = PlayShot(job.shot);
+    // No shots: the root, which only waits for the hero to come to rest.
+    Msg r = job.shots.empty() ? PlayShot(Shot{}) : Msg{};
+    for (const Shot& shot : job.shots) {
+        r = PlayShot(shot);
+        if (r.outcome != kSettled) break;
+    }
     alarm(0);
     GiveToken();
     r.id = job.id;
@@ -520,7 +580,13 @@ int Connect() {
         Cmd c{};
         if (!ReadFull(fd, &c, sizeof c) || c.quit) _exit(0);
         std::vector<Job> jobs(static_cast<size_t>(std::max(0, c.count)));
-        if (!jobs.empty() && !ReadFull(fd, jobs.data(), jobs.size() * sizeof(Job))) _exit(0);
+        for (Job& j : jobs) {
+            JobHead h{};
+            if (!ReadFull(fd, &h, sizeof h) || h.shots < 0 || h.shots > 4096) _exit(0);
+            j.id = h.id;
+            j.shots.resize(static_cast<size_t>(h.shots));
+            if (h.shots > 0 && !ReadFull(fd, j.shots.data(), j.shots.size() * sizeof(Shot))) _exit(0);
+        }
         for (const Job& j : jobs) {
             const pid_t pid = Fork();
             if (pid == 0) {
@@ -540,6 +606,7 @@ struct Node {
     int fd = -1;
     bool reported = false;
     bool alive = false;
+    int replicaOf = -1;  // a copy of that node's state made again from the root
     Msg r{};
 };
 
@@ -572,7 +639,7 @@ class Search {
     bool Root() {
         nodes_.push_back(Node{});
         const pid_t pid = Fork();
-        if (pid == 0) RunBranch(Job{0, Shot{}});
+        if (pid == 0) RunBranch(Job{});
         ++inFlight_;
         Drain();
         return nodes_[0].alive;
@@ -585,7 +652,28 @@ class Search {
         n.depth = nodes_[static_cast<size_t>(parent)].depth + 1;
         nodes_.push_back(n);
         const int id = static_cast<int>(nodes_.size()) - 1;
-        queue_[parent].push_back(Job{id, shot});
+        queue_[parent].push_back(Job{id, {shot}});
+        ++queued_;
+        return id;
+    }
+
+    // A second copy of the state `of` waits at, played again from the root (node 0, kept for
+    // the whole search): a fork's cost grows with the number of forks its process descends
+    // through, so trials from a copy a few shots deep cost several times those from the root's
+    // children. The copy is used only when it reports exactly what `of` did (see SameState).
+    int Replicate(int of) {
+        Node n = nodes_[static_cast<size_t>(of)];
+        n.fd = -1;
+        n.reported = false;
+        n.alive = false;
+        n.replicaOf = of;
+        nodes_.push_back(n);
+        const int id = static_cast<int>(nodes_.size()) - 1;
+        Job j{id, {}};
+        for (int k = of; nodes_[static_cast<size_t>(k)].parent >= 0;
+             k = nodes_[static_cast<size_t>(k)].parent)
+            j.shots.insert(j.shots.begin(), nodes_[static_cast<size_t>(k)].shot);
+        queue_[0].push_back(std::move(j));
         ++queued_;
         return id;
     }
@@ -611,7 +699,7 @@ class Search {
                     it->second != ids[i - 1])
                     continue;
                 Read(fds[i].fd, ids[i - 1]);
-                if (at(ids[i - 1]).alive) settled.push_back(ids[i - 1]);
+                if (at(ids[i - 1]).alive && at(ids[i - 1]).replicaOf < 0) settled.push_back(ids[i - 1]);
             }
             if (onSettled)
                 for (int id : settled) onSettled(id);
@@ -635,6 +723,7 @@ class Search {
     std::function<void(int)> onSettled;
     long tried = 0;
     long won = 0;
+    long replicas = 0;
     double cpu = 0;
     long frames = 0;
 
@@ -677,7 +766,11 @@ class Search {
         n.r = m;
         n.alive = m.outcome == kSettled;
         --inFlight_;
-        if (n.parent >= 0) {
+        if (n.replicaOf >= 0) {
+            cpu += m.cpu;
+            frames += m.frames;
+            ++replicas;
+        } else if (n.parent >= 0) {
             ++tried;
             if (m.outcome == kWon) ++won;
             cpu += m.cpu;
@@ -693,14 +786,17 @@ class Search {
             auto it = queue_.upper_bound(lastParent_);
             if (it == queue_.end()) it = queue_.begin();
             lastParent_ = it->first;
-            const Job j = it->second.front();
+            const int parentId = it->first;
+            const Job j = std::move(it->second.front());
             it->second.pop_front();
             if (it->second.empty()) queue_.erase(it);
             --queued_;
-            Node& parent = nodes_[static_cast<size_t>(nodes_[static_cast<size_t>(j.id)].parent)];
+            Node& parent = nodes_[static_cast<size_t>(parentId)];
             Cmd c{0, 1};
+            const JobHead h{j.id, static_cast<int32_t>(j.shots.size())};
             ++inFlight_;
-            if (parent.fd < 0 || !WriteFull(parent.fd, &c, sizeof c) || !WriteFull(parent.fd, &j, sizeof j))
+            if (parent.fd < 0 || !WriteFull(parent.fd, &c, sizeof c) || !WriteFull(parent.fd, &h, sizeof h) ||
+                !WriteFull(parent.fd, j.shots.data(), j.shots.size() * sizeof(Shot)))
                 Finish(nodes_[static_cast<size_t>(j.id)],
                        Msg{2, j.id, kCrashed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
         }
@@ -719,6 +815,13 @@ double Score(const Msg& m) {
     return m.kills * 1000.0 - m.foeHealth * 30.0 + m.health * 10.0 - m.endT * 0.01;
 }
 
+// The same place and the same game clock: a copy played again from the root is used only then.
+bool SameState(const Msg& a, const Msg& b) {
+    return a.outcome == b.outcome && a.kills == b.kills && a.health == b.health && a.plane == b.plane &&
+           a.x == b.x && a.y == b.y && a.deadMask == b.deadMask && a.downT == b.downT && a.moveT == b.moveT &&
+           a.upT == b.upT && a.endT == b.endT && a.foeHealth == b.foeHealth && a.world == b.world;
+}
+
 bool g_progress = false;
 bool g_progressLines = false;  // --progress: one machine-readable line on stdout per shot
 int g_maxShots = 0;
@@ -730,6 +833,7 @@ struct Found {
     std::vector<Msg> steps;  // one per shot, in order
     std::vector<Shot> shots;
     long tried = 0, won = 0;
+    long replicaMismatches = 0;
     std::string error;
 };
 
@@ -746,7 +850,8 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
     std::set<Place> seen;
     auto key = [](const Msg& m) {
         return std::make_tuple(m.deadMask, static_cast<int>(std::lround(m.x * 2)),
-                               static_cast<int>(std::lround(m.y * 2)), m.plane, m.health, m.foeHealth, m.world);
+                               static_cast<int>(std::lround(m.y * 2)), m.plane, m.health, m.foeHealth,
+                               m.world);
     };
     seen.insert(key(s.at(0).r));
     // New places are judged as they report, so only the best few copies wait for the end of a shot.
@@ -758,6 +863,18 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         return sa != sb ? sa > sb : a < b;
     };
     std::map<Place, int> thisShot;  // place -> its first branch
+    // After two shots without progress the copies kept while a shot's trials report are the best two
+    // of each part of the room (its enemies left and a 2 x 2 cell of where the hero stands) rather
+    // than the best overall, which are mostly the same few places reached a little earlier: the way on
+    // may be a climb to somewhere new. (From the first such shot on, the boss of level 30 was lost:
+    // the best overall are what finds its next blow.) Both choices are the same whatever order
+    // the trials report in.
+    bool spread = false;
+    constexpr int PER_CELL = 2;
+    using Cell = std::tuple<uint64_t, int, int>;
+    auto cellOf = [](const Msg& m) {
+        return Cell(m.deadMask, static_cast<int>(std::floor(m.x / 2)), static_cast<int>(std::floor(m.y / 2)));
+    };
     s.onSettled = [&](int id) {
         const auto k = key(s.at(id).r);
         if (seen.count(k)) {
@@ -777,6 +894,25 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
             }
             it->second = id;
         }
+        if (spread) {
+            // One a cell leaves too few to fill a wide beam (level 26 then runs dry).
+            const Cell c = cellOf(s.at(id).r);
+            int inCell = 0;
+            auto worstInCell = alive.end();
+            for (auto a = alive.begin(); a != alive.end(); ++a)
+                if (cellOf(s.at(*a).r) == c) {
+                    ++inCell;
+                    if (worstInCell == alive.end() || better(*worstInCell, *a)) worstInCell = a;
+                }
+            if (inCell >= PER_CELL) {
+                if (better(*worstInCell, id)) {
+                    s.Quit(id);
+                    return;
+                }
+                s.Quit(*worstInCell);
+                alive.erase(worstInCell);
+            }
+        }
         alive.push_back(id);
         if (alive.size() > cap) {
             const auto worst =
@@ -786,11 +922,16 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         }
     };
     // A boss takes several blows: room for a shot per blow (bosses lose 10 of their health to each).
-    const int maxDepth =
-        maxShots > 0 ? maxShots : std::max(4, start.enemies * 3 + 2) + s.at(0).r.foeHealth / 5;
+    int maxDepth = maxShots > 0 ? maxShots : std::max(4, start.enemies * 3 + 2) + s.at(0).r.foeHealth / 5;
+    // Without a given limit, a search still making progress near its end may go on: a room the
+    // estimate above underrates (a boss that throws the hero back down after every blow) is
+    // then still solved, and a search without progress stops as before.
+    constexpr int STAGNANT_LIMIT = 5, MAX_SHOTS = 60;
     int winner = -1;
     int bestKills = 0, stagnant = 0, leastFoeHealth = s.at(0).r.foeHealth;
-    for (int depth = 1; depth <= maxDepth && !frontier.empty() && winner < 0 && stagnant < 5; ++depth) {
+    for (int depth = 1; depth <= maxDepth && !frontier.empty() && winner < 0 && stagnant < STAGNANT_LIMIT;
+         ++depth) {
+        spread = stagnant >= 2;
         std::vector<int> children;
         std::map<int, std::vector<int>> byParent;
         auto ask = [&](int parent, int wait, int angle) {
@@ -851,6 +992,8 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
             leastFoe = std::min(leastFoe, s.at(c).r.foeHealth);
         }
         stagnant = best > bestKills || leastFoe < leastFoeHealth ? 0 : stagnant + 1;
+        if (maxShots <= 0 && stagnant == 0)
+            maxDepth = std::clamp(depth + STAGNANT_LIMIT, maxDepth, MAX_SHOTS);
         bestKills = best;
         leastFoeHealth = leastFoe;
         // Without progress the beam widens and spreads over the room: the way on may start with a
@@ -872,7 +1015,23 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         const std::set<int> keep(next.begin(), next.end());
         for (int c : children)
             if (!keep.count(c)) s.Quit(c);
-        for (int p : frontier) s.Quit(p);
+        for (int p : frontier)
+            if (p != 0) s.Quit(p);
+        // The next shot's trials fork from copies made again from the root, not from these.
+        std::vector<int> copies;
+        for (int c : next) copies.push_back(s.at(c).depth >= 2 ? s.Replicate(c) : -1);
+        s.Drain();
+        for (size_t i = 0; i < next.size(); ++i) {
+            if (copies[i] < 0) continue;
+            if (s.at(copies[i]).alive && SameState(s.at(copies[i]).r, s.at(next[i]).r)) {
+                s.Quit(next[i]);
+                next[i] = copies[i];
+            } else {
+                // Not the same state (nothing in the game should make it so): keep the original.
+                s.Quit(copies[i]);
+                ++f.replicaMismatches;
+            }
+        }
         frontier = next;
         if (g_progress) {
             std::fprintf(stderr,
@@ -886,6 +1045,10 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         }
     }
     for (int p : frontier) s.Quit(p);
+    s.Quit(0);
+    if (f.replicaMismatches > 0)
+        std::fprintf(stderr, "solve: %ld states played again from the start of play came out different\n",
+                     f.replicaMismatches);
     f.tried = s.tried;
     f.won = s.won;
     f.cpu = s.cpu;
@@ -949,6 +1112,10 @@ LevelResult SolveHere(const std::string& path, int number, int inFlight, int bea
     if (started) {
         signal(SIGCHLD, SIG_IGN);
         res.enemies = start.enemies;
+        int moved = 0;
+        if (!ShareReadOnlyPages(moved))
+            std::fprintf(stderr, "solve: %s: read-only pages not shared (%s); forks cost more\n",
+                         path.c_str(), std::strerror(errno));
         Found f = RunSearch(start, inFlight, beam, g_maxShots);
         if (!f.error.empty()) res.error = f.error;
         res.solved = f.solved;
@@ -1042,7 +1209,21 @@ std::vector<std::string> ShippedLevels() {
     return out;
 }
 
-// Each level in its own worker process (the engine's state is process-wide); a pool of `jobs`.
+// How long a level's search is likely to take, for the order the pool starts them in: the shots of
+// its committed solution (the search's cost grows with them), a level without one first.
+int ExpectedShots(const std::string& levelPath) {
+    const fs::path p(levelPath);
+    std::ifstream in(p.parent_path() / "solutions" / (p.stem().string() + ".jsonl"));
+    if (!in) return 1000;
+    int shots = 0;
+    std::string line;
+    while (std::getline(in, line))
+        if (line.find("\"pointer\":\"down\"") != std::string::npos) ++shots;
+    return shots;
+}
+
+// Each level in its own worker process (the engine's state is process-wide); a pool of `jobs`,
+// started longest first so no long search is left running alone at the end.
 std::vector<LevelResult> SolveMany(const std::vector<std::pair<std::string, int>>& levels, int jobs,
                                    int inFlight, int beam, bool progress) {
     std::vector<LevelResult> results(levels.size());
@@ -1053,9 +1234,18 @@ std::vector<LevelResult> SolveMany(const std::vector<std::pair<std::string, int>
         std::string text;
     };
     std::vector<Worker> running;
-    size_t next = 0, done = 0;
+    std::vector<size_t> order(levels.size());
+    std::vector<int> expected(levels.size());
+    for (size_t i = 0; i < levels.size(); ++i) {
+        order[i] = i;
+        expected[i] = ExpectedShots(levels[i].first);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return expected[a] > expected[b]; });
+    size_t started = 0, done = 0;
     while (done < levels.size()) {
-        while (running.size() < static_cast<size_t>(jobs) && next < levels.size()) {
+        while (running.size() < static_cast<size_t>(jobs) && started < levels.size()) {
+            const size_t next = order[started];
             int fds[2];
             if (pipe(fds) != 0) break;
             const pid_t pid = Fork();
@@ -1072,7 +1262,7 @@ std::vector<LevelResult> SolveMany(const std::vector<std::pair<std::string, int>
             }
             close(fds[1]);
             running.push_back({pid, fds[0], next, {}});
-            ++next;
+            ++started;
         }
         std::vector<pollfd> pfds;
         for (const Worker& w : running) pfds.push_back({w.fd, POLLIN, 0});

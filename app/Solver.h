@@ -17,7 +17,8 @@ struct SolveOptions {
     int beam = 6;            // states kept per shot
     int maxShots = 0;        // longest sequence tried; 0: from the number of enemies
     // One level: after each shot of the search, a line `progress {"shot":…,"maxShots":…,"tried":…,
-    // "kills":…,"enemies":…}` on stdout (flushed), for a caller that shows a progress bar.
+    // "kills":…,"enemies":…}` on stdout (flushed), for a caller that shows a progress bar ("maxShots"
+    // may grow while a search without a given --max-shots still makes progress).
     bool progress = false;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/WebRequest.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -21,6 +22,7 @@ void ResetEngineState() {
     SceneManager::Reset();
     Resources::Clear();
     Time::Reset();
+    RenderSystem::ResetHold();
     LayerMask::ResetToDefaults();
     Physics::ResetLayerCollisions();
     Physics::queriesHitTriggers = true;

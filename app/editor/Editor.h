@@ -48,6 +48,8 @@ class Editor {
     bool Solving() const { return solvePid_ > 0 || replayPid_ > 0; }
     bool Playing() const { return session_ != nullptr; }
     const std::string& Status() const { return status_; }
+    // What the checks panel lists: the live checks of the level as it stands.
+    const std::vector<game::editor::LiveCheck>& Checks() const { return checks_; }
     LevelCanvas* Canvas() { return canvas_.get(); }
     engine::Vec2 WorldToScreen(engine::Vec2 w) const;
     // The middle of a template's picture in the palette; false when the palette has no such template.

@@ -243,6 +243,12 @@ int RunEdit(const EditOptions& o) {
             rc = 1;
         }
         if (!editor.Status().empty()) std::printf("webline edit: %s\n", editor.Status().c_str());
+        // A run without a window says what its checks panel listed, for scripts and tests to read.
+        if (o.offscreen) {
+            std::printf("webline edit: checks: %zu\n", editor.Checks().size());
+            for (const game::editor::LiveCheck& c : editor.Checks())
+                std::printf("webline edit: check: %s\n", c.label.c_str());
+        }
     }
     backend.reset();
     engine::PlayerPrefs::Close();

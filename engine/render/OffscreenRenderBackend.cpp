@@ -32,6 +32,10 @@ Rgba8 OffscreenRenderBackend::GetPixel(int x, int y) const {
     return {p[0], p[1], p[2], p[3]};
 }
 
+uint32_t OffscreenRenderBackend::TargetFormat() {
+    return surface_ ? surface_->format->format : 0;
+}
+
 bool OffscreenRenderBackend::SavePng(const std::string& path) {
     if (!surface_) return false;
     return PngWriter::Write(path, width_, height_, static_cast<const uint8_t*>(surface_->pixels),

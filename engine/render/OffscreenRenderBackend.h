@@ -18,6 +18,9 @@ class OffscreenRenderBackend : public SdlRenderBackend {
     // The pixel at (x, y) from the top-left of the last frame; transparent black outside.
     Rgba8 GetPixel(int x, int y) const;
 
+  protected:
+    uint32_t TargetFormat() override;
+
   private:
     SDL_Surface* surface_ = nullptr;
     int width_, height_;

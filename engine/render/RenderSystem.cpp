@@ -39,6 +39,10 @@ void RenderSystem::HoldWorld(float realSeconds) {
 bool RenderSystem::WorldHeld() {
     return Time::realtimeSinceStartup() < s_holdUntil;
 }
+
+void RenderSystem::ResetHold() {
+    s_holdUntil = -1;
+}
 namespace {
 
 // Shapes drawn around their own transform; lines, trails and particles draw at world points anywhere.

@@ -51,6 +51,8 @@ class RenderSystem : public RuntimeSystem {
     // while the game runs on and the UI keeps drawing. Drawing only: nothing in play waits for it.
     static void HoldWorld(float realSeconds);
     static bool WorldHeld();
+    // Ends any hold: the hold is on the real-time clock, which a new session starts again from zero.
+    static void ResetHold();
 
     RenderBackend& Backend() { return backend_; }
     // The system drawing now (the last one made and still alive), for parts that own textures.

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 
 #include "engine/core/Log.h"
@@ -29,12 +30,23 @@ SdlRenderBackend::~SdlRenderBackend() {
 
 void SdlRenderBackend::AttachRenderer(SDL_Renderer* renderer) {
     renderer_ = renderer;
-    if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!renderer_) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    const bool known = SDL_GetRendererInfo(renderer_, &info) == 0;
+    software_ = known && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    targets_ = known && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    rects_.reserve(256);
 }
 
 void SdlRenderBackend::ReleaseRenderer() {
     // Textures belong to the renderer: free them before it goes.
     texts_->Clear();
+    DropWorldCache();
+    if (solid_) SDL_DestroyTexture(solid_);
+    solid_ = nullptr;
+    if (solidPixels_) SDL_FreeFormat(solidPixels_);
+    solidPixels_ = nullptr;
     for (SDL_Texture* t : textures_)
         if (t) SDL_DestroyTexture(t);
     textures_.clear();
@@ -45,11 +57,24 @@ void SdlRenderBackend::ReleaseRenderer() {
 void SdlRenderBackend::BeginFrame(Color clear) {
     drawCallCount = 0;
     triangleCount = 0;
+    askedPixels_ = filledPixels_ = 0;
+    split_ = {};
     if (!renderer_) return;
     SDL_RenderSetClipRect(renderer_, nullptr);
-    Rgba8 c = ToRgba8(clear);
+    // Cleared with the first drawing, unless that drawing covers the whole target anyway.
+    clear_ = clear;
+    clearPending_ = true;
+}
+
+void SdlRenderBackend::ClearIfPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    Rgba8 c = ToRgba8(clear_);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     SDL_RenderClear(renderer_);
+    const int64_t screen = int64_t{Width()} * Height();
+    askedPixels_ += screen;
+    filledPixels_ += screen;
 }
 
 void SdlRenderBackend::DrawGeometry(const Vertex* vertices, int vertexCount, const int* indices,
@@ -57,19 +82,31 @@ void SdlRenderBackend::DrawGeometry(const Vertex* vertices, int vertexCount, con
     if (!renderer_ || vertexCount <= 0) return;
     SDL_Texture* tex = nullptr;
     if (texture > 0 && texture <= textures_.size()) tex = textures_[texture - 1];
-    const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices);
     if (tex || !indices) {
+        ClearIfPending();
+        const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices);
         if (SDL_RenderGeometry(renderer_, tex, v, vertexCount, indices, indexCount) != 0) return;
         ++drawCallCount;
         triangleCount += (indices ? indexCount : vertexCount) / 3;
         return;
     }
+    if (software_ && planFills)
+        DrawPlanned(vertices, vertexCount, indices, indexCount);
+    else
+        DrawRuns(vertices, vertexCount, indices, indexCount);
+}
+
+void SdlRenderBackend::DrawRuns(const Vertex* vertices, int vertexCount, const int* indices, int indexCount) {
+    ClearIfPending();
+    const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices);
     // Untextured triangles go in runs: opaque runs without blending, which the software renderer
     // fills several times faster, the rest blended. Runs keep the given order, so layering holds.
-    const auto opaque = [&](int t) {
-        return vertices[indices[t]].a == 255 && vertices[indices[t + 1]].a == 255 &&
-               vertices[indices[t + 2]].a == 255;
+    // An index outside the vertices is not read here; SDL refuses it and says why.
+    const auto solid = [&](int i) {
+        return indices[i] >= 0 && indices[i] < vertexCount && vertices[indices[i]].a == 255;
     };
+    const auto opaque = [&](int t) { return solid(t) && solid(t + 1) && solid(t + 2); };
+    indexCount -= indexCount % 3;
     int start = 0;
     while (start < indexCount) {
         const bool run = opaque(start);
@@ -85,8 +122,218 @@ void SdlRenderBackend::DrawGeometry(const Vertex* vertices, int vertexCount, con
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlRenderBackend::DrawPlanned(const Vertex* vertices, int vertexCount, const int* indices,
+                                   int indexCount) {
+    const int width = Width(), height = Height();
+    if (!plan_.Build(vertices, vertexCount, indices, indexCount)) {
+        DrawRuns(vertices, vertexCount, indices, indexCount);  // SDL reports what is wrong with it
+        return;
+    }
+    // The world is the first drawing of a frame, with the clear still to do.
+    size_t from = 0;
+    if (clearPending_) {
+        from = DrawCachedWorld(vertices, vertexCount, indices, indexCount, width, height);
+        lastWorldOps = static_cast<int>(plan_.Ops().size());
+        lastWorldOpsKept = static_cast<int>(from);
+        if (from) askedPixels_ += int64_t{width} * height;  // the clear the picture stands in for
+    }
+    if (plan_.HideCovered(width, height, from) && clearPending_) {
+        clearPending_ = false;  // an opaque rectangle over the whole target paints every pixel
+        askedPixels_ += int64_t{width} * height;
+    }
+    ClearIfPending();
+    askedPixels_ += plan_.TotalArea(width, height);
+    filledPixels_ += plan_.VisibleArea(width, height, from) + (from ? int64_t{width} * height : 0);
+    const FillPlan::Split part = plan_.VisibleSplit(width, height, from);
+    split_.opaqueRects += part.opaqueRects;
+    split_.blendedRects += part.blendedRects;
+    split_.opaqueTriangles += part.opaqueTriangles;
+    split_.blendedTriangles += part.blendedTriangles;
+    triangleCount += indexCount / 3;
+    SubmitOps(vertices, vertexCount, indices, from, plan_.Ops().size());
+}
+
+void SdlRenderBackend::SubmitOps(const Vertex* vertices, int vertexCount, const int* indices, size_t begin,
+                                 size_t end) {
+    static_assert(sizeof(FRect) == sizeof(SDL_FRect));
+    const auto* v = reinterpret_cast<const SDL_Vertex*>(vertices);
+    const std::vector<FillPlan::Op>& ops = plan_.Ops();
+    end = std::min(end, ops.size());
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    const auto setMode = [&](SDL_BlendMode m) {
+        if (m != mode) SDL_SetRenderDrawBlendMode(renderer_, m);
+        mode = m;
+    };
+    for (size_t i = begin; i < end;) {
+        const FillPlan::Op& op = ops[i];
+        if (op.hidden) {
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        if (op.blendedPair && BlendRect(op, Width(), Height())) {
+            ++drawCallCount;
+        } else if (op.blendedPair) {
+            // No texture for it: the two triangles, as SDL would draw them.
+            setMode(SDL_BLENDMODE_BLEND);
+            if (SDL_RenderGeometry(renderer_, nullptr, v, vertexCount, indices + op.firstIndex, op.indexCount) == 0)
+                ++drawCallCount;
+        } else if (op.kind == FillPlan::Op::Rect) {
+            // Neighbouring rectangles of one colour are one fill command.
+            rects_.clear();
+            rects_.push_back({op.x, op.y, op.w, op.h});
+            for (; j < end && !ops[j].hidden && ops[j].kind == FillPlan::Op::Rect && !ops[j].blendedPair &&
+                   ops[j].opaque == op.opaque && ops[j].color == op.color;
+                 ++j)
+                rects_.push_back({ops[j].x, ops[j].y, ops[j].w, ops[j].h});
+            // Opaque: the same bytes SDL's blended fill would give at full alpha, without blending.
+            setMode(op.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, op.color.r, op.color.g, op.color.b, op.color.a);
+            if (SDL_RenderFillRectsF(renderer_, reinterpret_cast<const SDL_FRect*>(rects_.data()),
+                                     static_cast<int>(rects_.size())) == 0)
+                ++drawCallCount;
+        } else {
+            // Triangles that were next to each other in one run stay one call, so SDL pairs them
+            // as it did before planning.
+            int count = op.indexCount;
+            for (; j < end && !ops[j].hidden && ops[j].kind == FillPlan::Op::Triangles && ops[j].run == op.run &&
+                   ops[j].firstIndex == op.firstIndex + count;
+                 ++j)
+                count += ops[j].indexCount;
+            setMode(op.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            if (SDL_RenderGeometry(renderer_, nullptr, v, vertexCount, indices + op.firstIndex, count) == 0)
+                ++drawCallCount;
+        }
+        i = j;
+    }
+    setMode(SDL_BLENDMODE_BLEND);
+}
+
+namespace {
+// Ops are taken into the kept picture only where the triangles they come from, and the few after
+// them (pairing looks one triangle ahead and holds one back), are the same as last frame's.
+constexpr int LOOKAHEAD_TRIANGLES = 3;
+// Below this many unchanged ops the copy costs about what filling them again would.
+constexpr size_t MIN_CACHED_OPS = 32;
+}  // namespace
+
+bool SdlRenderBackend::BlendRect(const FillPlan::Op& op, int width, int height) {
+    // SDL fills a blended triangle into a zeroed surface of its box (the target's format when that
+    // has alpha, else ARGB8888) and blends that onto the target; pixels it did not touch have alpha
+    // 0 and leave the target as it was. One surface of the whole rectangle, blended the same way,
+    // gives the same bytes for half the work.
+    const uint32_t target = TargetFormat();
+    if (target == 0) return false;
+    const uint32_t format = SDL_ISPIXELFORMAT_ALPHA(target) ? target : uint32_t{SDL_PIXELFORMAT_ARGB8888};
+    if (!solid_ || solidWidth_ != width || solidHeight_ != height || solidFormat_ != format) {
+        if (solid_) SDL_DestroyTexture(solid_);
+        if (solidPixels_) SDL_FreeFormat(solidPixels_);
+        solid_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
+        solidPixels_ = SDL_AllocFormat(format);
+        solidFormat_ = format;
+        solidWidth_ = width;
+        solidHeight_ = height;
+        if (!solid_ || !solidPixels_) return false;
+        SDL_SetTextureBlendMode(solid_, SDL_BLENDMODE_BLEND);
+    }
+    if (!solid_ || !solidPixels_) return false;
+    SDL_Rect dst{std::max(op.x0, 0), std::max(op.y0, 0), 0, 0};
+    dst.w = std::min(op.x1, width) - dst.x;
+    dst.h = std::min(op.y1, height) - dst.y;
+    if (dst.w <= 0 || dst.h <= 0) return true;
+    SDL_Rect src{0, 0, dst.w, dst.h};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(solid_, &src, &pixels, &pitch) != 0) return false;
+    const uint32_t value = SDL_MapRGBA(solidPixels_, op.color.r, op.color.g, op.color.b, op.color.a);
+    for (int y = 0; y < dst.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+        std::fill(row, row + dst.w, value);
+    }
+    SDL_UnlockTexture(solid_);
+    return SDL_RenderCopy(renderer_, solid_, &src, &dst) == 0;
+}
+
+void SdlRenderBackend::DropWorldCache() {
+    if (cache_) SDL_DestroyTexture(cache_);
+    cache_ = nullptr;
+    cachedOps_ = 0;
+    cacheWidth_ = cacheHeight_ = 0;
+}
+
+size_t SdlRenderBackend::DrawCachedWorld(const Vertex* vertices, int vertexCount, const int* indices,
+                                         int indexCount, int width, int height) {
+    (void)vertexCount;
+    if (!cacheWorld || !targets_) {
+        if (cache_) DropWorldCache();
+        return 0;
+    }
+    // The corners of this frame's triangles, and how many lead the same as last frame's.
+    const int count = indexCount - indexCount % 3;
+    corners_.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const Vertex& q = vertices[indices[i]];
+        corners_[static_cast<size_t>(i)] = {q.x, q.y, PackRgba({q.r, q.g, q.b, q.a})};
+    }
+    const bool sameTarget = width == lastWidth_ && height == lastHeight_ && clear_ == lastClear_;
+    size_t same = 0;
+    if (sameTarget) {
+        const size_t n = std::min(corners_.size(), lastCorners_.size());
+        while (same < n && corners_[same] == lastCorners_[same]) ++same;
+    }
+    corners_.swap(lastCorners_);
+    lastWidth_ = width;
+    lastHeight_ = height;
+    lastClear_ = clear_;
+    const int stableEnd = std::max(0, static_cast<int>(same / 3) - LOOKAHEAD_TRIANGLES) * 3;
+    const std::vector<FillPlan::Op>& ops = plan_.Ops();
+    size_t stableOps = 0;
+    while (stableOps < ops.size() && ops[stableOps].firstIndex + ops[stableOps].indexCount <= stableEnd)
+        ++stableOps;
+
+    const bool fits = cache_ && cacheWidth_ == width && cacheHeight_ == height;
+    if (!(fits && cachedOps_ > 0 && cachedIndexEnd_ <= stableEnd)) {
+        cachedOps_ = 0;
+        if (stableOps < MIN_CACHED_OPS) return 0;
+        // Unchanged for two frames: worth keeping. Drawn exactly as it would be on the target.
+        const uint32_t format = TargetFormat();
+        if (format == 0) return 0;
+        if (!fits || cacheFormat_ != format) {
+            DropWorldCache();
+            cache_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+            if (!cache_) {
+                Log::Warning(std::string("Render: no texture to keep the world in: ") + SDL_GetError());
+                cacheWorld = false;
+                return 0;
+            }
+            SDL_SetTextureBlendMode(cache_, SDL_BLENDMODE_NONE);
+            cacheWidth_ = width;
+            cacheHeight_ = height;
+            cacheFormat_ = format;
+        }
+        if (SDL_SetRenderTarget(renderer_, cache_) != 0) return 0;
+        ClearIfPending();
+        plan_.HideCovered(width, height, 0, stableOps);  // hidden only by what is kept with them
+        SubmitOps(vertices, vertexCount, indices, 0, stableOps);
+        filledPixels_ += plan_.VisibleArea(width, height) - plan_.VisibleArea(width, height, stableOps);
+        SDL_SetRenderTarget(renderer_, nullptr);
+        clearPending_ = true;  // the target itself is still to be painted
+        cachedOps_ = stableOps;
+        cachedIndexEnd_ = ops[stableOps - 1].firstIndex + ops[stableOps - 1].indexCount;
+        ++worldCacheBuilds;
+    } else {
+        ++worldCacheHits;
+    }
+    // The picture replaces the clear and the kept ops.
+    SDL_RenderCopy(renderer_, cache_, nullptr, nullptr);
+    ++drawCallCount;
+    clearPending_ = false;
+    return cachedOps_;
+}
+
 void SdlRenderBackend::SetClip(const Rect* pixels) {
     if (!renderer_) return;
+    ClearIfPending();  // the clear covers the whole target, whatever the clip
     if (!pixels) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         return;
@@ -99,6 +346,7 @@ void SdlRenderBackend::SetClip(const Rect* pixels) {
 
 void SdlRenderBackend::DrawText(std::string_view utf8, int sizePx, Color color, Vec2 topLeft) {
     if (!renderer_ || utf8.empty() || color.a <= 0.0f) return;
+    ClearIfPending();
     Rgba8 c = ToRgba8(color);
     uint32_t rgba = PackRgba(c);
     const TextCache::Entry* e = texts_->Find(utf8, sizePx, rgba);
@@ -123,7 +371,15 @@ Vec2 SdlRenderBackend::MeasureText(std::string_view utf8, int sizePx) {
 }
 
 void SdlRenderBackend::EndFrame() {
-    if (renderer_) SDL_RenderPresent(renderer_);
+    if (!renderer_) return;
+    ClearIfPending();
+    const double screen = static_cast<double>(std::max(1, Width())) * std::max(1, Height());
+    lastOverdrawAsked = software_ ? static_cast<double>(askedPixels_) / screen : 0;
+    lastOverdrawFilled = software_ ? static_cast<double>(filledPixels_) / screen : 0;
+    lastSplit = {static_cast<double>(split_.opaqueRects) / screen, static_cast<double>(split_.blendedRects) / screen,
+                 static_cast<double>(split_.opaqueTriangles) / screen,
+                 static_cast<double>(split_.blendedTriangles) / screen};
+    SDL_RenderPresent(renderer_);
 }
 
 TextureId SdlRenderBackend::CreateTexture(int width, int height, const uint8_t* rgba) {

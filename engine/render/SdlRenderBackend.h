@@ -4,10 +4,12 @@
 
 #include "engine/render/FontLibrary.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/SdlRenderBackendFill.h"
 #include "engine/render/TextCache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_PixelFormat;
 
 namespace engine {
 
@@ -30,6 +32,26 @@ class SdlRenderBackend : public RenderBackend {
     void DestroyTexture(TextureId id) override;
 
     FontLibrary& Fonts() { return fonts_; }
+    // Pixels the last frame's geometry asked to fill and the ones it filled after hidden parts were
+    // left out, both in screens' worth (1 = every pixel once); 0 where the renderer is not SDL's
+    // software one.
+    double lastOverdrawAsked = 0, lastOverdrawFilled = 0;
+    // The last frame's filled pixels by kind of fill, in screens' worth.
+    struct FillSplit {
+        double opaqueRects = 0, blendedRects = 0, opaqueTriangles = 0, blendedTriangles = 0;
+    };
+    FillSplit lastSplit;
+    // Skips what is hidden and fills opaque rectangles directly (on by default where SDL's software
+    // renderer draws; off, every triangle goes to SDL as given).
+    bool planFills = true;
+    // Keeps the leading part of the world that did not change since the last frame (the backdrop,
+    // and the level while the camera rests) as a picture and copies it instead of filling it again.
+    // Costs one target-sized texture while in use.
+    bool cacheWorld = true;
+    // Frames whose world began with the kept picture, and times it was (re)drawn, since creation.
+    int worldCacheHits = 0, worldCacheBuilds = 0;
+    // Of the last frame's world: the ops planned and how many of them came from the kept picture.
+    int lastWorldOps = 0, lastWorldOpsKept = 0;
     TextCache& Texts() { return *texts_; }
 
   protected:
@@ -37,10 +59,54 @@ class SdlRenderBackend : public RenderBackend {
     // Called by the subclass once its renderer exists.
     void AttachRenderer(SDL_Renderer* renderer);
     void ReleaseRenderer();
+    // The pixel format (SDL_PixelFormatEnum) of what the renderer draws into; 0 when unknown, which
+    // turns the world cache off (the kept picture must copy back byte for byte).
+    virtual uint32_t TargetFormat() { return 0; }
 
     SDL_Renderer* renderer_ = nullptr;
 
   private:
+    struct FRect {
+        float x, y, w, h;
+    };
+    void ClearIfPending();
+    void DrawPlanned(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    void DrawRuns(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    void SubmitOps(const Vertex* vertices, int vertexCount, const int* indices, size_t begin, size_t end);
+    size_t DrawCachedWorld(const Vertex* vertices, int vertexCount, const int* indices, int indexCount, int width,
+                           int height);
+    void DropWorldCache();
+    bool BlendRect(const FillPlan::Op& op, int width, int height);
+    // A triangle corner as it decides the picture: where and in which colour.
+    struct Corner {
+        float x, y;
+        uint32_t rgba;
+        bool operator==(const Corner&) const = default;
+    };
+
+    bool software_ = false;  // SDL's software renderer: every pixel filled costs us processor time
+    bool clearPending_ = false;
+    Color clear_;
+    FillPlan plan_;
+    std::vector<FRect> rects_;
+    int64_t askedPixels_ = 0, filledPixels_ = 0;
+    FillPlan::Split split_;
+    bool targets_ = false;  // the renderer can draw into textures
+    // The world cache: last frame's world corners, the picture of its first `cachedOps_` ops (which
+    // depend on the corners before index `cachedIndexEnd_`), and what the picture was made for.
+    std::vector<Corner> lastCorners_, corners_;
+    Color lastClear_;
+    int lastWidth_ = 0, lastHeight_ = 0;
+    SDL_Texture* cache_ = nullptr;
+    int cacheWidth_ = 0, cacheHeight_ = 0;
+    uint32_t cacheFormat_ = 0;
+    size_t cachedOps_ = 0;
+    // A target-sized texture filled with a translucent rectangle's colour before it is copied.
+    SDL_Texture* solid_ = nullptr;
+    int solidWidth_ = 0, solidHeight_ = 0;
+    uint32_t solidFormat_ = 0;
+    SDL_PixelFormat* solidPixels_ = nullptr;
+    int cachedIndexEnd_ = 0;
     FontLibrary fonts_;
     std::unique_ptr<TextCache> texts_;
     std::vector<SDL_Texture*> textures_;  // TextureId - 1

@@ -95,6 +95,12 @@ bool WindowRenderBackend::PumpEvents() {
     return running;
 }
 
+uint32_t WindowRenderBackend::TargetFormat() {
+    // The software renderer draws into the window's surface; other renderers keep no cache.
+    SDL_Surface* s = window_ ? SDL_GetWindowSurface(window_) : nullptr;
+    return s && s->format ? s->format->format : 0;
+}
+
 bool WindowRenderBackend::SavePng(const std::string& path) {
     if (!renderer_) return false;
     readback_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);

@@ -39,6 +39,9 @@ class WindowRenderBackend : public SdlRenderBackend {
     void SetFullscreen(bool on);
     bool IsFullscreen() const { return fullscreen_; }
 
+  protected:
+    uint32_t TargetFormat() override;
+
   private:
     void RefreshSize();
 

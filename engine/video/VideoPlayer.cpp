@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
+
+#include <dlfcn.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavformat/version.h>
+#include <libavutil/avutil.h>
 #include <libavutil/imgutils.h>
 #include <libswresample/swresample.h>
+#include <libswresample/version.h>
 #include <libswscale/swscale.h>
+#include <libswscale/version.h>
 }
 
 #include "engine/audio/AudioManager.h"
@@ -18,6 +25,112 @@ extern "C" {
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
+
+namespace {
+
+// The decoder's libraries (and the ~130 libraries they pull in) are opened on the first video,
+// not at start: a process that never plays one maps far fewer regions, which keeps every fork of
+// it cheap (the level solver forks thousands of copies of the game).
+struct AvApi {
+    decltype(&::av_channel_layout_default) av_channel_layout_default = nullptr;
+    decltype(&::av_frame_alloc) av_frame_alloc = nullptr;
+    decltype(&::av_frame_free) av_frame_free = nullptr;
+    decltype(&::av_frame_unref) av_frame_unref = nullptr;
+    decltype(&::av_log_set_level) av_log_set_level = nullptr;
+    decltype(&::av_strerror) av_strerror = nullptr;
+    decltype(&::av_packet_alloc) av_packet_alloc = nullptr;
+    decltype(&::av_packet_free) av_packet_free = nullptr;
+    decltype(&::av_packet_unref) av_packet_unref = nullptr;
+    decltype(&::avcodec_alloc_context3) avcodec_alloc_context3 = nullptr;
+    decltype(&::avcodec_flush_buffers) avcodec_flush_buffers = nullptr;
+    decltype(&::avcodec_free_context) avcodec_free_context = nullptr;
+    decltype(&::avcodec_open2) avcodec_open2 = nullptr;
+    decltype(&::avcodec_parameters_to_context) avcodec_parameters_to_context = nullptr;
+    decltype(&::avcodec_receive_frame) avcodec_receive_frame = nullptr;
+    decltype(&::avcodec_send_packet) avcodec_send_packet = nullptr;
+    decltype(&::av_find_best_stream) av_find_best_stream = nullptr;
+    decltype(&::av_guess_frame_rate) av_guess_frame_rate = nullptr;
+    decltype(&::av_read_frame) av_read_frame = nullptr;
+    decltype(&::av_seek_frame) av_seek_frame = nullptr;
+    decltype(&::avformat_close_input) avformat_close_input = nullptr;
+    decltype(&::avformat_find_stream_info) avformat_find_stream_info = nullptr;
+    decltype(&::avformat_open_input) avformat_open_input = nullptr;
+    decltype(&::swr_alloc_set_opts2) swr_alloc_set_opts2 = nullptr;
+    decltype(&::swr_convert) swr_convert = nullptr;
+    decltype(&::swr_free) swr_free = nullptr;
+    decltype(&::swr_init) swr_init = nullptr;
+    decltype(&::sws_freeContext) sws_freeContext = nullptr;
+    decltype(&::sws_getCachedContext) sws_getCachedContext = nullptr;
+    decltype(&::sws_scale) sws_scale = nullptr;
+    bool loaded = false;
+    std::string error;
+};
+
+template <typename F>
+bool Bind(void* lib, const char* name, F& fn) {
+    fn = reinterpret_cast<F>(dlsym(lib, name));
+    return fn != nullptr;
+}
+
+#define WEBLINE_AV_SONAME(lib, major) "lib" lib ".so." AV_STRINGIFY(major)
+
+AvApi LoadAv() {
+    AvApi t;
+    // The versions the headers describe: another major version has another binary layout.
+    const char* names[] = {WEBLINE_AV_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR),
+                           WEBLINE_AV_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR),
+                           WEBLINE_AV_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR),
+                           WEBLINE_AV_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR),
+                           WEBLINE_AV_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR)};
+    void* libs[5] = {};
+    for (int i = 0; i < 5; ++i) {
+        libs[i] = dlopen(names[i], RTLD_NOW | RTLD_LOCAL);
+        if (!libs[i]) {
+            const char* why = dlerror();
+            t.error = std::string("the video decoder is not installed (") + (why ? why : names[i]) + ")";
+            return t;
+        }
+    }
+    t.loaded =
+        Bind(libs[0], "av_channel_layout_default", t.av_channel_layout_default) &&
+        Bind(libs[0], "av_frame_alloc", t.av_frame_alloc) &&
+        Bind(libs[0], "av_frame_free", t.av_frame_free) &&
+        Bind(libs[0], "av_frame_unref", t.av_frame_unref) &&
+        Bind(libs[0], "av_log_set_level", t.av_log_set_level) &&
+        Bind(libs[0], "av_strerror", t.av_strerror) && Bind(libs[1], "av_packet_alloc", t.av_packet_alloc) &&
+        Bind(libs[1], "av_packet_free", t.av_packet_free) &&
+        Bind(libs[1], "av_packet_unref", t.av_packet_unref) &&
+        Bind(libs[1], "avcodec_alloc_context3", t.avcodec_alloc_context3) &&
+        Bind(libs[1], "avcodec_flush_buffers", t.avcodec_flush_buffers) &&
+        Bind(libs[1], "avcodec_free_context", t.avcodec_free_context) &&
+        Bind(libs[1], "avcodec_open2", t.avcodec_open2) &&
+        Bind(libs[1], "avcodec_parameters_to_context", t.avcodec_parameters_to_context) &&
+        Bind(libs[1], "avcodec_receive_frame", t.avcodec_receive_frame) &&
+        Bind(libs[1], "avcodec_send_packet", t.avcodec_send_packet) &&
+        Bind(libs[2], "av_find_best_stream", t.av_find_best_stream) &&
+        Bind(libs[2], "av_guess_frame_rate", t.av_guess_frame_rate) &&
+        Bind(libs[2], "av_read_frame", t.av_read_frame) && Bind(libs[2], "av_seek_frame", t.av_seek_frame) &&
+        Bind(libs[2], "avformat_close_input", t.avformat_close_input) &&
+        Bind(libs[2], "avformat_find_stream_info", t.avformat_find_stream_info) &&
+        Bind(libs[2], "avformat_open_input", t.avformat_open_input) &&
+        Bind(libs[3], "swr_alloc_set_opts2", t.swr_alloc_set_opts2) &&
+        Bind(libs[3], "swr_convert", t.swr_convert) && Bind(libs[3], "swr_free", t.swr_free) &&
+        Bind(libs[3], "swr_init", t.swr_init) && Bind(libs[4], "sws_freeContext", t.sws_freeContext) &&
+        Bind(libs[4], "sws_getCachedContext", t.sws_getCachedContext) &&
+        Bind(libs[4], "sws_scale", t.sws_scale) && true;
+    if (!t.loaded) t.error = "the video decoder's libraries lack a function this build uses";
+    return t;
+}
+
+#undef WEBLINE_AV_SONAME
+
+// Loaded once for the process, on first use; the libraries stay open for its life.
+const AvApi& Av() {
+    static const AvApi api = LoadAv();
+    return api;
+}
+
+}  // namespace
 
 struct VideoPlayer::Decoder {
     AVFormatContext* fmt = nullptr;
@@ -35,21 +148,21 @@ struct VideoPlayer::Decoder {
     double audioTimeBase = 0;
 
     ~Decoder() {
-        swr_free(&swr);
-        av_frame_free(&aframe);
-        avcodec_free_context(&acodec);
-        sws_freeContext(sws);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        avformat_close_input(&fmt);
+        Av().swr_free(&swr);
+        Av().av_frame_free(&aframe);
+        Av().avcodec_free_context(&acodec);
+        Av().sws_freeContext(sws);
+        Av().av_frame_free(&frame);
+        Av().av_packet_free(&packet);
+        Av().avcodec_free_context(&codec);
+        Av().avformat_close_input(&fmt);
     }
 };
 
 namespace {
 std::string AvError(int code) {
     char buf[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, buf, sizeof buf);
+    Av().av_strerror(code, buf, sizeof buf);
     return buf;
 }
 
@@ -81,40 +194,44 @@ bool VideoPlayer::Open(const std::string& path, int width, int height, bool loop
         Fail("bad target size");
         return false;
     }
+    if (!Av().loaded) {
+        Fail(Av().error);
+        return false;
+    }
     // Our log reports a bad file once; the library's own lines would repeat it.
-    av_log_set_level(AV_LOG_FATAL);
+    Av().av_log_set_level(AV_LOG_FATAL);
     auto* d = new Decoder;
     dec_ = d;
-    int r = avformat_open_input(&d->fmt, path.c_str(), nullptr, nullptr);
+    int r = Av().avformat_open_input(&d->fmt, path.c_str(), nullptr, nullptr);
     if (r < 0) {
         Fail("cannot open (" + AvError(r) + ")");
         return false;
     }
-    if ((r = avformat_find_stream_info(d->fmt, nullptr)) < 0) {
+    if ((r = Av().avformat_find_stream_info(d->fmt, nullptr)) < 0) {
         Fail("unreadable (" + AvError(r) + ")");
         return false;
     }
     const AVCodec* codec = nullptr;
-    d->stream = av_find_best_stream(d->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    d->stream = Av().av_find_best_stream(d->fmt, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
     if (d->stream < 0 || !codec) {
         Fail("no video stream");
         return false;
     }
     AVStream* st = d->fmt->streams[d->stream];
-    d->codec = avcodec_alloc_context3(codec);
-    if (!d->codec || avcodec_parameters_to_context(d->codec, st->codecpar) < 0) {
+    d->codec = Av().avcodec_alloc_context3(codec);
+    if (!d->codec || Av().avcodec_parameters_to_context(d->codec, st->codecpar) < 0) {
         Fail("no decoder");
         return false;
     }
     d->codec->thread_count = 1;  // a small picture: one core is plenty and leaves the rest to the game
-    if ((r = avcodec_open2(d->codec, codec, nullptr)) < 0) {
+    if ((r = Av().avcodec_open2(d->codec, codec, nullptr)) < 0) {
         Fail("decoder refused the stream (" + AvError(r) + ")");
         return false;
     }
-    d->packet = av_packet_alloc();
-    d->frame = av_frame_alloc();
+    d->packet = Av().av_packet_alloc();
+    d->frame = Av().av_frame_alloc();
     d->timeBase = av_q2d(st->time_base);
-    AVRational fr = av_guess_frame_rate(d->fmt, st, nullptr);
+    AVRational fr = Av().av_guess_frame_rate(d->fmt, st, nullptr);
     frameRate_ = fr.num > 0 && fr.den > 0 ? av_q2d(fr) : 30.0;
 
     width_ = width;
@@ -144,28 +261,28 @@ bool VideoPlayer::Open(const std::string& path, int width, int height, bool loop
 bool VideoPlayer::OpenAudio() {
     Decoder& d = *dec_;
     const AVCodec* codec = nullptr;
-    const int stream = av_find_best_stream(d.fmt, AVMEDIA_TYPE_AUDIO, -1, d.stream, &codec, 0);
+    const int stream = Av().av_find_best_stream(d.fmt, AVMEDIA_TYPE_AUDIO, -1, d.stream, &codec, 0);
     if (stream < 0 || !codec) return false;
     auto refuse = [&](const char* why) {
         Log::Debug("Video: " + path_ + ": sound track not played (" + why + ")");
-        swr_free(&d.swr);
-        avcodec_free_context(&d.acodec);
+        Av().swr_free(&d.swr);
+        Av().avcodec_free_context(&d.acodec);
         return false;
     };
-    d.acodec = avcodec_alloc_context3(codec);
-    if (!d.acodec || avcodec_parameters_to_context(d.acodec, d.fmt->streams[stream]->codecpar) < 0)
+    d.acodec = Av().avcodec_alloc_context3(codec);
+    if (!d.acodec || Av().avcodec_parameters_to_context(d.acodec, d.fmt->streams[stream]->codecpar) < 0)
         return refuse("no decoder");
     d.acodec->thread_count = 1;
-    if (avcodec_open2(d.acodec, codec, nullptr) < 0) return refuse("decoder refused the track");
+    if (Av().avcodec_open2(d.acodec, codec, nullptr) < 0) return refuse("decoder refused the track");
     if (d.acodec->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&d.acodec->ch_layout, std::max(1, d.acodec->ch_layout.nb_channels));
+        Av().av_channel_layout_default(&d.acodec->ch_layout, std::max(1, d.acodec->ch_layout.nb_channels));
     const int rate = AudioManager::OutputRate();
     AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
-    if (swr_alloc_set_opts2(&d.swr, &stereo, AV_SAMPLE_FMT_S16, rate, &d.acodec->ch_layout,
-                            d.acodec->sample_fmt, d.acodec->sample_rate, 0, nullptr) < 0 ||
-        swr_init(d.swr) < 0)
+    if (Av().swr_alloc_set_opts2(&d.swr, &stereo, AV_SAMPLE_FMT_S16, rate, &d.acodec->ch_layout,
+                                 d.acodec->sample_fmt, d.acodec->sample_rate, 0, nullptr) < 0 ||
+        Av().swr_init(d.swr) < 0)
         return refuse("no resampler");
-    d.aframe = av_frame_alloc();
+    d.aframe = Av().av_frame_alloc();
     d.audioStream = stream;
     d.audioTimeBase = av_q2d(d.fmt->streams[stream]->time_base);
     audioRate_ = rate;
@@ -320,13 +437,13 @@ void VideoPlayer::Decode() {
         Frame& f = ring_[(head_ + count_) % RING];
         lock.unlock();
         if (src) {
-            d.sws = sws_getCachedContext(d.sws, src->width, src->height,
-                                         static_cast<AVPixelFormat>(src->format), width_, height_,
-                                         AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+            d.sws = Av().sws_getCachedContext(d.sws, src->width, src->height,
+                                              static_cast<AVPixelFormat>(src->format), width_, height_,
+                                              AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
             if (!d.sws) return false;
             uint8_t* dst[4] = {f.rgba.data(), nullptr, nullptr, nullptr};
             int lines[4] = {width_ * 4, 0, 0, 0};
-            sws_scale(d.sws, src->data, src->linesize, 0, src->height, dst, lines);
+            Av().sws_scale(d.sws, src->data, src->linesize, 0, src->height, dst, lines);
         }
         f.time = time;
         f.pass = pass;
@@ -343,7 +460,7 @@ void VideoPlayer::Decode() {
     };
     auto drain = [&]() {
         for (;;) {
-            int r = avcodec_receive_frame(d.codec, d.frame);
+            int r = Av().avcodec_receive_frame(d.codec, d.frame);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF) return true;
             if (r < 0) return true;  // a damaged frame is dropped; the next key frame recovers
             int64_t ts = d.frame->best_effort_timestamp;
@@ -356,7 +473,7 @@ void VideoPlayer::Decode() {
             ++decodedThisPass;
             ++decodedTotal;
             bool ok = push(d.frame, t, false);
-            av_frame_unref(d.frame);
+            Av().av_frame_unref(d.frame);
             if (!ok) return false;
         }
     };
@@ -366,7 +483,7 @@ void VideoPlayer::Decode() {
     auto drainAudio = [&]() {
         if (!d.acodec) return;
         for (;;) {
-            if (avcodec_receive_frame(d.acodec, d.aframe) < 0) return;
+            if (Av().avcodec_receive_frame(d.acodec, d.aframe) < 0) return;
             const int64_t ts = d.aframe->best_effort_timestamp;
             const double pts = ts == AV_NOPTS_VALUE ? audioNext : static_cast<double>(ts) * d.audioTimeBase;
             if (!audioStarted) {
@@ -377,29 +494,29 @@ void VideoPlayer::Decode() {
                 audioNext = pts + static_cast<double>(d.aframe->nb_samples) / d.aframe->sample_rate;
             uint8_t* outp[1] = {reinterpret_cast<uint8_t*>(audioScratch_.data())};
             const int n =
-                swr_convert(d.swr, outp, AUDIO_SCRATCH_FRAMES,
-                            const_cast<const uint8_t**>(d.aframe->extended_data), d.aframe->nb_samples);
+                Av().swr_convert(d.swr, outp, AUDIO_SCRATCH_FRAMES,
+                                 const_cast<const uint8_t**>(d.aframe->extended_data), d.aframe->nb_samples);
             if (n > 0)
                 WriteAudio(std::llround((offset + pts - firstAudioPts) * audioRate_), audioScratch_.data(),
                            n);
-            av_frame_unref(d.aframe);
+            Av().av_frame_unref(d.aframe);
         }
     };
 
     while (!stop_) {
-        int r = av_read_frame(d.fmt, d.packet);
+        int r = Av().av_read_frame(d.fmt, d.packet);
         if (r >= 0) {
             const bool audio = d.acodec && d.packet->stream_index == d.audioStream;
-            if (d.packet->stream_index == d.stream) avcodec_send_packet(d.codec, d.packet);
-            if (audio) avcodec_send_packet(d.acodec, d.packet);
-            av_packet_unref(d.packet);
+            if (d.packet->stream_index == d.stream) Av().avcodec_send_packet(d.codec, d.packet);
+            if (audio) Av().avcodec_send_packet(d.acodec, d.packet);
+            Av().av_packet_unref(d.packet);
             if (audio) drainAudio();
             if (!drain()) return;
             continue;
         }
-        avcodec_send_packet(d.codec, nullptr);
+        Av().avcodec_send_packet(d.codec, nullptr);
         if (d.acodec) {
-            avcodec_send_packet(d.acodec, nullptr);
+            Av().avcodec_send_packet(d.acodec, nullptr);
             drainAudio();
         }
         if (!drain()) return;
@@ -411,12 +528,12 @@ void VideoPlayer::Decode() {
             push(nullptr, lastTime + frameTime, true);
             return;
         }
-        if (av_seek_frame(d.fmt, d.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) {
+        if (Av().av_seek_frame(d.fmt, d.stream, 0, AVSEEK_FLAG_BACKWARD) < 0) {
             fail("cannot rewind");
             return;
         }
-        avcodec_flush_buffers(d.codec);
-        if (d.acodec) avcodec_flush_buffers(d.acodec);
+        Av().avcodec_flush_buffers(d.codec);
+        if (d.acodec) Av().avcodec_flush_buffers(d.acodec);
         offset = lastTime + frameTime;
         firstPts = -1;
         audioStarted = false;

@@ -1,6 +1,7 @@
 #include "game/editor/LevelDocument.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include "game/editor/LevelText.h"
 #include "game/editor/TemplateCatalog.h"
 #include "game/levels/LevelReader.h"
+#include "game/prefabs/SettingsFile.h"
+#include "game/prefabs/objects/ObjectTemplates.h"
 
 namespace game::editor {
 
@@ -84,11 +87,31 @@ void DropEmptyOverrides(Tree& obj) {
         obj.erase("overrides");
 }
 
-// A default of the template as the catalogue knows it (when it was built), else `def`.
+// Where there is no catalogue (no templates registered in this process), an object's default is read
+// from the settings its template is built from: "Objects/WoodenBox" reads section "woodenBox". Without
+// this a wooden box would be 1 m wide in a bare process and 0.9 m in the editor's window, and the live
+// checks would judge the same level two ways.
+json SettingsDefaultOf(const std::string& templ, const char* key) {
+    static SettingsFile objects(ObjectTemplates::SETTINGS);
+    const std::string_view prefix = "Objects/";
+    if (!templ.starts_with(prefix) || templ.size() == prefix.size()) return json();
+    std::string section = templ.substr(prefix.size());
+    section[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(section[0])));
+    if (templ == ObjectTemplates::SwitchDoor) section = "switch";
+    const json& all = objects.Get();
+    const auto it = all.find(section);
+    if (it == all.end() || !it->is_object()) return json();
+    return it->value(key, json());
+}
+
+// A default of the template as the catalogue knows it, else as its settings file says, else `def`.
 json DefaultOf(const std::string& templ, const char* key, json def) {
-    if (const TemplateCatalog* c = TemplateCatalog::Available() ? &TemplateCatalog::Get() : nullptr)
+    if (const TemplateCatalog* c = TemplateCatalog::Available() ? &TemplateCatalog::Get() : nullptr) {
         if (const TemplateSpec* t = c->Find(templ))
             if (const PropertySpec* p = t->Find(key); p && !p->defaultValue.is_null()) return p->defaultValue;
+    } else if (json d = SettingsDefaultOf(templ, key); !d.is_null()) {
+        return d;
+    }
     return def;
 }
 

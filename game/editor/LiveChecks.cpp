@@ -23,8 +23,14 @@ namespace {
 using engine::Vec2;
 using nlohmann::json;
 
-// Penetration below this is pieces resting on each other, not overlapping.
+// Touching is not overlapping. Pieces rest on and against each other (a box on the floor, a crate
+// against a wall) and are placed to the centimetre, so one may sink up to TOUCH into another and still
+// only touch it; sinking deeper is an overlap. Each pair is judged by that one depth: an object's
+// footprint is pulled in by TOUCH against geometry (whose outline is exact), and two objects' footprints
+// by half of it each. SLACK keeps a piece sunk exactly TOUCH on the touching side whatever float rounding
+// makes of it (a 1 m box at y = 0.45 on a floor at 0 must not turn on its last bit).
 constexpr float TOUCH = 0.05f;
+constexpr float SLACK = 0.001f;
 constexpr float HERO_RADIUS = 0.45f;  // the hero's body about its start point, a little inside its collider
 constexpr float CELL = 0.25f;         // the reachability grid
 constexpr size_t MAX_CELLS = 400000;
@@ -94,6 +100,14 @@ bool Overlap(const Rect& a, const Rect& b) {
     return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
+// The footprints as the overlap rule measures them (see TOUCH).
+Rect AgainstGeometry(const Rect& footprint) {
+    return Shrunk(footprint, TOUCH + SLACK);
+}
+Rect AgainstObject(const Rect& footprint) {
+    return Shrunk(footprint, (TOUCH + SLACK) * 0.5f);
+}
+
 struct Room {
     const LevelFile& level;
     std::vector<std::vector<Vec2>> outlines;  // geometry, world
@@ -138,13 +152,14 @@ void Overlaps(const Room& room, std::vector<LiveCheck>& out) {
     const LevelFile& l = room.level;
     for (size_t i = 0; i < l.objects.size(); ++i) {
         if (Passable(l.objects[i].templateName)) continue;
-        const Rect f = Shrunk(room.footprints[i], TOUCH);
+        const Rect f = AgainstObject(room.footprints[i]);
+        const Rect inGeometry = AgainstGeometry(room.footprints[i]);
         for (size_t g = 0; g < room.outlines.size(); ++g)
-            if (geom::RectOverlaps(f, room.outlines[g])) {
+            if (geom::RectOverlaps(inGeometry, room.outlines[g])) {
                 out.push_back(
                     {LiveCheck::Kind::Overlap,
                      "in geometry",
-                     (f.min + f.max) * 0.5f,
+                     (inGeometry.min + inGeometry.max) * 0.5f,
                      {PieceId::Object(static_cast<int>(i)), PieceId::Geometry(static_cast<int>(g))}});
                 break;
             }
@@ -153,7 +168,7 @@ void Overlaps(const Room& room, std::vector<LiveCheck>& out) {
             // An enemy waits inside its crate.
             if (room.occupantOf[i] == static_cast<int>(k) || room.occupantOf[k] == static_cast<int>(i))
                 continue;
-            const Rect g = Shrunk(room.footprints[k], TOUCH);
+            const Rect g = AgainstObject(room.footprints[k]);
             if (Overlap(f, g))
                 out.push_back({LiveCheck::Kind::Overlap,
                                "overlap",

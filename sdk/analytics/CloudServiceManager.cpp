@@ -73,9 +73,14 @@ void CloudServiceManager::Initialize(bool messaging) {
     if (messaging) _messagingPending = true;
     if (_isInitialized || _initializing || !_service) return;
     _initializing = true;
-    // The service may answer from another thread; the rest runs on the main thread.
-    _service->CheckDependencies([this](bool available, std::string status) {
-        engine::MainThread::Post([this, available, status] { OnDependencies(available, status); });
+    // The service may answer from another thread; the rest runs on the main thread, unless this
+    // manager was shut down in between (the answer is then for nobody).
+    std::weak_ptr<bool> alive = _alive;
+    _service->CheckDependencies([this, alive](bool available, std::string status) {
+        engine::MainThread::Post([this, alive, available, status] {
+            if (alive.expired()) return;
+            OnDependencies(available, status);
+        });
     });
 }
 

@@ -66,7 +66,7 @@ void HBTVideoAdController::Build() {
 }
 
 void HBTVideoAdController::Start() {
-    _started = true;
+    _adRequested = true;
     engine::Ref<HBTVideoAdController> self(this);
     _requestId = CrossPromotionAdManager::Instance().RequestAd([self](const HBTAd& ad) {
         if (HBTVideoAdController* c = self.Get()) c->OnAd(ad);
@@ -121,7 +121,7 @@ void HBTVideoAdController::Update() {
 }
 
 void HBTVideoAdController::OnEnable() {
-    if (!_started || !_ad) return;
+    if (!_adRequested || !_ad) return;
     _isPresenting = true;
     _videoPlayer.SetPaused(false, engine::Time::unscaledTime());
     CrossPromotionAdManager::Instance().ReportImpression(*_ad, _placement);

@@ -53,7 +53,7 @@ class HBTVideoAdController : public engine::Component {
     std::optional<HBTAd> _ad;
     std::string _videoUrl, _videoFile, _txtTitle, _txtCta;
     engine::VideoPlayer _videoPlayer;
-    bool _videoLoaded = false, _isPresenting = false, _impressionReported = false, _started = false;
+    bool _videoLoaded = false, _isPresenting = false, _impressionReported = false, _adRequested = false;
     int _requestId = 0;
     int _videoRequest = 0;  // tells a late download for an older ad from the current one
 };

@@ -29,6 +29,8 @@ SessionWorld::SessionWorld(uint64_t seed)
 
 SessionWorld::~SessionWorld() {
     session.reset();
+    // The next test in this process starts from nothing registered, loaded or set, as a lone one does.
+    game::GameSession::ResetProcessState();
 }
 
 void GameFixture::SetUp() {
@@ -47,6 +49,8 @@ void GameFixture::SetUp() {
 void GameFixture::TearDown() {
     rt.reset();
     session.reset();
+    // The templates, scenes and settings of this session stay out of the next test in this process.
+    game::GameSession::ResetProcessState();
 }
 
 void GameFixture::StartGameScene() {

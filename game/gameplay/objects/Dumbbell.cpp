@@ -27,19 +27,19 @@ void Dumbbell::Activate() {
     std::vector<engine::Collider*> own;
     gameObject()->GetComponents(own);
     for (engine::Collider* c : own) c->SetEnabled(false);
-    if (engine::Rigidbody* r = activateRig.Get()) r->SetIsKinematic(true);
+    if (engine::Rigidbody* r = anchorRigidbody.Get()) r->SetIsKinematic(true);
     std::vector<engine::Joint*> joints;
-    for (auto& ref : rigRopes) {
+    for (auto& ref : ropeRigidbodies) {
         if (engine::Rigidbody* r = ref.Get()) {
             r->SetConstraints(0);
             r->SetIsKinematic(false);
             // Cut the rope where it hangs from the anchor, or the weight would only swing.
             r->gameObject()->GetComponents(joints);
             for (engine::Joint* j : joints)
-                if (activateRig && j->connectedBody.Get() == activateRig.Get()) j->SetEnabled(false);
+                if (anchorRigidbody && j->connectedBody.Get() == anchorRigidbody.Get()) j->SetEnabled(false);
         }
     }
-    if (engine::Rigidbody* r = rigDumbbell.Get()) {
+    if (engine::Rigidbody* r = dumbbellRigidbody.Get()) {
         r->SetIsKinematic(false);
         r->SetConstraints(engine::RigidbodyConstraints::FreezeRotation);  // z and the other rotations do not
                                                                           // exist in the plane

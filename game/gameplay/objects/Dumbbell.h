@@ -13,9 +13,9 @@ namespace game {
 // (enemies, boxes, crates and bridges react to it themselves).
 class Dumbbell : public engine::Component {
   public:
-    std::vector<engine::Ref<engine::Rigidbody>> rigRopes;
-    engine::Ref<engine::Rigidbody> rigDumbbell;
-    engine::Ref<engine::Rigidbody> activateRig;
+    std::vector<engine::Ref<engine::Rigidbody>> ropeRigidbodies;
+    engine::Ref<engine::Rigidbody> dumbbellRigidbody;
+    engine::Ref<engine::Rigidbody> anchorRigidbody;
     bool isActivated = false;
 
     void Activate();

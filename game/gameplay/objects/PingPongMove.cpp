@@ -22,7 +22,7 @@ void PingPongMove::FixedUpdate() {
     const engine::Vec3 p = transform()->position();
     const engine::Vec3 n = node->transform()->position();
     const engine::Vec2 toNode{n.x - p.x, n.y - p.y};
-    tangToc = toNode.Magnitude() > distanceBeginsToDecelerate;
+    speedingUp = toNode.Magnitude() > distanceBeginsToDecelerate;
 
     if (std::fabs(toNode.x) < AT_NODE && std::fabs(toNode.y) < AT_NODE) {
         timeFinishNode += dt;
@@ -36,7 +36,7 @@ void PingPongMove::FixedUpdate() {
         return;
     }
 
-    speed = engine::Mathf::MoveTowards(speed, tangToc ? maxSpeed : minSpeed, acceleration * dt);
+    speed = engine::Mathf::MoveTowards(speed, speedingUp ? maxSpeed : minSpeed, acceleration * dt);
     const float step = speed * dt;
     const float dist = toNode.Magnitude();
     const engine::Vec2 next =

@@ -21,7 +21,7 @@ class PingPongMove : public engine::Component {
     std::vector<NodeData> listNodeData;
     float distanceBeginsToDecelerate = 0.5f;
     float acceleration = 1.2f;
-    bool tangToc = false;
+    bool speedingUp = false;
     bool controlDirection = false;
     ModeDirection mode = ModeDirection::None;
     engine::Ref<engine::GameObject> target;

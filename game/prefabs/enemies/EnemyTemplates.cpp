@@ -252,7 +252,7 @@ Move* AddPatrol(BaseNormalEnemyController* e, const SettingsNode& common) {
     m->maxSpeed = p.Number("maxSpeed", 1);
     m->minSpeed = p.Number("minSpeed", 0.2f);
     m->distanceBeginsToDecelerate = p.Number("distanceBeginsToDecelerate", 0.5f);
-    m->giaToc = p.Number("acceleration", 1.2f);
+    m->acceleration = p.Number("acceleration", 1.2f);
     m->walkSpeed = p.Number("walkSpeed", 0.8f);
     e->moveEnemy = m;
     return m;

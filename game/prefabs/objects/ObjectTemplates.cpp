@@ -363,7 +363,7 @@ GameObject* BuildDumbbell(Transform* parent) {
     auto* sensor = root->AddComponent<engine::CircleCollider>();
     sensor->SetRadius(s.Number("triggerRadius", 0.4f));
     sensor->SetIsTrigger(true);
-    d->activateRig = anchor;
+    d->anchorRigidbody = anchor;
     engine::Rigidbody* previous = anchor;
     for (int i = 0; i < segments; ++i) {
         GameObject* seg = GameObject::Create("Rope", root->transform());
@@ -374,7 +374,7 @@ GameObject* BuildDumbbell(Transform* parent) {
         Slab(seg, {0.06f, len}, ropeRgb, 0.06f);
         auto* joint = seg->AddComponent<engine::DistanceJoint>();
         joint->connectedBody = previous;
-        d->rigRopes.push_back(rb);
+        d->ropeRigidbodies.push_back(rb);
         previous = rb;
     }
     GameObject* weight = GameObject::Create("Weight", root->transform());
@@ -385,7 +385,7 @@ GameObject* BuildDumbbell(Transform* parent) {
     MaterialLook(weight, Slab(weight, weightSize, s.Rgb("color", 0x4A4F57)), Material::Metal);
     auto* wj = weight->AddComponent<engine::DistanceJoint>();
     wj->connectedBody = previous;
-    d->rigDumbbell = wrb;
+    d->dumbbellRigidbody = wrb;
     return root;
 }
 

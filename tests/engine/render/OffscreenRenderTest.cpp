@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/EngineState.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/BoxRenderer.h"
 #include "engine/render/Camera.h"
@@ -230,4 +231,13 @@ TEST_F(OffscreenRenderTest, HeldWorldShowsTheLastPictureUntilTheHoldEnds) {
     EXPECT_TRUE(PixelIs(backend, 100, 100, BACKGROUND)) << "drawn from the shifted view";
     EXPECT_FLOAT_EQ(cam->transform()->position().x, 0) << "the camera did not move";
     cam->viewOffset = {};
+}
+
+// A hold taken late in one session must not freeze the next one, whose real-time clock starts at zero.
+TEST_F(OffscreenRenderTest, ResettingTheEngineEndsAHold) {
+    rt.Frames(600);
+    RenderSystem::HoldWorld(0.05f);
+    ASSERT_TRUE(RenderSystem::WorldHeld());
+    engine::ResetEngineState();
+    EXPECT_FALSE(RenderSystem::WorldHeld());
 }

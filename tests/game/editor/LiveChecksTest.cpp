@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "engine/core/Resources.h"
 #include "game/editor/EditorFixture.h"
 #include "game/editor/LiveChecks.h"
 #include "support/TempDir.h"
@@ -146,6 +147,93 @@ TEST_F(EditorTest, OverlapsHeroInsideAndUnreachableEnemiesAreMarked) {
     EXPECT_TRUE(Of(LiveChecks::Run(doc.Level()), LiveCheck::Kind::Unreachable).empty());
 }
 
+// Resting on or against something is touching; sinking into it deeper than the touch tolerance
+// (5 cm) is an overlap. The floor's top is y = 0 and the right wall's face x = 5.25; a wooden box is
+// 0.9 m square, an enemy 0.8 m wide and stands on its position.
+TEST_F(EditorTest, TouchingIsNotOverlappingButSinkingInIs) {
+    const auto box = [](float x, float y, const char* extra = "") {
+        return "    {\"template\": \"Objects/WoodenBox\", \"position\": [" + std::to_string(x) + ", " +
+               std::to_string(y) + ", 0]" + extra + "}";
+    };
+    const auto sword = [](float x, float y) {
+        return "    {\"template\": \"Enemies/SwordNormalEnemy\", \"position\": [" + std::to_string(x) + ", " +
+               std::to_string(y) + ", 0]}";
+    };
+    struct Case {
+        const char* what;
+        std::string objects;
+        size_t overlaps;
+    } cases[] = {
+        {"a box resting on the floor", box(2, 0.45f), 0},
+        {"a 1 m box sunk exactly the tolerance", box(2, 0.45f, R"(, "overrides": {"size": [1, 1]})"), 0},
+        {"a box sunk 4 cm", box(2, 0.41f), 0},
+        {"a box sunk 10 cm", box(2, 0.35f), 1},
+        {"a box against the wall", box(4.8f, 3), 0},
+        {"a box 10 cm into the wall", box(4.9f, 3), 1},
+        {"a box on a box", box(2, 0.45f) + ",\n" + box(2, 1.35f), 0},
+        {"boxes side by side", box(0, 0.45f) + ",\n" + box(0.9f, 0.45f), 0},
+        {"boxes 10 cm into each other", box(0, 0.45f) + ",\n" + box(0.8f, 0.45f), 1},
+        {"an enemy standing on the floor", sword(-2, 0), 0},
+        {"an enemy sunk 10 cm", sword(-2, -0.1f), 1},
+        {"an enemy beside a box", box(0, 0.45f) + ",\n" + sword(0.85f, 0), 0},
+        {"an enemy 10 cm into a box", box(0, 0.45f) + ",\n" + sword(0.75f, 0), 1},
+    };
+    for (const Case& c : cases) {
+        Open(Room(c.objects));
+        EXPECT_EQ(Of(LiveChecks::Run(doc.Level()), LiveCheck::Kind::Overlap).size(), c.overlaps) << c.what;
+    }
+}
+
+// The checks judge a level the same in a bare process as with the game's templates registered (as in
+// the editor's window): a box's size comes from its settings either way.
+TEST(LiveChecksProcess, AnswerTheSameWithOrWithoutTheTemplates) {
+    const auto summary = [](const std::string& file) {
+        game::editor::LevelDocument d;
+        std::string error, out;
+        EXPECT_TRUE(d.LoadFile((LEVELS / file).string(), error)) << error;
+        for (const LiveCheck& c : LiveChecks::Run(d.Level())) out += c.label + ";";
+        return out;
+    };
+    const char* files[] = {"level5.json", "level11.json", "level42.json"};
+    engine::Resources::Clear();
+    std::vector<std::string> bare;
+    for (const char* f : files) bare.push_back(summary(f));
+    testing_support::SessionWorld world;
+    for (size_t i = 0; i < std::size(files); ++i) {
+        EXPECT_EQ(summary(files[i]), bare[i]) << files[i];
+        EXPECT_EQ(bare[i].find("in geometry"), std::string::npos) << files[i] << ": " << bare[i];
+    }
+}
+
+// The editor window's checks panel lists what the model reports, for a shipped level with none and a
+// room with an overlap and a gunner facing the start.
+TEST_F(EditorTest, TheChecksPanelListsWhatTheModelReports) {
+    testing_support::TempDir tmp;
+    const std::string room = tmp.File("room.json");
+    Open(Room(std::string(GUNNER_LEFT) + R"(,
+    {"template": "Objects/WoodenBox", "position": [4.9, 3, 0]})"));
+    std::string error;
+    ASSERT_TRUE(doc.SaveFile(room, error)) << error;
+    for (const std::string& file : {(LEVELS / "level5.json").string(), room}) {
+        game::editor::LevelDocument d;
+        ASSERT_TRUE(d.LoadFile(file, error)) << error;
+        std::string model =
+            "webline edit: checks: " + std::to_string(LiveChecks::Run(d.Level()).size()) + "\n";
+        for (const LiveCheck& c : LiveChecks::Run(d.Level()))
+            model += "webline edit: check: " + c.label + "\n";
+        // Opened from a copy: the editor may write beside its file.
+        const std::string copy = tmp.File("open.json");
+        fs::copy_file(file, copy, fs::copy_options::overwrite_existing);
+        const auto run =
+            testing_support::RunWebline("edit " + copy + " --offscreen --data-dir " + tmp.File("scratch") +
+                                        " --screenshot 0.1:" + tmp.File("panel.png"));
+        ASSERT_EQ(run.status, 0) << run.output;
+        const size_t at = run.output.find("webline edit: checks:");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.substr(at), model) << file;
+    }
+}
+
 // The shipped levels are solved and idle-fair: the checks must not call them otherwise, and they must
 // be cheap enough to run after every edit.
 TEST_F(EditorTest, ShippedLevelsPassTheFairnessAndReachChecksQuickly) {
@@ -165,16 +253,10 @@ TEST_F(EditorTest, ShippedLevelsPassTheFairnessAndReachChecksQuickly) {
         EXPECT_TRUE(Of(all, LiveCheck::Kind::IdleHurt).empty())
             << entry.path() << ": " << Of(all, LiveCheck::Kind::IdleHurt)[0].label;
         EXPECT_TRUE(Of(all, LiveCheck::Kind::Unreachable).empty()) << entry.path();
-        // No enemy starts inside geometry or another piece (boxes resting on the floor are flagged
-        // at the touch tolerance and are not held to it here).
-        for (const LiveCheck& c : Of(all, LiveCheck::Kind::Overlap)) {
-            for (const PieceId& p : c.pieces) {
-                if (p.kind != PieceId::Kind::Object) continue;
-                EXPECT_FALSE(
-                    d.Level().objects[static_cast<size_t>(p.index)].templateName.starts_with("Enemies/"))
-                    << entry.path() << ": " << c.label << " at " << c.at.x << ", " << c.at.y;
-            }
-        }
+        // Nothing starts inside geometry or another piece: resting on them is touching.
+        for (const LiveCheck& c : Of(all, LiveCheck::Kind::Overlap))
+            ADD_FAILURE() << entry.path() << ": " << c.label << " at " << c.at.x << ", " << c.at.y;
+        EXPECT_TRUE(Of(all, LiveCheck::Kind::HeroInside).empty()) << entry.path();
         // One drag step as the editor makes it: the move, the reader's check, the live checks.
         if (d.Level().objects.empty()) continue;
         const auto e0 = std::chrono::steady_clock::now();

@@ -168,10 +168,10 @@ TEST_F(MotionTest, ANodeFollowerCruisesFarFromTheNodeAndApproachesSlowlyNearIt) 
     move->mode = game::ModeDirection::DirectionHorizontal;
     platform->SetActive(true);
     rt->Seconds(3);
-    EXPECT_TRUE(move->tangToc);
+    EXPECT_TRUE(move->speedingUp);
     EXPECT_FLOAT_EQ(move->speed, move->maxSpeed);
     while (platform->transform()->position().x < 9.8f) Steps(1);
-    EXPECT_FALSE(move->tangToc);
+    EXPECT_FALSE(move->speedingUp);
     EXPECT_LT(move->speed, move->maxSpeed);
 }
 

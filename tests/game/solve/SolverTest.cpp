@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -73,6 +74,32 @@ TEST(Solver, WinsAnUnseenRoomAndTheWrittenScriptWinsInTheSim) {
     const std::string trace = testing_support::ReadFile(tmp.File("trace.jsonl"));
     EXPECT_TRUE(TraceHas(trace, "screen", "PopupWin", "show")) << script;
     EXPECT_FALSE(TraceHas(trace, "event", "PlayerDied")) << script;
+}
+
+// The search's choices must not depend on the order its trials happen to report in: with another
+// number of processes (another order) it writes the same script, and every state it played again
+// from the start of play came out the same.
+TEST(Solver, TheSameScriptWhateverTheNumberOfProcesses) {
+    TempDir tmp;
+    testing_support::WriteFile(
+        tmp.File("room.json"),
+        Room(
+            R"({"template": "Enemies/SwordNormalEnemy", "position": [2.5, 0, 0], "overrides": {"direction": "Left"}},
+             {"template": "Enemies/SwordNormalEnemy", "position": [3.4, 6.3, 0], "overrides": {"direction": "Left"}})"));
+    std::string scripts[2];
+    const char* jobs[2] = {"4", "2"};
+    for (int i = 0; i < 2; ++i) {
+        const std::string out = tmp.File("solution" + std::to_string(i) + ".jsonl");
+        const auto solve =
+            RunWebline("solve --level " + tmp.File("room.json") + " --jobs " + jobs[i] + " --out " + out);
+        ASSERT_EQ(solve.status, 0) << solve.output;
+        EXPECT_EQ(solve.output.find("came out different"), std::string::npos) << solve.output;
+        EXPECT_EQ(solve.output.find("not shared"), std::string::npos) << solve.output;
+        scripts[i] = testing_support::ReadFile(out);
+    }
+    EXPECT_EQ(scripts[0], scripts[1]);
+    // More than one shot: the later ones were tried from copies made again from the start.
+    EXPECT_GE(std::count(scripts[0].begin(), scripts[0].end(), '\n'), 7) << scripts[0];
 }
 
 TEST(Solver, SaysSoWhenNoSequenceWins) {

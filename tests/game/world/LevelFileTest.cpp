@@ -434,20 +434,21 @@ TEST(LevelFiles, GeometryBecomesStaticCollidersAroundTheHeroStart) {
     rt.Frames(1);
     engine::Physics::SyncTransforms();
     const engine::Vec2 from = level->heroPosition.XY();
+    const int room = ~((1 << game::LayerGame::ENEMY_LAYER) | (1 << game::LayerGame::PLAYER_LAYER));
     struct Ray {
         engine::Vec2 dir;
         const char* what;
     } rays[] = {{{0, -1}, "floor"}, {{0, 1}, "ceiling"}, {{-1, 0}, "left wall"}, {{1, 0}, "right wall"}};
     for (const Ray& r : rays) {
         engine::RaycastHit hit;
-        // Through the level's enemies: only the room is looked at.
-        ASSERT_TRUE(engine::Physics::Raycast(from, r.dir, hit, 100, ~(1 << game::LayerGame::ENEMY_LAYER)))
-            << r.what;
+        // Through the level's enemies and its hero (built when the hero's template is registered): only
+        // the room is looked at.
+        ASSERT_TRUE(engine::Physics::Raycast(from, r.dir, hit, 100, room)) << r.what;
         EXPECT_EQ(hit.collider->gameObject()->tag, "Ground") << r.what;
         EXPECT_FALSE(hit.collider->attachedRigidbody()) << r.what << " is static";
     }
     engine::RaycastHit down;
-    engine::Physics::Raycast(from, {0, -1}, down, 100);
+    ASSERT_TRUE(engine::Physics::Raycast(from, {0, -1}, down, 100, room));
     // The start is the middle of the hero's body, half a unit above its feet.
     EXPECT_NEAR(down.point.y, level->heroPosition.y - 0.5f, 1e-3) << "the hero starts standing on the floor";
 }

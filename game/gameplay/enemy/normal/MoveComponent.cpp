@@ -27,11 +27,11 @@ void MoveComponent::FixedUpdate() {
     const engine::Vec3 goalPos = t->position();
     const float dx = goalPos.x - p.x, dy = goalPos.y - p.y;
     const float dist = std::sqrt(dx * dx + dy * dy);
-    tangToc = dist > distanceBeginsToDecelerate;
+    speedingUp = dist > distanceBeginsToDecelerate;
 
     if (std::fabs(p.x - goalPos.x) >= offset) {
-        const float goal = tangToc ? maxSpeed : minSpeed;
-        const float maxDelta = giaToc * dt;
+        const float goal = speedingUp ? maxSpeed : minSpeed;
+        const float maxDelta = acceleration * dt;
         if (speed < goal)
             speed = std::fmin(goal, speed + maxDelta);
         else

@@ -16,8 +16,8 @@ class MoveComponent : public engine::Component {
     float speed = 0;
     std::vector<NodeData> listNodeData;
     float distanceBeginsToDecelerate = 0.5f;
-    float giaToc = 1.2f;  // acceleration, both ways
-    bool tangToc = true;  // speeding up
+    float acceleration = 1.2f;  // units/s², speeding up and slowing down alike
+    bool speedingUp = true;     // far from the point: heading for maxSpeed, else for minSpeed
     int countPointMove = 0;
     int indexPoint = 0;  // grows without bound; used modulo the count
     float timeFinishNode = 0;

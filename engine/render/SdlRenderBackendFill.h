@@ -1,0 +1,72 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+
+// How SDL's software renderer would fill a list of untextured triangles, worked out ahead so the
+// backend can fill fewer pixels for the same picture:
+//  - SDL fills two consecutive triangles that make an upright one-colour rectangle as a blended
+//    rectangle; the plan finds exactly the same pairs (same walk, same tests), so the backend can
+//    fill the opaque ones without blending, which is several times cheaper and gives the same bytes;
+//  - anything wholly under a later opaque rectangle is never seen and is dropped;
+//  - the clear before it all is not needed when an opaque rectangle covers the whole target.
+// No SDL here: the plan is plain data, built into buffers kept between frames.
+class FillPlan {
+  public:
+    struct Op {
+        enum Kind : uint8_t { Rect, Triangles };
+        Kind kind;
+        bool opaque;  // every vertex has alpha 255
+        bool hidden = false;
+        // A translucent rectangle SDL would fill as two blended triangles: each of its pixels is
+        // blended once from a surface of its colour, which the backend can do in one copy.
+        bool blendedPair = false;
+        uint32_t run;  // ops of one run came from one SDL call before planning (see Build)
+        // Triangles: a range of the index list. Rect: what SDL would fill, as the float rectangle it
+        // is given and the colour.
+        int firstIndex = 0, indexCount = 0;
+        float x = 0, y = 0, w = 0, h = 0;
+        Rgba8 color;
+        // Pixels the op may write, [x0, x1) x [y0, y1): exact for rectangles, a margin round the
+        // bounding box for triangles.
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        float area = 0;  // triangles: their area in pixels
+    };
+
+    // Smallest opaque rectangle that is tested as hiding what lies under it (pixels).
+    static constexpr int MIN_OCCLUDER_AREA = 64 * 64;
+    // Occluders kept while walking back (the largest so far): bounds the cost per op.
+    static constexpr int MAX_OCCLUDERS = 8;
+
+    // Plans `indexCount / 3` triangles. They are split into runs of opaque and of translucent
+    // triangles in the given order (the backend fills each run with its own blend mode), and within a
+    // run rectangles are paired the way SDL pairs them in one call. False (and no ops) when an index
+    // lies outside the vertices.
+    bool Build(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
+    // Marks every op of [begin, end) that lies wholly under a later opaque rectangle of that range;
+    // true when one opaque rectangle there covers the whole width x height target (so the clear
+    // before it can be skipped).
+    bool HideCovered(int width, int height, size_t begin = 0, size_t end = SIZE_MAX);
+
+    const std::vector<Op>& Ops() const { return ops_; }
+    // Pixels all visible ops may write, and all ops before hiding: the overdraw of the frame.
+    int64_t VisibleArea(int width, int height, size_t begin = 0) const;
+    int64_t TotalArea(int width, int height) const;
+    // Visible pixels by how they are filled, for profiling.
+    struct Split {
+        int64_t opaqueRects = 0, blendedRects = 0, opaqueTriangles = 0, blendedTriangles = 0;
+    };
+    Split VisibleSplit(int width, int height, size_t begin = 0) const;
+
+  private:
+    void PlanRun(const Vertex* v, const int* indices, int begin, int end, bool opaque, uint32_t run);
+    void AddTriangle(const Vertex* v, const int* indices, int first, bool opaque, uint32_t run);
+    std::vector<Op> ops_;
+    std::vector<int> occluders_;  // op numbers
+};
+
+}  // namespace engine
