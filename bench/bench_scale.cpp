@@ -90,6 +90,10 @@ void PlayRoom(benchmark::State& state, bool draw) {
     session.reset();
     state.counters["teardown_s"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    std::error_code ec;
+    fs::remove_all(fs::temp_directory_path() /
+                       ("webline_bench_scale_" + std::to_string(enemies) + "_" + std::to_string(::getpid())),
+                   ec);
 }
 
 void BM_ShelfRoom_Simulation(benchmark::State& state) {
