@@ -10,7 +10,7 @@
 namespace game {
 
 void AdPlacementRules::BindStartPlay(ShowInterstitialController& interstitial, std::function<void()> play) {
-    interstitial._onFinished.AddListener(&interstitial, std::move(play));
+    interstitial.onFinished.AddListener(&interstitial, std::move(play));
 }
 
 bool AdPlacementRules::StartPlay(ShowInterstitialController& interstitial,
@@ -40,7 +40,7 @@ void AdPlacementRules::LaunchAppOpen(ShowAoaController* aoa, std::function<void(
     }
     // One-shot: the launch continues exactly once however often the controller closes later.
     auto once = std::make_shared<std::function<void()>>(std::move(openGame));
-    aoa->_onAdClosed.AddListener(aoa, [once] {
+    aoa->onAdClosed.AddListener(aoa, [once] {
         if (*once) {
             auto fn = std::move(*once);
             *once = nullptr;

@@ -12,17 +12,17 @@
 namespace game {
 void ShowRewardedController::OnPreAdsShowing() {
     BaseBox* screen = GetComponentInParent<BaseBox>();
-    _startScreen = screen;
-    _hadScreen = screen != nullptr;
+    startScreen_ = screen;
+    hadScreen_ = screen != nullptr;
     LevelData* level = GameController::CurrentLevel();
-    _startLevel = level;
-    _hadLevel = level != nullptr;
+    startLevel_ = level;
+    hadLevel_ = level != nullptr;
 }
 
 bool ShowRewardedController::StillWhereStarted() const {
-    if (_hadScreen)
-        if (BaseBox* screen = _startScreen.Get(); !screen || !screen->IsActive()) return false;
-    return !_hadLevel || _startLevel.Get() == GameController::CurrentLevel();
+    if (hadScreen_)
+        if (BaseBox* screen = startScreen_.Get(); !screen || !screen->IsActive()) return false;
+    return !hadLevel_ || startLevel_.Get() == GameController::CurrentLevel();
 }
 
 void ShowRewardedController::InvokeOnRewardedAdsNotAvailable() {
@@ -32,7 +32,7 @@ void ShowRewardedController::InvokeOnRewardedAdsNotAvailable() {
 
 void ShowRewardedController::InvokenOnRewardedAdsClosed(bool success) {
     if (!StillWhereStarted()) {
-        engine::Log::Info("rewarded video \"" + _placement +
+        engine::Log::Info("rewarded video \"" + placement_ +
                           "\" ended after the player left its screen; its result is dropped");
         return;
     }

@@ -24,9 +24,9 @@ class ShowRewardedController : public sdk::BaseShowRewardedController {
     void OnNoInternetConnection() override;
 
   private:
-    engine::Ref<BaseBox> _startScreen;
-    engine::Ref<LevelData> _startLevel;
-    bool _hadScreen = false, _hadLevel = false;
+    engine::Ref<BaseBox> startScreen_;
+    engine::Ref<LevelData> startLevel_;
+    bool hadScreen_ = false, hadLevel_ = false;
 };
 
 }  // namespace game

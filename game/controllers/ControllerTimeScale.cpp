@@ -11,8 +11,8 @@ namespace game {
 using engine::Time;
 
 void ControllerTimeScale::SetTimeScale(float scale, float duration) {
-    StopCoroutine(_change);
-    _change = StartCoroutine(ChangeTimeScale(scale, duration));
+    StopCoroutine(change_);
+    change_ = StartCoroutine(ChangeTimeScale(scale, duration));
 }
 
 void ControllerTimeScale::SetTimeScale(float scale) {
@@ -21,7 +21,7 @@ void ControllerTimeScale::SetTimeScale(float scale) {
 
 void ControllerTimeScale::PauseGame() {
     // The background and the pause screen may hold at once; time moves when both let go.
-    if (_holds++ > 0) return;
+    if (holds_++ > 0) return;
     isPause = true;
     lastTimeScale = Time::timeScale();
     Time::SetTimeScale(0);
@@ -29,7 +29,7 @@ void ControllerTimeScale::PauseGame() {
 }
 
 void ControllerTimeScale::ResumeGame() {
-    if (_holds == 0 || --_holds > 0) return;
+    if (holds_ == 0 || --holds_ > 0) return;
     isPause = false;
     Time::SetTimeScale(lastTimeScale);
     engine::AudioManager::SetMusicPaused(false);

@@ -45,8 +45,8 @@ class ControllerTimeScale : public engine::Component {
     engine::Routine ChangeTimeScale(float targetScale, float duration);
 
     static inline engine::Ref<ControllerTimeScale> s_instance;
-    engine::RoutineHandle _change;
-    int _holds = 0;
+    engine::RoutineHandle change_;
+    int holds_ = 0;
 };
 
 }  // namespace game

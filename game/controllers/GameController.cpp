@@ -73,7 +73,7 @@ bool GameController::IsTutorialLevel() {
 
 LevelData* GameController::CurrentLevel() {
     const GameController* g = Instance();
-    return g && g->_levelController ? g->_levelController->levelObject.Get() : nullptr;
+    return g && g->levelController_ ? g->levelController_->levelObject.Get() : nullptr;
 }
 
 engine::Transform* GameController::LevelRoot() {
@@ -101,7 +101,7 @@ void GameController::LoadLevel(int levelPlay, bool isTutorial) {
     gamePlayData.level = levelPlay;
     gamePlayData.isTutorial = isTutorial;
     LevelData* data =
-        _levelController ? _levelController->LoadLevel(TemplateForLevel(levelPlay), isTutorial) : nullptr;
+        levelController_ ? levelController_->LoadLevel(TemplateForLevel(levelPlay), isTutorial) : nullptr;
     gamePlayData.totalEnemies = data ? data->GetTotalEnemies() : 0;
     EventDispatcherExtension::PostEvent(this, EventID::LevelLoadDone);
 }
@@ -275,12 +275,12 @@ engine::Routine GameController::WaitActionRoutine(float delay, std::function<voi
 }
 
 void GameController::ForceStopBoosterSpeed() {
-    StopCoroutine(_boosterRoutine);
+    StopCoroutine(boosterRoutine_);
 }
 
 void GameController::BoosterSpeed() {
     ForceStopBoosterSpeed();
-    _boosterRoutine = StartCoroutine(ActionBoosterSpeed());
+    boosterRoutine_ = StartCoroutine(ActionBoosterSpeed());
 }
 
 engine::Routine GameController::ActionBoosterSpeed() {
@@ -289,7 +289,7 @@ engine::Routine GameController::ActionBoosterSpeed() {
     co_await kit::GameHelper::WaitForSeconds(20);
     EventDispatcherExtension::PostEvent(this, EventID::UseBoosterSpeed, false);
     if (CameraFollow* cam = CameraFollow::Instance()) cam->SetEnableCameraSpeed(false);
-    _boosterRoutine.Reset();
+    boosterRoutine_.Reset();
 }
 
 void GameController::OnApplicationPause(bool paused) {

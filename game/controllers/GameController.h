@@ -33,7 +33,7 @@ class GameController : public engine::Component {
     // while fewer than three are done and the stored level is the one after them.
     static bool TutorialIsNext();
 
-    void SetLevelController(LevelController* levels) { _levelController = levels; }
+    void SetLevelController(LevelController* levels) { levelController_ = levels; }
     const GamePlayData& GetGamePlayData() const { return gamePlayData; }
     void LoadLevel(int levelPlay, bool isTutorial);
     void LoadLevelTutorial();
@@ -49,7 +49,7 @@ class GameController : public engine::Component {
     // The maker's promoted app over the current screen.
     void ShowCrossPromotion();
     void BoosterSpeed();
-    bool IsBoosterRunning() const { return _boosterRoutine.Running(); }
+    bool IsBoosterRunning() const { return boosterRoutine_.Running(); }
 
     // Level number shown to the player -> template number.
     static int TemplateForLevel(int levelPlay);
@@ -78,9 +78,9 @@ class GameController : public engine::Component {
     friend struct PlayRecordAccess;
 
     static inline engine::Ref<GameController> s_instance;
-    LevelController* _levelController = nullptr;  // set in the scene
+    LevelController* levelController_ = nullptr;  // set in the scene
     GamePlayData gamePlayData;
-    engine::RoutineHandle _boosterRoutine;
+    engine::RoutineHandle boosterRoutine_;
 };
 
 }  // namespace game

@@ -13,18 +13,18 @@ void Background::OnEnable() {
 }
 
 void Background::OnDisable() {
-    if (_subscribed) {
+    if (subscribed_) {
         if (CameraFollow* cam = CameraFollow::Instance()) cam->RemoveOnMove(this);
-        _subscribed = false;
+        subscribed_ = false;
     }
 }
 
 void Background::OnPlayGame(const kit::EventParam&) {
-    if (_subscribed) return;
+    if (subscribed_) return;
     CameraFollow* cam = CameraFollow::Instance();
     if (!cam) return;
     isMove = true;
-    _subscribed = true;
+    subscribed_ = true;
     cam->AddOnMove(this, [this](engine::Vec3 delta) { Follow(delta); });
 }
 

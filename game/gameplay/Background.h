@@ -19,7 +19,7 @@ class Background : public engine::Component {
   private:
     void OnPlayGame(const kit::EventParam&);
     void Follow(engine::Vec3 cameraDelta);
-    bool _subscribed = false;
+    bool subscribed_ = false;
 };
 
 }  // namespace game

@@ -16,7 +16,7 @@ namespace game {
 BoosterSpeed::ShowControllerRewarded::ShowControllerRewarded(sdk::BaseShowRewardedController* controller)
     : controller_(controller) {
     if (controller)
-        listener_ = controller->_onRewardedAdsClosed.AddListener([this](bool success) {
+        listener_ = controller->onRewardedAdsClosed.AddListener([this](bool success) {
             if (onClosed) onClosed(success);
         });
 }
@@ -26,13 +26,13 @@ void BoosterSpeed::ShowControllerRewarded::Show() {
 }
 
 void BoosterSpeed::UseShowController(sdk::BaseShowRewardedController* controller) {
-    _ownedRewarded = std::make_unique<ShowControllerRewarded>(controller);
-    rewarded = _ownedRewarded.get();
+    ownedRewarded_ = std::make_unique<ShowControllerRewarded>(controller);
+    rewarded = ownedRewarded_.get();
     BindRewarded();
 }
 
 void BoosterSpeed::Start() {
-    if (engine::Button* b = btn.Get(); b && !_click.Connected()) _click = b->onClick.AddListener([this] { OnClick(); });
+    if (engine::Button* b = btn.Get(); b && !click_.Connected()) click_ = b->onClick.AddListener([this] { OnClick(); });
     BindRewarded();
 }
 
@@ -43,14 +43,14 @@ void BoosterSpeed::OnEnable() {
 }
 
 void BoosterSpeed::OnDestroy() {
-    _click.Reset();
+    click_.Reset();
     // Only a source still set is known to be alive; one replaced or cleared is left alone.
-    if (_boundRewarded && _boundRewarded == rewarded) _boundRewarded->onClosed = nullptr;
+    if (boundRewarded_ && boundRewarded_ == rewarded) boundRewarded_->onClosed = nullptr;
 }
 
 void BoosterSpeed::BindRewarded() {
-    if (!rewarded || rewarded == _boundRewarded) return;
-    _boundRewarded = rewarded;
+    if (!rewarded || rewarded == boundRewarded_) return;
+    boundRewarded_ = rewarded;
     rewarded->onClosed = [this](bool success) { OnRewardClose(success); };
 }
 

@@ -68,9 +68,9 @@ class BoosterSpeed : public engine::Component {
     void SetLook(BoosterType t);
     engine::Routine UseBooster();
     void BindRewarded();
-    engine::Subscription _click;
-    Rewarded* _boundRewarded = nullptr;
-    std::unique_ptr<Rewarded> _ownedRewarded;
+    engine::Subscription click_;
+    Rewarded* boundRewarded_ = nullptr;
+    std::unique_ptr<Rewarded> ownedRewarded_;
 };
 
 }  // namespace game

@@ -28,7 +28,7 @@ void Loading::Awake() {
 
 void Loading::Start() {
     if (showAppOpenController)
-        showAppOpenController->_onAdClosed.AddListener(this, [this] { OpenSceneGamePlay(); });
+        showAppOpenController->onAdClosed.AddListener(this, [this] { OpenSceneGamePlay(); });
     BaseLoading::Start();
 }
 

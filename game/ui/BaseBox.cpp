@@ -13,29 +13,29 @@ namespace game {
 
 void BaseBox::Awake() {
     // Bare templates (tests, placeholders) get the canvas and fade every screen needs.
-    _canvas = GetComponent<engine::Canvas>();
-    if (!_canvas) _canvas = gameObject()->AddComponent<engine::Canvas>();
-    _uiAnimation = GetComponent<kit::UIAnimation>();
-    if (!_uiAnimation) _uiAnimation = gameObject()->AddComponent<kit::UIAnimation>();
+    canvas_ = GetComponent<engine::Canvas>();
+    if (!canvas_) canvas_ = gameObject()->AddComponent<engine::Canvas>();
+    uiAnimation_ = GetComponent<kit::UIAnimation>();
+    if (!uiAnimation_) uiAnimation_ = gameObject()->AddComponent<kit::UIAnimation>();
     engine::GameObject* go = gameObject();
-    _uiAnimation->OnCloseFinish = [go] { go->SetActive(false); };
+    uiAnimation_->OnCloseFinish = [go] { go->SetActive(false); };
 }
 
 void BaseBox::OnEnable() {
     priority = false;
-    _canvas = GetComponent<engine::Canvas>();
-    if (_canvas && isSpaceCamera) {
-        _canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
-        _canvas->worldCamera = engine::Camera::main();
+    canvas_ = GetComponent<engine::Canvas>();
+    if (canvas_ && isSpaceCamera) {
+        canvas_->renderMode = engine::RenderMode::ScreenSpaceCamera;
+        canvas_->worldCamera = engine::Camera::main();
     }
     sortingOrder = ++MaxIndex;
-    if (_canvas) _canvas->SetSortingOrder(sortingOrder);
+    if (canvas_) canvas_->SetSortingOrder(sortingOrder);
 }
 
 void BaseBox::OnDisable() {
     RunCloseCallbacks();
-    if (_shown && s_observer) s_observer(gameObject()->name, "close");
-    _shown = false;
+    if (shown_ && s_observer) s_observer(gameObject()->name, "close");
+    shown_ = false;
     if (isPopup && kit::EventDispatcher::HasInstance())
         kit::EventDispatcherExtension::PostEvent(this, kit::EventID::PopupClose, {});
 }
@@ -49,10 +49,10 @@ void BaseBox::Show() {
     // way out is not brought back.
     if (transform()->root()->gameObject()->IsDestroyPending()) return;
     gameObject()->SetActive(true);
-    _shown = true;
+    shown_ = true;
     if (s_observer) s_observer(gameObject()->name, "show");
     GameAnalytics::LogPopupAppear(popupName.empty() ? gameObject()->name : popupName);
-    if (_uiAnimation) _uiAnimation->Show();
+    if (uiAnimation_) uiAnimation_->Show();
 }
 
 void BaseBox::Close() {
@@ -62,11 +62,11 @@ void BaseBox::Close() {
         RunCloseCallbacks();
         return;
     }
-    if (!_uiAnimation) {
+    if (!uiAnimation_) {
         gameObject()->SetActive(false);
         return;
     }
-    _uiAnimation->Close();
+    uiAnimation_->Close();
 }
 
 void BaseBox::RunCloseCallbacks() {

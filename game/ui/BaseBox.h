@@ -44,8 +44,8 @@ class BaseBox : public engine::Component {
     void OnEnable() override;
     void OnDisable() override;
 
-    engine::Canvas* canvas() const { return _canvas; }
-    kit::UIAnimation* uiAnimation() const { return _uiAnimation; }
+    engine::Canvas* canvas() const { return canvas_; }
+    kit::UIAnimation* uiAnimation() const { return uiAnimation_; }
 
     // Observer of every show and close (the sim trace): (screen name, "show" | "close").
     using ScreenObserver = void (*)(const std::string& name, const char* action);
@@ -62,14 +62,14 @@ class BaseBox : public engine::Component {
     }
 
   protected:
-    engine::Canvas* _canvas = nullptr;
-    kit::UIAnimation* _uiAnimation = nullptr;
+    engine::Canvas* canvas_ = nullptr;
+    kit::UIAnimation* uiAnimation_ = nullptr;
 
   private:
     void RunCloseCallbacks();
     std::vector<std::function<void()>> OnClose;
     static inline ScreenObserver s_observer = nullptr;
-    bool _shown = false;
+    bool shown_ = false;
 };
 
 }  // namespace game

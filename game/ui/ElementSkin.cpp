@@ -19,25 +19,25 @@
 namespace game {
 
 void ElementSkin::Init(CharacterKey key) {
-    _key = key;
-    _hasData = true;
+    key_ = key;
+    hasData_ = true;
     Refresh();
 }
 
 void ElementSkin::Refresh() {
-    if (!_hasData) return;
-    const CharacterAsset& a = SkinCanvasCatalog::Asset(_key);
-    const CharacterData& d = SkinCanvasCatalog::GetCharacterData(_key);
+    if (!hasData_) return;
+    const CharacterAsset& a = SkinCanvasCatalog::Asset(key_);
+    const CharacterData& d = SkinCanvasCatalog::GetCharacterData(key_);
     engine::Image* img = icon.Get();
     const std::string iconSprite = "round_" + a.icon;
     const engine::Color backdrop{a.look.body.r, a.look.body.g, a.look.body.b, 0.25f};
     auto show = [](const engine::Ref<engine::GameObject>& g, bool on) {
         if (auto* o = g.Get()) o->SetActive(on);
     };
-    const bool levelLocked = !SkinCanvasCatalog::IsUnlocked(_key) && GameData::Level() - 1 < a.levelToUnlock;
+    const bool levelLocked = !SkinCanvasCatalog::IsUnlocked(key_) && GameData::Level() - 1 < a.levelToUnlock;
     if (engine::Text* q = questionLabel.Get()) q->gameObject()->SetActive(levelLocked);
     ShowLook(!levelLocked);
-    if (SkinCanvasCatalog::IsUnlocked(_key)) {
+    if (SkinCanvasCatalog::IsUnlocked(key_)) {
         LockWithAds = false;
         if (img) {
             img->sprite = iconSprite;
@@ -66,19 +66,19 @@ void ElementSkin::Refresh() {
         if (engine::Text* t = coutAdsToUnlock.Get())
             t->text = Strings::Format("shop.ads_count", d.countAdsWatched, a.totalAdsToUnlock);
     }
-    SetFrame(SkinCanvasCatalog::CurrentCharacter() == _key);
+    SetFrame(SkinCanvasCatalog::CurrentCharacter() == key_);
 }
 
 void ElementSkin::ShowLook(bool on) {
-    if (_look.Get() && _lookKey != _key) {
-        engine::Destroy(_look.Get());
-        _look.Reset();
+    if (look_.Get() && lookKey_ != key_) {
+        engine::Destroy(look_.Get());
+        look_.Reset();
     }
-    if (on && !_look.Get() && iconLook && icon) {
-        _look = iconLook(icon->transform(), _key);
-        _lookKey = _key;
+    if (on && !look_.Get() && iconLook && icon) {
+        look_ = iconLook(icon->transform(), key_);
+        lookKey_ = key_;
     }
-    if (engine::GameObject* l = _look.Get()) l->SetActive(on);
+    if (engine::GameObject* l = look_.Get()) l->SetActive(on);
 }
 
 void ElementSkin::SetFrame(bool isSelected) {
@@ -97,30 +97,30 @@ void Notice(const char* key) {
 }  // namespace
 
 void ElementSkin::OnClick() {
-    if (!_hasData) return;
-    if (SkinCanvasCatalog::CurrentCharacter() == _key) {
+    if (!hasData_) return;
+    if (SkinCanvasCatalog::CurrentCharacter() == key_) {
         // Back from a preview: the stand shows the worn skin again.
         if (SkinCanvas* shop = SkinCanvas::Setup(); shop && shop->IsPreviewing())
             shop->SetElementSelected(this);
         return;
     }
-    const CharacterAsset& a = SkinCanvasCatalog::Asset(_key);
-    if (SkinCanvasCatalog::IsUnlocked(_key)) {
-        SkinCanvasCatalog::ChangeCurrentCharacter(_key);
+    const CharacterAsset& a = SkinCanvasCatalog::Asset(key_);
+    if (SkinCanvasCatalog::IsUnlocked(key_)) {
+        SkinCanvasCatalog::ChangeCurrentCharacter(key_);
         Refresh();
         return;
     }
     SkinCanvas* shop = SkinCanvas::Setup();
-    const CharacterData& d = SkinCanvasCatalog::GetCharacterData(_key);
+    const CharacterData& d = SkinCanvasCatalog::GetCharacterData(key_);
     const bool levelLocked = GameData::Level() < a.levelToUnlock;
     // A locked skin is shown on the stand first, so the player sees what the unlock gives.
     if (shop) {
         if (levelLocked)
-            shop->Preview(_key, "shop.locked_level", std::to_string(a.levelToUnlock));
+            shop->Preview(key_, "shop.locked_level", std::to_string(a.levelToUnlock));
         else if (a.rarity == Rarity::Epic)
-            shop->Preview(_key, SkinCanvas::EPIC_LOCKED);
+            shop->Preview(key_, SkinCanvas::EPIC_LOCKED);
         else
-            shop->Preview(_key, "shop.locked_ads",
+            shop->Preview(key_, "shop.locked_ads",
                           std::to_string(std::max(0, a.totalAdsToUnlock - d.countAdsWatched)));
     }
     if (levelLocked) {
@@ -138,13 +138,13 @@ void ElementSkin::OnRewardedClose(bool success) {
 }
 
 void ElementSkin::AddAd() {
-    CharacterData& d = SkinCanvasCatalog::GetCharacterData(_key);
+    CharacterData& d = SkinCanvasCatalog::GetCharacterData(key_);
     d.countAdsWatched = kit::SaturatingAdd(d.countAdsWatched, 1);
     GameData::SaveCharacterDatas();
-    if (d.countAdsWatched >= SkinCanvasCatalog::Asset(_key).totalAdsToUnlock) {
-        SkinCanvasCatalog::UnlockCharacter(_key);
-        SkinCanvasCatalog::ChangeCurrentCharacter(_key);
-        if (SkinCanvas* shop = SkinCanvas::Setup()) shop->CelebrateUnlock(_key);
+    if (d.countAdsWatched >= SkinCanvasCatalog::Asset(key_).totalAdsToUnlock) {
+        SkinCanvasCatalog::UnlockCharacter(key_);
+        SkinCanvasCatalog::ChangeCurrentCharacter(key_);
+        if (SkinCanvas* shop = SkinCanvas::Setup()) shop->CelebrateUnlock(key_);
     }
     StartCoroutine(FlashThenRefresh());
 }

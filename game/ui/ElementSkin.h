@@ -35,8 +35,8 @@ class ElementSkin : public engine::Component {
     static constexpr float FLASH_STEP = 0.1f;
 
     void Init(CharacterKey key);
-    CharacterKey characterKey() const { return _key; }
-    bool HasData() const { return _hasData; }
+    CharacterKey characterKey() const { return key_; }
+    bool HasData() const { return hasData_; }
     void SetFrame(bool isSelected);
     void OnClick();
     void OnRewardedClose(bool success);
@@ -45,11 +45,11 @@ class ElementSkin : public engine::Component {
 
   private:
     engine::Routine FlashThenRefresh();
-    CharacterKey _key = CharacterKey::BasicSpider;
-    bool _hasData = false;
+    CharacterKey key_ = CharacterKey::BasicSpider;
+    bool hasData_ = false;
     void ShowLook(bool on);
-    engine::Ref<engine::GameObject> _look;
-    CharacterKey _lookKey = CharacterKey::BasicSpider;
+    engine::Ref<engine::GameObject> look_;
+    CharacterKey lookKey_ = CharacterKey::BasicSpider;
 };
 
 }  // namespace game

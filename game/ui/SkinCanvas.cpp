@@ -50,7 +50,7 @@ void SkinCanvas::Show() {
 
 void SkinCanvas::ShowTab(Rarity rarity) {
     currentTab = rarity;
-    if (_previewing) {
+    if (previewing_) {
         EndPreview();
         ShowOnStand(SkinCanvasCatalog::CurrentCharacter());
     }
@@ -66,8 +66,8 @@ void SkinCanvas::ShowTab(Rarity rarity) {
                 selected ? 50.0f : 24.0f, 0.2f);
         if (engine::Button* b = tabsButton[i].Get()) b->interactable = !selected;
     }
-    StopCoroutine(_fill);
-    _fill = StartCoroutine(FillIn());
+    StopCoroutine(fill_);
+    fill_ = StartCoroutine(FillIn());
 }
 
 engine::Routine SkinCanvas::FillIn() {
@@ -111,7 +111,7 @@ void SkinCanvas::SetElementSelected(ElementSkin* element) {
         LocalizedText::Bind(t, std::string("skin.") + CharacterKeyName(element->characterKey()));
     // Cells are reused across tabs, so the selected cell may show another skin by now: the stand
     // is compared with the model it holds.
-    if (character.Get() && _standKey == element->characterKey()) return;
+    if (character.Get() && standKey_ == element->characterKey()) return;
     ShowOnStand(element->characterKey());
 }
 
@@ -124,12 +124,12 @@ void SkinCanvas::ShowOnStand(CharacterKey key) {
     if (!model) return;
     model->transform()->SetLocalScale({scaleCharacter, scaleCharacter, scaleCharacter});
     character = model;
-    _standKey = key;
+    standKey_ = key;
 }
 
 void SkinCanvas::Preview(CharacterKey key, const std::string& hintKey, const std::string& hintArg) {
     ShowOnStand(key);
-    _previewing = true;
+    previewing_ = true;
     if (engine::Text* t = previewTag.Get()) t->gameObject()->SetActive(true);
     if (engine::Text* t = previewHint.Get()) {
         t->gameObject()->SetActive(true);
@@ -138,7 +138,7 @@ void SkinCanvas::Preview(CharacterKey key, const std::string& hintKey, const std
 }
 
 void SkinCanvas::EndPreview() {
-    _previewing = false;
+    previewing_ = false;
     if (engine::Text* t = previewTag.Get()) t->gameObject()->SetActive(false);
     if (engine::Text* t = previewHint.Get()) t->gameObject()->SetActive(false);
 }

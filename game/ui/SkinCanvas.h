@@ -70,14 +70,14 @@ class SkinCanvas : public Screen<SkinCanvas> {
     // Puts a locked skin on the stand, tagged as a preview with how it is unlocked (a string-table
     // entry and its argument); the stand returns to the worn skin on the next selection or tab.
     void Preview(CharacterKey key, const std::string& hintKey, const std::string& hintArg = {});
-    bool IsPreviewing() const { return _previewing; }
+    bool IsPreviewing() const { return previewing_; }
     // The stand shows a skin just unlocked, with a banner and a burst.
     void CelebrateUnlock(CharacterKey key);
     // The random-unlock video is offered only when a skin of the open tab can take its credit.
     void OfferRandomVideo();
     bool HasRandomCandidate() const;
     void ShowTab(Rarity rarity);
-    bool IsFilling() const { return _fill.Running(); }
+    bool IsFilling() const { return fill_.Running(); }
 
     engine::Ref<sdk::BaseShowRewardedController> randomAd;
 
@@ -85,10 +85,10 @@ class SkinCanvas : public Screen<SkinCanvas> {
     bool UnlockRandom();
     void ShowOnStand(CharacterKey key);
     void EndPreview();
-    bool _previewing = false;
+    bool previewing_ = false;
     engine::Routine FillIn();
-    engine::RoutineHandle _fill;
-    CharacterKey _standKey = CharacterKey::BasicSpider;
+    engine::RoutineHandle fill_;
+    CharacterKey standKey_ = CharacterKey::BasicSpider;
 };
 
 }  // namespace game

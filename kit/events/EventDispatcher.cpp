@@ -67,22 +67,22 @@ void EventDispatcher::OnDestroy() {
 
 EventDispatcher::Listeners& EventDispatcher::On(EventID eventID) {
     const auto i = static_cast<size_t>(eventID);
-    return _listeners[i < EVENT_COUNT ? i : 0];
+    return listeners_[i < EVENT_COUNT ? i : 0];
 }
 
 void EventDispatcher::PostEvent(EventID eventID, const EventParam& param) {
     if (s_observer) s_observer(eventID, param);
     const auto i = static_cast<size_t>(eventID);
-    if (i < EVENT_COUNT) _listeners[i].Invoke(param);
+    if (i < EVENT_COUNT) listeners_[i].Invoke(param);
 }
 
 void EventDispatcher::ClearAllListener() {
-    for (Listeners& l : _listeners) l.RemoveAllListeners();
+    for (Listeners& l : listeners_) l.RemoveAllListeners();
 }
 
 size_t EventDispatcher::ListenerCount(EventID id) const {
     const auto i = static_cast<size_t>(id);
-    return i < EVENT_COUNT ? _listeners[i].Count() : 0;
+    return i < EVENT_COUNT ? listeners_[i].Count() : 0;
 }
 
 }  // namespace kit

@@ -38,7 +38,7 @@ public:
 private:
     static inline engine::Ref<EventDispatcher> s_instance;
     static inline PostObserver s_observer = nullptr;
-    std::array<Listeners, EVENT_COUNT> _listeners;
+    std::array<Listeners, EVENT_COUNT> listeners_;
 };
 
 // The one-line forms every component uses; the first argument is the caller.

@@ -12,7 +12,7 @@ namespace kit {
 void WorldTimeAPI::Awake() {
     // Until the service answers, the device clock stands in: a date of year 1 would be stored as
     // the last open date by anything that asks during start-up.
-    _currentDateTime = DateTime::Now();
+    currentDateTime_ = DateTime::Now();
     offsetTime = engine::Time::realtimeSinceStartup();
     if (!s_instance) {
         s_instance = this;
@@ -48,7 +48,7 @@ engine::Routine WorldTimeAPI::GetRealDateTimeFromAPI() {
             if (j.is_object() && j.contains("datetime") && j["datetime"].is_string())
                 parsed = ParseServiceTime(j["datetime"].get<std::string>());
             if (parsed)
-                _currentDateTime = *parsed;
+                currentDateTime_ = *parsed;
             else
                 error =
                     "the world-time reply has no readable \"datetime\": " + op->result.body.substr(0, 120);
@@ -60,13 +60,13 @@ engine::Routine WorldTimeAPI::GetRealDateTimeFromAPI() {
         }
     }
     if (!error.empty()) engine::Log::Error("Error: world time: " + error);
-    if (!error.empty() || unreachable) _currentDateTime = DateTime::Now();
+    if (!error.empty() || unreachable) currentDateTime_ = DateTime::Now();
     offsetTime = engine::Time::realtimeSinceStartup();
     IsTimeLodaed = true;
 }
 
 DateTime WorldTimeAPI::GetCurrentDateTime() const {
-    return _currentDateTime.AddSeconds(engine::Time::realtimeSinceStartup() - offsetTime);
+    return currentDateTime_.AddSeconds(engine::Time::realtimeSinceStartup() - offsetTime);
 }
 
 DateTime WorldTimeAPI::CurrentDateTime() {

@@ -29,7 +29,7 @@ private:
 
     static inline engine::Ref<WorldTimeAPI> s_instance;
     static inline std::string s_endpoint;
-    DateTime _currentDateTime;
+    DateTime currentDateTime_;
     double offsetTime = 0;
 };
 

@@ -27,13 +27,13 @@ void UIAnimation::Setup() {
     listColorText.clear();
     for (auto* i : images) listColorImage.push_back(i->color);
     for (auto* t : texts) listColorText.push_back(t->color);
-    _startImage.reserve(images.size());
-    _startText.reserve(texts.size());
+    startImage_.reserve(images.size());
+    startText_.reserve(texts.size());
 }
 
 void UIAnimation::SetActivateEventSystem(bool on) {
-    if (!_eventSystem.Get()) _eventSystem = engine::EventSystem::current();
-    if (engine::EventSystem* es = _eventSystem.Get()) es->SetEnabled(on);
+    if (!eventSystem_.Get()) eventSystem_ = engine::EventSystem::current();
+    if (engine::EventSystem* es = eventSystem_.Get()) es->SetEnabled(on);
 }
 
 void UIAnimation::Show() {
@@ -51,19 +51,19 @@ void UIAnimation::Close() {
 void UIAnimation::OnDisable() {
     // Deactivated mid-animation (its routine is gone): hand input back rather than leave the
     // whole UI dead.
-    if (_blocking) {
-        _blocking = false;
+    if (blocking_) {
+        blocking_ = false;
         SetActivateEventSystem(true);
     }
 }
 
 void UIAnimation::RecordStart() {
-    _startImage.resize(listImage.size());
-    _startText.resize(listText.size());
+    startImage_.resize(listImage.size());
+    startText_.resize(listText.size());
     for (size_t i = 0; i < listImage.size(); ++i)
-        if (auto* img = listImage[i].Get()) _startImage[i] = img->color;
+        if (auto* img = listImage[i].Get()) startImage_[i] = img->color;
     for (size_t i = 0; i < listText.size(); ++i)
-        if (auto* t = listText[i].Get()) _startText[i] = t->color;
+        if (auto* t = listText[i].Get()) startText_[i] = t->color;
 }
 
 void UIAnimation::Blend(float f, bool exit) {
@@ -71,16 +71,16 @@ void UIAnimation::Blend(float f, bool exit) {
         auto* img = listImage[i].Get();
         if (!img) continue;
         engine::Color to =
-            exit ? _startImage[i] : (i < listColorImage.size() ? listColorImage[i] : img->color);
+            exit ? startImage_[i] : (i < listColorImage.size() ? listColorImage[i] : img->color);
         if (exit) to.a = 0;
-        img->color = Lerp(_startImage[i], to, f);
+        img->color = Lerp(startImage_[i], to, f);
     }
     for (size_t i = 0; i < listText.size(); ++i) {
         auto* t = listText[i].Get();
         if (!t) continue;
-        engine::Color to = exit ? _startText[i] : (i < listColorText.size() ? listColorText[i] : t->color);
+        engine::Color to = exit ? startText_[i] : (i < listColorText.size() ? listColorText[i] : t->color);
         if (exit) to.a = 0;
-        t->color = Lerp(_startText[i], to, f);
+        t->color = Lerp(startText_[i], to, f);
     }
 }
 
@@ -104,7 +104,7 @@ float FadeStep() {
 }  // namespace
 
 engine::Routine UIAnimation::Entrance() {
-    _blocking = true;
+    blocking_ = true;
     SetActivateEventSystem(false);
     RecordStart();
     for (float t = 0; t < duration; t += FadeStep()) {
@@ -112,13 +112,13 @@ engine::Routine UIAnimation::Entrance() {
         co_await engine::NextFrame{};
     }
     Finish(false);
-    _blocking = false;
+    blocking_ = false;
     SetActivateEventSystem(true);
     if (OnShowFinish) OnShowFinish();
 }
 
 engine::Routine UIAnimation::Exit() {
-    _blocking = true;
+    blocking_ = true;
     SetActivateEventSystem(false);
     RecordStart();
     for (float t = 0; t < duration; t += FadeStep()) {
@@ -126,7 +126,7 @@ engine::Routine UIAnimation::Exit() {
         co_await engine::NextFrame{};
     }
     Finish(true);
-    _blocking = false;
+    blocking_ = false;
     SetActivateEventSystem(true);
     if (OnCloseFinish) OnCloseFinish();
 }

@@ -34,7 +34,7 @@ class UIAnimation : public engine::Component {
     void Show();
     void Close();
     void SetActivateEventSystem(bool on);
-    bool IsAnimating() const { return _blocking; }
+    bool IsAnimating() const { return blocking_; }
 
     void OnDisable() override;
 
@@ -45,9 +45,9 @@ class UIAnimation : public engine::Component {
     void Blend(float f, bool exit);
     void Finish(bool exit);
 
-    engine::Ref<engine::EventSystem> _eventSystem;
-    bool _blocking = false;  // this animation switched the event system off
-    std::vector<engine::Color> _startImage, _startText;
+    engine::Ref<engine::EventSystem> eventSystem_;
+    bool blocking_ = false;  // this animation switched the event system off
+    std::vector<engine::Color> startImage_, startText_;
 };
 
 }  // namespace kit

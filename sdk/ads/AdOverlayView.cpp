@@ -159,19 +159,19 @@ void AdOverlayView::Notify(bool shown, const Shown& ad) {
 
 // Transitions only: the strings are built when an ad comes or goes, never on the frames between.
 void AdOverlayView::TrackFullscreen(const AdOverlayState& s) {
-    if (s.active == _fullscreenUp) return;
-    _fullscreenUp = s.active;
+    if (s.active == fullscreenUp_) return;
+    fullscreenUp_ = s.active;
     if (s.active) {
         AdsMediationController* hub = AdsMediationController::Instance();
         AdNetwork* network = nullptr;
         for (BaseAdsMediation* m : {hub ? hub->Primary() : nullptr, hub ? hub->Backup() : nullptr})
             if (!network && m && m->Network() && m->Network()->Overlay().active) network = m->Network();
-        _lastFullscreen.format = s.consentForm ? "consent" : AdFormatName(s.format);
-        _lastFullscreen.network = s.network;
-        _lastFullscreen.unitId = network && !s.consentForm ? network->ShownUnitId(s.format) : "";
-        _lastFullscreen.placement = s.placement;
+        lastFullscreen_.format = s.consentForm ? "consent" : AdFormatName(s.format);
+        lastFullscreen_.network = s.network;
+        lastFullscreen_.unitId = network && !s.consentForm ? network->ShownUnitId(s.format) : "";
+        lastFullscreen_.placement = s.placement;
     }
-    Notify(s.active, _lastFullscreen);
+    Notify(s.active, lastFullscreen_);
 }
 
 void AdOverlayView::TrackInPlace(AdFormat format, bool up, const BaseAdsMediation* source, Shown& last) {
@@ -201,39 +201,39 @@ void AdOverlayView::Awake() {
     RegisterTemplates();
     Build();
     // The shown texts built from arguments are drawn again in the new language.
-    _textChanged = SdkText::AddListener([this] {
-        _shownSecond = -1;
+    textChanged_ = SdkText::AddListener([this] {
+        shownSecond_ = -1;
         ShowBannerLabel();
     });
 }
 
 void AdOverlayView::ShowBannerLabel() {
-    engine::GameObject* banner = _banner.Get();
-    engine::Text* t = _bannerLabel.Get();
+    engine::GameObject* banner = banner_.Get();
+    engine::Text* t = bannerLabel_.Get();
     if (!banner || !t) return;
     t->text = banner->activeSelf()
-                  ? SdkText::Format("sdk.banner.by_unit", {_lastBanner.network, _lastBanner.unitId})
+                  ? SdkText::Format("sdk.banner.by_unit", {lastBanner_.network, lastBanner_.unitId})
                   : SdkText::Get("sdk.banner.label");
 }
 
 void AdOverlayView::OnDestroy() {
     SetHeld(false);
     engine::Input::SetHeldByOverlay(false);
-    for (engine::GameObject* go : {_root.Get(), _bannerRoot.Get()})
+    for (engine::GameObject* go : {root_.Get(), bannerRoot_.Get()})
         if (go) engine::Destroy(go);
 }
 
 void AdOverlayView::Build() {
     engine::GameObject* root = NewCanvasRoot("AdOverlay", SORTING_ORDER);
-    _root = root;
+    root_ = root;
     engine::Transform* rt = root->transform();
 
     // The full-screen ad.
     engine::Image* shade = Cover(rt, "Ad", SHADE);
-    _ad = shade->gameObject();
+    ad_ = shade->gameObject();
     engine::Transform* ad = shade->transform();
     engine::Image* creative = Fill(ad, "Creative", {0, 60}, {900, 1180}, NetworkColor(""), "round_panel");
-    _creative = creative;
+    creative_ = creative;
     auto* click = creative->gameObject()->AddComponent<engine::Button>();
     click->onClick.AddListener(click, [] {
         if (AdsMediationController* hub = AdsMediationController::Instance()) hub->ClickOverlay();
@@ -243,34 +243,34 @@ void AdOverlayView::Build() {
     Keyed(cr, "TagText", "sdk.ad.tag", 44, {-340, 530}, {150, 70}, INK);
     Fill(cr, "Emblem", {0, 170}, {360, 360}, {1, 1, 1, 0.22f}, "circle");
     Fill(cr, "EmblemCore", {0, 170}, {200, 200}, {1, 1, 1, 0.85f}, "circle");
-    _title = Keyed(cr, "Title", "sdk.ad.test_title", 100, {0, -100}, {840, 130}, {1, 1, 1, 1});
-    _format = Label(cr, "Format", "", 50, {0, -210}, {840, 80}, {1, 1, 1, 0.9f});
-    _network = Label(cr, "Network", "", 44, {0, -300}, {840, 70}, {1, 1, 1, 0.8f});
+    title_ = Keyed(cr, "Title", "sdk.ad.test_title", 100, {0, -100}, {840, 130}, {1, 1, 1, 1});
+    format_ = Label(cr, "Format", "", 50, {0, -210}, {840, 80}, {1, 1, 1, 0.9f});
+    network_ = Label(cr, "Network", "", 44, {0, -300}, {840, 70}, {1, 1, 1, 0.8f});
     Keyed(cr, "Note", "sdk.ad.test_note", 34, {0, -480}, {840, 60}, {1, 1, 1, 0.65f});
 
-    _countdown = Label(ad, "Countdown", "", 44, {40, -90}, {620, 90}, {1, 1, 1, 1}, {0, 1});
-    _countdown->alignment = engine::TextAnchor::MiddleLeft;
-    _countdown->GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
+    countdown_ = Label(ad, "Countdown", "", 44, {40, -90}, {620, 90}, {1, 1, 1, 1}, {0, 1});
+    countdown_->alignment = engine::TextAnchor::MiddleLeft;
+    countdown_->GetComponent<engine::RectTransform>()->pivot = {0, 0.5f};
     engine::Button* close =
         Press(ad, "Close", "X", {-100, -100}, {120, 120}, {0.25f, 0.27f, 0.35f, 1}, {1, 1}, false);
     close->onClick.AddListener(close, [] {
         if (AdsMediationController* hub = AdsMediationController::Instance()) hub->CloseOverlay();
     });
-    _close = close->gameObject();
+    close_ = close->gameObject();
 
     engine::Image* track =
         Fill(ad, "Progress", {0, 230}, {900, 28}, {1, 1, 1, 0.18f}, "round_track", {0.5f, 0});
-    _progress = track->gameObject();
+    progress_ = track->gameObject();
     engine::Image* fill = Fill(track->transform(), "Fill", {}, {900, 28}, TAG, "");
     fill->type = engine::ImageType::Filled;
     fill->fillMethod = engine::FillMethod::Horizontal;
     fill->SetFillAmount(0);
-    _progressFill = fill;
-    _hint = Keyed(ad, "Hint", "sdk.ad.reward_hint", 38, {0, 150}, {900, 60}, {1, 1, 1, 0.8f}, {0.5f, 0});
+    progressFill_ = fill;
+    hint_ = Keyed(ad, "Hint", "sdk.ad.reward_hint", 38, {0, 150}, {900, 60}, {1, 1, 1, 0.8f}, {0.5f, 0});
 
     // The consent form.
     engine::Image* consentShade = Cover(rt, "Consent", {0.02f, 0.03f, 0.08f, 0.8f});
-    _consent = consentShade->gameObject();
+    consent_ = consentShade->gameObject();
     engine::Image* form = Fill(consentShade->transform(), "Form", {0, 0}, {920, 1000}, CARD, "round_panel");
     engine::Transform* f = form->transform();
     Keyed(f, "Title", "sdk.consent.title", 68, {0, 380}, {820, 100}, INK);
@@ -278,19 +278,19 @@ void AdOverlayView::Build() {
     Keyed(f, "Line2", "sdk.consent.line2", 38, {0, 180}, {840, 60}, INK);
     Keyed(f, "Line3", "sdk.consent.line3", 38, {0, 120}, {840, 60}, INK);
     Keyed(f, "Line4", "sdk.consent.line4", 34, {0, 20}, {840, 60}, MUTED);
-    _consentNetwork = Label(f, "Network", "", 30, {0, -60}, {840, 50}, MUTED);
+    consentNetwork_ = Label(f, "Network", "", 30, {0, -60}, {840, 50}, MUTED);
     engine::Button* agree =
         Press(f, "Agree", "sdk.consent.agree", {0, -300}, {560, 150}, {0.16f, 0.52f, 0.85f, 1});
     agree->onClick.AddListener(agree, [] {
         if (AdsMediationController* hub = AdsMediationController::Instance()) hub->AnswerConsent();
     });
-    _ad->SetActive(false);
-    _consent->SetActive(false);
+    ad_->SetActive(false);
+    consent_->SetActive(false);
     root->SetActive(false);
 
     // Banners sit below the full-screen layer but above the screens.
     engine::GameObject* banners = NewCanvasRoot("AdBanner", SORTING_ORDER - 10);
-    _bannerRoot = banners;
+    bannerRoot_ = banners;
     engine::Image* banner = Fill(banners->transform(), "Banner", {0, BANNER_HEIGHT / 2},
                                  {1080, BANNER_HEIGHT}, {0.93f, 0.94f, 0.97f, 1}, "", {0.5f, 0});
     banner->GetComponent<engine::RectTransform>()->anchorMin = {0, 0};
@@ -298,75 +298,75 @@ void AdOverlayView::Build() {
     banner->GetComponent<engine::RectTransform>()->sizeDelta = {0, BANNER_HEIGHT};
     Fill(banner->transform(), "Tag", {70, 0}, {96, 56}, TAG, "round_tag", {0, 0.5f});
     Keyed(banner->transform(), "TagText", "sdk.ad.tag", 34, {70, 0}, {96, 56}, INK, {0, 0.5f});
-    _bannerLabel =
+    bannerLabel_ =
         Label(banner->transform(), "Label", SdkText::Get("sdk.banner.label"), 40, {40, 0}, {800, 70}, INK);
-    _banner = banner->gameObject();
+    banner_ = banner->gameObject();
     engine::Image* mrec =
         Fill(banners->transform(), "Mrec", {0, 0}, {900, 750}, {0.93f, 0.94f, 0.97f, 1}, "round_panel");
     Fill(mrec->transform(), "Tag", {-360, 320}, {110, 60}, TAG, "round_tag");
     Keyed(mrec->transform(), "Label", "sdk.mrec.label", 46, {0, 0}, {820, 80}, INK);
-    _mrec = mrec->gameObject();
-    _banner->SetActive(false);
-    _mrec->SetActive(false);
+    mrec_ = mrec->gameObject();
+    banner_->SetActive(false);
+    mrec_->SetActive(false);
 }
 
 void AdOverlayView::SetHeld(bool held) {
-    if (held == _held) return;
-    _held = held;
+    if (held == held_) return;
+    held_ = held;
     g_holding = held;
     if (g_holdHook) g_holdHook(held);
 }
 
 void AdOverlayView::ShowFullscreen(const AdOverlayState& s) {
-    engine::GameObject* ad = _ad.Get();
-    engine::GameObject* consent = _consent.Get();
+    engine::GameObject* ad = ad_.Get();
+    engine::GameObject* consent = consent_.Get();
     if (!ad || !consent) return;
     ad->SetActive(s.active && !s.consentForm);
     consent->SetActive(s.active && s.consentForm);
     if (!s.active) return;
     if (s.consentForm) {
-        if (engine::Text* t = _consentNetwork.Get(); t && _shownSecond < 0)
+        if (engine::Text* t = consentNetwork_.Get(); t && shownSecond_ < 0)
             t->text = SdkText::Format("sdk.consent.by", {s.network});
-        _shownSecond = 0;
+        shownSecond_ = 0;
         return;
     }
     const float elapsed = s.totalSeconds - s.remainingSeconds;
     const int second = static_cast<int>(std::ceil(std::fmax(s.remainingSeconds, 0.0f)));
     // Texts change only when the second or the ad does: no allocation on the frames between.
-    if (second != _shownSecond || s.format != _shownFormat) {
-        if (s.format != _shownFormat || _shownSecond < 0) {
-            if (engine::Image* c = _creative.Get()) c->color = NetworkColor(s.network);
-            if (engine::Text* t = _format.Get()) t->text = SdkText::Get(FormatTitleKey(s.format));
-            if (engine::Text* t = _network.Get())
-                t->text = _lastFullscreen.unitId.empty()
+    if (second != shownSecond_ || s.format != shownFormat_) {
+        if (s.format != shownFormat_ || shownSecond_ < 0) {
+            if (engine::Image* c = creative_.Get()) c->color = NetworkColor(s.network);
+            if (engine::Text* t = format_.Get()) t->text = SdkText::Get(FormatTitleKey(s.format));
+            if (engine::Text* t = network_.Get())
+                t->text = lastFullscreen_.unitId.empty()
                               ? SdkText::Format("sdk.ad.by", {s.network})
-                              : SdkText::Format("sdk.ad.by_unit", {s.network, _lastFullscreen.unitId});
+                              : SdkText::Format("sdk.ad.by_unit", {s.network, lastFullscreen_.unitId});
         }
-        if (engine::Text* t = _countdown.Get())
+        if (engine::Text* t = countdown_.Get())
             t->text = SdkText::Format(s.rewarded                      ? "sdk.ad.reward_in"
                                       : s.format == AdFormat::AppOpen ? "sdk.ad.continue_in"
                                                                       : "sdk.ad.ends_in",
                                       {std::to_string(second)});
-        _shownSecond = second;
-        _shownFormat = s.format;
+        shownSecond_ = second;
+        shownFormat_ = s.format;
     }
-    if (engine::GameObject* close = _close.Get())
+    if (engine::GameObject* close = close_.Get())
         close->SetActive(s.closableAfterSeconds >= 0 && elapsed >= s.closableAfterSeconds);
-    if (engine::GameObject* p = _progress.Get()) p->SetActive(s.rewarded);
-    if (engine::Text* h = _hint.Get()) h->gameObject()->SetActive(s.rewarded);
-    if (engine::Image* f = _progressFill.Get(); f && s.rewarded && s.totalSeconds > 0)
+    if (engine::GameObject* p = progress_.Get()) p->SetActive(s.rewarded);
+    if (engine::Text* h = hint_.Get()) h->gameObject()->SetActive(s.rewarded);
+    if (engine::Image* f = progressFill_.Get(); f && s.rewarded && s.totalSeconds > 0)
         f->SetFillAmount(std::fmin(1.0f, elapsed / s.totalSeconds));
 }
 
 void AdOverlayView::ShowBanners() {
     AdsMediationController* hub = AdsMediationController::Instance();
-    engine::GameObject* banner = _banner.Get();
-    engine::GameObject* mrec = _mrec.Get();
+    engine::GameObject* banner = banner_.Get();
+    engine::GameObject* mrec = mrec_.Get();
     if (!banner || !mrec) return;
     BaseAdsMediation* shown = hub ? hub->BannerMediation() : nullptr;
     const bool bannerUp = hub && hub->IsBannerShowing() && shown && shown->Network() &&
                           shown->Network()->IsBannerShown(AdFormat::Banner);
-    TrackInPlace(AdFormat::Banner, bannerUp, shown, _lastBanner);
+    TrackInPlace(AdFormat::Banner, bannerUp, shown, lastBanner_);
     if (bannerUp != banner->activeSelf()) {
         banner->SetActive(bannerUp);
         if (bannerUp) {
@@ -383,16 +383,16 @@ void AdOverlayView::ShowBanners() {
     BaseAdsMediation* m = hub ? (hub->Backup() ? hub->Backup() : hub->Primary()) : nullptr;
     const bool mrecUp =
         hub && hub->IsMrecShowing() && m && m->Network() && m->Network()->IsBannerShown(AdFormat::Mrec);
-    TrackInPlace(AdFormat::Mrec, mrecUp, m, _lastMrec);
+    TrackInPlace(AdFormat::Mrec, mrecUp, m, lastMrec_);
     if (mrecUp != mrec->activeSelf()) mrec->SetActive(mrecUp);
 }
 
 void AdOverlayView::LateUpdate() {
     AdsMediationController* hub = AdsMediationController::Instance();
     const AdOverlayState s = hub ? hub->CurrentOverlay() : AdOverlayState{};
-    engine::GameObject* root = _root.Get();
+    engine::GameObject* root = root_.Get();
     if (root && root->activeSelf() != s.active) root->SetActive(s.active);
-    if (!s.active) _shownSecond = -1;
+    if (!s.active) shownSecond_ = -1;
     TrackFullscreen(s);
     if (s.active) ShowFullscreen(s);
     ShowBanners();
@@ -404,10 +404,10 @@ void AdOverlayView::LateUpdate() {
     // press it did not see begin.
     if (full || s.active) {
         engine::Input::SetHeldByOverlay(true);
-        _releasing = true;
-    } else if (_releasing && !engine::Input::pointerHeldRaw()) {
+        releasing_ = true;
+    } else if (releasing_ && !engine::Input::pointerHeldRaw()) {
         engine::Input::SetHeldByOverlay(false);
-        _releasing = false;
+        releasing_ = false;
     }
 }
 

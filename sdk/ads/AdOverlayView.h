@@ -55,16 +55,16 @@ class AdOverlayView : public engine::Component {
     void TrackFullscreen(const AdOverlayState& s);
     void TrackInPlace(AdFormat format, bool up, const BaseAdsMediation* source, Shown& last);
 
-    engine::Ref<engine::GameObject> _root, _ad, _consent, _close, _progress, _bannerRoot, _banner, _mrec;
-    engine::Ref<engine::Text> _title, _network, _format, _countdown, _hint, _consentNetwork, _bannerLabel;
-    engine::Ref<engine::Image> _creative, _progressFill;
-    int _shownSecond = -1;
-    AdFormat _shownFormat = AdFormat::Banner;
-    bool _held = false;
-    bool _releasing = false;
-    bool _fullscreenUp = false;
-    Shown _lastFullscreen, _lastBanner, _lastMrec;
-    engine::Subscription _textChanged;
+    engine::Ref<engine::GameObject> root_, ad_, consent_, close_, progress_, bannerRoot_, banner_, mrec_;
+    engine::Ref<engine::Text> title_, network_, format_, countdown_, hint_, consentNetwork_, bannerLabel_;
+    engine::Ref<engine::Image> creative_, progressFill_;
+    int shownSecond_ = -1;
+    AdFormat shownFormat_ = AdFormat::Banner;
+    bool held_ = false;
+    bool releasing_ = false;
+    bool fullscreenUp_ = false;
+    Shown lastFullscreen_, lastBanner_, lastMrec_;
+    engine::Subscription textChanged_;
 };
 
 }  // namespace sdk

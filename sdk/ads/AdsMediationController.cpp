@@ -166,7 +166,7 @@ void AdsMediationController::AnswerConsent() {
 
 bool AdsMediationController::IsFullscreenBusy() const {
     if (s_isFullScreenAdsShowing || OverlayNetwork() != nullptr) return true;
-    for (const FullscreenState& f : _fullscreen)
+    for (const FullscreenState& f : fullscreen_)
         if (f.finished) return true;
     return false;
 }
@@ -182,13 +182,13 @@ bool AdsMediationController::RefuseWhileBusy(const char* format, const std::stri
 bool AdsMediationController::ClaimFullscreen(const char* what, const std::string& placement) {
     if (RefuseWhileBusy(what, placement)) return false;
     s_isFullScreenAdsShowing = true;
-    _ownFullscreen = true;
+    ownFullscreen_ = true;
     return true;
 }
 
 void AdsMediationController::ReleaseFullscreen() {
-    if (!_ownFullscreen) return;
-    _ownFullscreen = false;
+    if (!ownFullscreen_) return;
+    ownFullscreen_ = false;
     s_isFullScreenAdsShowing = false;
     s_lastFullscreenAdsShown = NowMs();
 }
@@ -222,19 +222,19 @@ void AdsMediationController::OnAdEvent(const AdNetworkEvent& e, bool fromBackup)
 }
 
 void AdsMediationController::OnAoaEvent(const AdNetworkEvent& e) {
-    FullscreenState& s = _fullscreen[APP_OPEN];
+    FullscreenState& s = fullscreen_[APP_OPEN];
     if (e.type == Type::Loaded) {
-        _loadedAoaNetwork = e.network;
+        loadedAoaNetwork_ = e.network;
         s.retryAttempt = 0;
-        _lastAoaLoadFailed = false;
+        lastAoaLoadFailed_ = false;
     } else if (e.type == Type::LoadFailed) {
-        _lastAoaLoadFailed = true;
-        _loadedAoaNetwork = "none";
+        lastAoaLoadFailed_ = true;
+        loadedAoaNetwork_ = "none";
         ++s.retryAttempt;
         RetryLater(BackupRetryDelay(s.retryAttempt), APP_OPEN);
     } else if (e.type == Type::Closed || e.type == Type::DisplayFailed) {
         s_lastFullscreenAdsShown = NowMs();
-        _loadedAoaNetwork = "none";
+        loadedAoaNetwork_ = "none";
         Finish(APP_OPEN, e.type == Type::Closed);
         LoadAoa();
     }
@@ -242,22 +242,22 @@ void AdsMediationController::OnAoaEvent(const AdNetworkEvent& e) {
 
 void AdsMediationController::OnBannerEvent(const AdNetworkEvent& e, bool fromBackup) {
     if (e.type == Type::Loaded) {
-        _bannerLoadedAtMs = NowMs();
+        bannerLoadedAtMs_ = NowMs();
     } else if (e.type == Type::LoadFailed && !fromBackup) {
         HDebug::LogWarning("banner load failed: " + e.error);
-    } else if (e.type == Type::LoadFailed && _bannerMediation == backupMediation.get() &&
+    } else if (e.type == Type::LoadFailed && bannerMediation_ == backupMediation.get() &&
                HBTData::CollapsibleBannerFallbackEnabled() && engine::Application::internetReachable()) {
         // The second network's collapsible banner failed: fall back to the mediation's.
         backupMediation->DestroyBanner();
-        _bannerMediation = adsMediation.get();
-        _bannerLoadedAtMs = 0;
+        bannerMediation_ = adsMediation.get();
+        bannerLoadedAtMs_ = 0;
         UpdateBanner();
     }
 }
 
 void AdsMediationController::OnFullscreenEvent(const AdNetworkEvent& e, bool fromBackup) {
     const Fullscreen f = FormatOf(e.format);
-    FullscreenState& s = _fullscreen[f];
+    FullscreenState& s = fullscreen_[f];
     switch (e.type) {
         case Type::Loaded:
             if (fromBackup) {
@@ -302,7 +302,7 @@ void AdsMediationController::OnFullscreenEvent(const AdNetworkEvent& e, bool fro
 
 void AdsMediationController::LoadBackupFullscreen(Fullscreen f) {
     if (!backupMediation || !HBTData::BackupFullscreenEnabled()) return;
-    FullscreenState& s = _fullscreen[f];
+    FullscreenState& s = fullscreen_[f];
     if (s.backupLoading || Available(backupMediation.get(), f)) return;
     s.backupLoading = true;
     if (f == INTERSTITIAL)
@@ -356,7 +356,7 @@ void AdsMediationController::Load(Fullscreen f) {
         return;
     }
     if (!adsMediation) return;
-    FullscreenState& s = _fullscreen[f];
+    FullscreenState& s = fullscreen_[f];
     s.loading = true;
     s.lastRequestSec = SdkClock::NowUnixSeconds();
     if (f == INTERSTITIAL)
@@ -381,7 +381,7 @@ void AdsMediationController::Show(Fullscreen f, const std::string& placement) {
 
 // Answers the requester when its ad is over: shown (or, for a rewarded video, rewarded) or not.
 void AdsMediationController::Finish(Fullscreen f, bool result) {
-    FullscreenState& s = _fullscreen[f];
+    FullscreenState& s = fullscreen_[f];
     s_isFullScreenAdsShowing = false;
     s.showFailed = nullptr;
     auto cb = std::move(s.finished);
@@ -395,7 +395,7 @@ void AdsMediationController::FailToShow(Fullscreen f) {
         Finish(f, false);
         return;
     }
-    FullscreenState& s = _fullscreen[f];
+    FullscreenState& s = fullscreen_[f];
     s_isFullScreenAdsShowing = false;
     s.finished = nullptr;
     auto cb = std::move(s.showFailed);
@@ -404,7 +404,7 @@ void AdsMediationController::FailToShow(Fullscreen f) {
 }
 
 void AdsMediationController::InitInterstitial() {
-    if (std::exchange(_fullscreen[INTERSTITIAL].initialized, true)) return;
+    if (std::exchange(fullscreen_[INTERSTITIAL].initialized, true)) return;
     StartCoroutine(WaitRuntimeThenLoad(INTERSTITIAL));
 }
 
@@ -422,7 +422,7 @@ void AdsMediationController::ShowInterstitial(const std::string& placement,
         if (onFinished) onFinished(false);
         return;
     }
-    _fullscreen[INTERSTITIAL].finished = std::move(onFinished);
+    fullscreen_[INTERSTITIAL].finished = std::move(onFinished);
     Show(INTERSTITIAL, placement);
 }
 
@@ -431,7 +431,7 @@ std::string AdsMediationController::LoadedInterstitialNetwork() const {
 }
 
 void AdsMediationController::InitRewardedAds() {
-    if (std::exchange(_fullscreen[REWARDED].initialized, true)) return;
+    if (std::exchange(fullscreen_[REWARDED].initialized, true)) return;
     StartCoroutine(WaitRuntimeThenLoad(REWARDED));
 }
 
@@ -450,7 +450,7 @@ void AdsMediationController::ShowRewardedAds(const std::string& placement, std::
         return;
     }
     gotRewarded = false;
-    FullscreenState& s = _fullscreen[REWARDED];
+    FullscreenState& s = fullscreen_[REWARDED];
     s.showFailed = std::move(onShowFailed);
     s.finished = std::move(onFinished);
     Show(REWARDED, placement);
@@ -476,7 +476,7 @@ engine::Routine AdsMediationController::AvailabilityCheck() {
         co_await wait;
         const int64_t now = SdkClock::NowUnixSeconds();
         for (Fullscreen f : {INTERSTITIAL, REWARDED}) {
-            const FullscreenState& s = _fullscreen[f];
+            const FullscreenState& s = fullscreen_[f];
             if (s.lastRequestSec > 0 && now - s.lastRequestSec >= STALE_REQUEST_SECONDS && !IsAvailable(f) &&
                 !s.loading)
                 Load(f);
@@ -487,7 +487,7 @@ engine::Routine AdsMediationController::AvailabilityCheck() {
 // App-open ads.
 
 void AdsMediationController::InitAoa() {
-    if (std::exchange(_fullscreen[APP_OPEN].initialized, true)) return;
+    if (std::exchange(fullscreen_[APP_OPEN].initialized, true)) return;
     StartCoroutine(WaitRemoteConfigThenLoadAoa());
 }
 
@@ -511,7 +511,7 @@ bool AdsMediationController::IsAoaAvailable() const {
 }
 
 bool AdsMediationController::LastAoaLoadFailed() const {
-    return HBTData::BackupAoaEnabled() && _lastAoaLoadFailed;
+    return HBTData::BackupAoaEnabled() && lastAoaLoadFailed_;
 }
 
 void AdsMediationController::ShowAoa(const std::string& placement, std::function<void()> onFinished) {
@@ -520,7 +520,7 @@ void AdsMediationController::ShowAoa(const std::string& placement, std::function
         return;
     }
     s_isFullScreenAdsShowing = true;
-    _fullscreen[APP_OPEN].finished = [cb = std::move(onFinished)](bool) {
+    fullscreen_[APP_OPEN].finished = [cb = std::move(onFinished)](bool) {
         if (cb) cb();
     };
     if (!backupMediation) {
@@ -533,17 +533,17 @@ void AdsMediationController::ShowAoa(const std::string& placement, std::function
 // Consent.
 
 void AdsMediationController::StartConsentProgress(std::function<void()> onConsentFinished) {
-    _consentFinished = std::move(onConsentFinished);
+    consentFinished_ = std::move(onConsentFinished);
     auto finish = [this] {
         HBTData::SetPopupConsentShowed(true);
-        auto cb = std::move(_consentFinished);
-        _consentFinished = nullptr;
+        auto cb = std::move(consentFinished_);
+        consentFinished_ = nullptr;
         if (cb) cb();
     };
     AdNetwork* consent = backupMediation ? backupMediation->Network() : nullptr;
     if (HBTData::PopupConsentShowed() || !HBTData::EligibleToShowAds() || !consent) {
-        auto cb = std::move(_consentFinished);
-        _consentFinished = nullptr;
+        auto cb = std::move(consentFinished_);
+        consentFinished_ = nullptr;
         if (cb) cb();
         return;
     }
@@ -567,14 +567,14 @@ void AdsMediationController::StartConsentProgress(std::function<void()> onConsen
 // Banners, medium rectangles and native overlays: the top request of each stack wins.
 
 void AdsMediationController::Push(Display d, BannerAppearance a, std::optional<bool> shouldShow) {
-    _display[d].stack.push_back(std::move(a));
-    if (shouldShow) _display[d].shouldShow = *shouldShow;
+    display_[d].stack.push_back(std::move(a));
+    if (shouldShow) display_[d].shouldShow = *shouldShow;
     Update(d);
 }
 
 void AdsMediationController::Pop(Display d, engine::GameObject* owner, std::optional<bool> shouldShow) {
-    if (shouldShow) _display[d].shouldShow = *shouldShow;
-    std::vector<BannerAppearance>& stack = _display[d].stack;
+    if (shouldShow) display_[d].shouldShow = *shouldShow;
+    std::vector<BannerAppearance>& stack = display_[d].stack;
     for (auto it = stack.rbegin(); it != stack.rend(); ++it)
         if (it->ownerKey == owner) {
             stack.erase(std::next(it).base());
@@ -620,17 +620,17 @@ void AdsMediationController::PopBannerAppearance(engine::GameObject* owner, bool
 }
 
 void AdsMediationController::ClearBannerAppearance() {
-    _display[BANNER].stack.clear();
+    display_[BANNER].stack.clear();
     UpdateBanner();
 }
 
 void AdsMediationController::UpdateBanner() {
-    DisplayState& s = _display[BANNER];
+    DisplayState& s = display_[BANNER];
     if (!s.stack.empty() && s.stack.back().isShown && s.shouldShow) {
         ShowBannerAt(s.stack.back().position, s.stack.back().showCollapsibleBanner);
         return;
     }
-    if (_bannerMediation) _bannerMediation->HideBanner();
+    if (bannerMediation_) bannerMediation_->HideBanner();
     s.showing = false;
 }
 
@@ -638,18 +638,18 @@ void AdsMediationController::ShowBannerAt(BannerPosition position, bool collapsi
     const bool collapsibleEnabled = HBTData::CollapsibleBannerEnabled();
     // After a fallback to the mediation, give the second network another chance once the
     // mediation's banner has been up for a while.
-    if (collapsibleEnabled && HBTData::CollapsibleBannerFallbackEnabled() && _bannerMediation &&
-        _bannerMediation == adsMediation.get() && _bannerLoadedAtMs > 0 &&
-        NowMs() - _bannerLoadedAtMs >= MEDIATION_BANNER_HOLD_MS) {
-        _bannerMediation->DestroyBanner();
-        _bannerMediation = nullptr;
+    if (collapsibleEnabled && HBTData::CollapsibleBannerFallbackEnabled() && bannerMediation_ &&
+        bannerMediation_ == adsMediation.get() && bannerLoadedAtMs_ > 0 &&
+        NowMs() - bannerLoadedAtMs_ >= MEDIATION_BANNER_HOLD_MS) {
+        bannerMediation_->DestroyBanner();
+        bannerMediation_ = nullptr;
     }
-    if (!_bannerMediation)
-        _bannerMediation = collapsibleEnabled && backupMediation ? backupMediation.get() : adsMediation.get();
-    if (!_bannerMediation) return;
-    _bannerMediation->ShowBanner(position, collapsible);
-    _display[BANNER].showing = true;
-    _display[BANNER].lastPosition = position;
+    if (!bannerMediation_)
+        bannerMediation_ = collapsibleEnabled && backupMediation ? backupMediation.get() : adsMediation.get();
+    if (!bannerMediation_) return;
+    bannerMediation_->ShowBanner(position, collapsible);
+    display_[BANNER].showing = true;
+    display_[BANNER].lastPosition = position;
 }
 
 void AdsMediationController::PushMrecAppearance(engine::GameObject* owner, BannerPosition position, bool show,
@@ -671,14 +671,14 @@ void AdsMediationController::PopMrecAppearance(engine::GameObject* owner, bool s
 }
 
 void AdsMediationController::ClearMrecAppearance() {
-    _display[MREC].stack.clear();
+    display_[MREC].stack.clear();
     UpdateMrec();
 }
 
 void AdsMediationController::UpdateMrec() {
     BaseAdsMediation* m = backupMediation ? backupMediation.get() : adsMediation.get();
     if (!m) return;
-    DisplayState& s = _display[MREC];
+    DisplayState& s = display_[MREC];
     if (!s.stack.empty() && s.stack.back().isShown && s.shouldShow && HBTData::MrecEnabled()) {
         const BannerAppearance& top = s.stack.back();
         m->ShowMrec(top.position, top.customPosition);
@@ -706,13 +706,13 @@ void AdsMediationController::PopNativeOverlayAppearance(engine::GameObject* owne
 }
 
 void AdsMediationController::ClearNativeOverlayAppearance() {
-    _display[NATIVE_OVERLAY].stack.clear();
+    display_[NATIVE_OVERLAY].stack.clear();
     UpdateNativeOverlay();
 }
 
 void AdsMediationController::UpdateNativeOverlay() {
     if (!backupMediation) return;
-    DisplayState& s = _display[NATIVE_OVERLAY];
+    DisplayState& s = display_[NATIVE_OVERLAY];
     if (!s.stack.empty() && s.stack.back().isShown && HBTData::NativeAdsEnabled()) {
         const BannerAppearance& top = s.stack.back();
         backupMediation->ShowNativeOverlay(top.position, top.size, top.ctaBackgroundColor, top.ctaTextColor);

@@ -60,7 +60,7 @@ class AdsMediationController : public engine::Component {
     void LoadAoa();
     bool IsAoaAvailable() const;
     bool LastAoaLoadFailed() const;
-    const std::string& LoadedAoaNetwork() const { return _loadedAoaNetwork; }
+    const std::string& LoadedAoaNetwork() const { return loadedAoaNetwork_; }
     void ShowAoa(const std::string& placement, std::function<void()> onFinished);
 
     std::string LoadedInterstitialNetwork() const;
@@ -80,12 +80,12 @@ class AdsMediationController : public engine::Component {
     void PopNativeOverlayAppearance(engine::GameObject* owner);
     void ClearNativeOverlayAppearance();
 
-    bool IsBannerShowing() const { return _display[BANNER].showing; }
-    BannerPosition LastBannerPosition() const { return _display[BANNER].lastPosition; }
-    BaseAdsMediation* BannerMediation() const { return _bannerMediation; }
-    bool IsMrecShowing() const { return _display[MREC].showing; }
-    BannerPosition LastMrecPosition() const { return _display[MREC].lastPosition; }
-    bool IsNativeOverlayShowing() const { return _display[NATIVE_OVERLAY].showing; }
+    bool IsBannerShowing() const { return display_[BANNER].showing; }
+    BannerPosition LastBannerPosition() const { return display_[BANNER].lastPosition; }
+    BaseAdsMediation* BannerMediation() const { return bannerMediation_; }
+    bool IsMrecShowing() const { return display_[MREC].showing; }
+    BannerPosition LastMrecPosition() const { return display_[MREC].lastPosition; }
+    bool IsNativeOverlayShowing() const { return display_[NATIVE_OVERLAY].showing; }
 
     BaseAdsMediation* Primary() const { return adsMediation.get(); }
     BaseAdsMediation* Backup() const { return backupMediation.get(); }
@@ -106,9 +106,9 @@ class AdsMediationController : public engine::Component {
     Event<int, int> OnBannerSizeChanged;  // width, height in pixels
     Event<int, int> OnMrecSizeChanged;
 
-    int InterstitialRetryAttempt() const { return _fullscreen[INTERSTITIAL].retryAttempt; }
-    int RewardedRetryAttempt() const { return _fullscreen[REWARDED].retryAttempt; }
-    int AoaRetryAttempt() const { return _fullscreen[APP_OPEN].retryAttempt; }
+    int InterstitialRetryAttempt() const { return fullscreen_[INTERSTITIAL].retryAttempt; }
+    int RewardedRetryAttempt() const { return fullscreen_[REWARDED].retryAttempt; }
+    int AoaRetryAttempt() const { return fullscreen_[APP_OPEN].retryAttempt; }
 
     // The hub's timings.
     static constexpr double RUNTIME_WAIT_SECONDS = 5;  // first loads wait at most this for the runtime ids
@@ -190,17 +190,17 @@ class AdsMediationController : public engine::Component {
     std::unique_ptr<BaseAdsMediation> adsMediation;
     std::unique_ptr<BaseAdsMediation> backupMediation;
 
-    std::array<FullscreenState, FULLSCREEN_COUNT> _fullscreen;
-    std::array<DisplayState, DISPLAY_COUNT> _display;
-    std::function<void()> _consentFinished;
+    std::array<FullscreenState, FULLSCREEN_COUNT> fullscreen_;
+    std::array<DisplayState, DISPLAY_COUNT> display_;
+    std::function<void()> consentFinished_;
     bool gotRewarded = false;
-    bool _lastAoaLoadFailed = false;
-    std::string _loadedAoaNetwork = "none";
+    bool lastAoaLoadFailed_ = false;
+    std::string loadedAoaNetwork_ = "none";
     std::thread::id mainThread;
 
-    BaseAdsMediation* _bannerMediation = nullptr;
-    int64_t _bannerLoadedAtMs = 0;
-    bool _ownFullscreen = false;  // the SDK's own full-screen ad holds the slot
+    BaseAdsMediation* bannerMediation_ = nullptr;
+    int64_t bannerLoadedAtMs_ = 0;
+    bool ownFullscreen_ = false;  // the SDK's own full-screen ad holds the slot
 };
 
 }  // namespace sdk

@@ -9,19 +9,19 @@ void BaseShowAoaController::ShowIfAvailable() {
     AdsMediationController* hub = AdsMediationController::Instance();
     if (!ShouldShowAoa() || AdsMediationController::IsFullscreenAdsShowing() ||
         AdsMediationController::MillisecondsFromLastFullscreenAdsShown() <= MIN_GAP_MS) {
-        _onAdClosed.Invoke();
+        onAdClosed.Invoke();
         return;
     }
     if (hub && hub->IsAoaAvailable()) {
-        BuiltinAnalytics::LogWillShowAoa(true, hub->LoadedAoaNetwork(), _placement);
+        BuiltinAnalytics::LogWillShowAoa(true, hub->LoadedAoaNetwork(), placement_);
         engine::Ref<BaseShowAoaController> self(this);
-        hub->ShowAoa(_placement, [self] {
-            if (BaseShowAoaController* c = self.Get()) c->_onAdClosed.Invoke();
+        hub->ShowAoa(placement_, [self] {
+            if (BaseShowAoaController* c = self.Get()) c->onAdClosed.Invoke();
         });
         return;
     }
-    BuiltinAnalytics::LogWillShowAoa(false, hub ? hub->LoadedAoaNetwork() : "none", _placement);
-    _onAdClosed.Invoke();
+    BuiltinAnalytics::LogWillShowAoa(false, hub ? hub->LoadedAoaNetwork() : "none", placement_);
+    onAdClosed.Invoke();
 }
 
 }  // namespace sdk

@@ -6,14 +6,14 @@
 
 namespace sdk {
 
-// Offers an app-open ad; _onAdClosed fires when the flow ends, shown or not.
+// Offers an app-open ad; onAdClosed fires when the flow ends, shown or not.
 class BaseShowAoaController : public engine::Component {
   public:
-    std::string _placement = "default";
-    Event<> _onAdClosed;
+    std::string placement_ = "default";
+    Event<> onAdClosed;
     static constexpr int64_t MIN_GAP_MS = 1999;  // after the last full-screen ad
 
-    void SetPlacement(std::string placement) { _placement = std::move(placement); }
+    void SetPlacement(std::string placement) { placement_ = std::move(placement); }
     virtual bool ShouldShowAoa() const = 0;
     void ShowIfAvailable();
 };

@@ -8,11 +8,11 @@
 namespace sdk {
 
 void BaseShowHideBannerController::Awake() {
-    _showHideMrecController = GetComponent<BaseShowHideMrecController>();
+    showHideMrecController_ = GetComponent<BaseShowHideMrecController>();
 }
 
 bool BaseShowHideBannerController::CollapsibleWanted() const {
-    if (!_showCollapsible) return false;
+    if (!showCollapsible) return false;
     const int64_t first = HBTData::FirstOpenDate();
     const int64_t days = first == HBTData::MIN_DATE_TIME ? 0 : (SdkClock::NowUnixSeconds() - first) / 86400;
     return days >= HBTData::EnableCollapsibleBannerFromDay();
@@ -20,14 +20,14 @@ bool BaseShowHideBannerController::CollapsibleWanted() const {
 
 // A medium rectangle on the same screen takes the banner's place.
 bool BaseShowHideBannerController::ShowOnEnable() const {
-    if (_showHideMrecController && _showHideMrecController->_showOnEnabled && HBTData::MrecEnabled())
+    if (showHideMrecController_ && showHideMrecController_->showOnEnabled && HBTData::MrecEnabled())
         return false;
-    return _showOnEnabled;
+    return showOnEnabled;
 }
 
 void BaseShowHideBannerController::OnEnable() {
     if (AdsMediationController* hub = AdsMediationController::Instance())
-        hub->PushBannerAppearance(gameObject(), _position, ShowOnEnable(), ShouldShowBanner(),
+        hub->PushBannerAppearance(gameObject(), position, ShowOnEnable(), ShouldShowBanner(),
                                   CollapsibleWanted());
 }
 

@@ -9,9 +9,9 @@ class BaseShowHideMrecController;
 // Requests the banner while enabled and releases it when disabled.
 class BaseShowHideBannerController : public engine::Component {
   public:
-    bool _showOnEnabled = true;
-    BannerPosition _position = BannerPosition::Bottom;
-    bool _showCollapsible = false;
+    bool showOnEnabled = true;
+    BannerPosition position = BannerPosition::Bottom;
+    bool showCollapsible = false;
 
     virtual bool ShouldShowBanner() const = 0;
     bool CollapsibleWanted() const;
@@ -23,7 +23,7 @@ class BaseShowHideBannerController : public engine::Component {
     void OnDisable() override;
 
   private:
-    BaseShowHideMrecController* _showHideMrecController = nullptr;
+    BaseShowHideMrecController* showHideMrecController_ = nullptr;
 };
 
 }  // namespace sdk

@@ -12,25 +12,25 @@ constexpr int MREC_WIDTH_DP = 300;
 }  // namespace
 
 bool BaseShowHideMrecController::ShowOnEnable() const {
-    return _showOnEnabled && HBTData::MrecEnabled();
+    return showOnEnabled && HBTData::MrecEnabled();
 }
 
 PixelPosition BaseShowHideMrecController::CustomPosition() const {
     const float scale = PlatformUtil::GetDeviceScale() > 0 ? PlatformUtil::GetDeviceScale() : 1.0f;
-    const engine::Rect r = _screenRect.value_or(engine::Rect{});
+    const engine::Rect r = screenRect.value_or(engine::Rect{});
     PixelPosition p;
     p.x = static_cast<int>((r.x + r.width * 0.5f) / scale) - MREC_WIDTH_DP / 2;
-    p.y = static_cast<int>((r.y + r.height) / scale) + _neighboringPadding;
+    p.y = static_cast<int>((r.y + r.height) / scale) + neighboringPadding;
     return p;
 }
 
 void BaseShowHideMrecController::OnEnable() {
     AdsMediationController* hub = AdsMediationController::Instance();
     if (!hub) return;
-    if (_screenRect)
+    if (screenRect)
         hub->PushMrecAppearance(gameObject(), CustomPosition(), ShowOnEnable(), ShouldShowMrec());
     else
-        hub->PushMrecAppearance(gameObject(), _position, ShowOnEnable(), ShouldShowMrec());
+        hub->PushMrecAppearance(gameObject(), position, ShowOnEnable(), ShouldShowMrec());
 }
 
 void BaseShowHideMrecController::OnDisable() {

@@ -11,17 +11,17 @@ namespace sdk {
 // screen rectangle of its own.
 class BaseShowHideMrecController : public engine::Component {
   public:
-    bool _showOnEnabled = true;
-    BannerPosition _position = BannerPosition::Center;
-    int _neighboringPadding = 10;
+    bool showOnEnabled = true;
+    BannerPosition position = BannerPosition::Center;
+    int neighboringPadding = 10;
     // The widget's rectangle in screen pixels (origin top-left), when it has one.
-    std::optional<engine::Rect> _screenRect;
+    std::optional<engine::Rect> screenRect;
 
     virtual bool ShouldShowMrec() const = 0;
     bool ShowOnEnable() const;
     void ForceHideMrec();
-    // Where a medium rectangle next to `_screenRect` goes, in device-independent pixels: centred
-    // under the rectangle, `_neighboringPadding` below it.
+    // Where a medium rectangle next to `screenRect` goes, in device-independent pixels: centred
+    // under the rectangle, `neighboringPadding` below it.
     PixelPosition CustomPosition() const;
 
     void OnEnable() override;

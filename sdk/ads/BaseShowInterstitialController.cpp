@@ -25,22 +25,22 @@ bool BaseShowInterstitialController::ShouldShowInterstitial() const {
 void BaseShowInterstitialController::Show() {
     AdsMediationController* hub = AdsMediationController::Instance();
     if (!ShouldShowInterstitial()) {
-        _onFinished.Invoke();
+        onFinished.Invoke();
         OnCannotShowAd();
         return;
     }
     if (!hub || !hub->IsInterstitialAvailable()) {
         BuiltinAnalytics::LogWillShowInterstitialAds(false, hub ? hub->LoadedInterstitialNetwork() : "none",
-                                                     _placement,
+                                                     placement_,
                                                      GetWillShowInterstitialAdsExtrasParameters());
-        _onFinished.Invoke();
+        onFinished.Invoke();
         OnCannotShowAd();
         return;
     }
     OnPreAdsShowing();
-    BuiltinAnalytics::LogWillShowInterstitialAds(true, hub->LoadedInterstitialNetwork(), _placement,
+    BuiltinAnalytics::LogWillShowInterstitialAds(true, hub->LoadedInterstitialNetwork(), placement_,
                                                  GetWillShowInterstitialAdsExtrasParameters());
-    if (_showAdBreakPanel)
+    if (showAdBreakPanel)
         StartCoroutine(AdBreak());
     else
         AskHub();
@@ -53,7 +53,7 @@ void BaseShowInterstitialController::AskHub() {
         return;
     }
     engine::Ref<BaseShowInterstitialController> self(this);
-    hub->ShowInterstitial(_placement, [self](bool success) {
+    hub->ShowInterstitial(placement_, [self](bool success) {
         if (BaseShowInterstitialController* c = self.Get()) c->OnInterstitialFinished(success);
     });
 }
@@ -77,7 +77,7 @@ void BaseShowInterstitialController::OnInterstitialFinished(bool success) {
         s_lastShown = SdkClock::NowUnixSeconds();
     else
         OnCannotShowAd();
-    _onFinished.Invoke();
+    onFinished.Invoke();
     OnPostAdsShowing();
 }
 

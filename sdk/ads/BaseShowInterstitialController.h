@@ -9,16 +9,16 @@
 namespace sdk {
 
 // Asks for an interstitial under the SDK's rules (interval since the last one, first-open delay,
-// availability) and fires _onFinished when the flow ends, shown or not.
+// availability) and fires onFinished when the flow ends, shown or not.
 class BaseShowInterstitialController : public engine::Component {
   public:
     static inline int64_t s_lastShown = 0;  // Unix seconds of the last completed interstitial
 
-    Event<> _onFinished;
-    std::string _placement = "default";
-    bool _showAdBreakPanel = true;
+    Event<> onFinished;
+    std::string placement_ = "default";
+    bool showAdBreakPanel = true;
 
-    void SetPlacement(std::string placement) { _placement = std::move(placement); }
+    void SetPlacement(std::string placement) { placement_ = std::move(placement); }
     virtual bool ShouldShowInterstitial() const;
     virtual float AdBreakPopupShowTime() const { return 0.7f; }
     virtual void Show();

@@ -6,13 +6,13 @@
 namespace sdk {
 
 float BaseShowNativeOverlayController::EstimatedHeight() const {
-    return (_size == NativeOverlaySize::Small ? 100.0f : 400.0f) * PlatformUtil::GetDeviceScale();
+    return (size == NativeOverlaySize::Small ? 100.0f : 400.0f) * PlatformUtil::GetDeviceScale();
 }
 
 void BaseShowNativeOverlayController::OnEnable() {
     if (AdsMediationController* hub = AdsMediationController::Instance())
-        hub->PushNativeOverlayAppearance(gameObject(), _position, _size, _ctaBackgroundColor, _ctaTextColor,
-                                         _showOnEnabled);
+        hub->PushNativeOverlayAppearance(gameObject(), position, size, ctaBackgroundColor, ctaTextColor,
+                                         showOnEnabled);
 }
 
 void BaseShowNativeOverlayController::OnDisable() {

@@ -8,11 +8,11 @@ namespace sdk {
 // Shows a native overlay ad while enabled.
 class BaseShowNativeOverlayController : public engine::Component {
   public:
-    bool _showOnEnabled = true;
-    BannerPosition _position = BannerPosition::Bottom;
-    NativeOverlaySize _size = NativeOverlaySize::Small;
-    engine::Color _ctaBackgroundColor{1, 1, 1, 1};
-    engine::Color _ctaTextColor{1, 1, 1, 1};
+    bool showOnEnabled = true;
+    BannerPosition position = BannerPosition::Bottom;
+    NativeOverlaySize size = NativeOverlaySize::Small;
+    engine::Color ctaBackgroundColor{1, 1, 1, 1};
+    engine::Color ctaTextColor{1, 1, 1, 1};
 
     // Expected height in pixels: 100 (small) or 400 (medium) device-independent pixels.
     float EstimatedHeight() const;

@@ -12,24 +12,24 @@ void BaseShowRewardedController::Show() {
     const std::string network = hub ? hub->LoadedRewardedNetwork() : "none";
     if (!engine::Application::internetReachable()) {
         InvokeOnRewardedAdsNotAvailable();
-        BuiltinAnalytics::LogWillShowRewardedAds(available, network, _placement,
+        BuiltinAnalytics::LogWillShowRewardedAds(available, network, placement_,
                                                  GetWillShowRewardedAdsExtrasParameters());
         OnNoInternetConnection();
         return;
     }
     if (!available) {
-        BuiltinAnalytics::LogWillShowRewardedAds(false, network, _placement,
+        BuiltinAnalytics::LogWillShowRewardedAds(false, network, placement_,
                                                  GetWillShowRewardedAdsExtrasParameters());
         InvokeOnRewardedAdsNotAvailable();
         return;
     }
     OnPreAdsShowing();
-    _onRewardedAdsStart.Invoke();
-    BuiltinAnalytics::LogWillShowRewardedAds(true, network, _placement,
+    onRewardedAdsStart.Invoke();
+    BuiltinAnalytics::LogWillShowRewardedAds(true, network, placement_,
                                              GetWillShowRewardedAdsExtrasParameters());
     engine::Ref<BaseShowRewardedController> self(this);
     hub->ShowRewardedAds(
-        _placement,
+        placement_,
         [self] {
             if (BaseShowRewardedController* c = self.Get()) c->InvokeOnRewardedAdsFailedToShow();
         },

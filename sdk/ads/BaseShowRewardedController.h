@@ -7,26 +7,26 @@
 
 namespace sdk {
 
-// Asks for a rewarded video; _onRewardedAdsClosed tells whether the reward was earned.
+// Asks for a rewarded video; onRewardedAdsClosed tells whether the reward was earned.
 class BaseShowRewardedController : public engine::Component {
   public:
-    std::string _placement = "default";
-    Event<> _onRewardedAdsNotAvailable;
-    Event<> _onRewardedAdsStart;
-    Event<> _onRewardedAdsFailedToShow;
-    Event<bool> _onRewardedAdsClosed;
+    std::string placement_ = "default";
+    Event<> onRewardedAdsNotAvailable;
+    Event<> onRewardedAdsStart;
+    Event<> onRewardedAdsFailedToShow;
+    Event<bool> onRewardedAdsClosed;
 
-    void SetPlacement(std::string placement) { _placement = std::move(placement); }
+    void SetPlacement(std::string placement) { placement_ = std::move(placement); }
     virtual void Show();
 
   protected:
     virtual AnalyticsParams GetWillShowRewardedAdsExtrasParameters() const { return {}; }
-    virtual void InvokeOnRewardedAdsNotAvailable() { _onRewardedAdsNotAvailable.Invoke(); }
-    virtual void InvokenOnRewardedAdsClosed(bool success) { _onRewardedAdsClosed.Invoke(success); }
+    virtual void InvokeOnRewardedAdsNotAvailable() { onRewardedAdsNotAvailable.Invoke(); }
+    virtual void InvokenOnRewardedAdsClosed(bool success) { onRewardedAdsClosed.Invoke(success); }
     virtual void OnPreAdsShowing() = 0;
     virtual void OnPostAdsShowing() = 0;
     virtual void OnNoInternetConnection() = 0;
-    void InvokeOnRewardedAdsFailedToShow() { _onRewardedAdsFailedToShow.Invoke(); }
+    void InvokeOnRewardedAdsFailedToShow() { onRewardedAdsFailedToShow.Invoke(); }
 };
 
 }  // namespace sdk

@@ -37,7 +37,7 @@ void CloudServiceManager::Shutdown() {
     g_instance = nullptr;
 }
 
-CloudServiceManager::CloudServiceManager() { _defaultRemoteConfigValues = DefaultRemoteConfigValues(); }
+CloudServiceManager::CloudServiceManager() { defaultRemoteConfigValues_ = DefaultRemoteConfigValues(); }
 
 RemoteConfigValues CloudServiceManager::DefaultRemoteConfigValues() {
     return {
@@ -62,21 +62,21 @@ RemoteConfigValues CloudServiceManager::DefaultRemoteConfigValues() {
 }
 
 CloudServiceManager::~CloudServiceManager() {
-    *_alive = false;
+    *alive_ = false;
 }
 
 void CloudServiceManager::SetService(std::unique_ptr<AnalyticsService> service) {
-    _service = std::move(service);
+    service_ = std::move(service);
 }
 
 void CloudServiceManager::Initialize(bool messaging) {
-    if (messaging) _messagingPending = true;
-    if (_isInitialized || _initializing || !_service) return;
-    _initializing = true;
+    if (messaging) messagingPending_ = true;
+    if (isInitialized_ || initializing_ || !service_) return;
+    initializing_ = true;
     // The service may answer from another thread; the rest runs on the main thread, unless this
     // manager was shut down in between (the answer is then for nobody).
-    std::weak_ptr<bool> alive = _alive;
-    _service->CheckDependencies([this, alive](bool available, std::string status) {
+    std::weak_ptr<bool> alive = alive_;
+    service_->CheckDependencies([this, alive](bool available, std::string status) {
         engine::MainThread::Post([this, alive, available, status] {
             if (alive.expired()) return;
             OnDependencies(available, status);
@@ -85,121 +85,121 @@ void CloudServiceManager::Initialize(bool messaging) {
 }
 
 void CloudServiceManager::OnDependencies(bool available, const std::string& status) {
-    _initializing = false;
+    initializing_ = false;
     if (!available) {
         engine::Log::Error("Could not resolve all analytics dependencies: " + status);
         return;
     }
-    _service->SetCrashReportCustomKey("analytics_instance_id", _service->InstanceId());
-    _isInitialized = true;
-    if (_messagingPending) InitializeMessaging();
-    if (_remoteConfigPending) InitializeRemoteConfigInternal();
-    while (!_eventQueue.empty()) {
-        auto e = std::move(_eventQueue.front());
-        _eventQueue.pop_front();
+    service_->SetCrashReportCustomKey("analytics_instance_id", service_->InstanceId());
+    isInitialized_ = true;
+    if (messagingPending_) InitializeMessaging();
+    if (remoteConfigPending_) InitializeRemoteConfigInternal();
+    while (!eventQueue_.empty()) {
+        auto e = std::move(eventQueue_.front());
+        eventQueue_.pop_front();
         SendEvent(e.first, e.second);
     }
-    while (!_propertyQueue.empty()) {
-        auto p = std::move(_propertyQueue.front());
-        _propertyQueue.pop_front();
+    while (!propertyQueue_.empty()) {
+        auto p = std::move(propertyQueue_.front());
+        propertyQueue_.pop_front();
         SendProperty(p.first, p.second);
     }
-    while (!_crashLogQueue.empty()) {
-        _service->LogCrashReport(_crashLogQueue.front());
-        _crashLogQueue.pop_front();
+    while (!crashLogQueue_.empty()) {
+        service_->LogCrashReport(crashLogQueue_.front());
+        crashLogQueue_.pop_front();
     }
-    while (!_crashKeyQueue.empty()) {
-        _service->SetCrashReportCustomKey(_crashKeyQueue.front().first, _crashKeyQueue.front().second);
-        _crashKeyQueue.pop_front();
+    while (!crashKeyQueue_.empty()) {
+        service_->SetCrashReportCustomKey(crashKeyQueue_.front().first, crashKeyQueue_.front().second);
+        crashKeyQueue_.pop_front();
     }
-    if (!_userId.empty()) _service->SetUserId(_userId);
+    if (!userId_.empty()) service_->SetUserId(userId_);
 }
 
 void CloudServiceManager::SendEvent(const std::string& name, const AnalyticsParams& parameters) {
-    _service->LogEvent(name, parameters);
-    if (_collector)
-        _collector->Add(
+    service_->LogEvent(name, parameters);
+    if (collector_)
+        collector_->Add(
             LocalAnalyticsService::EventLine(engine::Time::realtimeSinceStartup(), name, parameters));
-    for (auto& o : _eventObservers) o(name, parameters);
+    for (auto& o : eventObservers_) o(name, parameters);
 }
 
 void CloudServiceManager::SendProperty(const std::string& name, const std::string& value) {
-    _service->SetUserProperty(name, value);
-    if (_collector)
-        _collector->Add(
+    service_->SetUserProperty(name, value);
+    if (collector_)
+        collector_->Add(
             LocalAnalyticsService::PropertyLine(engine::Time::realtimeSinceStartup(), name, value));
-    for (auto& o : _propertyObservers) o(name, value);
+    for (auto& o : propertyObservers_) o(name, value);
 }
 
 void CloudServiceManager::LogEvent(const std::string& name, const AnalyticsParams& parameters) {
-    if (_isInitialized)
+    if (isInitialized_)
         SendEvent(name, parameters);
     else
-        _eventQueue.emplace_back(name, parameters);
+        eventQueue_.emplace_back(name, parameters);
 }
 
 void CloudServiceManager::SetUserProperty(const std::string& name, const std::string& value) {
-    if (_isInitialized)
+    if (isInitialized_)
         SendProperty(name, value);
     else
-        _propertyQueue.emplace_back(name, value);
+        propertyQueue_.emplace_back(name, value);
 }
 
 void CloudServiceManager::SetUserId(const std::string& userId) {
-    _userId = userId;
-    if (_isInitialized) _service->SetUserId(userId);
+    userId_ = userId;
+    if (isInitialized_) service_->SetUserId(userId);
 }
 
 void CloudServiceManager::LogCrashReport(const std::string& message) {
-    if (_isInitialized)
-        _service->LogCrashReport(message);
+    if (isInitialized_)
+        service_->LogCrashReport(message);
     else
-        _crashLogQueue.push_back(message);
+        crashLogQueue_.push_back(message);
 }
 
 void CloudServiceManager::SetCrashReportCustomKey(const std::string& key, const std::string& value) {
-    if (_isInitialized)
-        _service->SetCrashReportCustomKey(key, value);
+    if (isInitialized_)
+        service_->SetCrashReportCustomKey(key, value);
     else
-        _crashKeyQueue.emplace_back(key, value);
+        crashKeyQueue_.emplace_back(key, value);
 }
 
 void CloudServiceManager::AddSentObservers(EventObserver onEvent, PropertyObserver onProperty) {
-    if (onEvent) _eventObservers.push_back(std::move(onEvent));
-    if (onProperty) _propertyObservers.push_back(std::move(onProperty));
+    if (onEvent) eventObservers_.push_back(std::move(onEvent));
+    if (onProperty) propertyObservers_.push_back(std::move(onProperty));
 }
 
 void CloudServiceManager::InitializeMessaging() {
-    _messagingPending = false;
-    if (_messagingInitialized) return;
-    _messagingInitialized = true;
+    messagingPending_ = false;
+    if (messagingInitialized_) return;
+    messagingInitialized_ = true;
     // Desktop builds have no notification permission to ask for; topics are still subscribed.
-    _service->SubscribeTopic("all");
-    _service->SubscribeTopic(fmt::format("timezone_offset{}", SdkClock::UtcOffsetHours()));
+    service_->SubscribeTopic("all");
+    service_->SubscribeTopic(fmt::format("timezone_offset{}", SdkClock::UtcOffsetHours()));
 }
 
 void CloudServiceManager::SetRemoteConfigSource(std::unique_ptr<RemoteConfigSource> source) {
-    _remoteConfigSource = std::move(source);
+    remoteConfigSource_ = std::move(source);
 }
 
 void CloudServiceManager::InitializeRemoteConfig(const RemoteConfigValues& defaults) {
-    for (const auto& [k, v] : defaults) _defaultRemoteConfigValues[k] = v;
-    if (_isInitialized)
+    for (const auto& [k, v] : defaults) defaultRemoteConfigValues_[k] = v;
+    if (isInitialized_)
         InitializeRemoteConfigInternal();
     else
-        _remoteConfigPending = true;
+        remoteConfigPending_ = true;
 }
 
 void CloudServiceManager::InitializeRemoteConfigInternal() {
-    _remoteConfigPending = false;
-    _isRemoteConfigReady = true;
+    remoteConfigPending_ = false;
+    isRemoteConfigReady_ = true;
     FetchRemoteConfig();
 }
 
 void CloudServiceManager::FetchRemoteConfig() {
-    if (!_remoteConfigSource) _remoteConfigSource = std::make_unique<HttpRemoteConfigSource>("", "");
-    std::weak_ptr<bool> alive = _alive;
-    _remoteConfigSource->Fetch(
+    if (!remoteConfigSource_) remoteConfigSource_ = std::make_unique<HttpRemoteConfigSource>("", "");
+    std::weak_ptr<bool> alive = alive_;
+    remoteConfigSource_->Fetch(
         REMOTE_CONFIG_CACHE_SECONDS, [this, alive](bool ok, RemoteConfigValues values) {
             // The reply may come from any thread; activation happens on the main thread.
             engine::MainThread::Post([this, alive, ok, values = std::move(values)]() mutable {
@@ -267,13 +267,13 @@ std::optional<RemoteConfigValue> AsDefaultKind(const RemoteConfigValue& fetched,
 
 void CloudServiceManager::OnFetchFinished(bool ok, RemoteConfigValues values) {
     if (!ok) {
-        _isRemoteConfigFetchError = true;
+        isRemoteConfigFetchError_ = true;
         OnRemoteConfigFetchCompleted.Invoke(false);
         return;
     }
     for (auto it = values.begin(); it != values.end();) {
-        auto def = _defaultRemoteConfigValues.find(it->first);
-        if (def == _defaultRemoteConfigValues.end()) {
+        auto def = defaultRemoteConfigValues_.find(it->first);
+        if (def == defaultRemoteConfigValues_.end()) {
             ++it;
             continue;
         }
@@ -289,17 +289,17 @@ void CloudServiceManager::OnFetchFinished(bool ok, RemoteConfigValues values) {
                         RemoteConfigToString(it->second).substr(0, 40)));
         it = values.erase(it);
     }
-    _fetchedRemoteConfigValues = std::move(values);
-    _isRemoteConfigFetched = true;
-    _isRemoteConfigFetchError = false;
+    fetchedRemoteConfigValues_ = std::move(values);
+    isRemoteConfigFetched_ = true;
+    isRemoteConfigFetchError_ = false;
     OnRemoteConfigFetchCompleted.Invoke(true);
 }
 
 const RemoteConfigValue* CloudServiceManager::FindRC(const std::string& key) const {
-    if (_isRemoteConfigFetched)
-        if (auto it = _fetchedRemoteConfigValues.find(key); it != _fetchedRemoteConfigValues.end())
+    if (isRemoteConfigFetched_)
+        if (auto it = fetchedRemoteConfigValues_.find(key); it != fetchedRemoteConfigValues_.end())
             return &it->second;
-    if (auto it = _defaultRemoteConfigValues.find(key); it != _defaultRemoteConfigValues.end())
+    if (auto it = defaultRemoteConfigValues_.find(key); it != defaultRemoteConfigValues_.end())
         return &it->second;
     return nullptr;
 }
@@ -325,19 +325,19 @@ double CloudServiceManager::GetRCDoubleValue(const std::string& key) const {
 }
 
 void CloudServiceManager::SetCollector(std::unique_ptr<AnalyticsCollector> collector) {
-    _collector = std::move(collector);
+    collector_ = std::move(collector);
 }
 
 void CloudServiceManager::Tick(double realtime) {
-    if (_collector) _collector->Tick(realtime);
+    if (collector_) collector_->Tick(realtime);
 }
 
 void CloudServiceManager::FlushCollector() {
-    if (_collector) _collector->Flush();
+    if (collector_) collector_->Flush();
 }
 
 void CloudServiceManager::FlushCollectorAtQuit() {
-    if (_collector) _collector->FlushBlocking(QUIT_FLUSH_SECONDS);
+    if (collector_) collector_->FlushBlocking(QUIT_FLUSH_SECONDS);
 }
 
 }  // namespace sdk

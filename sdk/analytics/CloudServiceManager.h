@@ -27,10 +27,10 @@ class CloudServiceManager {
 
     // The service to talk to; the composition root sets the local JSON-lines one by default.
     void SetService(std::unique_ptr<AnalyticsService> service);
-    bool HasService() const { return _service != nullptr; }
-    bool HasRemoteConfigSource() const { return _remoteConfigSource != nullptr; }
+    bool HasService() const { return service_ != nullptr; }
+    bool HasRemoteConfigSource() const { return remoteConfigSource_ != nullptr; }
     void Initialize(bool messaging);
-    bool IsInitialized() const { return _isInitialized; }
+    bool IsInitialized() const { return isInitialized_; }
 
     void LogEvent(const std::string& name, const AnalyticsParams& parameters);
     void SetUserProperty(const std::string& name, const std::string& value);
@@ -43,7 +43,7 @@ class CloudServiceManager {
     using PropertyObserver = std::function<void(const std::string& name, const std::string& value)>;
     void AddSentObservers(EventObserver onEvent, PropertyObserver onProperty);
 
-    size_t QueuedEventCount() const { return _eventQueue.size(); }
+    size_t QueuedEventCount() const { return eventQueue_.size(); }
 
     // Remote configuration: the app's defaults join the SDK's (an app key replaces the SDK's),
     // are registered, then fetched. Values read before a fetch are the defaults.
@@ -52,9 +52,9 @@ class CloudServiceManager {
     // The SDK's own remote keys with the values used until a fetch says otherwise.
     static RemoteConfigValues DefaultRemoteConfigValues();
     void FetchRemoteConfig();
-    bool IsRemoteConfigReady() const { return _isRemoteConfigReady; }
-    bool IsRemoteConfigFetched() const { return _isRemoteConfigFetched; }
-    bool IsRemoteConfigFetchError() const { return _isRemoteConfigFetchError; }
+    bool IsRemoteConfigReady() const { return isRemoteConfigReady_; }
+    bool IsRemoteConfigFetched() const { return isRemoteConfigFetched_; }
+    bool IsRemoteConfigFetchError() const { return isRemoteConfigFetchError_; }
     bool GetRCBoolValue(const std::string& key) const;
     std::string GetRCStringValue(const std::string& key) const;
     int64_t GetRCLongValue(const std::string& key) const;
@@ -64,7 +64,7 @@ class CloudServiceManager {
 
     // Also posts what reaches the service to a collector address, in batches.
     void SetCollector(std::unique_ptr<AnalyticsCollector> collector);
-    AnalyticsCollector* Collector() const { return _collector.get(); }
+    AnalyticsCollector* Collector() const { return collector_.get(); }
     // Each frame (the SDK root calls it): collector batches.
     void Tick(double realtime);
     // The app goes to the background: post what is pending now.
@@ -72,7 +72,7 @@ class CloudServiceManager {
     // The app quits: post what is pending and wait for it, within QUIT_FLUSH_SECONDS.
     static constexpr double QUIT_FLUSH_SECONDS = 3.0;
     void FlushCollectorAtQuit();
-    bool IsMessagingInitialized() const { return _messagingInitialized; }
+    bool IsMessagingInitialized() const { return messagingInitialized_; }
 
   private:
     CloudServiceManager();
@@ -85,29 +85,29 @@ class CloudServiceManager {
     void SendEvent(const std::string& name, const AnalyticsParams& parameters);
     void SendProperty(const std::string& name, const std::string& value);
 
-    std::unique_ptr<AnalyticsService> _service;
-    bool _isInitialized = false;
-    bool _initializing = false;
-    bool _messagingPending = false;
-    std::string _userId;
-    std::deque<std::pair<std::string, AnalyticsParams>> _eventQueue;
-    std::deque<std::pair<std::string, std::string>> _propertyQueue;
-    std::deque<std::string> _crashLogQueue;
-    std::deque<std::pair<std::string, std::string>> _crashKeyQueue;
-    std::vector<EventObserver> _eventObservers;
-    std::vector<PropertyObserver> _propertyObservers;
+    std::unique_ptr<AnalyticsService> service_;
+    bool isInitialized_ = false;
+    bool initializing_ = false;
+    bool messagingPending_ = false;
+    std::string userId_;
+    std::deque<std::pair<std::string, AnalyticsParams>> eventQueue_;
+    std::deque<std::pair<std::string, std::string>> propertyQueue_;
+    std::deque<std::string> crashLogQueue_;
+    std::deque<std::pair<std::string, std::string>> crashKeyQueue_;
+    std::vector<EventObserver> eventObservers_;
+    std::vector<PropertyObserver> propertyObservers_;
 
-    RemoteConfigValues _defaultRemoteConfigValues;
-    RemoteConfigValues _fetchedRemoteConfigValues;
-    std::unique_ptr<RemoteConfigSource> _remoteConfigSource;
-    std::unique_ptr<AnalyticsCollector> _collector;
-    bool _remoteConfigPending = false;
-    bool _isRemoteConfigReady = false;
-    bool _isRemoteConfigFetched = false;
-    bool _isRemoteConfigFetchError = false;
-    bool _messagingInitialized = false;
+    RemoteConfigValues defaultRemoteConfigValues_;
+    RemoteConfigValues fetchedRemoteConfigValues_;
+    std::unique_ptr<RemoteConfigSource> remoteConfigSource_;
+    std::unique_ptr<AnalyticsCollector> collector_;
+    bool remoteConfigPending_ = false;
+    bool isRemoteConfigReady_ = false;
+    bool isRemoteConfigFetched_ = false;
+    bool isRemoteConfigFetchError_ = false;
+    bool messagingInitialized_ = false;
     // Guards against a fetch reply arriving after Shutdown.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace sdk

@@ -50,54 +50,54 @@ void CrossPromotionAdManager::Shutdown() {
 }
 
 CrossPromotionAdManager::CrossPromotionAdManager()
-    : _host(HarbitonAppSettingsLoader::AppSettings().crossPromotionHost),
-      _rng(engine::Random::DerivedSeed(31)) {}
+    : host_(HarbitonAppSettingsLoader::AppSettings().crossPromotionHost),
+      rng_(engine::Random::DerivedSeed(31)) {}
 
 std::string CrossPromotionAdManager::CachePath() const {
     return engine::Application::persistentDataPath() + "/" + CACHE_FILE;
 }
 
 const HBTAd& CrossPromotionAdManager::Pick() {
-    std::uniform_int_distribution<size_t> d(0, _ads.size() - 1);
-    return _ads[d(_rng)];
+    std::uniform_int_distribution<size_t> d(0, ads_.size() - 1);
+    return ads_[d(rng_)];
 }
 
 int CrossPromotionAdManager::RequestAd(Callback callback) {
-    const int id = ++_nextId;
-    if (!_ads.empty()) {
+    const int id = ++nextId_;
+    if (!ads_.empty()) {
         callback(Pick());
         return id;
     }
-    _pendingAdRequestActions.emplace_back(id, std::move(callback));
+    pendingAdRequestActions_.emplace_back(id, std::move(callback));
     Load();
     return id;
 }
 
 void CrossPromotionAdManager::RemovePendingListener(int id) {
-    for (auto it = _pendingAdRequestActions.begin(); it != _pendingAdRequestActions.end(); ++it)
+    for (auto it = pendingAdRequestActions_.begin(); it != pendingAdRequestActions_.end(); ++it)
         if (it->first == id) {
-            _pendingAdRequestActions.erase(it);
+            pendingAdRequestActions_.erase(it);
             return;
         }
 }
 
 void CrossPromotionAdManager::Load() {
-    if (_adLoading) return;
-    _adLoading = true;
+    if (adLoading_) return;
+    adLoading_ = true;
     const std::string cache = CachePath();
     auto fromCache = [this, cache] {
         std::string text;
-        if (ReadFile(cache, text) && !JsonHelper::getJsonArray(text, _ads))
+        if (ReadFile(cache, text) && !JsonHelper::getJsonArray(text, ads_))
             HDebug::LogWarning(cache + " is not a list of promoted apps; ignored");
         OnLoaded();
     };
-    if (_host.empty()) {
+    if (host_.empty()) {
         // No service configured: the cache, else the sample list shipped in content.
         std::string text;
         if (!ReadFile(cache, text) && ReadFile(engine::Resources::ContentPath(CONTENT_LIST), text) &&
-            !JsonHelper::getJsonArray(text, _ads))
+            !JsonHelper::getJsonArray(text, ads_))
             HDebug::LogWarning(std::string(CONTENT_LIST) + " is not a list of promoted apps; ignored");
-        if (!_ads.empty()) {
+        if (!ads_.empty()) {
             OnLoaded();
             return;
         }
@@ -105,7 +105,7 @@ void CrossPromotionAdManager::Load() {
         return;
     }
     RestClient::Send(
-        false, _host + ADS_PATH, {},
+        false, host_ + ADS_PATH, {},
         [this, cache, fromCache](const std::string& body) {
             std::vector<HBTAd> ads;
             if (!JsonHelper::getJsonArray(body, ads)) {
@@ -119,18 +119,18 @@ void CrossPromotionAdManager::Load() {
                 out << body;
             else
                 HDebug::LogWarning("cannot write " + cache);
-            _ads = std::move(ads);
+            ads_ = std::move(ads);
             OnLoaded();
         },
-        [fromCache](const std::string&) { fromCache(); }, _host);
+        [fromCache](const std::string&) { fromCache(); }, host_);
 }
 
 void CrossPromotionAdManager::OnLoaded() {
-    _adLoading = false;
-    _initialized = true;
-    if (_ads.empty()) return;  // nothing to hand out: requests stay pending
-    auto pending = std::move(_pendingAdRequestActions);
-    _pendingAdRequestActions.clear();
+    adLoading_ = false;
+    initialized_ = true;
+    if (ads_.empty()) return;  // nothing to hand out: requests stay pending
+    auto pending = std::move(pendingAdRequestActions_);
+    pendingAdRequestActions_.clear();
     for (auto& [id, cb] : pending) cb(Pick());
 }
 
@@ -164,7 +164,7 @@ void CrossPromotionAdManager::ReportClick(const HBTAd& ad, const std::string& pl
 }
 
 void CrossPromotionAdManager::Report(const HBTAd& ad, const std::string& placement, const char* type) {
-    if (_host.empty()) return;
+    if (host_.empty()) return;
     AdActionRequestBody body;
     body.adId = ad.id;
     body.type = type;
@@ -175,8 +175,8 @@ void CrossPromotionAdManager::Report(const HBTAd& ad, const std::string& placeme
         body.osVersion = std::string(u.sysname) + " " + u.release;
         body.deviceModel = u.machine;
     }
-    const std::string url = _host + DATA_PATH;
-    MMPManager::Instance().GetAdvertisingId([body, url, host = _host](std::string advertisingId) mutable {
+    const std::string url = host_ + DATA_PATH;
+    MMPManager::Instance().GetAdvertisingId([body, url, host = host_](std::string advertisingId) mutable {
         body.advertisingId = std::move(advertisingId);
         HBTMainThreadDispatcher::Post(
             [body, url, host] { RestClient::Send(true, url, body.ToJson(), nullptr, nullptr, host); });

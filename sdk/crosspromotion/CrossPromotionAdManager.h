@@ -32,13 +32,13 @@ class CrossPromotionAdManager {
     std::string GetContextTrackingUrl(const HBTAd& ad, const std::string& placement) const;
 
     // The service's host ("https://host"); default from the app settings.
-    void SetHost(std::string host) { _host = std::move(host); }
-    const std::string& Host() const { return _host; }
-    void Seed(uint32_t seed) { _rng.seed(seed); }
+    void SetHost(std::string host) { host_ = std::move(host); }
+    const std::string& Host() const { return host_; }
+    void Seed(uint32_t seed) { rng_.seed(seed); }
     std::string CachePath() const;
-    bool IsLoading() const { return _adLoading; }
-    size_t PendingCount() const { return _pendingAdRequestActions.size(); }
-    const std::vector<HBTAd>& Ads() const { return _ads; }
+    bool IsLoading() const { return adLoading_; }
+    size_t PendingCount() const { return pendingAdRequestActions_.size(); }
+    const std::vector<HBTAd>& Ads() const { return ads_; }
 
     static std::string UrlEscape(const std::string& s);
 
@@ -49,13 +49,13 @@ class CrossPromotionAdManager {
     void Report(const HBTAd& ad, const std::string& placement, const char* type);
     const HBTAd& Pick();
 
-    std::string _host;
-    bool _adLoading = false;
-    bool _initialized = false;
-    std::vector<std::pair<int, Callback>> _pendingAdRequestActions;
-    std::vector<HBTAd> _ads;
-    std::mt19937 _rng;
-    int _nextId = 0;
+    std::string host_;
+    bool adLoading_ = false;
+    bool initialized_ = false;
+    std::vector<std::pair<int, Callback>> pendingAdRequestActions_;
+    std::vector<HBTAd> ads_;
+    std::mt19937 rng_;
+    int nextId_ = 0;
 };
 
 }  // namespace sdk

@@ -49,9 +49,9 @@ engine::GameObject* CrossPromotionFullscreen::Show(const std::string& placement,
     engine::GameObject* canvas = engine::GameObject::Create(CANVAS);
     canvas->AddComponent<engine::Canvas>()->SetSortingOrder(AdOverlayView::SORTING_ORDER - 2);
     auto* self = canvas->AddComponent<CrossPromotionFullscreen>();
-    self->_placement = placement;
-    self->_onClosed = std::move(onClosed);
-    self->_claimed = hub != nullptr;
+    self->placement_ = placement;
+    self->onClosed_ = std::move(onClosed);
+    self->claimed_ = hub != nullptr;
     g_shown = self;
 
     // The shade covers every screen below, so no tap reaches them.
@@ -60,7 +60,7 @@ engine::GameObject* CrossPromotionFullscreen::Show(const std::string& placement,
     shade->AddComponent<engine::Image>()->color = {0.02f, 0.03f, 0.08f, 0.92f};
 
     engine::RectTransform* card = Place(canvas->transform(), CARD, {0.5f, 0.5f}, {0, -20}, {900, 1600});
-    card->gameObject()->AddComponent<HBTVideoAdController>()->_placement = placement;
+    card->gameObject()->AddComponent<HBTVideoAdController>()->placement_ = placement;
     engine::RectTransform* tag = Place(card->transform(), "Tag", {0, 0}, {90, 310}, {120, 60});
     auto* tagImage = tag->gameObject()->AddComponent<engine::Image>();
     tagImage->color = {1.0f, 0.80f, 0.10f, 1};
@@ -88,11 +88,11 @@ void CrossPromotionFullscreen::Close() {
 
 void CrossPromotionFullscreen::OnDestroy() {
     if (g_shown.Get() == this) g_shown.Reset();
-    if (_claimed)
+    if (claimed_)
         if (AdsMediationController* hub = AdsMediationController::Instance()) hub->ReleaseFullscreen();
-    _claimed = false;
-    AdOverlayView::Notify(false, {FORMAT, NETWORK, "", _placement});
-    if (auto cb = std::move(_onClosed)) cb();
+    claimed_ = false;
+    AdOverlayView::Notify(false, {FORMAT, NETWORK, "", placement_});
+    if (auto cb = std::move(onClosed_)) cb();
 }
 
 }  // namespace sdk

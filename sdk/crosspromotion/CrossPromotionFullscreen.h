@@ -30,9 +30,9 @@ class CrossPromotionFullscreen : public engine::Component {
     void OnDestroy() override;
 
   private:
-    std::string _placement;
-    std::function<void()> _onClosed;
-    bool _claimed = false;
+    std::string placement_;
+    std::function<void()> onClosed_;
+    bool claimed_ = false;
 };
 
 }  // namespace sdk

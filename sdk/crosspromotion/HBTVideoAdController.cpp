@@ -38,10 +38,10 @@ engine::Text* Label(engine::RectTransform* rt, int size) {
 }  // namespace
 
 void HBTVideoAdController::Awake() {
-    if (!_videoImage) Build();
-    if (_ctaButton) {
+    if (!videoImage) Build();
+    if (ctaButton) {
         engine::Ref<HBTVideoAdController> self(this);
-        _ctaButton->onClick.AddListener(this, [self] {
+        ctaButton->onClick.AddListener(this, [self] {
             if (HBTVideoAdController* c = self.Get()) c->OnCtaClick();
         });
     }
@@ -50,97 +50,97 @@ void HBTVideoAdController::Awake() {
 void HBTVideoAdController::Build() {
     engine::Transform* root = transform();
     auto* video = Child(root, "Video", {0, 0}, {1, 1}, {}, {});
-    _videoImage = video->gameObject()->AddComponent<engine::Image>();
-    _videoImage->color = {0.05f, 0.06f, 0.10f, 1};  // until the first picture
+    videoImage = video->gameObject()->AddComponent<engine::Image>();
+    videoImage->color = {0.05f, 0.06f, 0.10f, 1};  // until the first picture
     // A dark band under the text keeps it readable over any frame.
     auto* band = Child(root, "Band", {0, 0}, {1, 0}, {0, 130}, {0, 260});
     band->gameObject()->AddComponent<engine::Image>()->color = {0, 0, 0, 0.55f};
-    _txtTitleView = Label(Child(root, "Title", {0, 0}, {1, 0}, {0, 200}, {-40, 80}), 52);
+    txtTitleView = Label(Child(root, "Title", {0, 0}, {1, 0}, {0, 200}, {-40, 80}), 52);
     auto* cta = Child(root, "Cta", {0.5f, 0}, {0.5f, 0}, {0, 85}, {420, 110});
     auto* ctaImage = cta->gameObject()->AddComponent<engine::Image>();
     ctaImage->color = {0.12f, 0.70f, 0.36f, 1};
     ctaImage->sprite = "round_button";
-    _ctaButton = cta->gameObject()->AddComponent<engine::Button>();
+    ctaButton = cta->gameObject()->AddComponent<engine::Button>();
     auto* ctaLabel = Child(cta->transform(), "Label", {0, 0}, {1, 1}, {}, {});
-    _txtCtaView = Label(ctaLabel, 46);
+    txtCtaView = Label(ctaLabel, 46);
 }
 
 void HBTVideoAdController::Start() {
-    _adRequested = true;
+    adRequested_ = true;
     engine::Ref<HBTVideoAdController> self(this);
-    _requestId = CrossPromotionAdManager::Instance().RequestAd([self](const HBTAd& ad) {
+    requestId_ = CrossPromotionAdManager::Instance().RequestAd([self](const HBTAd& ad) {
         if (HBTVideoAdController* c = self.Get()) c->OnAd(ad);
     });
 }
 
 void HBTVideoAdController::OnAd(const HBTAd& ad) {
-    _ad = ad;
-    _videoUrl = ad.videoUrl;
-    _txtTitle = ad.title;
+    ad_ = ad;
+    videoUrl_ = ad.videoUrl;
+    txtTitle_ = ad.title;
     if (!ad.ctaTexts.empty()) {
         // The creative's text is the run's draw, so a run repeats from its seed.
-        _txtCta =
+        txtCta_ =
             ad.ctaTexts[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(ad.ctaTexts.size())))];
     }
-    if (_txtTitleView) _txtTitleView->text = _txtTitle;
-    if (_txtCtaView) _txtCtaView->text = _txtCta;
-    _isPresenting = isActiveAndEnabled();
-    const int request = ++_videoRequest;
+    if (txtTitleView) txtTitleView->text = txtTitle_;
+    if (txtCtaView) txtCtaView->text = txtCta_;
+    isPresenting_ = isActiveAndEnabled();
+    const int request = ++videoRequest_;
     engine::Ref<HBTVideoAdController> self(this);
-    PromoVideoCache::Fetch(_videoUrl, CrossPromotionAdManager::Instance().Host(),
+    PromoVideoCache::Fetch(videoUrl_, CrossPromotionAdManager::Instance().Host(),
                            [self, request](const std::string& path) {
                                HBTVideoAdController* c = self.Get();
-                               if (!c || c->_videoRequest != request) return;
+                               if (!c || c->videoRequest_ != request) return;
                                c->Play(path.empty() ? engine::Resources::ContentPath(CONTENT_VIDEO) : path);
                            });
-    if (!_impressionReported) {
-        _impressionReported = true;
-        CrossPromotionAdManager::Instance().ReportImpression(ad, _placement);
+    if (!impressionReported_) {
+        impressionReported_ = true;
+        CrossPromotionAdManager::Instance().ReportImpression(ad, placement_);
     }
 }
 
 void HBTVideoAdController::Play(const std::string& file) {
-    _videoFile = file;
+    videoFile_ = file;
     // Headless runs are on a fixed clock: the picture follows that clock, not the decoder's pace.
-    _videoPlayer.SetExact(engine::Application::isHeadless());
-    _videoLoaded = _videoPlayer.Open(file, VIDEO_WIDTH, VIDEO_HEIGHT, true);
-    if (!_isPresenting) _videoPlayer.SetPaused(true, engine::Time::unscaledTime());
+    videoPlayer_.SetExact(engine::Application::isHeadless());
+    videoLoaded_ = videoPlayer_.Open(file, VIDEO_WIDTH, VIDEO_HEIGHT, true);
+    if (!isPresenting_) videoPlayer_.SetPaused(true, engine::Time::unscaledTime());
 }
 
 void HBTVideoAdController::Update() {
-    if (!_videoLoaded) return;
+    if (!videoLoaded_) return;
     // The promotion is the full-screen ad itself: its sound is not ducked, only switched off with
     // the game's sound.
-    _videoPlayer.SetVolume(engine::AudioManager::SoundEnabled() ? 1.0f : 0.0f);
+    videoPlayer_.SetVolume(engine::AudioManager::SoundEnabled() ? 1.0f : 0.0f);
     engine::RenderSystem* render = engine::RenderSystem::Current();
-    _videoPlayer.Update(engine::Time::unscaledTime(), render ? &render->Backend() : nullptr);
-    if (_videoImage && _videoPlayer.Texture()) {
-        _videoImage->texture = _videoPlayer.Texture();
-        _videoImage->color = {1, 1, 1, 1};
+    videoPlayer_.Update(engine::Time::unscaledTime(), render ? &render->Backend() : nullptr);
+    if (videoImage && videoPlayer_.Texture()) {
+        videoImage->texture = videoPlayer_.Texture();
+        videoImage->color = {1, 1, 1, 1};
     }
 }
 
 void HBTVideoAdController::OnEnable() {
-    if (!_adRequested || !_ad) return;
-    _isPresenting = true;
-    _videoPlayer.SetPaused(false, engine::Time::unscaledTime());
-    CrossPromotionAdManager::Instance().ReportImpression(*_ad, _placement);
+    if (!adRequested_ || !ad_) return;
+    isPresenting_ = true;
+    videoPlayer_.SetPaused(false, engine::Time::unscaledTime());
+    CrossPromotionAdManager::Instance().ReportImpression(*ad_, placement_);
 }
 
 void HBTVideoAdController::OnDisable() {
-    _isPresenting = false;
-    _videoPlayer.SetPaused(true, engine::Time::unscaledTime());
+    isPresenting_ = false;
+    videoPlayer_.SetPaused(true, engine::Time::unscaledTime());
 }
 
 void HBTVideoAdController::OnDestroy() {
-    CrossPromotionAdManager::Instance().RemovePendingListener(_requestId);
-    _videoPlayer.Close();
+    CrossPromotionAdManager::Instance().RemovePendingListener(requestId_);
+    videoPlayer_.Close();
 }
 
 void HBTVideoAdController::OnCtaClick() {
-    if (!_ad) return;
-    CrossPromotionAdManager::Instance().ReportClick(*_ad, _placement);
-    engine::Application::OpenURL(CrossPromotionAdManager::Instance().GetContextTrackingUrl(*_ad, _placement));
+    if (!ad_) return;
+    CrossPromotionAdManager::Instance().ReportClick(*ad_, placement_);
+    engine::Application::OpenURL(CrossPromotionAdManager::Instance().GetContextTrackingUrl(*ad_, placement_));
 }
 
 }  // namespace sdk

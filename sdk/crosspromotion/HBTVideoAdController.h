@@ -24,10 +24,10 @@ class HBTVideoAdController : public engine::Component {
     static constexpr const char* CONTENT_VIDEO = "promo/sample.webm";
     static constexpr int VIDEO_WIDTH = 360, VIDEO_HEIGHT = 640;
 
-    std::string _placement = "default";
-    engine::Ref<engine::Image> _videoImage;
-    engine::Ref<engine::Text> _txtTitleView, _txtCtaView;
-    engine::Ref<engine::Button> _ctaButton;
+    std::string placement_ = "default";
+    engine::Ref<engine::Image> videoImage;
+    engine::Ref<engine::Text> txtTitleView, txtCtaView;
+    engine::Ref<engine::Button> ctaButton;
 
     void Awake() override;
     void Start() override;
@@ -37,25 +37,25 @@ class HBTVideoAdController : public engine::Component {
     void OnDestroy() override;
     void OnCtaClick();
 
-    const std::optional<HBTAd>& Ad() const { return _ad; }
-    const std::string& VideoUrl() const { return _videoUrl; }
+    const std::optional<HBTAd>& Ad() const { return ad_; }
+    const std::string& VideoUrl() const { return videoUrl_; }
     // The file being played (cached download or the content sample); empty until known.
-    const std::string& VideoFile() const { return _videoFile; }
-    bool IsPlaying() const { return _isPresenting; }
-    const std::string& Title() const { return _txtTitle; }
-    const std::string& Cta() const { return _txtCta; }
-    const engine::VideoPlayer& Player() const { return _videoPlayer; }
+    const std::string& VideoFile() const { return videoFile_; }
+    bool IsPlaying() const { return isPresenting_; }
+    const std::string& Title() const { return txtTitle_; }
+    const std::string& Cta() const { return txtCta_; }
+    const engine::VideoPlayer& Player() const { return videoPlayer_; }
 
   private:
     void Build();
     void OnAd(const HBTAd& ad);
     void Play(const std::string& file);
-    std::optional<HBTAd> _ad;
-    std::string _videoUrl, _videoFile, _txtTitle, _txtCta;
-    engine::VideoPlayer _videoPlayer;
-    bool _videoLoaded = false, _isPresenting = false, _impressionReported = false, _adRequested = false;
-    int _requestId = 0;
-    int _videoRequest = 0;  // tells a late download for an older ad from the current one
+    std::optional<HBTAd> ad_;
+    std::string videoUrl_, videoFile_, txtTitle_, txtCta_;
+    engine::VideoPlayer videoPlayer_;
+    bool videoLoaded_ = false, isPresenting_ = false, impressionReported_ = false, adRequested_ = false;
+    int requestId_ = 0;
+    int videoRequest_ = 0;  // tells a late download for an older ad from the current one
 };
 
 }  // namespace sdk

@@ -29,44 +29,44 @@ void MMPManager::Shutdown() {
 }
 
 void MMPManager::SetService(std::unique_ptr<AttributionService> service) {
-    _service = std::move(service);
+    service_ = std::move(service);
 }
 
 void MMPManager::Initialize() {
-    if (!_service || _initialized) return;
-    _service->Start(HarbitonAppSettingsLoader::AppSettings().attributionAppToken, false);
-    _initialized = true;
-    _service->GetDeviceId([](std::string id) {
+    if (!service_ || initialized_) return;
+    service_->Start(HarbitonAppSettingsLoader::AppSettings().attributionAppToken, false);
+    initialized_ = true;
+    service_->GetDeviceId([](std::string id) {
         if (id.empty()) return;
         HBTMainThreadDispatcher::Post([id] { CloudServiceManager::Instance().SetUserId(id); });
     });
 }
 
 void MMPManager::GetAdvertisingId(std::function<void(std::string)> callback) {
-    if (!_service) {
+    if (!service_) {
         callback("");
         return;
     }
-    _service->GetAdvertisingId(std::move(callback));
+    service_->GetAdvertisingId(std::move(callback));
 }
 
 void MMPManager::LogEvent(const std::string& eventToken) {
-    if (eventToken.empty() || !_service) return;
-    _service->TrackEvent(eventToken);
+    if (eventToken.empty() || !service_) return;
+    service_->TrackEvent(eventToken);
 }
 
 void MMPManager::LogBackupRevenue(int64_t valueMicros, const std::string& currency) {
-    if (!_service) return;
+    if (!service_) return;
     AttributionService::Revenue r;
     r.source = SOURCE_BACKUP;
     r.amount = static_cast<double>(valueMicros) / 1000000.0;
     r.currency = currency;
-    _service->TrackRevenue(r);
+    service_->TrackRevenue(r);
 }
 
 void MMPManager::LogMediationRevenue(const std::string& network, const std::string& unit,
                                      const std::string& placement, double revenue) {
-    if (!_service) return;
+    if (!service_) return;
     AttributionService::Revenue r;
     r.source = SOURCE_MEDIATION;
     r.amount = revenue;
@@ -75,7 +75,7 @@ void MMPManager::LogMediationRevenue(const std::string& network, const std::stri
     r.unit = unit;
     r.placement = placement;
     r.impressions = 1;
-    _service->TrackRevenue(r);
+    service_->TrackRevenue(r);
 }
 
 }  // namespace sdk

@@ -16,9 +16,9 @@ class MMPManager {
     static void Shutdown();
 
     void SetService(std::unique_ptr<AttributionService> service);
-    AttributionService* Service() const { return _service.get(); }
+    AttributionService* Service() const { return service_.get(); }
     void Initialize();
-    bool IsInitialized() const { return _initialized; }
+    bool IsInitialized() const { return initialized_; }
     void GetAdvertisingId(std::function<void(std::string)> callback);
     void LogEvent(const std::string& eventToken);
     // A revenue value of the second advertisement network, in micro-units of `currency`.
@@ -32,8 +32,8 @@ class MMPManager {
 
   private:
     MMPManager() = default;
-    std::unique_ptr<AttributionService> _service;
-    bool _initialized = false;
+    std::unique_ptr<AttributionService> service_;
+    bool initialized_ = false;
 };
 
 }  // namespace sdk

@@ -28,13 +28,13 @@ void InAppReviewService::StartReview() {
 }
 
 void InAppReviewService::Answer(bool ok) {
-    _answerOk = ok;
-    _answered = true;
+    answerOk_ = ok;
+    answered_ = true;
 }
 
 engine::Routine InAppReviewService::Request() {
-    _requesting = true;
-    _answered = false;
+    requesting_ = true;
+    answered_ = false;
     // The answer comes later, from another thread: it finds the service gone if its scene object
     // was destroyed meanwhile.
     engine::Ref<InAppReviewService> self(this);
@@ -43,27 +43,27 @@ engine::Routine InAppReviewService::Request() {
             if (InAppReviewService* s = self.Get()) s->Answer(ok);
         });
     });
-    co_await engine::WaitUntil([this] { return _answered; });
-    _hasReviewInfo = _answerOk;
-    _requesting = false;
+    co_await engine::WaitUntil([this] { return answered_; });
+    hasReviewInfo_ = answerOk_;
+    requesting_ = false;
 }
 
 engine::Routine InAppReviewService::Launch() {
-    co_await engine::WaitWhile([this] { return _requesting; });
-    if (!_hasReviewInfo) {
+    co_await engine::WaitWhile([this] { return requesting_; });
+    if (!hasReviewInfo_) {
         StoreService::Current().OpenStorePage();
         co_return;
     }
-    _answered = false;
+    answered_ = false;
     engine::Ref<InAppReviewService> self(this);
     StoreService::Current().LaunchReviewFlow([self](bool ok) {
         HBTMainThreadDispatcher::Post([self, ok] {
             if (InAppReviewService* s = self.Get()) s->Answer(ok);
         });
     });
-    co_await engine::WaitUntil([this] { return _answered; });
-    if (!_answerOk) StoreService::Current().OpenStorePage();
-    _hasReviewInfo = false;
+    co_await engine::WaitUntil([this] { return answered_; });
+    if (!answerOk_) StoreService::Current().OpenStorePage();
+    hasReviewInfo_ = false;
 }
 
 }  // namespace sdk

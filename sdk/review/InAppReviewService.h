@@ -11,8 +11,8 @@ class InAppReviewService : public engine::Component {
     static InAppReviewService& Instance();
     void Initialize();
     void StartReview();
-    bool Requesting() const { return _requesting; }
-    bool HasReviewInfo() const { return _hasReviewInfo; }
+    bool Requesting() const { return requesting_; }
+    bool HasReviewInfo() const { return hasReviewInfo_; }
     void OnDestroy() override;
 
   private:
@@ -20,10 +20,10 @@ class InAppReviewService : public engine::Component {
     engine::Routine Launch();
     void Answer(bool ok);
     static inline InAppReviewService* s_instance = nullptr;
-    bool _requesting = false;
-    bool _hasReviewInfo = false;
-    bool _answered = false;
-    bool _answerOk = false;
+    bool requesting_ = false;
+    bool hasReviewInfo_ = false;
+    bool answered_ = false;
+    bool answerOk_ = false;
 };
 
 }  // namespace sdk

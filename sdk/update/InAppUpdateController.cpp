@@ -60,16 +60,16 @@ engine::Routine InAppUpdateController::Check() {
     CloudServiceManager& cloud = CloudServiceManager::Instance();
     while (!cloud.IsRemoteConfigFetched() && !cloud.IsRemoteConfigFetchError()) co_await engine::NextFrame{};
     if (CompareVersions(engine::Application::version(), HBTData::LatestVersion()) < 0) {
-        _storeAnswered = false;
+        storeAnswered_ = false;
         bool ok = false, available = false;
         auto result = std::make_shared<std::pair<bool, bool>>();
         StoreService::Current().RequestUpdateInfo([this, result](bool o, bool a) {
             HBTMainThreadDispatcher::Post([this, result, o, a] {
                 *result = {o, a};
-                _storeAnswered = true;
+                storeAnswered_ = true;
             });
         });
-        co_await engine::WaitUntil([this] { return _storeAnswered; });
+        co_await engine::WaitUntil([this] { return storeAnswered_; });
         ok = result->first;
         available = result->second;
         if (ok && available) isUpdateAvailable = true;
@@ -80,10 +80,10 @@ engine::Routine InAppUpdateController::Check() {
 engine::Routine InAppUpdateController::RunUpdate() {
     co_await engine::WaitWhile([this] { return loading; });
     if (isUpdateAvailable) {
-        _updateEnded = false;
+        updateEnded_ = false;
         StoreService::Current().StartImmediateUpdate(
-            [this](bool) { HBTMainThreadDispatcher::Post([this] { _updateEnded = true; }); });
-        co_await engine::WaitUntil([this] { return _updateEnded; });
+            [this](bool) { HBTMainThreadDispatcher::Post([this] { updateEnded_ = true; }); });
+        co_await engine::WaitUntil([this] { return updateEnded_; });
         HDebug::LogError("There's an error while self update app");
     }
     OnAppNotUpdated.Invoke();

@@ -28,8 +28,8 @@ class InAppUpdateController : public engine::Component {
     static inline InAppUpdateController* s_instance = nullptr;
     bool loading = false;
     bool isUpdateAvailable = false;
-    bool _storeAnswered = false;
-    bool _updateEnded = false;
+    bool storeAnswered_ = false;
+    bool updateEnded_ = false;
 };
 
 }  // namespace sdk

@@ -22,7 +22,7 @@ void HBTMainThreadDispatcher::Awake() {
         return;
     }
     g_instance = this;
-    _isInstance = true;
+    isInstance_ = true;
 }
 
 void HBTMainThreadDispatcher::OnDestroy() {
@@ -31,14 +31,14 @@ void HBTMainThreadDispatcher::OnDestroy() {
 }
 
 void HBTMainThreadDispatcher::Enqueue(std::function<void()> callback) {
-    std::lock_guard lock(_mutex);
-    _executionQueue.push_back(
+    std::lock_guard lock(mutex_);
+    executionQueue_.push_back(
         [this, cb = std::move(callback)]() mutable { StartCoroutine(RunOnce(std::move(cb))); });
 }
 
 void HBTMainThreadDispatcher::Enqueue(std::function<engine::Routine()> makeRoutine) {
-    std::lock_guard lock(_mutex);
-    _executionQueue.push_back([this, make = std::move(makeRoutine)] { StartCoroutine(make()); });
+    std::lock_guard lock(mutex_);
+    executionQueue_.push_back([this, make = std::move(makeRoutine)] { StartCoroutine(make()); });
 }
 
 void HBTMainThreadDispatcher::Post(std::function<void()> callback) {
@@ -55,15 +55,15 @@ engine::Routine HBTMainThreadDispatcher::RunOnce(std::function<void()> callback)
 }
 
 void HBTMainThreadDispatcher::Update() {
-    if (!_isInstance) return;
+    if (!isInstance_) return;
     // One item at a time, so an item may enqueue more and they still run this frame, in order.
     while (true) {
         std::function<void()> item;
         {
-            std::lock_guard lock(_mutex);
-            if (_executionQueue.empty()) return;
-            item = std::move(_executionQueue.front());
-            _executionQueue.pop_front();
+            std::lock_guard lock(mutex_);
+            if (executionQueue_.empty()) return;
+            item = std::move(executionQueue_.front());
+            executionQueue_.pop_front();
         }
         item();
     }

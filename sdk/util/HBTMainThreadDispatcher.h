@@ -28,9 +28,9 @@ class HBTMainThreadDispatcher : public engine::Component {
 
   private:
     engine::Routine RunOnce(std::function<void()> callback);
-    std::mutex _mutex;
-    std::deque<std::function<void()>> _executionQueue;
-    bool _isInstance = false;
+    std::mutex mutex_;
+    std::deque<std::function<void()>> executionQueue_;
+    bool isInstance_ = false;
 };
 
 }  // namespace sdk

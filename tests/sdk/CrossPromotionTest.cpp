@@ -106,7 +106,7 @@ TEST_F(CrossPromotionTest, ImpressionAndClickReportsAndTrackingAddress) {
     Manager();
     auto* go = engine::GameObject::Create("promo");
     auto* video = go->AddComponent<sdk::HBTVideoAdController>();
-    video->_placement = "home screen";
+    video->placement_ = "home screen";
     ASSERT_TRUE(
         PumpUntil([&] { return video->Ad().has_value() && server.Count("/v1/cross-promotion/data") == 1; }));
     EXPECT_TRUE(video->IsPlaying());
@@ -144,8 +144,8 @@ TEST_F(CrossPromotionTest, VideoIsDownloadedOnceFromTheServiceAndPlaysUnderTitle
     ASSERT_TRUE(PumpUntil([&] { return first->Player().FramesShown() >= 3; }));
     EXPECT_EQ(first->VideoFile(), sdk::PromoVideoCache::PathFor(url));
     EXPECT_EQ(ReadFile(first->VideoFile()), ReadFile(WEBLINE_CONTENT_DIR "/promo/sample.webm"));
-    EXPECT_EQ(first->_txtTitleView->text, "Rope Run");
-    EXPECT_EQ(first->_txtCtaView->text, "Play now");
+    EXPECT_EQ(first->txtTitleView->text, "Rope Run");
+    EXPECT_EQ(first->txtCtaView->text, "Play now");
     EXPECT_EQ(first->Player().Width(), sdk::HBTVideoAdController::VIDEO_WIDTH);
 
     engine::Destroy(first->gameObject());
@@ -153,7 +153,7 @@ TEST_F(CrossPromotionTest, VideoIsDownloadedOnceFromTheServiceAndPlaysUnderTitle
     ASSERT_TRUE(PumpUntil([&] { return second->Player().FramesShown() >= 3; }));
     EXPECT_EQ(server.Count("/v1/cross-promotion/video/7"), 1u) << "the second view plays the stored file";
 
-    ASSERT_TRUE(second->_ctaButton->Click());
+    ASSERT_TRUE(second->ctaButton->Click());
     ASSERT_FALSE(engine::Application::openedUrls().empty());
     EXPECT_EQ(engine::Application::openedUrls().back(),
               "https://t.example/c?id=7&adgroup=7%3B" + engine::Application::identifier() + "%3Bdefault");

@@ -30,7 +30,7 @@ class GameAdPlacementTest : public AdsTest {
         game::RemoteConfigManager::Init();
         auto* home = engine::GameObject::Create("HomeCanvas");
         inter = home->AddComponent<game::ShowInterstitialController>();
-        inter->_showAdBreakPanel = false;
+        inter->showAdBreakPanel = false;
         game::AdPlacementRules::BindStartPlay(*inter, [this] { ++plays; });
         aoa = home->AddComponent<game::ShowAoaController>();
         rewarded = home->AddComponent<game::ShowRewardedController>();
@@ -98,7 +98,7 @@ TEST_F(GameAdPlacementTest, ResumeOffersAnAppOpenAdAfterMoreThanTheSleepTime) {
     rt.Seconds(3.5);
     ASSERT_TRUE(hub->IsAoaAvailable());
     int closed = 0;
-    aoa->_onAdClosed.AddListener(aoa, [&] { ++closed; });
+    aoa->onAdClosed.AddListener(aoa, [&] { ++closed; });
     // The scene's canvas controller with the threshold from remote configuration (default 10 s)
     // and the SDK's clock.
     auto* canvas = engine::GameObject::Create("CanvasController")->AddComponent<game::CanvasController>();
@@ -186,7 +186,7 @@ TEST_F(GameAdPlacementTest, RewardedResultReachesOnlyTheScreenItWasAskedFrom) {
         auto* button = engine::GameObject::Create("Revive", screen->transform());
         auto* ad = button->AddComponent<game::ShowRewardedController>();
         std::vector<bool> results;
-        ad->_onRewardedAdsClosed.AddListener(ad, [&](bool ok) { results.push_back(ok); });
+        ad->onRewardedAdsClosed.AddListener(ad, [&](bool ok) { results.push_back(ok); });
         popups.shown.clear();
         LoadPrimary(AdFormat::Rewarded);
         ad->Show();

@@ -42,16 +42,16 @@ class ShowControllersTest : public AdsTest {
         auto* go = engine::GameObject::Create("screen");
         inter = go->AddComponent<RecordingInterstitial>();
         inter->log = &log;
-        inter->_showAdBreakPanel = false;
-        inter->_onFinished.AddListener(inter, [this] { log.push_back("finished"); });
+        inter->showAdBreakPanel = false;
+        inter->onFinished.AddListener(inter, [this] { log.push_back("finished"); });
         rewarded = go->AddComponent<RecordingRewarded>();
         rewarded->log = &log;
-        rewarded->_onRewardedAdsNotAvailable.AddListener(rewarded, [this] { log.push_back("not_available"); });
-        rewarded->_onRewardedAdsStart.AddListener(rewarded, [this] { log.push_back("start"); });
-        rewarded->_onRewardedAdsClosed.AddListener(rewarded, 
+        rewarded->onRewardedAdsNotAvailable.AddListener(rewarded, [this] { log.push_back("not_available"); });
+        rewarded->onRewardedAdsStart.AddListener(rewarded, [this] { log.push_back("start"); });
+        rewarded->onRewardedAdsClosed.AddListener(rewarded, 
             [this](bool r) { log.push_back(r ? "closed:1" : "closed:0"); });
         aoa = go->AddComponent<Aoa>();
-        aoa->_onAdClosed.AddListener(aoa, [this] { log.push_back("aoa_closed"); });
+        aoa->onAdClosed.AddListener(aoa, [this] { log.push_back("aoa_closed"); });
     }
     // Shows one interstitial to the end; returns whether the network was asked to show.
     bool ShowInterstitialToEnd() {
@@ -111,7 +111,7 @@ TEST_F(ShowControllersTest, NothingLoadedFinishesAtOnce) {
 }
 
 TEST_F(ShowControllersTest, AdBreakNoticeShowsForAShortWhileFirst) {
-    inter->_showAdBreakPanel = true;
+    inter->showAdBreakPanel = true;
     LoadPrimary(AdFormat::Interstitial);
     inter->Show();
     EXPECT_TRUE(sdk::HBTAdBreakPanel::IsShown());

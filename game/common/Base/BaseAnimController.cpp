@@ -6,10 +6,10 @@ namespace game {
 
 void BaseAnimController::CrossFade(std::string_view anim, const CrossFadeOptions& options) {
     if (anim == currentAnim || !enabled() || isPause) return;
-    if (!_animator) return;
-    _animator->CrossFade(anim, options.transition, options.layer, options.timeOffset, options.transitionTime);
+    if (!animator) return;
+    animator->CrossFade(anim, options.transition, options.layer, options.timeOffset, options.transitionTime);
     currentAnim.assign(anim);
-    _animator->speed = options.speed;
+    animator->speed = options.speed;
 }
 
 void BaseAnimController::CrossFadeDefault() {
@@ -18,7 +18,7 @@ void BaseAnimController::CrossFadeDefault() {
 
 void BaseAnimController::OnEnable() {
     isPause = false;
-    if (_animator) _animator->SetEnabled(true);
+    if (animator) animator->SetEnabled(true);
     // The state that was current resumes where the animator left it: a cross-fade to it is ignored.
     if (currentAnim.empty())
         CrossFade(AnimDefault);
@@ -27,7 +27,7 @@ void BaseAnimController::OnEnable() {
 }
 
 void BaseAnimController::OnDisable() {
-    if (_animator) _animator->SetEnabled(false);
+    if (animator) animator->SetEnabled(false);
     isPause = true;
 }
 

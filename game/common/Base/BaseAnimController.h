@@ -24,7 +24,7 @@ struct CrossFadeOptions {
 class BaseAnimController : public engine::Component {
   public:
     std::string AnimDefault;
-    engine::Animator* _animator = nullptr;
+    engine::Animator* animator = nullptr;
 
     const std::string& CurrentAnim() const { return currentAnim; }
     bool IsPause() const { return isPause; }

@@ -26,7 +26,7 @@ constexpr float DEG_TO_RAD = 3.14159265358979f / 180.0f;
 void CameraFollow::Awake() {
     s_instance = this;
     engine::Camera* cam = GetComponent<engine::Camera>();
-    _camera = cam;
+    camera_ = cam;
     float aspect =
         cam ? cam->aspect()
             : static_cast<float>(engine::Screen::width()) / static_cast<float>(engine::Screen::height());
@@ -52,28 +52,28 @@ void CameraFollow::OnDestroy() {
 }
 
 engine::Camera* CameraFollow::GetCamera() const {
-    return _camera.Get();
+    return camera_.Get();
 }
 
 engine::Transform* CameraFollow::Target() const {
-    engine::GameObject* go = _target.Get();
+    engine::GameObject* go = target_.Get();
     return go ? go->transform() : nullptr;
 }
 
 void CameraFollow::AddOnMove(const void* owner, MoveObserver fn) {
-    _onMove.push_back({owner, std::move(fn)});
+    onMove_.push_back({owner, std::move(fn)});
 }
 
 void CameraFollow::RemoveOnMove(const void* owner) {
-    for (size_t i = 0; i < _onMove.size(); ++i)
-        if (_onMove[i].owner == owner) {
-            _onMove.erase(_onMove.begin() + static_cast<long>(i));
+    for (size_t i = 0; i < onMove_.size(); ++i)
+        if (onMove_[i].owner == owner) {
+            onMove_.erase(onMove_.begin() + static_cast<long>(i));
             return;
         }
 }
 
 void CameraFollow::SetTarget(engine::Transform* target) {
-    _target = target ? target->gameObject() : nullptr;
+    target_ = target ? target->gameObject() : nullptr;
     posZ = defaultPosZ;
 }
 
@@ -96,9 +96,9 @@ void CameraFollow::LateUpdate() {
     const float y = current.y + (desired - current.y) * Clamp01(smoothSpeed);
     const engine::Vec3 pos{0, y, posZ};
     transform()->SetPosition(pos);
-    if (!_onMove.empty()) {
+    if (!onMove_.empty()) {
         const engine::Vec3 delta = pos - lastPos;
-        for (size_t i = 0; i < _onMove.size(); ++i) _onMove[i].fn(delta);
+        for (size_t i = 0; i < onMove_.size(); ++i) onMove_[i].fn(delta);
     }
     lastPos = pos;
 }
@@ -108,7 +108,7 @@ void CameraFollow::StopFx() {
 }
 
 void CameraFollow::SetFieldOfView(float fov) {
-    if (engine::Camera* cam = _camera.Get()) cam->fieldOfView = fov;
+    if (engine::Camera* cam = camera_.Get()) cam->fieldOfView = fov;
 }
 
 void CameraFollow::ResetCamera(bool value) {
@@ -116,13 +116,13 @@ void CameraFollow::ResetCamera(bool value) {
     StopFx();
     if (value) {
         SetFieldOfView(fieldOfView);
-        StopCoroutine(_targetZoom);
+        StopCoroutine(targetZoom_);
     }
 }
 
 void CameraFollow::SetEnableCameraSpeed(bool value) {
-    StopCoroutine(_speedZoom);
-    _speedZoom = StartCoroutine(SpeedZoom(value));
+    StopCoroutine(speedZoom_);
+    speedZoom_ = StartCoroutine(SpeedZoom(value));
 }
 
 engine::Routine CameraFollow::SpeedZoom(bool value) {
@@ -144,8 +144,8 @@ engine::Routine CameraFollow::SpeedZoom(bool value) {
 }
 
 void CameraFollow::ZoomTarget(float duration, std::function<void()> onFinish) {
-    StopCoroutine(_targetZoom);
-    _targetZoom = StartCoroutine(TargetZoom(duration, std::move(onFinish)));
+    StopCoroutine(targetZoom_);
+    targetZoom_ = StartCoroutine(TargetZoom(duration, std::move(onFinish)));
 }
 
 engine::Routine CameraFollow::TargetZoom(float duration, std::function<void()> onFinish) {
@@ -161,7 +161,7 @@ engine::Routine CameraFollow::TargetZoom(float duration, std::function<void()> o
         co_await engine::WaitForFixedUpdate{};
     }
     const engine::Vec3 start = transform()->position();
-    engine::Camera* cam = _camera.Get();
+    engine::Camera* cam = camera_.Get();
     const float startFov = cam ? cam->fieldOfView : fieldOfView;
     engine::Vec3 goal{start.x, start.y, posZ};
     if (engine::Transform* t = Target()) goal = {t->position().x, t->position().y, posZ};

@@ -38,7 +38,7 @@ class CameraFollow : public engine::Component {
     using MoveObserver = std::function<void(engine::Vec3 delta)>;
     void AddOnMove(const void* owner, MoveObserver fn);
     void RemoveOnMove(const void* owner);
-    bool HasOnMove() const { return !_onMove.empty(); }
+    bool HasOnMove() const { return !onMove_.empty(); }
 
     float MaximumVisibleHeight() const { return maximumVisibleHeight; }
     engine::Transform* Target() const;
@@ -49,8 +49,8 @@ class CameraFollow : public engine::Component {
     void ZoomTarget(float duration, std::function<void()> onFinish);
 
     bool IsFollowing() const { return isFollow; }
-    bool IsSpeedZooming() const { return _speedZoom.Running(); }
-    bool IsTargetZooming() const { return _targetZoom.Running(); }
+    bool IsSpeedZooming() const { return speedZoom_.Running(); }
+    bool IsTargetZooming() const { return targetZoom_.Running(); }
     engine::Camera* GetCamera() const;
 
     void Awake() override;
@@ -66,14 +66,14 @@ class CameraFollow : public engine::Component {
     void SetFieldOfView(float fov);
 
     static inline engine::Ref<CameraFollow> s_instance;
-    engine::Ref<engine::Camera> _camera;
-    engine::Ref<engine::GameObject> _target;
+    engine::Ref<engine::Camera> camera_;
+    engine::Ref<engine::GameObject> target_;
     struct Observer {
         const void* owner;
         MoveObserver fn;
     };
-    std::vector<Observer> _onMove;
-    engine::RoutineHandle _speedZoom, _targetZoom;
+    std::vector<Observer> onMove_;
+    engine::RoutineHandle speedZoom_, targetZoom_;
 };
 
 }  // namespace game

@@ -24,9 +24,9 @@ void ScreenShake::Shake(float amplitude, float seconds) {
     ScreenShake* s = s_live.Get();
     if (!s || !GameData::ShakeOn()) return;
     // A stronger shake takes over; a weaker one during a strong one is lost in it.
-    if (amplitude * std::max(0.0f, s->_left) < s->_amplitude * s->_left) return;
-    s->_amplitude = amplitude;
-    s->_left = s->_total = seconds;
+    if (amplitude * std::max(0.0f, s->left_) < s->amplitude_ * s->left_) return;
+    s->amplitude_ = amplitude;
+    s->left_ = s->total_ = seconds;
 }
 
 void ScreenShake::OnEnable() {
@@ -48,17 +48,17 @@ void ScreenShake::LateUpdate() {
     auto* cam = GetComponent<engine::Camera>();
     if (!cam) return;
     const float dt = engine::Time::unscaledDeltaTime();
-    if (_left <= 0) {
+    if (left_ <= 0) {
         cam->viewOffset = {};
         return;
     }
-    _left = std::max(0.0f, _left - dt);
-    _phase += dt;
-    const float k = _total > 0 ? _left / _total : 0;
-    const float a = _amplitude * k * k;
+    left_ = std::max(0.0f, left_ - dt);
+    phase_ += dt;
+    const float k = total_ > 0 ? left_ / total_ : 0;
+    const float a = amplitude_ * k * k;
     // Two incommensurate wobbles: a shake, not a sway.
-    cam->viewOffset = {a * static_cast<float>(std::sin(_phase * 71.0) * 0.7 + std::sin(_phase * 113.0) * 0.3),
-                       a * static_cast<float>(std::cos(_phase * 89.0) * 0.7 + std::sin(_phase * 131.0) * 0.3),
+    cam->viewOffset = {a * static_cast<float>(std::sin(phase_ * 71.0) * 0.7 + std::sin(phase_ * 113.0) * 0.3),
+                       a * static_cast<float>(std::cos(phase_ * 89.0) * 0.7 + std::sin(phase_ * 131.0) * 0.3),
                        0};
 }
 

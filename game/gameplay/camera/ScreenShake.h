@@ -21,8 +21,8 @@ class ScreenShake : public engine::Component {
 
   private:
     void OnEnemyDead(const kit::EventParam&);
-    float _amplitude = 0, _left = 0, _total = 0;
-    double _phase = 0;
+    float amplitude_ = 0, left_ = 0, total_ = 0;
+    double phase_ = 0;
 };
 
 }  // namespace game

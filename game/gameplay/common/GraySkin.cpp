@@ -27,13 +27,13 @@ engine::Color GraySkin::Gray(engine::Color c, float amount) {
 
 void GraySkin::SetGrayMaterial() {
     if (!grayMaterial) return;
-    if (!_worn) {
+    if (!worn_) {
         // The body's parts keep their own colours; the material decides how grey they are drawn.
         std::vector<engine::Renderer*> parts;
         gameObject()->GetComponentsInChildren(parts, true);
-        _originals.clear();
-        for (auto* r : parts) _originals.emplace_back(r, r->color);
-        _worn = true;
+        originals_.clear();
+        for (auto* r : parts) originals_.emplace_back(r, r->color);
+        worn_ = true;
     }
     StopAllCoroutines();
     if (gameObject()->activeInHierarchy()) StartCoroutine(Fade());
@@ -49,9 +49,9 @@ engine::Routine GraySkin::Fade() {
 }
 
 void GraySkin::LateUpdate() {
-    if (!_worn || !grayMaterial) return;
+    if (!worn_ || !grayMaterial) return;
     const float amount = grayMaterial->GetFloat(GrayMaterial::GRAY_SCALE_AMOUNT);
-    for (auto& [ref, original] : _originals)
+    for (auto& [ref, original] : originals_)
         if (engine::Renderer* r = ref.Get()) r->color = Gray(original, amount);
 }
 

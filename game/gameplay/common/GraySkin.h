@@ -34,7 +34,7 @@ class GraySkin : public engine::Component {
     float duration = 1;
 
     void SetGrayMaterial();
-    bool HasGrayMaterial() const { return _worn; }
+    bool HasGrayMaterial() const { return worn_; }
     // Draws the body through the material: its own colours blended towards their grey.
     void LateUpdate() override;
 
@@ -42,8 +42,8 @@ class GraySkin : public engine::Component {
 
   private:
     engine::Routine Fade();
-    std::vector<std::pair<engine::Ref<engine::Renderer>, engine::Color>> _originals;
-    bool _worn = false;
+    std::vector<std::pair<engine::Ref<engine::Renderer>, engine::Color>> originals_;
+    bool worn_ = false;
 };
 
 }  // namespace game

@@ -44,7 +44,7 @@ void BaseNormalEnemyController::OnDisable() {
 void BaseNormalEnemyController::Death(engine::Vec3 hitPoint, engine::Vec3 direction, std::string_view enemy) {
     if (isDied) return;
     BaseEnemy::Death(hitPoint, direction, enemy);
-    if (AnimationExclamation* mark = _animationExclamation.Get()) mark->gameObject()->SetActive(false);
+    if (AnimationExclamation* mark = animationExclamation.Get()) mark->gameObject()->SetActive(false);
     if (MoveEnemy* move = moveEnemy.Get()) move->SetEnabled(false);
 }
 
@@ -60,7 +60,7 @@ void BaseNormalEnemyController::RotateByBodyDirection() {
 }
 
 void BaseNormalEnemyController::ShowExclamation() {
-    AnimationExclamation* mark = _animationExclamation.Get();
+    AnimationExclamation* mark = animationExclamation.Get();
     if (!mark || mark->gameObject()->activeInHierarchy()) return;
     mark->gameObject()->SetActive(true);
 }

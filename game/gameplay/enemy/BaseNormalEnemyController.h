@@ -22,7 +22,7 @@ class BaseNormalEnemyController : public BaseEnemy {
     bool isMovable = false;
     engine::Ref<MoveEnemy> moveEnemy;  // the patrol, switched off at death
     std::vector<engine::Ref<engine::Collider>> grounds;
-    engine::Ref<AnimationExclamation> _animationExclamation;
+    engine::Ref<AnimationExclamation> animationExclamation;
 
     BaseNormalEnemyController() { grounds.reserve(4); }
 

@@ -22,14 +22,14 @@ void Door::OnEnable() {
 // again after the next opening.
 void Door::Open() {
     isOpen = true;
-    if (_closing.Running()) StopCoroutine(_closing);
-    if (!_opening.Running()) _opening = StartCoroutine(Opening());
+    if (closing_.Running()) StopCoroutine(closing_);
+    if (!opening_.Running()) opening_ = StartCoroutine(Opening());
 }
 
 void Door::Close() {
     isOpen = false;
-    if (_opening.Running()) StopCoroutine(_opening);
-    if (!_closing.Running()) _closing = StartCoroutine(Closing());
+    if (opening_.Running()) StopCoroutine(opening_);
+    if (!closing_.Running()) closing_ = StartCoroutine(Closing());
 }
 
 void Door::SetLeavesZ(float z) {

@@ -17,8 +17,8 @@ class Door : public engine::Component {
 
     void Open();
     void Close();
-    bool IsOpening() const { return _opening.Running(); }
-    bool IsClosing() const { return _closing.Running(); }
+    bool IsOpening() const { return opening_.Running(); }
+    bool IsClosing() const { return closing_.Running(); }
 
     void OnEnable() override;
 
@@ -28,7 +28,7 @@ class Door : public engine::Component {
     void SetLeavesZ(float z);
     void SetColliders(bool on);
 
-    engine::RoutineHandle _opening, _closing;
+    engine::RoutineHandle opening_, closing_;
 };
 
 }  // namespace game

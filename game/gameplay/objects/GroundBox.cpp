@@ -12,8 +12,8 @@ void GroundBox::Break() {
     isBreak = true;
     collider = GetComponent<engine::Collider>();
     if (engine::Collider* c = collider.Get()) c->SetEnabled(false);
-    _rigidbody = GetComponent<engine::Rigidbody>();
-    if (engine::Rigidbody* r = _rigidbody.Get()) r->SetIsKinematic(true);
+    rigidbody = GetComponent<engine::Rigidbody>();
+    if (engine::Rigidbody* r = rigidbody.Get()) r->SetIsKinematic(true);
     for (auto& c : childColliders)
         if (engine::Collider* cc = c.Get()) cc->SetEnabled(true);
     const engine::Vec3 centre = transform()->position();

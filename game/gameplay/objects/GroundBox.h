@@ -22,7 +22,7 @@ class GroundBox : public engine::Component {
     std::vector<engine::Ref<GroundBox>> sideGroundBoxes;
     std::vector<engine::Ref<engine::Rigidbody>> childRigidbodies;
     std::vector<engine::Ref<engine::Collider>> childColliders;
-    engine::Ref<engine::Rigidbody> _rigidbody;
+    engine::Ref<engine::Rigidbody> rigidbody;
     engine::Ref<engine::Collider> collider;
     float force = 100;
     bool isBreak = false;

@@ -6,22 +6,22 @@
 namespace game {
 
 void Switch::Toggle() {
-    if (_isOn)
+    if (isOn_)
         TurnOff();
     else
         TurnOn();
 }
 
 void Switch::TurnOn() {
-    if (_isOn) return;
-    _isOn = true;
+    if (isOn_) return;
+    isOn_ = true;
     OnSwitchOn.Invoke();
     StartCoroutine(TurnLever(angleOn));
 }
 
 void Switch::TurnOff() {
-    if (!_isOn) return;
-    _isOn = false;
+    if (!isOn_) return;
+    isOn_ = false;
     OnSwitchOff.Invoke();
     StartCoroutine(TurnLever(angleOff));
 }

@@ -13,14 +13,14 @@ class Switch : public engine::Component {
     engine::Vec3 angleOn{-90, -90, 0}, angleOff{-90, -90, 0};
     engine::Ref<engine::GameObject> toggle;
 
-    bool IsOn() const { return _isOn; }
+    bool IsOn() const { return isOn_; }
     void Toggle();
     void TurnOn();
     void TurnOff();
 
   private:
     engine::Routine TurnLever(engine::Vec3 to);
-    bool _isOn = false;
+    bool isOn_ = false;
 };
 
 }  // namespace game

@@ -5,11 +5,11 @@
 namespace game {
 
 void TimedObject::OnEnable() {
-    _timer = StartCoroutine(Expire());
+    timer_ = StartCoroutine(Expire());
 }
 
 void TimedObject::OnDisable() {
-    if (_timer.Running()) StopCoroutine(_timer);
+    if (timer_.Running()) StopCoroutine(timer_);
 }
 
 engine::Routine TimedObject::Expire() {

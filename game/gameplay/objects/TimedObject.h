@@ -13,7 +13,7 @@ class TimedObject : public engine::Component {
 
   private:
     engine::Routine Expire();
-    engine::RoutineHandle _timer;
+    engine::RoutineHandle timer_;
 };
 
 }  // namespace game

@@ -93,7 +93,7 @@ void WoodenBox::Broken(engine::Vec3 dir, engine::Vec3 pointHit) {
         engine::Destroy(rb);
     }
     if (auto* c = GetComponent<engine::Collider>()) c->SetEnabled(false);
-    if (Breakable* b = _breakable.Get()) b->Break(dir);
+    if (Breakable* b = breakable.Get()) b->Break(dir);
     Blast();
     OnBroken.Invoke();
     DropCoins();

@@ -17,7 +17,7 @@ class WoodenBox : public engine::Component {
     static constexpr int MIN_COINS = 1, MAX_COINS = 9;
 
     bool isShowTutorial = false;
-    engine::Ref<Breakable> _breakable;
+    engine::Ref<Breakable> breakable;
     bool isKicked = false;
     int speed = 20;
     float explosionRadius = 1;

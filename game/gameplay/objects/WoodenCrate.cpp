@@ -47,7 +47,7 @@ void WoodenCrate::Broken(engine::Vec3 direction, engine::Vec3 pointHit) {
     if (engine::Rigidbody* r = rigidbody.Get()) r->SetIsKinematic(false);
     for (auto& p : prices)
         if (engine::GameObject* go = p.Get()) go->SetActive(true);
-    if (Breakable* b = _breakable.Get()) b->Break(direction);
+    if (Breakable* b = breakable.Get()) b->Break(direction);
     if (NormalEnemy* enemy = normalEnemy.Get(); enemy && enemy->enabled()) enemy->BreakWoodenCrate();
 }
 

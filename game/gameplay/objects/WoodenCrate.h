@@ -25,7 +25,7 @@ class WoodenCrate : public engine::Component {
     engine::Ref<engine::Collider> col;
     engine::Ref<engine::Rigidbody> rigidbody;
     engine::Ref<engine::Renderer> mesh;
-    engine::Ref<Breakable> _breakable;
+    engine::Ref<Breakable> breakable;
     bool isBroken = false;
 
     void Broken(engine::Vec3 direction, engine::Vec3 pointHit);

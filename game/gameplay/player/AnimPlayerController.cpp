@@ -6,10 +6,10 @@
 namespace game {
 
 void AnimPlayerController::Play(std::string_view anim, int layer, float normalizedTime, float speed) {
-    if (!_animator) return;
-    _animator->Play(anim, layer, normalizedTime);
+    if (!animator) return;
+    animator->Play(anim, layer, normalizedTime);
     currentAnim.assign(anim);
-    _animator->speed = speed;
+    animator->speed = speed;
 }
 
 void AnimPlayerController::OnPlayGroundIdle() {

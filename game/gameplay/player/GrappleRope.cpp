@@ -23,14 +23,14 @@ Vec3 SafeNormal(Vec3 v) {
 }  // namespace
 
 void GrappleRope::Awake() {
-    if (endRope) _endObject = endRope->gameObject();
+    if (endRope) endObject_ = endRope->gameObject();
 }
 
 engine::Transform* GrappleRope::EndMarker() {
-    if (!_endObject) {
+    if (!endObject_) {
         engine::GameObject* marker = engine::GameObject::Create("EndRope", transform());
         endRope = marker->transform();
-        _endObject = marker;
+        endObject_ = marker;
     }
     return endRope;
 }
@@ -78,7 +78,7 @@ Vec3 GrappleRope::StartPos() const {
     return startObject ? engine::PoseProvider::DrawnPosition(*startRope) : Vec3::Zero();
 }
 Vec3 GrappleRope::EndPos() const {
-    return _endObject ? endRope->position() : Vec3::Zero();
+    return endObject_ ? endRope->position() : Vec3::Zero();
 }
 
 Vec2 GrappleRope::Direction() const {
@@ -93,7 +93,7 @@ float GrappleRope::GetRopeLength() const {
 
 void GrappleRope::LateUpdate() {
     // Without its end (the object hit is gone) there is no line to draw until the next shot.
-    if (!startObject || !rope || !_endObject) return;
+    if (!startObject || !rope || !endObject_) return;
     moveTime += engine::Time::fixedDeltaTime;
     if (waveSize > 0) {
         DrawWave();

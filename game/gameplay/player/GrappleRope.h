@@ -55,7 +55,7 @@ class GrappleRope : public engine::Component {
     // it is then made again under the rope.
     engine::Transform* EndMarker();
 
-    engine::Ref<engine::GameObject> _endObject;
+    engine::Ref<engine::GameObject> endObject_;
     engine::Transform* startRope = nullptr;
     engine::Ref<engine::GameObject> startObject;
     float moveTime = 0;

@@ -135,7 +135,7 @@ void GrapplingGun::HookBox(WoodenBox* box) {
     box->SetIsPulled(true);
     ForgetEndedHooks();
     engine::Ref<WoodenBox> ref = box;
-    _hooks.push_back(box->OnBroken.AddListener([this, ref] {
+    hooks_.push_back(box->OnBroken.AddListener([this, ref] {
         if (ref && ref->IsPulled()) RopeDisable(false);
     }));
     // Replaces the handler of any earlier box: only the latest box is released by the drop.
@@ -160,12 +160,12 @@ void GrapplingGun::HookPlatform(MovingObject* platform) {
 
 void GrapplingGun::HookDrop(engine::UiEvent<>& event) {
     ForgetEndedHooks();
-    _hooks.push_back(event.AddListener([this] { RopeDisable(false); }));
+    hooks_.push_back(event.AddListener([this] { RopeDisable(false); }));
 }
 
 void GrapplingGun::ForgetEndedHooks() {
     // Hooks on objects that are gone end with their events; dropping them keeps a long level bounded.
-    std::erase_if(_hooks, [](const engine::Subscription& h) { return !h.Connected(); });
+    std::erase_if(hooks_, [](const engine::Subscription& h) { return !h.Connected(); });
 }
 
 void GrapplingGun::RopeDisable(bool isBrokenRope) {

@@ -47,7 +47,7 @@ class GrapplingGun : public engine::Component {
     ShootData& Data() { return shootData; }
 
     // Line-drop handlers this gun has left on enemies (each shot at an enemy adds one).
-    size_t HookCount() const { return _hooks.size(); }
+    size_t HookCount() const { return hooks_.size(); }
 
     void OnEnable() override;
 
@@ -56,7 +56,7 @@ class GrapplingGun : public engine::Component {
     void ForgetEndedHooks();
     void HookBox(WoodenBox* box);
     void HookPlatform(MovingObject* platform);
-    std::vector<engine::Subscription> _hooks;
+    std::vector<engine::Subscription> hooks_;
 
     void OnRopeTensioned(engine::Collider* c);
     void OnUseBoosterSpeed(const kit::EventParam& param);

@@ -12,11 +12,11 @@ using engine::Time;
 
 void HealthBar::Init() {
     if (!healthController) return;
-    if (_subscribed.Get() != healthController) {
-        _damage = healthController->OnTakeDamage.AddListener(
+    if (subscribed_.Get() != healthController) {
+        damage_ = healthController->OnTakeDamage.AddListener(
             [this](engine::Vec3, engine::Vec3, int h, std::string_view) { OnTakeDamage(h); });
-        _heal = healthController->OnHeal.AddListener([this](int h) { OnHeal(h); });
-        _subscribed = healthController;
+        heal_ = healthController->OnHeal.AddListener([this](int h) { OnHeal(h); });
+        subscribed_ = healthController;
     }
     maxHealth = static_cast<float>(healthController->MaxHealth());
     currentHealth = lastHealth = static_cast<float>(healthController->CurrentHealth());

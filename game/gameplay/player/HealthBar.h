@@ -35,8 +35,8 @@ class HealthBar : public engine::Component {
     float FrameAlpha() const;
     float Ratio(float health) const;
 
-    engine::Ref<HealthController> _subscribed;
-    engine::Subscription _damage, _heal;
+    engine::Ref<HealthController> subscribed_;
+    engine::Subscription damage_, heal_;
 };
 
 }  // namespace game

@@ -18,7 +18,7 @@ class PlaneChecker : public engine::Component {
     engine::Collider* GetData();
 
   private:
-    engine::Collider* _buffer[1] = {nullptr};
+    engine::Collider* buffer_[1] = {nullptr};
 };
 
 }  // namespace game

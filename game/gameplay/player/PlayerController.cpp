@@ -57,7 +57,7 @@ engine::Vec2 XY(Vec3 v) {
 
 void PlayerController::Awake() {
     s_instance = this;
-    _rig = GetComponent<engine::Rigidbody>();
+    rig_ = GetComponent<engine::Rigidbody>();
     if (auto* body = GetComponent<engine::CircleCollider>()) bodyRadius = body->radius();
 }
 
@@ -222,7 +222,7 @@ void PlayerController::ChooseTargetPlane() {
 
 Vec3 PlayerController::CornerCorrection(Corner corner, Vec3 s, PlaneDirection p) {
     const Vec3 o = s + pointCheckCornerOffSet[Index(p)];
-    const Vec3 v = _playerConfigure.Get(corner, p);
+    const Vec3 v = playerConfigure.Get(corner, p);
     const float vm = v.Magnitude();
     const Vec3 dir = vm > 0.00001f ? v * (-1.0f / vm) : Vec3::Zero();
     const int mask = grapplingGun ? ~grapplingGun->layerNotPlane : engine::Physics::DEFAULT_RAYCAST_LAYERS;
@@ -253,9 +253,9 @@ void PlayerController::ComputeLandingPoint() {
             c = CornerCorrection(Corner::BottomLeft, s, p);
     }
     offsetMoveTarget = c + BodyOffset() + s - moveTargetLast;
-    if (_rig) {
+    if (rig_) {
         const Vec3 landing = LandingPoint();
-        const engine::Vec2 free = OutOfGeometry(XY(landing), _rig->position());
+        const engine::Vec2 free = OutOfGeometry(XY(landing), rig_->position());
         offsetMoveTarget += Vec3{free.x - landing.x, free.y - landing.y, 0};
     }
 }
@@ -263,7 +263,7 @@ void PlayerController::ComputeLandingPoint() {
 Vec3 PlayerController::ReachableLandingPoint() const {
     const Vec3 p = LandingPoint();
     // What the hero flies to may move on (a falling part, a platform) and carry the point into a wall.
-    const engine::Vec2 free = OutOfGeometry(XY(p), _rig->position());
+    const engine::Vec2 free = OutOfGeometry(XY(p), rig_->position());
     return {free.x, free.y, p.z};
 }
 
@@ -367,12 +367,12 @@ void PlayerController::OnTensioned(engine::Collider* /*c*/) {
 }
 
 void PlayerController::MoveUpdate() {
-    if (!_rig) return;
+    if (!rig_) return;
     const Vec3 target = ReachableLandingPoint();
-    const engine::Vec2 pos = _rig->position();
+    const engine::Vec2 pos = rig_->position();
     const Vec3 next =
         Vec3::MoveTowards({pos.x, pos.y, 0}, target, static_cast<float>(pullSpeed) * Time::fixedDeltaTime);
-    _rig->MovePosition(XY(next));
+    rig_->MovePosition(XY(next));
     if (!isRebound &&
         (XY(next) - XY(target)).Magnitude() <= distanceToReboundAnimation[Index(targetPlaneDirection)]) {
         isRebound = true;
@@ -394,9 +394,9 @@ void PlayerController::MoveUpdate() {
 }
 
 void PlayerController::LateUpdate() {
-    if (isHit || isFall || !isMove || !_rig) return;
+    if (isHit || isFall || !isMove || !rig_) return;
     const Vec3 target = ReachableLandingPoint();
-    if ((_rig->position() - XY(target)).Magnitude() >= offsetRebound) return;
+    if ((rig_->position() - XY(target)).Magnitude() >= offsetRebound) return;
     isMove = false;
     currentPlaneDirection = targetPlaneDirection;
     engine::GameObject* landedOn = moveTarget.Get();
@@ -410,17 +410,17 @@ void PlayerController::LateUpdate() {
 // ---- falling and hits
 
 void PlayerController::FallUpdate() {
-    if (!_rig) return;
+    if (!rig_) return;
     const float dt = Time::fixedDeltaTime;
     if (isHit) {
-        const engine::Vec2 p = _rig->position();
+        const engine::Vec2 p = rig_->position();
         const Vec3 step = hitForce * (hitSpeed * dt);
         timeHit += dt * accForce;
         const float t = engine::Mathf::Clamp01(timeHit);
         hitForce = hitForceMax + (Vec3::Zero() - hitForceMax) * t;
         if (hitForce.SqrMagnitude() < 1e-10f && timeHit > 0.5f) EndHit();
         // A kinematic body is not stopped by walls: a knock-back towards one stops at it.
-        if (!InGeometry(p + XY(step))) _rig->MovePosition(p + XY(step));
+        if (!InGeometry(p + XY(step))) rig_->MovePosition(p + XY(step));
         return;
     }
     if (engine::Collider* floor = bottomPlaneChecker ? bottomPlaneChecker->GetData() : nullptr) {
@@ -430,25 +430,25 @@ void PlayerController::FallUpdate() {
         isFall = false;
         return;
     }
-    _rig->MovePosition(_rig->position() + engine::Vec2{0, -fallSpeed * dt});
+    rig_->MovePosition(rig_->position() + engine::Vec2{0, -fallSpeed * dt});
 }
 
 void PlayerController::SetSurface(engine::Collider* c) {
     // A null surface vanished during the flight: the hero arrives on nothing and drops.
-    _surface = c;
-    _onSurface = true;
+    surface_ = c;
+    onSurface_ = true;
 }
 
 bool PlayerController::SurfaceGone() const {
-    if (!_onSurface) return false;
-    const engine::Collider* c = _surface.Get();
+    if (!onSurface_) return false;
+    const engine::Collider* c = surface_.Get();
     if (!c || !c->isActiveAndEnabled()) return true;
     const int notSurface = grapplingGun ? grapplingGun->layerNotPlane : 0;
     return ((notSurface >> c->gameObject()->layer) & 1) != 0;
 }
 
 void PlayerController::GetHit(Vec3 /*hitPoint*/, Vec3 force) {
-    _onSurface = false;
+    onSurface_ = false;
     CrossFade(P::GetHit);
     isAim = false;
     if (directionArrow) directionArrow->gameObject()->SetActive(false);
@@ -493,8 +493,8 @@ void PlayerController::Death(const std::string& method) {
     if (animationController) animationController->SetEnabled(false);
     SetEnabled(false);
     if (ragdollController) {
-        engine::Rig* rig = animationController && animationController->_animator
-                               ? animationController->_animator->rig()
+        engine::Rig* rig = animationController && animationController->animator
+                               ? animationController->animator->rig()
                                : nullptr;
         if (ragdollController->ragdollRigidbodies.empty() && rig) ragdollController->BuildFromRig(*rig);
         ragdollController->SetRagdollActive(true);

@@ -43,7 +43,7 @@ class PlayerController : public engine::Component, public HeroState {
     engine::Vec3 offSetBody[PLANE_DIRECTION_COUNT] = {};
     engine::Vec3 pointCheckCornerOffSet[PLANE_DIRECTION_COUNT] = {};
     RagdollController* ragdollController = nullptr;
-    PlayerConfigure _playerConfigure;
+    PlayerConfigure playerConfigure;
     float distanceToReboundAnimation[PLANE_DIRECTION_COUNT] = {0, 1, 2, 0.5f, 0.5f};
     PlaneDirection currentPlaneDirection = PlaneDirection::None;
     Direction faceDirection = Direction::Right;
@@ -130,7 +130,7 @@ class PlayerController : public engine::Component, public HeroState {
 
     static inline engine::Ref<PlayerController> s_instance;
 
-    engine::Rigidbody* _rig = nullptr;
+    engine::Rigidbody* rig_ = nullptr;
     float bodyRadius = 0.5f;  // the body collider's, read when the hero wakes
     bool isMove = false;
     engine::Ref<engine::GameObject> moveTarget;
@@ -150,8 +150,8 @@ class PlayerController : public engine::Component, public HeroState {
     float timeHit = 0;
     engine::RaycastHit hit;
     bool requestShoot = false;
-    engine::Ref<engine::Collider> _surface;
-    bool _onSurface = false;
+    engine::Ref<engine::Collider> surface_;
+    bool onSurface_ = false;
 };
 
 }  // namespace game

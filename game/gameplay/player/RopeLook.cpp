@@ -17,7 +17,7 @@ void RopeLook::LateUpdate() {
     const GrappleRope* r = rope.Get();
     const float target = r && !r->IsTension() ? 1.0f : 0.0f;
     const float k = std::min(1.0f, engine::Time::unscaledDeltaTime() * 10);
-    _sag += (target - _sag) * k;
+    sag_ += (target - sag_) * k;
 }
 
 void RopeLook::Draw(engine::RenderQueue& q) {
@@ -27,7 +27,7 @@ void RopeLook::Draw(engine::RenderQueue& q) {
     if (n < 2) return;
     const Vec3 a = l->GetPosition(0), b = l->GetPosition(n - 1);
     const float len = (b - a).Magnitude();
-    const float sag = _sag * std::min(0.35f, len * 0.06f);
+    const float sag = sag_ * std::min(0.35f, len * 0.06f);
     const Color layers[3] = {{0.08f, 0.07f, 0.1f, 0.9f}, {0.93f, 0.88f, 0.76f, 1}, {1, 1, 1, 0.85f}};
     const float widths[3] = {width * 1.9f, width * 1.25f, width * 0.4f};
     for (int layer = 0; layer < 3; ++layer) {
@@ -36,9 +36,9 @@ void RopeLook::Draw(engine::RenderQueue& q) {
             Vec3 p = l->GetPosition(i);
             p.y -= sag * std::sin(engine::Mathf::PI * t);
             if (layer == 2) p.y += widths[1] * 0.2f;  // the highlight sits on the upper side
-            _pts[static_cast<size_t>(i)] = {p, widths[layer], layers[layer]};
+            pts_[static_cast<size_t>(i)] = {p, widths[layer], layers[layer]};
         }
-        q.AddRibbon(_pts.data(), n, sortingOrder + layer);
+        q.AddRibbon(pts_.data(), n, sortingOrder + layer);
     }
 }
 

@@ -27,8 +27,8 @@ class RopeLook : public engine::Renderer {
     void Draw(engine::RenderQueue& queue) override;
 
   private:
-    float _sag = 0;
-    std::array<engine::RenderQueue::RibbonPoint, MAX_POINTS> _pts{};
+    float sag_ = 0;
+    std::array<engine::RenderQueue::RibbonPoint, MAX_POINTS> pts_{};
 };
 
 }  // namespace game

@@ -106,7 +106,7 @@ T* BuildBoss(const char* name, Transform* parent, const SettingsNode& n, GameObj
     auto* animator = go->AddComponent<engine::Animator>();
     animator->SetController(engine::AnimationLibrary::Controller(BossTemplates::ANIM_CONTROLLER));
     auto* anim = go->AddComponent<EnemyAnimController>();
-    anim->_animator = animator;
+    anim->animator = animator;
 
     GameObject* canvas = Part("Canvas", go->transform(), {0, size.y + 0.6f, 0});
     auto* hpBar = Part("HpBar", canvas->transform())->AddComponent<engine::Image>();

@@ -209,7 +209,7 @@ Body BuildBody(const std::string& kind, Transform* parent, const SettingsNode& c
     animator->SetRig(rig);
     animator->SetController(engine::AnimationLibrary::Controller(EnemyTemplates::ANIM_CONTROLLER));
     auto* anim = go->AddComponent<EnemyAnimController>();
-    anim->_animator = animator;
+    anim->animator = animator;
     anim->AnimDefault = Animation::Enemy::Idle_1;
 
     AddRagdoll(go, *rig);
@@ -234,7 +234,7 @@ T* Wire(const Body& b, const SettingsNode& common, const SettingsNode& k) {
     e->rigidbody = b.go->GetComponent<engine::Rigidbody>();
     e->ragdollController = b.go->GetComponent<RagdollController>();
     e->rootBone = b.go->transform()->Find("Model")->gameObject();
-    e->_animationExclamation =
+    e->animationExclamation =
         b.go->transform()->Find("Exclamation")->gameObject()->GetComponent<AnimationExclamation>();
     e->graySkin = b.go->GetComponent<EnemyGraySkin>();
     e->damage = k.Integer("damage", common.Integer("damage", 10));
@@ -248,7 +248,7 @@ Move* AddPatrol(BaseNormalEnemyController* e, const SettingsNode& common) {
     auto* m = e->gameObject()->AddComponent<Move>();
     m->SetEnabled(false);  // the kind switches it on when it patrols
     m->normalEnemy = e;
-    m->_animController = e->animController.Get();
+    m->animController = e->animController.Get();
     m->maxSpeed = p.Number("maxSpeed", 1);
     m->minSpeed = p.Number("minSpeed", 0.2f);
     m->distanceBeginsToDecelerate = p.Number("distanceBeginsToDecelerate", 0.5f);

@@ -301,7 +301,7 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
     animator->SetRig(rig);
     animator->SetController(engine::AnimationLibrary::Controller(ANIM_CONTROLLER));
     auto* anim = model->AddComponent<AnimPlayerController>();
-    anim->_animator = animator;
+    anim->animator = animator;
     anim->AnimDefault = Animation::Player::GroundIdle;
 
     auto* health = hero->AddComponent<HealthController>();
@@ -343,7 +343,7 @@ GameObject* HeroTemplate::BuildUnbatched(Transform* parent, const std::string& n
             player->distanceToReboundAnimation[Index(p)] =
                 m.Number(PlaneDirectionName(p), player->distanceToReboundAnimation[Index(p)]);
     }
-    ReadPlayerConfigure(all, player->_playerConfigure);
+    ReadPlayerConfigure(all, player->playerConfigure);
 
     player->gunPointLeft =
         Child("GunPointLeft", hero->transform(), body.Vector("handLeft", {0, 0.15f, 0.25f}))->transform();

@@ -224,7 +224,7 @@ GameObject* BuildWoodenBox(Transform* parent) {
     const Vec2 grid = Grid(s, "pieces", {3, 3});
     AddPieces(go, size, static_cast<int>(grid.x), static_cast<int>(grid.y), rgb, bodies, nullptr);
     for (auto* b : bodies) breakable->rigidbodies.push_back(b);
-    box->_breakable = breakable;
+    box->breakable = breakable;
     ShowPiecesOnBreak(box->OnBroken, go);
     return go;
 }
@@ -260,7 +260,7 @@ GameObject* BuildWoodenCrate(Transform* parent) {
         piece->SetActive(false);
         crate->prices.push_back(piece);
     }
-    crate->_breakable = breakable;
+    crate->breakable = breakable;
     return go;
 }
 

@@ -80,7 +80,7 @@ engine::GameObject* BuildWin(Transform* parent) {
                         "win.reward_video", {std::to_string(PopupWin::REWARD_VIDEO)});
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(reward->gameObject(), "popup_win")) {
         box->rewardAd = ad;
-        ad->_onRewardedAdsClosed.AddListener(box, [box](bool ok) { box->OnRewardFinish(ok); });
+        ad->onRewardedAdsClosed.AddListener(box, [box](bool ok) { box->OnRewardFinish(ok); });
     }
     reward->onClick.AddListener(box, [box] { box->OnClickReward(); });
     auto* plain = UiKit::Button(p, "NoThanks", "win.collect", Style::Ghost, {0, -490}, {440, 110});
@@ -115,7 +115,7 @@ engine::GameObject* BuildFail(Transform* parent) {
     auto* revive = VideoButton(p, "Revive", "fail.revive", {0, -120});
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(revive->gameObject(), "revive")) {
         box->rewardAd = ad;
-        ad->_onRewardedAdsClosed.AddListener(box, [box](bool ok) { box->OnRewardFinish(ok); });
+        ad->onRewardedAdsClosed.AddListener(box, [box](bool ok) { box->OnRewardFinish(ok); });
     }
     revive->onClick.AddListener(box, [box] { box->OnClickRevive(); });
     box->btnRevive = revive->gameObject();
@@ -154,7 +154,7 @@ engine::GameObject* BuildNewCharacter(Transform* parent) {
     auto* ads = VideoButton(p, "Unlock", "newskin.unlock", {0, -320});
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(ads->gameObject(), "new_character")) {
         box->rewardAd = ad;
-        ad->_onRewardedAdsClosed.AddListener(box, [box](bool ok) { box->OnRewardFinish(ok); });
+        ad->onRewardedAdsClosed.AddListener(box, [box](bool ok) { box->OnRewardFinish(ok); });
     }
     ads->onClick.AddListener(box, [box] { box->OnClickAds(); });
     box->btnAds = ads->gameObject();

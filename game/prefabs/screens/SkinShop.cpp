@@ -72,7 +72,7 @@ ElementSkin* Cell(Transform* parent) {
     button->onClick.AddListener(cell, [cell] { cell->OnClick(); });
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(go, "skin_cell")) {
         cell->rewardAd = ad;
-        ad->_onRewardedAdsClosed.AddListener(cell, [cell](bool ok) { cell->OnRewardedClose(ok); });
+        ad->onRewardedAdsClosed.AddListener(cell, [cell](bool ok) { cell->OnRewardedClose(ok); });
     }
     return cell;
 }
@@ -190,7 +190,7 @@ engine::GameObject* BuildShop(Transform* parent) {
         ->raycastTarget = false;
     UiKit::Icon(video->transform(), "Icon", Icon::Video, {0, -22}, 64);
     if (sdk::BaseShowRewardedController* ad = ScreenAds::Rewarded(video->gameObject(), "unlock_random")) {
-        ad->_onRewardedAdsClosed.AddListener(box, [box](bool ok) { box->UnlockRandomWithAd(ok); });
+        ad->onRewardedAdsClosed.AddListener(box, [box](bool ok) { box->UnlockRandomWithAd(ok); });
         box->randomAd = ad;
         video->onClick.AddListener(box, [box] { box->OfferRandomVideo(); });
     }

@@ -61,7 +61,7 @@ void PopupPause::ShowPart(bool showMenu, bool showConfirm) {
 
 void PopupPause::OpenMenu() {
     if (!CanPause() && !s_holding) return;
-    StopCoroutine(_countdown);
+    StopCoroutine(countdown_);
     Hold();
     ShowPart(true, false);
     if (!IsActive()) Show();
@@ -69,17 +69,17 @@ void PopupPause::OpenMenu() {
 
 void PopupPause::OpenConfirm(bool fromMenu) {
     if (!CanPause() && !s_holding) return;
-    StopCoroutine(_countdown);
-    _confirmFromMenu = fromMenu;
+    StopCoroutine(countdown_);
+    confirmFromMenu_ = fromMenu;
     Hold();
     ShowPart(false, true);
     if (!IsActive()) Show();
 }
 
 void PopupPause::Resume() {
-    if (!s_holding || _countdown.Running()) return;
+    if (!s_holding || countdown_.Running()) return;
     ShowPart(false, false);
-    _countdown = StartCoroutine(CountDown());
+    countdown_ = StartCoroutine(CountDown());
 }
 
 engine::Routine PopupPause::CountDown() {
@@ -96,7 +96,7 @@ void PopupPause::OpenSettings() {
 }
 
 void PopupPause::ConfirmHome() {
-    StopCoroutine(_countdown);
+    StopCoroutine(countdown_);
     Release();
     Close();
     if (GameCanvas* hud = GameCanvas::Setup(); hud && hud->IsActive())
@@ -108,7 +108,7 @@ void PopupPause::ConfirmHome() {
 }
 
 void PopupPause::CancelHome() {
-    if (_confirmFromMenu)
+    if (confirmFromMenu_)
         ShowPart(true, false);
     else
         Resume();
@@ -117,7 +117,7 @@ void PopupPause::CancelHome() {
 void PopupPause::OnDisable() {
     BaseBox::OnDisable();
     // Whatever closes it (a new level, the scene going), play is not left frozen behind it.
-    StopCoroutine(_countdown);
+    StopCoroutine(countdown_);
     Release();
 }
 

@@ -38,7 +38,7 @@ class PopupPause : public Screen<PopupPause> {
     void AskHome() { OpenConfirm(true); }
     void ConfirmHome();
     void CancelHome();
-    bool CountingDown() const { return _countdown.Running(); }
+    bool CountingDown() const { return countdown_.Running(); }
 
     void OnDisable() override;
 
@@ -47,8 +47,8 @@ class PopupPause : public Screen<PopupPause> {
     void Release();
     void ShowPart(bool showMenu, bool showConfirm);
     engine::Routine CountDown();
-    engine::RoutineHandle _countdown;
-    bool _confirmFromMenu = false;
+    engine::RoutineHandle countdown_;
+    bool confirmFromMenu_ = false;
     static inline bool s_holding = false;
 };
 

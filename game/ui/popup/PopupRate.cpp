@@ -19,8 +19,8 @@ void PopupRate::SetPicture(engine::Image* image, const Picture& p) {
 void PopupRate::OnEnable() {
     BaseBox::OnEnable();
     // The scene's review controller, when the template did not name one.
-    if (!_inAppReviewController.Get())
-        if (engine::Runtime* rt = engine::Runtime::Get()) _inAppReviewController = rt->FindObjectOfType<ReviewController>();
+    if (!inAppReviewController.Get())
+        if (engine::Runtime* rt = engine::Runtime::Get()) inAppReviewController = rt->FindObjectOfType<ReviewController>();
     rate = 0;
     if (engine::Button* submit = btnSubmit.Get()) submit->interactable = false;
     engine::GameObject* parent = stars.Get();
@@ -31,10 +31,10 @@ void PopupRate::OnEnable() {
         engine::GameObject* star = children[i]->gameObject();
         buttonsStar[i] = star->GetComponent<engine::Button>();
         imagesStar[i] = star->GetComponent<engine::Image>();
-        if (engine::Button* b = buttonsStar[i].Get(); b && !_wired[i]) {
+        if (engine::Button* b = buttonsStar[i].Get(); b && !wired_[i]) {
             const int index = static_cast<int>(i);
             b->onClick.AddListener(this, [this, index] { ClickStar(index); });
-            _wired[i] = true;
+            wired_[i] = true;
         }
         SetPicture(imagesStar[i].Get(), starDark);
     }
@@ -51,7 +51,7 @@ void PopupRate::Submit() {
     if (engine::Button* submit = btnSubmit.Get()) submit->interactable = false;
     GameData::SetRate(true);
     if (rate > 4)
-        if (auto* review = dynamic_cast<InAppReview*>(_inAppReviewController.Get())) review->StartReview();
+        if (auto* review = dynamic_cast<InAppReview*>(inAppReviewController.Get())) review->StartReview();
     Close();
 }
 

@@ -23,7 +23,7 @@ class PopupRate : public Screen<PopupRate> {
         engine::Color tint;
     };
 
-    engine::Ref<engine::Component> _inAppReviewController;  // implements InAppReview
+    engine::Ref<engine::Component> inAppReviewController;  // implements InAppReview
     engine::Ref<engine::GameObject> stars;
     engine::Ref<engine::Button> btnSubmit;
     Picture starDark{"round_star", {0.30f, 0.33f, 0.45f, 1}};
@@ -40,7 +40,7 @@ class PopupRate : public Screen<PopupRate> {
 
   private:
     void SetPicture(engine::Image* image, const Picture& p);
-    std::array<bool, 5> _wired{};
+    std::array<bool, 5> wired_{};
 };
 
 }  // namespace game

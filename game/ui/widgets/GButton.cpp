@@ -20,15 +20,15 @@ const ButtonPreset& GButton::Preset() const {
 }
 
 void GButton::OnPointerDown(const engine::PointerEventData&) {
-    StopCoroutine(_routine);
-    if (gameObject()->activeInHierarchy()) _routine = StartCoroutine(AnimDown());
+    StopCoroutine(routine_);
+    if (gameObject()->activeInHierarchy()) routine_ = StartCoroutine(AnimDown());
     AudioController::PlaySound(isShowCanvas ? GameSound::ClickOpen : GameSound::ClickButton);
 }
 
 void GButton::OnPointerUp(const engine::PointerEventData&) {
     GameAnalytics::LogClickButton(btnName);
-    StopCoroutine(_routine);
-    if (gameObject()->activeInHierarchy()) _routine = StartCoroutine(AnimUp());
+    StopCoroutine(routine_);
+    if (gameObject()->activeInHierarchy()) routine_ = StartCoroutine(AnimUp());
 }
 
 engine::Routine GButton::AnimDown() {

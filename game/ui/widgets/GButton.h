@@ -30,7 +30,7 @@ class GButton : public engine::Component,
   private:
     const ButtonPreset& Preset() const;
     engine::Routine Animate(engine::Vec3 from, engine::Vec3 to);
-    engine::RoutineHandle _routine;
+    engine::RoutineHandle routine_;
 };
 
 }  // namespace game

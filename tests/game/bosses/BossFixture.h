@@ -66,7 +66,7 @@ class BossTest : public testing_support::HeroFixture {
         boss.anim = go->AddComponent<game::EnemyAnimController>();
         auto* animator = go->AddComponent<engine::Animator>();
         animator->SetController(engine::AnimationLibrary::Controller("miniboss"));
-        boss.anim->_animator = animator;
+        boss.anim->animator = animator;
         boss.model = engine::GameObject::Create("Model", go->transform());
         boss.figure = engine::GameObject::Create("Figure", boss.model->transform());
         boss.canvas = engine::GameObject::Create("Canvas", go->transform());

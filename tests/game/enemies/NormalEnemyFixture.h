@@ -36,7 +36,7 @@ class NormalEnemyTest : public testing_support::HeroFixture {
         go->AddComponent<engine::BoxCollider>()->SetSize({1, 2});
         go->AddComponent<game::HealthController>()->SetMaxHealth(1, 1);
         auto* anim = go->AddComponent<game::EnemyAnimController>();
-        anim->_animator = go->AddComponent<engine::Animator>();
+        anim->animator = go->AddComponent<engine::Animator>();
         return go;
     }
     game::Detect* Area(engine::GameObject* owner, const char* name, float radius, float angle = 360) {

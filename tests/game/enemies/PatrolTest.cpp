@@ -31,7 +31,7 @@ class PatrolTest : public NormalEnemyTest {
         enemy->detectArea = Area(go, "Detect", 2);
         move = go->AddComponent<game::MoveEnemy>();
         move->normalEnemy = enemy;
-        move->_animController = enemy->animController.Get();
+        move->animController = enemy->animController.Get();
         move->listNodeData = std::move(nodes);
         move->SetEnabled(false);
         enemy->moveEnemy = move;

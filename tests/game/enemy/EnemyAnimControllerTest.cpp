@@ -47,7 +47,7 @@ struct EnemyAnim : ::testing::Test {
         auto* animator = go->AddComponent<Animator>();
         animator->SetController(controller);
         anim = go->AddComponent<game::EnemyAnimController>();
-        anim->_animator = animator;
+        anim->animator = animator;
         anim->AnimDefault = Animation::Enemy::Idle_1;
         go->SetActive(true);
         t.Frames(1);

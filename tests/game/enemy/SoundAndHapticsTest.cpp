@@ -74,7 +74,7 @@ TEST_F(SoundTest, TheExclamationPopsForTwoSecondsAndShowingItAgainMeanwhileDoesN
     engine::GameObject* markObject = engine::GameObject::Create("Mark", go->transform());
     markObject->SetActive(false);
     auto* mark = markObject->AddComponent<game::AnimationExclamation>();
-    enemy->_animationExclamation = mark;
+    enemy->animationExclamation = mark;
     rt->Frames(1);
 
     enemy->ShowExclamation();

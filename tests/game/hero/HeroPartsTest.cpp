@@ -36,10 +36,10 @@ using game::PlaneDirection;
 using P = game::Animation::Player;
 
 float StateTime(game::AnimPlayerController* a) {
-    return a->_animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    return a->animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
 }
 std::string StateName(game::AnimPlayerController* a) {
-    return std::string(a->_animator->GetCurrentAnimatorStateInfo(0).name());
+    return std::string(a->animator->GetCurrentAnimatorStateInfo(0).name());
 }
 
 TEST_F(HeroTest, CrossFadeToTheCurrentStateRestartsNothing) {
@@ -51,7 +51,7 @@ TEST_F(HeroTest, CrossFadeToTheCurrentStateRestartsNothing) {
     const float before = StateTime(anim);
     ASSERT_GT(before, 0.2f);
     anim->CrossFade(P::GroundIdle, {.speed = 3});
-    EXPECT_FLOAT_EQ(anim->_animator->speed, 1.0f);
+    EXPECT_FLOAT_EQ(anim->animator->speed, 1.0f);
     EXPECT_GE(StateTime(anim), before);
 }
 
@@ -85,7 +85,7 @@ TEST_F(HeroTest, FrozenPlayHoldsThePoseUntilTheNextCrossFade) {
     anim->Play(P::GroundAim, 0, 0.75f, 0);  // the same state again still moves the pose
     EXPECT_FLOAT_EQ(StateTime(anim), 0.75f);
     anim->CrossFade(P::GroundIdle);
-    EXPECT_FLOAT_EQ(anim->_animator->speed, 1.0f);
+    EXPECT_FLOAT_EQ(anim->animator->speed, 1.0f);
 }
 
 TEST_F(HeroTest, TurnsTowardsTheFlightAndMirrors) {

@@ -37,7 +37,7 @@ TEST_F(HeroTest, EverySkinNameMakesAHeroWithTheAuthoredValues) {
     EXPECT_EQ(p->currentPlaneDirection, PlaneDirection::Up);
     EXPECT_EQ(p->offSetBody[game::Index(PlaneDirection::Up)], (Vec3{0, 0.5f, 0}));
     EXPECT_EQ(p->offSetBody[game::Index(PlaneDirection::Left)], (Vec3{-0.5f, 0, 0}));
-    EXPECT_EQ(p->_playerConfigure.Get(Corner::BottomRight, PlaneDirection::Up), (Vec3{-0.5f, 0, 0}));
+    EXPECT_EQ(p->playerConfigure.Get(Corner::BottomRight, PlaneDirection::Up), (Vec3{-0.5f, 0, 0}));
     EXPECT_FLOAT_EQ(p->distanceToReboundAnimation[game::Index(PlaneDirection::Down)], 2);
     ASSERT_NE(p->grapplingGun->grappleRope, nullptr);
     EXPECT_EQ(p->grapplingGun->grappleRope->percision, 100);
@@ -74,7 +74,7 @@ TEST_F(HeroTest, BadSettingsAreNamedAndDefaultsApply) {
     // Written without z, a vector keeps the default's.
     EXPECT_EQ(p->offSetBody[game::Index(PlaneDirection::Down)], (Vec3{0, -2, 0}));
     // The clearance table is all or nothing.
-    EXPECT_EQ(p->_playerConfigure.Get(Corner::BottomRight, PlaneDirection::Up), (Vec3{}));
+    EXPECT_EQ(p->playerConfigure.Get(Corner::BottomRight, PlaneDirection::Up), (Vec3{}));
     EXPECT_EQ(p->faceDirection, game::Direction::Right);
     EXPECT_EQ(p->currentPlaneDirection, PlaneDirection::None);
     const auto* trail = go->GetComponent<engine::TrailRenderer>();

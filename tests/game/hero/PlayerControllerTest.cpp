@@ -262,7 +262,7 @@ TEST_F(HeroTest, MissedShotFiresNothingAndShowsIdleAgain) {
     EXPECT_EQ(hero->LastShot(), nullptr);
     EXPECT_FALSE(hero->grapplingGun->grappleRope->enabled());
     EXPECT_EQ(hero->animationController->CurrentAnim(), P::GroundIdle);
-    EXPECT_FLOAT_EQ(hero->animationController->_animator->speed, 1.0f);
+    EXPECT_FLOAT_EQ(hero->animationController->animator->speed, 1.0f);
 }
 
 TEST_F(HeroTest, BoosterSpeedsTheLineAndShowsTheTrail) {

@@ -59,7 +59,7 @@ class BoxTest : public ObjectsTest {
         rb->SetGravityScale(0);
         go->AddComponent<engine::BoxCollider>()->SetSize({0.8f, 0.8f});
         auto* box = go->AddComponent<game::WoodenBox>();
-        box->_breakable = AddPieces(go, 3);
+        box->breakable = AddPieces(go, 3);
         return box;
     }
     // The hero double flown into the box from the left, one physics step at a time.
@@ -85,14 +85,14 @@ TEST_F(BoxTest, TheHeroTouchingAnUnhookedBoxBreaksItAtOnce) {
     EXPECT_EQ(broken, 1);
     EXPECT_EQ(kicked, 0);
     EXPECT_FALSE(box->GetComponent<engine::Collider>()->enabled());
-    EXPECT_TRUE(box->_breakable->broken);
-    for (auto& rb : box->_breakable->rigidbodies) {
+    EXPECT_TRUE(box->breakable->broken);
+    for (auto& rb : box->breakable->rigidbodies) {
         EXPECT_FALSE(rb->isKinematic());
         EXPECT_TRUE(rb->gameObject()->GetComponent<engine::Collider>()->enabled());
     }
     // Pieces shrink away after three seconds.
     rt->Seconds(3.4);
-    for (auto& rb : box->_breakable->rigidbodies) EXPECT_FALSE(rb->gameObject()->activeSelf());
+    for (auto& rb : box->breakable->rigidbodies) EXPECT_FALSE(rb->gameObject()->activeSelf());
 }
 
 TEST_F(BoxTest, AHookedBoxIsKickedIntoTheNearestEnemyAndHurtsItForTen) {
@@ -188,7 +188,7 @@ class CrateTest : public BoxTest {
         crate = go->AddComponent<game::WoodenCrate>();
         crate->col = col;
         crate->rigidbody = rb;
-        crate->_breakable = AddPieces(go, 4);
+        crate->breakable = AddPieces(go, 4);
         price = GameObject::Create("Price", go->transform());
         price->SetActive(false);
         crate->prices.push_back(price);
@@ -230,7 +230,7 @@ TEST_F(CrateTest, ADumbbellScattersThePiecesDownwards) {
     weight->tag = game::Tag::Dumbbell;
     crate->OnCollisionEnter(Touch(weight, {0, 0.5f}));
     ASSERT_TRUE(crate->isBroken);
-    for (auto& rb : crate->_breakable->rigidbodies) EXPECT_LT(rb->velocity().y, 0);
+    for (auto& rb : crate->breakable->rigidbodies) EXPECT_LT(rb->velocity().y, 0);
     EXPECT_EQ(inside->released, 1);
 }
 

@@ -53,7 +53,7 @@ TEST_F(ObjectTemplateTest, EveryTemplateBuildsAndRunsASecondWithoutErrors) {
 TEST_F(ObjectTemplateTest, AuthoredValuesAndLinksComeFromTheSettingsFile) {
     auto* box = engine::Resources::Instantiate(ObjectTemplates::WoodenBox)->GetComponent<game::WoodenBox>();
     EXPECT_EQ(box->speed, 20);
-    EXPECT_EQ(box->_breakable->rigidbodies.size(), 9u);
+    EXPECT_EQ(box->breakable->rigidbodies.size(), 9u);
 
     GameObject* row = engine::Resources::Instantiate(ObjectTemplates::GroundBoxRow);
     std::vector<game::GroundBox*> boxes;

@@ -27,7 +27,7 @@ struct EnemyStandIn : engine::Component {};
 class ScriptedRewarded : public sdk::BaseShowRewardedController {
   public:
     void Show() override {
-        g_ads.rewardedShows.push_back(_placement);
+        g_ads.rewardedShows.push_back(placement_);
         InvokenOnRewardedAdsClosed(g_ads.nextRewarded);
     }
 
@@ -42,7 +42,7 @@ class ScriptedInterstitial : public game::ShowInterstitialController {
   public:
     void Show() override {
         ++g_ads.interstitialShows;
-        _onFinished.Invoke();
+        onFinished.Invoke();
     }
 };
 

@@ -128,7 +128,7 @@ class RatePopup : public Popups {
         Popups::SetUp();
         review = engine::GameObject::Create("Review")->AddComponent<RecordingReview>();
         rate = game::PopupRate::Setup();
-        rate->_inAppReviewController = review;
+        rate->inAppReviewController = review;
         rate->Show();
         Seconds(0.3);
     }

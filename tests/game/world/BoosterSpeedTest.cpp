@@ -153,7 +153,7 @@ TEST_F(Booster, TheShowControllerDrivesTheRewardThroughTheInterface) {
     booster->rewarded = &adapter;
     Click();
     EXPECT_EQ(controller->shows, 1);
-    controller->_onRewardedAdsClosed.Invoke(true);
+    controller->onRewardedAdsClosed.Invoke(true);
     EXPECT_EQ(GameData::TotalBoosterSpeed(), 2);
     EXPECT_EQ(booster->type, BoosterType::Amount);
     booster->rewarded = nullptr;

@@ -16,7 +16,7 @@ const char* MoveEnemy::GetAnimWalkTurn() const {
 }
 
 void MoveEnemy::OnEnable() {
-    BaseAnimController* anim = _animController.Get();
+    BaseAnimController* anim = animController.Get();
     if (isMove && anim)
         anim->CrossFade(GetAnimWalk(), {.speed = walkSpeed, .transition = durationWalkToTurn});
     MoveComponent::OnEnable();
@@ -41,13 +41,13 @@ void MoveEnemy::OnWaitStart() {
 void MoveEnemy::OnArrive(int) {
     isMove = false;
     isTurn = true;
-    if (BaseAnimController* anim = _animController.Get())
+    if (BaseAnimController* anim = animController.Get())
         anim->CrossFade(GetAnimWalkTurn(), {.transition = durationTurnToWalk});
 }
 
 void MoveEnemy::OnDepart(int) {
     isMove = true;
-    if (BaseAnimController* anim = _animController.Get())
+    if (BaseAnimController* anim = animController.Get())
         anim->CrossFade(GetAnimWalk(), {.speed = walkSpeed, .transition = durationWalkToTurn});
 }
 

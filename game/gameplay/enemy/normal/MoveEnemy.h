@@ -12,7 +12,7 @@ class BaseNormalEnemyController;
 class MoveEnemy : public MoveComponent {
   public:
     engine::Ref<BaseNormalEnemyController> normalEnemy;
-    engine::Ref<BaseAnimController> _animController;
+    engine::Ref<BaseAnimController> animController;
     engine::Quat targetRotation;
     bool isMove = true;
     bool isTurn = false;
