@@ -362,8 +362,20 @@ bool StartLevel(const std::string& levelPath, int number, Start& start, std::str
 // a hundred libraries bring two hundred). The read-only ones move to shared memory holding the
 // same bytes, which a fork shares as it is. Regions that could be made writable again (no file
 // behind them) stay as they are. False when the system refuses (the rest stay as they are).
+// Under the address sanitizer the executable's read-only globals carry poisoned red zones between
+// them, and copying a whole region reads those: the move only saves time, so it is left out there.
+#if defined(__SANITIZE_ADDRESS__)
+#define WEBLINE_SOLVER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define WEBLINE_SOLVER_ASAN 1
+#endif
+#endif
 bool ShareReadOnlyPages(int& moved) {
     moved = 0;
+#ifdef WEBLINE_SOLVER_ASAN
+    return true;
+#endif
     struct Region {
         uintptr_t from, to;
     };
