@@ -74,16 +74,8 @@ std::string LevelFile() {
 // world kept as a picture (the default; 1 is what a frame costs while the camera moves).
 void BM_LevelFrame(benchmark::State& state) {
     const int width = static_cast<int>(state.range(0)), height = width * 16 / 9;
-    setenv("WEBLINE_WORLD_TIME_URL", "", 1);  // offline, as the tests run
-    const fs::path dir = fs::temp_directory_path() / ("webline_bench_frame_" + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
-    game::GameSession::Options o;
-    o.dataDir = dir.string();
-    o.levelFile = LevelFile();
-    o.storedValues = {{"CountTutorialFinish", "3"}};
-    auto session = std::make_unique<game::GameSession>(o);
+    const fs::path dir = bench::FreshDataDir("bench_frame");
+    auto session = bench::NewSession(dir, LevelFile());
     bench::PlayFromHome(*session, 60);
     game::GameController* gc = game::GameController::Instance();
     game::PlayerController* hero = game::PlayerController::Instance();
@@ -130,12 +122,13 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["blended_rects"] = split.blendedRects / n;
     state.counters["opaque_tris"] = split.opaqueTriangles / n;
     state.counters["blended_tris"] = split.blendedTriangles / n;
-    state.SetLabel(fs::path(o.levelFile).filename().string() +
+    state.SetLabel(fs::path(LevelFile()).filename().string() +
                    (width == 0              ? " simulation"
                     : state.range(1) == 2 ? " planned, world kept"
                     : state.range(1) == 1 ? " planned"
                                           : " as given"));
     session.reset();
+    std::error_code ec;
     fs::remove_all(dir, ec);
 }
 

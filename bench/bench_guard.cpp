@@ -101,16 +101,9 @@ double PhysicsRatio() {
 }
 
 std::unique_ptr<game::GameSession> StartRoom(int enemies) {
-    const fs::path dir = fs::temp_directory_path() /
-                         ("webline_perf_guard_" + std::to_string(enemies) + "_" + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
-    game::GameSession::Options o;
-    o.dataDir = dir.string();
+    const fs::path dir = bench::FreshDataDir("perf_guard_" + std::to_string(enemies));
     g_temporary.push_back(dir);
-    o.storedValues = {{"CountTutorialFinish", "3"}};
-    auto session = std::make_unique<game::GameSession>(o);
+    auto session = bench::NewSession(dir);
     game::LevelCatalog::SetOverrideLevel(bench::ShelfRoom(enemies));
     bench::PlayFromHome(*session, 120);
     game::GameController* gc = game::GameController::Instance();
@@ -170,15 +163,9 @@ double LevelDrawRatio() {
         std::printf("%s is missing\n", file.c_str());
         return 0;
     }
-    const fs::path dir = fs::temp_directory_path() / ("webline_perf_guard_level_" + std::to_string(::getpid()));
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
+    const fs::path dir = bench::FreshDataDir("perf_guard_level");
     g_temporary.push_back(dir);
-    game::GameSession::Options o;
-    o.dataDir = dir.string();
-    o.levelFile = file.string();
-    o.storedValues = {{"CountTutorialFinish", "3"}};
-    auto session = std::make_unique<game::GameSession>(o);
+    auto session = bench::NewSession(dir, file.string());
     bench::PlayFromHome(*session, 60);
     game::GameController* gc = game::GameController::Instance();
     game::PlayerController* hero = game::PlayerController::Instance();

@@ -53,23 +53,8 @@ struct Weight {
     bool played = false;
 };
 
-// A fresh data folder per session so stored progress never leaks between levels.
-std::string FreshDataDir(const std::string& name) {
-    const fs::path dir =
-        fs::temp_directory_path() / ("webline_bench_heaviest_" + name + "_" + std::to_string(::getpid()));
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
-    return dir.string();
-}
-
 std::unique_ptr<game::GameSession> StartLevel(const std::string& file, const std::string& dataName) {
-    setenv("WEBLINE_WORLD_TIME_URL", "", 1);  // offline, as the tests run
-    game::GameSession::Options o;
-    o.dataDir = FreshDataDir(dataName);
-    o.levelFile = file;
-    o.storedValues = {{"CountTutorialFinish", "3"}};
-    auto session = std::make_unique<game::GameSession>(o);
+    auto session = bench::NewSession(bench::FreshDataDir("bench_heaviest_" + dataName), file);
     // Loading screen, then the home screen's play button, then the level's own start.
     bench::PlayFromHome(*session, 60);
     return session;

@@ -32,17 +32,9 @@ namespace {
 constexpr double DT = 1.0 / 60.0;
 
 std::unique_ptr<game::GameSession> StartRoom(int enemies, double& startSeconds) {
-    setenv("WEBLINE_WORLD_TIME_URL", "", 1);
-    const fs::path dir = fs::temp_directory_path() / ("webline_bench_scale_" + std::to_string(enemies) + "_" +
-                                                      std::to_string(::getpid()));
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir, ec);
-    game::GameSession::Options o;
-    o.dataDir = dir.string();
-    o.storedValues = {{"CountTutorialFinish", "3"}};
+    const fs::path dir = bench::FreshDataDir("bench_scale_" + std::to_string(enemies));
     const auto t0 = std::chrono::steady_clock::now();
-    auto session = std::make_unique<game::GameSession>(o);
+    auto session = bench::NewSession(dir);
     game::LevelCatalog::SetOverrideLevel(bench::ShelfRoom(enemies));
     bench::PlayFromHome(*session, 60);
     startSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -91,9 +83,7 @@ void PlayRoom(benchmark::State& state, bool draw) {
     state.counters["teardown_s"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     std::error_code ec;
-    fs::remove_all(fs::temp_directory_path() /
-                       ("webline_bench_scale_" + std::to_string(enemies) + "_" + std::to_string(::getpid())),
-                   ec);
+    fs::remove_all(bench::DataDir("bench_scale_" + std::to_string(enemies)), ec);
 }
 
 void BM_ShelfRoom_Simulation(benchmark::State& state) {
