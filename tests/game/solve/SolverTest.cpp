@@ -47,15 +47,18 @@ bool TraceHas(const std::string& trace, const std::string& kind, const std::stri
     return false;
 }
 
+// One enemy on the floor, one on the ledge above: two shots at least.
+const char* TWO_SWORDS =
+    R"({"template": "Enemies/SwordNormalEnemy", "position": [2.5, 0, 0], "overrides": {"direction": "Left"}},
+       {"template": "Enemies/SwordNormalEnemy", "position": [3.4, 6.3, 0], "overrides": {"direction": "Left"}})";
+
 TEST(Solver, WinsAnUnseenRoomAndTheWrittenScriptWinsInTheSim) {
     TempDir tmp;
     // One enemy on the floor, one on a ledge above: two shots at least, played as level 7 (an
     // interstitial runs before play, so the start of play is not at a fixed time).
     testing_support::WriteFile(
         tmp.File("room.json"),
-        Room(
-            R"({"template": "Enemies/SwordNormalEnemy", "position": [2.5, 0, 0], "overrides": {"direction": "Left"}},
-             {"template": "Enemies/SwordNormalEnemy", "position": [3.4, 6.3, 0], "overrides": {"direction": "Left"}})"));
+        Room(TWO_SWORDS));
     const auto solve = RunWebline("solve --level " + tmp.File("room.json") + " --number 7 --jobs 4 --out " +
                                   tmp.File("solution.jsonl"));
     ASSERT_EQ(solve.status, 0) << solve.output;
@@ -83,9 +86,7 @@ TEST(Solver, TheSameScriptWhateverTheNumberOfProcesses) {
     TempDir tmp;
     testing_support::WriteFile(
         tmp.File("room.json"),
-        Room(
-            R"({"template": "Enemies/SwordNormalEnemy", "position": [2.5, 0, 0], "overrides": {"direction": "Left"}},
-             {"template": "Enemies/SwordNormalEnemy", "position": [3.4, 6.3, 0], "overrides": {"direction": "Left"}})"));
+        Room(TWO_SWORDS));
     std::string scripts[2];
     const char* jobs[2] = {"4", "2"};
     for (int i = 0; i < 2; ++i) {
