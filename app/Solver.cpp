@@ -1168,7 +1168,8 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
     int maxDepth = maxShots > 0 ? maxShots : std::max(4, start.enemies * 3 + 2) + s.at(0).r.foeHealth / 5;
     // Without a given limit, a search still making progress near its end may go on: a room the
     // estimate above underrates (a boss that throws the hero back down after every blow) is
-    // then still solved, and a search without progress stops as before.
+    // then still solved, and a search without progress stops as before. Seven shots without
+    // progress, not five: the climb back to the boss of level 30 after a blow can take that long.
     constexpr int STAGNANT_LIMIT = 7, MAX_SHOTS = 60;
     int winner = -1;
     int bestKills = 0, stagnant = 0, leastFoeHealth = s.at(0).r.foeHealth;
