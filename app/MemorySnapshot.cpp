@@ -56,7 +56,7 @@ struct Arena {
 Arena* g_arena = nullptr;
 size_t g_arenaUsed = 0;
 
-void* ArenaTake(size_t bytes) {
+[[maybe_unused]] void* ArenaTake(size_t bytes) {
     const size_t at = (g_arenaUsed + 63) & ~size_t{63};
     if (at + bytes > ARENA_BYTES) return nullptr;
     g_arenaUsed = at + bytes;
@@ -199,7 +199,7 @@ bool StillMapped(const Region& s) {
 }
 
 // The number of threads this process has, from /proc/self/status; 0 when it cannot tell.
-int Threads() {
+[[maybe_unused]] int Threads() {
     char buf[4096];
     const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
