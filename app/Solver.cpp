@@ -13,6 +13,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <regex>
 #include <set>
@@ -101,10 +103,15 @@ void OnFatal(int sig) {
     _exit(128 + sig);
 }
 
+// Shared by every process of a run, with the tokens: set once a runner has said it cannot copy its
+// memory, so the run says so once.
+std::atomic<int>* g_forkingSaid = nullptr;
+
 bool MakeTokens(int count) {
-    void* mem = mmap(nullptr, sizeof(sem_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    void* mem = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (mem == MAP_FAILED) return false;
     g_cpu = static_cast<sem_t*>(mem);
+    g_forkingSaid = new (static_cast<char*>(mem) + 256) std::atomic<int>(0);
     return sem_init(g_cpu, 1, static_cast<unsigned>(count)) == 0;
 }
 
@@ -630,6 +637,8 @@ Msg Trial(int32_t id, const Shot& shot) {
     TakeToken(fd);
     const char* why = nullptr;
     const bool kept = MemorySnapshot::Take(&why);
+    if (!kept && g_forkingSaid && g_forkingSaid->exchange(1) == 0)
+        std::fprintf(stderr, "solve: each trial forks a process of its own (no copy of memory: %s)\n", why);
     double mark = CpuSeconds();
     for (;;) {
         for (int k = 0; k < count; ++k) {

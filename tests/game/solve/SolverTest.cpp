@@ -18,6 +18,18 @@ using nlohmann::json;
 using testing_support::RunWebline;
 using testing_support::TempDir;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
 std::string Room(const std::string& objects, const std::string& extraGeometry = "") {
     return R"({"version": 1, "name": "Solver room",
   "hero": {"position": [-3, 0.5, 0], "rotation": [0, 90, 0]},
@@ -96,6 +108,11 @@ TEST(Solver, TheSameScriptWhateverTheNumberOfProcesses) {
         ASSERT_EQ(solve.status, 0) << solve.output;
         EXPECT_EQ(solve.output.find("came out different"), std::string::npos) << solve.output;
         EXPECT_EQ(solve.output.find("not shared"), std::string::npos) << solve.output;
+        // Trials are tried from copies of memory, not a process each, except where a sanitizer's
+        // shadow memory rules that out.
+        if (!kSanitized) {
+            EXPECT_EQ(solve.output.find("forks a process of its own"), std::string::npos) << solve.output;
+        }
         scripts[i] = testing_support::ReadFile(out);
     }
     EXPECT_EQ(scripts[0], scripts[1]);
