@@ -199,7 +199,7 @@ bool StillMapped(const Region& s) {
 }
 
 // The number of threads this process has, from /proc/self/status; 0 when it cannot tell.
-[[maybe_unused]] int Threads() {
+int Threads() {
     char buf[4096];
     const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
@@ -342,6 +342,11 @@ bool Restore(const char** why) {
     // The same virtual size: nothing was mapped or unmapped since (in practice: a mapping made and
     // another of the same size removed is not something the game does between two shots).
     if (a.vsize == 0 || VirtualSize() != a.vsize) {
+        // A thread started since maps a stack of its own: that is not memory to give back.
+        if (Threads() != 1) {
+            *why = "a thread was started since the copy";
+            return false;
+        }
         if (!ReadLayout(a.current, a.currentCount, why)) return false;
         for (size_t i = 0; i < a.count; ++i)
             if (!StillMapped(a.regions[i])) {

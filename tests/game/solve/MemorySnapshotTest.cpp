@@ -143,6 +143,27 @@ TEST(MemorySnapshot, RefusesWhatItCannotUndo) {
                   t.join();
               }),
               "");
+    // A thread started since the copy: its stack is not given back under it.
+    EXPECT_EQ(InChild([](int out) {
+                  const char* why = nullptr;
+                  if (!snapshot::Take(&why)) return Say(out, why);
+                  std::mutex m;
+                  std::condition_variable cv;
+                  bool done = false;
+                  std::thread t([&] {
+                      std::unique_lock lock(m);
+                      cv.wait(lock, [&] { return done; });
+                  });
+                  if (snapshot::Restore(&why)) Say(out, "restored with a second thread running");
+                  else if (!why || !std::strstr(why, "thread")) Say(out, "no reason given");
+                  {
+                      std::lock_guard lock(m);
+                      done = true;
+                  }
+                  cv.notify_all();
+                  t.join();
+              }),
+              "");
     // Memory of the copy unmapped since: the restore says so instead of writing into nothing.
     EXPECT_EQ(InChild([](int out) {
                   char* region = static_cast<char*>(
