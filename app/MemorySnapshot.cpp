@@ -28,7 +28,7 @@ constexpr uintptr_t PAGE = 4096;
 constexpr size_t ARENA_BYTES = size_t{4} << 30;  // address space only: pages are used as written
 constexpr size_t MAX_REGIONS = 4096;
 constexpr size_t MAPS_BYTES = size_t{1} << 20;
-constexpr size_t TOUCH_PAGES = 256;
+constexpr size_t TOUCH_PAGES = 8;
 constexpr uint64_t PM_PRESENT = uint64_t{1} << 63, PM_SWAPPED = uint64_t{1} << 62;
 
 struct Region {
@@ -290,6 +290,18 @@ bool Take(const char** why) {
         const size_t n = (r.to - r.from) / PAGE;
         size_t missing = 0;
         for (size_t k = 0; k < n; ++k) missing += Held(a.pagemap[k]) ? 0 : 1;
+        // A region with a few untouched pages is touched whole now, which changes no byte (an
+        // untouched page reads as zeros or as the file's bytes, and is written with what it reads):
+        // a restore then need not look for pages touched since.
+        if (missing > 0 && missing <= TOUCH_PAGES) {
+            for (size_t k = 0; k < n; ++k)
+                if (!Held(a.pagemap[k])) {
+                    volatile unsigned char* b = reinterpret_cast<volatile unsigned char*>(r.from + k * PAGE);
+                    *b = *b;
+                    a.pagemap[k] = PM_PRESENT;
+                }
+            missing = 0;
+        }
         r.full = missing == 0;
         for (size_t k = 0; k < n; ++k) {
             const bool h = Held(a.pagemap[k]);
@@ -368,11 +380,19 @@ bool Restore(const char** why) {
         if (!r.full) {
             // Pages first touched since the copy go back to what an untouched page is (zeros, or
             // the file's bytes).
-            if (pm < 0) pm = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
-            if (pm < 0 || !ReadPagemap(pm, r.from, r.to, a.pagemap)) {
-                if (pm >= 0) close(pm);
-                *why = "cannot read /proc/self/pagemap";
-                return false;
+            // An anonymous region's pages are present where the system says they are resident,
+            // which it tells more cheaply than the page map (for a file's pages it would answer for
+            // the file instead).
+            unsigned char* resident = reinterpret_cast<unsigned char*>(a.pagemap);
+            if (r.anonymous && mincore(reinterpret_cast<void*>(r.from), r.to - r.from, resident) == 0) {
+                for (size_t k = n; k-- > 0;) a.pagemap[k] = (resident[k] & 1) ? PM_PRESENT : 0;
+            } else {
+                if (pm < 0) pm = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
+                if (pm < 0 || !ReadPagemap(pm, r.from, r.to, a.pagemap)) {
+                    if (pm >= 0) close(pm);
+                    *why = "cannot read /proc/self/pagemap";
+                    return false;
+                }
             }
             for (size_t k = 0; k < n;) {
                 if (a.held[r.firstPage + k] || !Held(a.pagemap[k])) {
