@@ -1501,6 +1501,14 @@ std::vector<LevelResult> SolveMany(const std::vector<std::pair<std::string, int>
     }
     std::stable_sort(order.begin(), order.end(),
                      [&](size_t a, size_t b) { return expected[a] > expected[b]; });
+    // Processes in flight by expected length: the long searches, which wait on one shot's trials
+    // before the next, get the bigger share of the processors while the short ones run beside them.
+    int longest = 1;
+    for (int e : expected)
+        if (e < 1000) longest = std::max(longest, e);
+    auto share = [&](size_t i) {
+        return expected[i] >= 1000 ? inFlight : std::clamp(inFlight * expected[i] / longest, 4, inFlight);
+    };
     size_t started = 0, done = 0;
     while (done < levels.size()) {
         while (running.size() < static_cast<size_t>(jobs) && started < levels.size()) {
@@ -1514,7 +1522,7 @@ std::vector<LevelResult> SolveMany(const std::vector<std::pair<std::string, int>
                 // A stopped run (Ctrl-C, timeout) stops its workers; their branches follow on EOF.
                 prctl(PR_SET_PDEATHSIG, SIGTERM);
                 if (getppid() == 1) _exit(1);
-                const LevelResult r = SolveHere(levels[next].first, levels[next].second, inFlight, beam);
+                const LevelResult r = SolveHere(levels[next].first, levels[next].second, share(next), beam);
                 const std::string text = ToJson(r) + "\n";
                 (void)!write(fds[1], text.data(), text.size());
                 _exit(0);
