@@ -1,5 +1,6 @@
 #pragma once
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -10,7 +11,8 @@ struct _Mix_Music;
 namespace engine {
 
 // The sound device through SDL_mixer. Plays on any free channel; pitch is not supported by the
-// mixer and is ignored. When no device opens, loads and plays do nothing.
+// mixer and is ignored. When no device opens, or the mixer library is missing, loads and plays do
+// nothing.
 class SdlMixerBackend : public AudioBackend {
   public:
     SdlMixerBackend();
@@ -28,6 +30,10 @@ class SdlMixerBackend : public AudioBackend {
     void AttachStream(AudioStream* stream) override;
     void DetachStream(AudioStream* stream) override;
     int OutputRate() const override { return rate_; }
+
+    // For tests only, with no backend open: opens the mixer library again from `soname` (empty:
+    // the usual one), so a test can see what a machine without it does.
+    static void LoadLibraryForTests(const std::string& soname);
 
   private:
     static void PostMix(void* self, uint8_t* stream, int bytes);

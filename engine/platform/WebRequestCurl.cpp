@@ -1,4 +1,7 @@
+#include "engine/platform/WebRequestCurl.h"
+
 #include <curl/curl.h>
+#include <dlfcn.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -16,6 +19,63 @@
 namespace engine {
 namespace {
 
+// libcurl (and the ~25 libraries only it pulls in) is opened on the first request, not at start:
+// a process that never goes online, like the level solver's headless game and the thousands of
+// copies of it it forks, maps far fewer regions, which keeps each fork and exit cheap.
+// clang-format off
+#define WEBLINE_CURL_FUNCTIONS(X)                                                          \
+    X(global_init)                                                                         \
+    X(easy_init) X(easy_cleanup) X(easy_setopt) X(easy_getinfo) X(easy_perform)            \
+    X(easy_strerror) X(slist_append) X(slist_free_all)                                     \
+    X(multi_init) X(multi_cleanup) X(multi_add_handle) X(multi_remove_handle)              \
+    X(multi_perform) X(multi_info_read) X(multi_poll) X(multi_wakeup)
+// clang-format on
+
+// curl_easy_setopt and curl_easy_getinfo stay variadic through the table: the arguments must have
+// the types curl reads for the option (long, curl_off_t, a pointer), as with a direct call. (curl's
+// checks of those types exist only for C.)
+struct CurlApi {
+#define WEBLINE_CURL_MEMBER(name) decltype(&::curl_##name) name = nullptr;
+    WEBLINE_CURL_FUNCTIONS(WEBLINE_CURL_MEMBER)
+#undef WEBLINE_CURL_MEMBER
+    bool loaded = false;
+    std::string error;
+};
+
+// The library's binary interface has kept this name since curl 7.16; the headers carry no number for it.
+constexpr const char* CURL_SONAME = "libcurl.so.4";
+
+CurlApi LoadCurl(const std::string& soname) {
+    CurlApi t;
+    void* lib = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* why = dlerror();
+        t.error =
+            "the HTTP client library is not installed (" + std::string(why ? why : soname.c_str()) + ")";
+        return t;
+    }
+#define WEBLINE_CURL_BIND(name)                                             \
+    t.name = reinterpret_cast<decltype(t.name)>(dlsym(lib, "curl_" #name)); \
+    if (!t.name) return CurlApi{.error = soname + " lacks curl_" #name ", which this build uses"};
+    WEBLINE_CURL_FUNCTIONS(WEBLINE_CURL_BIND)
+#undef WEBLINE_CURL_BIND
+    if (t.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return CurlApi{.error = soname + " could not start"};
+    t.loaded = true;
+    return t;
+}
+
+#undef WEBLINE_CURL_FUNCTIONS
+
+CurlApi& CurlTable() {
+    static CurlApi api = LoadCurl(CURL_SONAME);
+    return api;
+}
+
+// Loaded once for the process, on first use; the library stays open for its life.
+const CurlApi& Curl() {
+    return CurlTable();
+}
+
 using Callback = std::function<void(const WebResponse&)>;
 
 struct Transfer {
@@ -32,8 +92,8 @@ struct Transfer {
     Callback onDone;
 
     ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
+        if (easy) Curl().easy_cleanup(easy);
+        if (headers) Curl().slist_free_all(headers);
     }
 };
 
@@ -51,10 +111,10 @@ void Fill(Transfer& t, TransferSpec spec) {
     for (const auto& [name, value] : spec.headers) {
         // "Name;" is curl's way of sending a header with an empty value.
         std::string line = value.empty() ? name + ";" : name + ": " + value;
-        t.headers = curl_slist_append(t.headers, line.c_str());
+        t.headers = Curl().slist_append(t.headers, line.c_str());
     }
     // curl adds "Expect: 100-continue" to larger bodies, which costs a round trip on every POST.
-    if (t.post) t.headers = curl_slist_append(t.headers, "Expect:");
+    if (t.post) t.headers = Curl().slist_append(t.headers, "Expect:");
 }
 
 size_t OnData(char* data, size_t size, size_t count, void* user) {
@@ -69,36 +129,36 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
 }
 
 bool Configure(Transfer& t) {
-    t.easy = curl_easy_init();
+    t.easy = Curl().easy_init();
     if (!t.easy) return false;
     CURL* e = t.easy;
-    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, WebRequest::MAX_REDIRECTS);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.timeoutMs);
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxReplyBytes));
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "webline/1.0");
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    Curl().easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(e, CURLOPT_MAXREDIRS, WebRequest::MAX_REDIRECTS);
+    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, t.timeoutMs);
+    Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxReplyBytes));
+    Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
+    Curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    Curl().easy_setopt(e, CURLOPT_USERAGENT, "webline/1.0");
+    Curl().easy_setopt(e, CURLOPT_PRIVATE, &t);
     if (t.post) {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+        Curl().easy_setopt(e, CURLOPT_POST, 1L);
+        Curl().easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
+        Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
     }
-    if (t.headers) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    if (t.headers) Curl().easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
     return true;
 }
 
 WebResponse Result(Transfer& t, CURLcode code) {
     WebResponse r;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+    Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
     if (t.oversize || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = fmt::format("reply larger than {} bytes", t.maxReplyBytes);
         return r;
@@ -108,7 +168,7 @@ WebResponse Result(Transfer& t, CURLcode code) {
         // curl refuses a header line beyond its 100 KB limit with this code and no message.
         r.error = "reply header larger than curl accepts (100 KB), or out of memory";
     else if (code != CURLE_OK)
-        r.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(code));
+        r.error = t.errorBuffer[0] ? std::string(t.errorBuffer) : std::string(Curl().easy_strerror(code));
     else if (r.status < 200 || r.status > 299)
         r.error = fmt::format("status {}", r.status);
     else
@@ -128,7 +188,7 @@ class Worker {
     void Submit(std::unique_ptr<Transfer> t) {
         std::lock_guard lock(mutex_);
         if (!thread_.joinable()) {
-            if (!multi_) multi_ = curl_multi_init();
+            if (!multi_) multi_ = Curl().multi_init();
             if (!multi_) {
                 Deliver(std::move(t->onDone), WebResponse{false, 0, {}, "cannot start the HTTP client"});
                 return;
@@ -137,7 +197,7 @@ class Worker {
             thread_ = std::thread([this] { Run(); });
         }
         incoming_.push_back(std::move(t));
-        curl_multi_wakeup(multi_);
+        Curl().multi_wakeup(multi_);
     }
 
     void Stop() {
@@ -145,14 +205,14 @@ class Worker {
             std::lock_guard lock(mutex_);
             if (!thread_.joinable()) return;
             stopping_ = true;
-            curl_multi_wakeup(multi_);
+            Curl().multi_wakeup(multi_);
         }
         thread_.join();
         std::lock_guard lock(mutex_);
         for (auto& t : incoming_) Cancel(*t);
         incoming_.clear();
         // Also closes the pooled connections.
-        curl_multi_cleanup(multi_);
+        Curl().multi_cleanup(multi_);
         multi_ = nullptr;
     }
 
@@ -160,7 +220,6 @@ class Worker {
 
   private:
     Worker() {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
         // Makes the main-thread queue outlive this object, so cancellations at exit have a home.
         MainThread::IsMainThread();
     }
@@ -179,7 +238,7 @@ class Worker {
                 batch.swap(incoming_);
             }
             for (auto& t : batch) {
-                if (!Configure(*t) || curl_multi_add_handle(multi_, t->easy) != CURLM_OK) {
+                if (!Configure(*t) || Curl().multi_add_handle(multi_, t->easy) != CURLM_OK) {
                     Deliver(std::move(t->onDone), WebResponse{false, 0, {}, "cannot start the request"});
                     continue;
                 }
@@ -188,22 +247,22 @@ class Worker {
             }
             batch.clear();
             int running = 0;
-            curl_multi_perform(multi_, &running);
+            Curl().multi_perform(multi_, &running);
             int left = 0;
-            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+            while (CURLMsg* msg = Curl().multi_info_read(multi_, &left)) {
                 if (msg->msg != CURLMSG_DONE) continue;
                 auto it = active.find(msg->easy_handle);
                 if (it == active.end()) continue;
                 CURLcode code = msg->data.result;
-                curl_multi_remove_handle(multi_, it->first);
+                Curl().multi_remove_handle(multi_, it->first);
                 Transfer& t = *it->second;
                 Deliver(std::move(t.onDone), Result(t, code));
                 active.erase(it);
             }
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            Curl().multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
         for (auto& [easy, t] : active) {
-            curl_multi_remove_handle(multi_, easy);
+            Curl().multi_remove_handle(multi_, easy);
             Cancel(*t);
         }
     }
@@ -218,6 +277,10 @@ class Worker {
 }  // namespace
 
 void StartTransfer(TransferSpec spec, std::function<void(const WebResponse&)> onDone) {
+    if (!Curl().loaded) {
+        Deliver(std::move(onDone), WebResponse{false, 0, {}, Curl().error});
+        return;
+    }
     auto t = std::make_unique<Transfer>();
     Fill(*t, std::move(spec));
     t->onDone = std::move(onDone);
@@ -225,14 +288,20 @@ void StartTransfer(TransferSpec spec, std::function<void(const WebResponse&)> on
 }
 
 WebResponse RunTransferBlocking(TransferSpec spec) {
+    if (!Curl().loaded) return WebResponse{false, 0, {}, Curl().error};
     Transfer t;
     Fill(t, std::move(spec));
     if (!Configure(t)) return WebResponse{false, 0, {}, "curl could not start a transfer"};
-    return Result(t, curl_easy_perform(t.easy));
+    return Result(t, Curl().easy_perform(t.easy));
 }
 
 void StopTransfers() {
     Worker::Get().Stop();
+}
+
+void LoadCurlForTests(const std::string& soname) {
+    StopTransfers();
+    CurlTable() = LoadCurl(soname.empty() ? CURL_SONAME : soname);
 }
 
 }  // namespace engine

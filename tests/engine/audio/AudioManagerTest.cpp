@@ -11,6 +11,7 @@
 #include "engine/audio/AudioManager.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlMixerBackend.h"
+#include "engine/core/Log.h"
 #include "support/TempDir.h"
 
 using engine::AudioManager;
@@ -135,6 +136,38 @@ TEST(SdlMixerBackend, LoadsAndPlaysTheGameClipsOnTheDummyDevice) {
     EXPECT_GE(AudioManager::LoadFolder(std::string(WEBLINE_CONTENT_DIR) + "/sounds"), 30);
     EXPECT_TRUE(AudioManager::PlaySound("spider_shoot"));
     EXPECT_EQ(backend->Load("/nonexistent/clip.wav"), -1);
+    AudioManager::SetBackend(nullptr);
+}
+
+// Without the mixer library the game plays silent, as without a sound device: said once in the
+// log (naming the library), not at every device opened; once the library is back, sound is too.
+TEST(SdlMixerBackend, MissingLibraryIsReportedOnceAndPlaysNothing) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::vector<std::string> warnings;
+    int sink = engine::Log::AddSink([&](engine::LogLevel level, std::string_view msg) {
+        if (level == engine::LogLevel::Warning) warnings.emplace_back(msg);
+    });
+    engine::SdlMixerBackend::LoadLibraryForTests("libwebline-no-such-mixer.so.0");
+    for (int device = 0; device < 2; ++device) {
+        AudioManager::SetBackend(std::make_unique<engine::SdlMixerBackend>());
+        auto* backend = static_cast<engine::SdlMixerBackend*>(AudioManager::Backend());
+        EXPECT_FALSE(backend->IsOpen());
+        EXPECT_EQ(AudioManager::LoadFolder(std::string(WEBLINE_CONTENT_DIR) + "/sounds"), 0);
+        EXPECT_FALSE(AudioManager::PlaySound("spider_shoot"));
+        backend->Play(0, 1, 1);
+        EXPECT_EQ(backend->LoadMusic(std::string(WEBLINE_CONTENT_DIR) + "/music/sewer.ogg"), -1);
+        backend->PlayMusic(0, 1);
+        AudioManager::SetBackend(nullptr);
+    }
+    engine::Log::RemoveSink(sink);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("no sound"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("libwebline-no-such-mixer.so.0"), std::string::npos) << warnings[0];
+
+    engine::SdlMixerBackend::LoadLibraryForTests("");
+    AudioManager::SetBackend(std::make_unique<engine::SdlMixerBackend>());
+    EXPECT_TRUE(static_cast<engine::SdlMixerBackend*>(AudioManager::Backend())->IsOpen());
+    EXPECT_GE(AudioManager::LoadFolder(std::string(WEBLINE_CONTENT_DIR) + "/sounds"), 30);
     AudioManager::SetBackend(nullptr);
 }
 

@@ -15,6 +15,7 @@
 
 #include "PlatformTestUtil.h"
 #include "engine/core/MainThread.h"
+#include "engine/platform/WebRequestCurl.h"
 
 using engine::MainThread;
 using engine::WebRequest;
@@ -261,6 +262,32 @@ TEST_F(WebRequestTest, ShutdownCancelsTransfersInFlightAndTheClientRestarts) {
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "request cancelled");
     EXPECT_TRUE(Await(WebRequest::Get(server.Url("/hello")).SendAsync()).ok);
+}
+
+// The HTTP client library is opened on the first request: where it cannot be, each request fails
+// (through the main-thread queue, like any failure) with a message naming the library, and once it
+// can be again the next request goes through.
+TEST_F(WebRequestTest, MissingHttpLibraryFailsEachRequestByName) {
+    struct Case {
+        const char* soname;
+        const char* says;
+    };
+    for (const Case c : {Case{"libwebline-no-such-curl.so.4", "libwebline-no-such-curl.so.4"},
+                         Case{"libz.so.1", "libz.so.1 lacks curl_"}}) {
+        engine::LoadCurlForTests(c.soname);
+        auto op = WebRequest::Get(server.Url("/hello")).SendAsync();
+        EXPECT_FALSE(op->isDone);
+        WebResponse r = Await(op);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(c.says), std::string::npos) << r.error;
+        WebResponse blocking = WebRequest::Get(server.Url("/hello")).SendBlocking();
+        EXPECT_FALSE(blocking.ok);
+        EXPECT_EQ(blocking.error, r.error);
+    }
+    EXPECT_EQ(server.served, 0);
+    engine::LoadCurlForTests("");
+    EXPECT_TRUE(Await(WebRequest::Get(server.Url("/hello")).SendAsync()).ok);
+    EXPECT_TRUE(WebRequest::Get(server.Url("/hello")).SendBlocking().ok);
 }
 
 TEST(WebRequestTls, UntrustedCertificateIsRejected) {
