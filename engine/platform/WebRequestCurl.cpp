@@ -8,7 +8,9 @@
 #include <cctype>
 #include <cmath>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/core/Log.h"
@@ -31,9 +33,6 @@ namespace {
     X(multi_perform) X(multi_info_read) X(multi_poll) X(multi_wakeup)
 // clang-format on
 
-// curl_easy_setopt and curl_easy_getinfo stay variadic through the table: the arguments must have
-// the types curl reads for the option (long, curl_off_t, a pointer), as with a direct call. (curl's
-// checks of those types exist only for C.)
 struct CurlApi {
 #define WEBLINE_CURL_MEMBER(name) decltype(&::curl_##name) name = nullptr;
     WEBLINE_CURL_FUNCTIONS(WEBLINE_CURL_MEMBER)
@@ -74,6 +73,21 @@ CurlApi& CurlTable() {
 // Loaded once for the process, on first use; the library stays open for its life.
 const CurlApi& Curl() {
     return CurlTable();
+}
+
+// curl_easy_setopt and curl_easy_getinfo are variadic: curl reads the value as the option's kind
+// (a long, a curl_off_t or a pointer), so a plain int would be read as garbage. These hold every
+// call to one value of those kinds, which curl.h's macros cannot do through a function pointer.
+template <typename T>
+CURLcode SetOpt(CURL* easy, CURLoption option, T value) {
+    static_assert(std::is_same_v<T, long> || std::is_same_v<T, curl_off_t> || std::is_pointer_v<T>,
+                  "curl reads an option's value as a long, a curl_off_t or a pointer");
+    return Curl().easy_setopt(easy, option, value);
+}
+
+template <typename T>
+CURLcode GetInfo(CURL* easy, CURLINFO info, T* out) {
+    return Curl().easy_getinfo(easy, info, out);
 }
 
 using Callback = std::function<void(const WebResponse&)>;
@@ -132,33 +146,33 @@ bool Configure(Transfer& t) {
     t.easy = Curl().easy_init();
     if (!t.easy) return false;
     CURL* e = t.easy;
-    Curl().easy_setopt(e, CURLOPT_URL, t.url.c_str());
-    Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    Curl().easy_setopt(e, CURLOPT_MAXREDIRS, WebRequest::MAX_REDIRECTS);
-    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, t.timeoutMs);
-    Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxReplyBytes));
-    Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnData);
-    Curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    Curl().easy_setopt(e, CURLOPT_USERAGENT, "webline/1.0");
-    Curl().easy_setopt(e, CURLOPT_PRIVATE, &t);
+    SetOpt(e, CURLOPT_URL, t.url.c_str());
+    SetOpt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    SetOpt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    SetOpt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    SetOpt(e, CURLOPT_MAXREDIRS, WebRequest::MAX_REDIRECTS);
+    SetOpt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    SetOpt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    SetOpt(e, CURLOPT_NOSIGNAL, 1L);
+    SetOpt(e, CURLOPT_TIMEOUT_MS, t.timeoutMs);
+    SetOpt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxReplyBytes));
+    SetOpt(e, CURLOPT_WRITEFUNCTION, &OnData);
+    SetOpt(e, CURLOPT_WRITEDATA, &t);
+    SetOpt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    SetOpt(e, CURLOPT_USERAGENT, "webline/1.0");
+    SetOpt(e, CURLOPT_PRIVATE, &t);
     if (t.post) {
-        Curl().easy_setopt(e, CURLOPT_POST, 1L);
-        Curl().easy_setopt(e, CURLOPT_POSTFIELDS, t.body.data());
-        Curl().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
+        SetOpt(e, CURLOPT_POST, 1L);
+        SetOpt(e, CURLOPT_POSTFIELDS, t.body.data());
+        SetOpt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.body.size()));
     }
-    if (t.headers) Curl().easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    if (t.headers) SetOpt(e, CURLOPT_HTTPHEADER, t.headers);
     return true;
 }
 
 WebResponse Result(Transfer& t, CURLcode code) {
     WebResponse r;
-    Curl().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+    GetInfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
     if (t.oversize || code == CURLE_FILESIZE_EXCEEDED) {
         r.error = fmt::format("reply larger than {} bytes", t.maxReplyBytes);
         return r;
