@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -336,12 +338,42 @@ void SdlRenderBackend::FillTrianglesDirect(const PixelTarget& target, const Vert
 }
 
 namespace {
-// Ops are taken into the kept picture only where the triangles they come from, and the few after
-// them (pairing looks one triangle ahead and holds one back), are the same as last frame's.
-constexpr int LOOKAHEAD_TRIANGLES = 3;
 // Below this many unchanged ops the copy costs about what filling them again would.
 constexpr size_t MIN_CACHED_OPS = 32;
+
+int32_t Bits(float f) {
+    int32_t i;
+    std::memcpy(&i, &f, sizeof i);
+    return i;
+}
+
+// A corner as SDL's software renderer takes it: truncated to a whole pixel (its own bits where that
+// would not fit, so far corners compare exactly).
+int32_t WholePixel(float f) {
+    return std::fabs(f) < 1e9f ? static_cast<int32_t>(f) : Bits(f);
+}
 }  // namespace
+
+SdlRenderBackend::OpKey SdlRenderBackend::KeyOf(const FillPlan::Op& op, const Vertex* v, const int* idx) {
+    OpKey k{};
+    k.v[0] = (op.kind == FillPlan::Op::Rect ? 1 : 0) | (op.opaque ? 2 : 0) | (op.blendedPair ? 4 : 0);
+    if (op.kind == FillPlan::Op::Rect) {
+        // SDL fills exactly the op's pixel rectangle.
+        k.v[1] = op.x0;
+        k.v[2] = op.y0;
+        k.v[3] = op.x1;
+        k.v[4] = op.y1;
+        k.v[5] = static_cast<int32_t>(PackRgba(op.color));
+        return k;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const Vertex& q = v[idx[op.firstIndex + j]];
+        k.v[1 + 2 * j] = WholePixel(q.x);
+        k.v[2 + 2 * j] = WholePixel(q.y);
+        k.v[7 + j] = static_cast<int32_t>(PackRgba({q.r, q.g, q.b, q.a}));
+    }
+    return k;
+}
 
 bool SdlRenderBackend::BlendRect(const FillPlan::Op& op, int width, int height) {
     // SDL fills a blended triangle into a zeroed surface of its box (the target's format when that
@@ -390,36 +422,29 @@ void SdlRenderBackend::DropWorldCache() {
 
 size_t SdlRenderBackend::DrawCachedWorld(const Vertex* vertices, int vertexCount, const int* indices,
                                          int indexCount, int width, int height) {
-    (void)vertexCount;
+    (void)indexCount;
     if (!cacheWorld || !targets_) {
         if (cache_) DropWorldCache();
         return 0;
     }
-    // The corners of this frame's triangles, and how many lead the same as last frame's.
-    const int count = indexCount - indexCount % 3;
-    corners_.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const Vertex& q = vertices[indices[i]];
-        corners_[static_cast<size_t>(i)] = {q.x, q.y, PackRgba({q.r, q.g, q.b, q.a})};
-    }
+    // This frame's ops as they decide the picture, and how many lead the same as last frame's: a
+    // shape that moves by less than a pixel may leave them all as they were.
+    const std::vector<FillPlan::Op>& ops = plan_.Ops();
+    keys_.resize(ops.size());
+    for (size_t i = 0; i < ops.size(); ++i) keys_[i] = KeyOf(ops[i], vertices, indices);
     const bool sameTarget = width == lastWidth_ && height == lastHeight_ && clear_ == lastClear_;
-    size_t same = 0;
+    size_t stableOps = 0;
     if (sameTarget) {
-        const size_t n = std::min(corners_.size(), lastCorners_.size());
-        while (same < n && corners_[same] == lastCorners_[same]) ++same;
+        const size_t n = std::min(keys_.size(), lastKeys_.size());
+        while (stableOps < n && keys_[stableOps] == lastKeys_[stableOps]) ++stableOps;
     }
-    corners_.swap(lastCorners_);
+    keys_.swap(lastKeys_);
     lastWidth_ = width;
     lastHeight_ = height;
     lastClear_ = clear_;
-    const int stableEnd = std::max(0, static_cast<int>(same / 3) - LOOKAHEAD_TRIANGLES) * 3;
-    const std::vector<FillPlan::Op>& ops = plan_.Ops();
-    size_t stableOps = 0;
-    while (stableOps < ops.size() && ops[stableOps].firstIndex + ops[stableOps].indexCount <= stableEnd)
-        ++stableOps;
 
     const bool fits = cache_ && cacheWidth_ == width && cacheHeight_ == height;
-    if (!(fits && cachedOps_ > 0 && cachedIndexEnd_ <= stableEnd)) {
+    if (!(fits && cachedOps_ > 0 && cachedOps_ <= stableOps)) {
         cachedOps_ = 0;
         if (stableOps < MIN_CACHED_OPS) return 0;
         // Unchanged for two frames: worth keeping. Drawn exactly as it would be on the target.
@@ -446,7 +471,6 @@ size_t SdlRenderBackend::DrawCachedWorld(const Vertex* vertices, int vertexCount
         SDL_SetRenderTarget(renderer_, nullptr);
         clearPending_ = true;  // the target itself is still to be painted
         cachedOps_ = stableOps;
-        cachedIndexEnd_ = ops[stableOps - 1].firstIndex + ops[stableOps - 1].indexCount;
         ++worldCacheBuilds;
     } else {
         ++worldCacheHits;

@@ -90,12 +90,12 @@ class SdlRenderBackend : public RenderBackend {
     bool BlendMatchesSdl(uint32_t targetFormat);
     void FillTrianglesDirect(const PixelTarget& target, const Vertex* vertices, int vertexCount,
                              const int* indices, int first, int count, bool opaque);
-    // A triangle corner as it decides the picture: where and in which colour.
-    struct Corner {
-        float x, y;
-        uint32_t rgba;
-        bool operator==(const Corner&) const = default;
+    // What decides an op's pixels: how it is filled, where (SDL's whole pixels) and in which colours.
+    struct OpKey {
+        int32_t v[10];
+        bool operator==(const OpKey&) const = default;
     };
+    static OpKey KeyOf(const FillPlan::Op& op, const Vertex* vertices, const int* indices);
 
     bool software_ = false;  // SDL's software renderer: every pixel filled costs us processor time
     bool clearPending_ = false;
@@ -105,9 +105,9 @@ class SdlRenderBackend : public RenderBackend {
     int64_t askedPixels_ = 0, filledPixels_ = 0;
     FillPlan::Split split_;
     bool targets_ = false;  // the renderer can draw into textures
-    // The world cache: last frame's world corners, the picture of its first `cachedOps_` ops (which
-    // depend on the corners before index `cachedIndexEnd_`), and what the picture was made for.
-    std::vector<Corner> lastCorners_, corners_;
+    // The world cache: last frame's world ops as they decide the picture, the picture of the first
+    // `cachedOps_` of them, and what the picture was made for.
+    std::vector<OpKey> lastKeys_, keys_;
     Color lastClear_;
     int lastWidth_ = 0, lastHeight_ = 0;
     SDL_Texture* cache_ = nullptr;
@@ -119,7 +119,6 @@ class SdlRenderBackend : public RenderBackend {
     int solidWidth_ = 0, solidHeight_ = 0;
     uint32_t solidFormat_ = 0;
     SDL_PixelFormat* solidPixels_ = nullptr;
-    int cachedIndexEnd_ = 0;
     // The target format SDL's blend was last checked against, and whether ours matched it.
     uint32_t blendCheckedFormat_ = 0;
     bool blendMatches_ = false;

@@ -301,3 +301,24 @@ TEST(WorldCache, KeepsTheUnchangedBackdropAndRedrawsWhatChanged) {
     EXPECT_EQ(cached.worldCacheHits, 11);
     EXPECT_EQ(plain.worldCacheBuilds + plain.worldCacheHits, 0);
 }
+
+TEST(WorldCache, MotionSmallerThanAPixelKeepsWhatFollowsIt) {
+    // A shape first in depth order drifting by hundredths of a pixel, as a character's idle clip moves
+    // it, over a backdrop drawn after it: SDL fills the same pixels, so the picture is kept.
+    OffscreenRenderBackend cached(W, H), plain(W, H);
+    plain.cacheWorld = false;
+    const Color sky{0.1f, 0.2f, 0.3f, 1};
+    for (int i = 0; i < 8; ++i) {
+        Scene s;
+        const float drift = 0.03f * static_cast<float>(i);
+        s.Triangle(20.2f + drift, 30.1f, 60.3f + drift, 34.4f - drift, 35.5f, 80.6f + drift,
+                   {200, 90, 20, 255});
+        const Scene backdrop = World(60, {100, 0, 0, 255});
+        const int base = static_cast<int>(s.vertices.size());
+        s.vertices.insert(s.vertices.end(), backdrop.vertices.begin(), backdrop.vertices.end());
+        for (int k : backdrop.indices) s.indices.push_back(base + k);
+        ASSERT_EQ(Differences(Frame(cached, s, sky), Frame(plain, s, sky)), 0) << "frame " << i;
+    }
+    EXPECT_EQ(cached.worldCacheBuilds, 1);
+    EXPECT_EQ(cached.worldCacheHits, 6);
+}
