@@ -31,6 +31,7 @@
 #include <tuple>
 #include <vector>
 
+#include "MemorySnapshot.h"
 #include "SolveReport.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -224,7 +225,10 @@ void StoreInMemory() {
 }
 
 void AfterForkChild() {
-    sdk::SimulatedAdNetwork::RestartWorkersAfterFork();
+    // One thread in every process of a search: the ad networks deliver inline, so that a runner
+    // (which must stay single-threaded, see RunTrials) and a copy made again from the root see
+    // their callbacks in the same frames.
+    sdk::SimulatedAdNetwork::RestartWorkersAfterFork(false);
     for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGALRM, SIGILL}) signal(sig, OnFatal);
     signal(SIGCHLD, SIG_IGN);
     signal(SIGPIPE, SIG_IGN);
@@ -447,10 +451,16 @@ struct JobHead {
 struct Cmd {
     int32_t quit;
     int32_t count;
+    int32_t trials;  // 1: the jobs are one-shot trials, all run by one new process (a runner)
+    int32_t runner;  // its number, for its hello
 };
 
+// The most trials one runner is given.
+constexpr int MAX_BATCH = 64;
+
 struct Msg {
-    int32_t kind;  // 1 hello, 2 result
+    int32_t kind;  // 1 hello from a branch, 2 result, 3 a runner stops early, 4 hello from a runner,
+                   // 5 a runner waits for more
     int32_t id;
     int32_t outcome;
     int32_t kills;
@@ -586,18 +596,122 @@ int Connect() {
     Serve(fd);
 }
 
-// Waits at a decision point; each job asked for is tried in a forked copy of this state.
+// One trial: the shot from this state, reported as the trial `id`.
+Msg Trial(int32_t id, const Shot& shot) {
+    const long frames0 = g_frames;
+    alarm(60);
+    Msg r = PlayShot(shot);
+    alarm(0);
+    r.id = id;
+    r.frames = static_cast<int32_t>(g_frames - frames0);
+    return r;
+}
+
+// A runner: trials from this process's state, one after another, each reported as it ends. The
+// state is put back after each from a copy of this process's memory, which costs a fraction of
+// forking a process for each; where that copy cannot be made (a sanitizer build), each trial runs
+// in a child of its own. Between batches the runner waits for more from the same state. Everything
+// kept across trials is on this frame's stack: a restore puts the heap and the globals back.
+[[noreturn]] void RunTrials(int32_t runner, const std::vector<Job>& jobs) {
+    AfterForkChild();
+    int32_t ids[MAX_BATCH];
+    Shot shots[MAX_BATCH];
+    int count = std::min<int>(MAX_BATCH, static_cast<int>(jobs.size()));
+    for (int k = 0; k < count; ++k) {
+        ids[k] = jobs[static_cast<size_t>(k)].id;
+        shots[k] = jobs[static_cast<size_t>(k)].shots.empty() ? Shot{} : jobs[static_cast<size_t>(k)].shots[0];
+    }
+    const int fd = Connect();
+    if (fd < 0) _exit(3);
+    Msg hello{};
+    hello.kind = 4;
+    hello.id = runner;
+    if (!WriteFull(fd, &hello, sizeof hello)) _exit(3);
+    TakeToken(fd);
+    const char* why = nullptr;
+    const bool kept = MemorySnapshot::Take(&why);
+    double mark = CpuSeconds();
+    for (;;) {
+        for (int k = 0; k < count; ++k) {
+            Msg r{};
+            if (kept) {
+                r = Trial(ids[k], shots[k]);
+            } else {
+                int result[2];
+                if (pipe(result) != 0) _exit(3);
+                std::fflush(nullptr);
+                const pid_t pid = fork();
+                if (pid == 0) {
+                    close(result[0]);
+                    r = Trial(ids[k], shots[k]);
+                    r.cpu = CpuSeconds();
+                    (void)!write(result[1], &r, sizeof r);
+                    _exit(0);
+                }
+                close(result[1]);
+                // A trial that crashed (or hung) reports nothing: it is reported so from here.
+                if (pid < 0 || !ReadFull(result[0], &r, sizeof r))
+                    r = Msg{2, ids[k], kCrashed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+                close(result[0]);
+                if (pid > 0) waitpid(pid, nullptr, 0);
+            }
+            if (kept && !MemorySnapshot::Restore(&why)) {
+                // The memory is in no state to go on from: this trial's report stands (it ran from
+                // the right state), the rest go to another runner.
+                WriteFull(fd, &r, sizeof r);
+                Msg stop{};
+                stop.kind = 3;
+                stop.id = runner;
+                WriteFull(fd, &stop, sizeof stop);
+                GiveToken();
+                _exit(0);
+            }
+            const double now = CpuSeconds();
+            r.cpu += now - mark;
+            mark = now;
+            if (!WriteFull(fd, &r, sizeof r)) _exit(0);
+        }
+        GiveToken();
+        Msg idle{};
+        idle.kind = 5;
+        idle.id = runner;
+        if (!WriteFull(fd, &idle, sizeof idle)) _exit(0);
+        // The next batch, read straight into this frame.
+        Cmd c{};
+        if (!ReadFull(fd, &c, sizeof c) || c.quit || !c.trials || c.count <= 0 || c.count > MAX_BATCH) _exit(0);
+        for (int k = 0; k < c.count; ++k) {
+            JobHead h{};
+            if (!ReadFull(fd, &h, sizeof h) || h.shots != 1 || !ReadFull(fd, &shots[k], sizeof(Shot))) _exit(0);
+            ids[k] = h.id;
+        }
+        count = c.count;
+        TakeToken(fd);
+        mark = CpuSeconds();
+    }
+}
+
+// Waits at a decision point. Jobs to keep are each played in a forked copy of this state, which
+// stays to serve in turn; a batch of trials goes to one forked runner.
 [[noreturn]] void Serve(int fd) {
     for (;;) {
         Cmd c{};
         if (!ReadFull(fd, &c, sizeof c) || c.quit) _exit(0);
-        std::vector<Job> jobs(static_cast<size_t>(std::max(0, c.count)));
+        if (c.count < 0 || c.count > MAX_BATCH) _exit(0);
+        std::vector<Job> jobs(static_cast<size_t>(c.count));
         for (Job& j : jobs) {
             JobHead h{};
             if (!ReadFull(fd, &h, sizeof h) || h.shots < 0 || h.shots > 4096) _exit(0);
             j.id = h.id;
             j.shots.resize(static_cast<size_t>(h.shots));
             if (h.shots > 0 && !ReadFull(fd, j.shots.data(), j.shots.size() * sizeof(Shot))) _exit(0);
+        }
+        if (c.trials) {
+            const pid_t pid = Fork();
+            if (pid == 0) {
+                close(fd);
+                RunTrials(c.runner, jobs);
+            }
+            continue;
         }
         for (const Job& j : jobs) {
             const pid_t pid = Fork();
@@ -615,9 +729,9 @@ struct Node {
     int parent = -1;
     Shot shot;
     int depth = 0;
-    int fd = -1;
+    int fd = -1;  // a branch waiting at this node's state (the root and copies made again from it)
     bool reported = false;
-    bool alive = false;
+    bool alive = false;  // settled and not given up: a trial still in the running, or a waiting branch
     int replicaOf = -1;  // a copy of that node's state made again from the root
     Msg r{};
 };
@@ -628,6 +742,8 @@ class Search {
     ~Search() {
         for (Node& n : nodes_)
             if (n.fd >= 0) close(n.fd);
+        for (auto& [fd, conn] : conns_)
+            if (conn.runner >= 0) close(fd);
         if (g.listenFd >= 0) close(g.listenFd);
         g.listenFd = -1;
         unlink(g.socketPath.c_str());
@@ -657,6 +773,7 @@ class Search {
         return nodes_[0].alive;
     }
 
+    // A trial: one shot from the state `parent` waits at, reported without a process kept for it.
     int Request(int parent, Shot shot) {
         Node n;
         n.parent = parent;
@@ -664,15 +781,15 @@ class Search {
         n.depth = nodes_[static_cast<size_t>(parent)].depth + 1;
         nodes_.push_back(n);
         const int id = static_cast<int>(nodes_.size()) - 1;
-        queue_[parent].push_back(Job{id, {shot}});
-        ++queued_;
+        trials_[parent].push_back(Job{id, {shot}});
+        ++queuedTrials_;
         return id;
     }
 
-    // A second copy of the state `of` waits at, played again from the root (node 0, kept for
-    // the whole search): a fork's cost grows with the number of forks its process descends
-    // through, so trials from a copy a few shots deep cost several times those from the root's
-    // children. The copy is used only when it reports exactly what `of` did (see SameState).
+    // A branch waiting at the state `of` reached, played again from the root (node 0, kept for the
+    // whole search). Every kept state is made so: trials keep no process, and a fork's cost grows
+    // with the number of forks its process descends through. The copy is used in place of `of`;
+    // the caller compares the two reports (see SameState).
     int Replicate(int of) {
         Node n = nodes_[static_cast<size_t>(of)];
         n.fd = -1;
@@ -682,24 +799,22 @@ class Search {
         nodes_.push_back(n);
         const int id = static_cast<int>(nodes_.size()) - 1;
         Job j{id, {}};
-        for (int k = of; nodes_[static_cast<size_t>(k)].parent >= 0;
-             k = nodes_[static_cast<size_t>(k)].parent)
+        for (int k = of; nodes_[static_cast<size_t>(k)].parent >= 0; k = nodes_[static_cast<size_t>(k)].parent)
             j.shots.insert(j.shots.begin(), nodes_[static_cast<size_t>(k)].shot);
-        queue_[0].push_back(std::move(j));
-        ++queued_;
+        copies_.push_back(std::move(j));
         return id;
     }
 
-    // Runs every requested branch to its report.
+    // Runs every requested trial and copy to its report.
     void Drain() {
         Pump();
-        while (inFlight_ > 0 || queued_ > 0) {
+        while (inFlight_ > 0 || queuedTrials_ > 0 || !copies_.empty()) {
             std::vector<pollfd> fds;
             fds.push_back({g.listenFd, POLLIN, 0});
-            std::vector<int> ids;
-            for (const auto& [fd, id] : conns_) {
+            std::vector<int> keys;
+            for (const auto& [fd, conn] : conns_) {
                 fds.push_back({fd, POLLIN, 0});
-                ids.push_back(id);
+                keys.push_back(conn.key);
             }
             if (poll(fds.data(), fds.size(), 1000) < 0 && errno != EINTR) break;
             if (fds[0].revents & POLLIN) Accept();
@@ -708,10 +823,10 @@ class Search {
                 // A connection closed in this round may have had its number taken by a new one.
                 const auto it = conns_.find(fds[i].fd);
                 if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)) || it == conns_.end() ||
-                    it->second != ids[i - 1])
+                    it->second.key != keys[i - 1])
                     continue;
-                Read(fds[i].fd, ids[i - 1]);
-                if (at(ids[i - 1]).alive && at(ids[i - 1]).replicaOf < 0) settled.push_back(ids[i - 1]);
+                const int id = it->second.runner >= 0 ? ReadRunner(fds[i].fd) : ReadBranch(fds[i].fd);
+                if (id >= 0 && at(id).alive && at(id).replicaOf < 0) settled.push_back(id);
             }
             if (onSettled)
                 for (int id : settled) onSettled(id);
@@ -719,65 +834,160 @@ class Search {
         }
     }
 
+    // Gives up a node: its waiting branch, if it has one, ends.
     void Quit(int id) {
         Node& n = nodes_[static_cast<size_t>(id)];
+        n.alive = false;
         if (n.fd < 0) return;
-        Cmd c{1, 0};
+        Cmd c{1, 0, 0, 0};
         WriteFull(n.fd, &c, sizeof c);
         conns_.erase(n.fd);
         close(n.fd);
         n.fd = -1;
-        n.alive = false;
+    }
+
+    // Ends the runners waiting for more: each holds a copy of its parent's memory.
+    void ReleaseIdle() {
+        for (auto& [parent, keys] : idle_)
+            for (int key : keys) {
+                Runner& run = runners_[key];
+                const Cmd c{1, 0, 0, 0};
+                WriteFull(run.fd, &c, sizeof c);
+                conns_.erase(run.fd);
+                close(run.fd);
+                runners_.erase(key);
+            }
+        idle_.clear();
     }
 
     Node& at(int id) { return nodes_[static_cast<size_t>(id)]; }
-    // Called for each branch that comes to rest, as it reports; may Quit it.
+    // Called for each trial that comes to rest, as it reports; may Quit it.
     std::function<void(int)> onSettled;
     long tried = 0;
     long won = 0;
     long replicas = 0;
+    long runners = 0;
     double cpu = 0;
     long frames = 0;
 
   private:
+    // A connection: a waiting branch (runner < 0), or a runner and the trials it was given.
+    struct Conn {
+        int key = 0;  // distinguishes a connection from a later one on the same descriptor
+        int node = -1;
+        int runner = -1;
+    };
+    struct Runner {
+        int parent;
+        std::vector<int> jobs;
+        size_t reported = 0;
+        bool stopped = false;  // said it stops early: nothing it had crashed
+        bool idle = false;     // waits, at its parent's state, for another batch
+        int fd = -1;
+    };
+
+    // A waiting runner that went away.
+    void Forget(int key) {
+        auto& keys = idle_[runners_[key].parent];
+        keys.erase(std::remove(keys.begin(), keys.end(), key), keys.end());
+        runners_.erase(key);
+    }
+
     void Accept() {
         const int fd = accept4(g.listenFd, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return;
         Msg hello{};
-        if (!ReadFull(fd, &hello, sizeof hello) || hello.kind != 1 || hello.id < 0 ||
-            hello.id >= static_cast<int>(nodes_.size())) {
+        const bool ok = ReadFull(fd, &hello, sizeof hello);
+        if (ok && hello.kind == 1 && hello.id >= 0 && hello.id < static_cast<int>(nodes_.size())) {
+            nodes_[static_cast<size_t>(hello.id)].fd = fd;
+            conns_[fd] = Conn{++keys_, hello.id, -1};
+        } else if (ok && hello.kind == 4 && runners_.count(hello.id)) {
+            conns_[fd] = Conn{++keys_, -1, hello.id};
+            runners_[hello.id].fd = fd;
+        } else {
             close(fd);
-            return;
         }
-        nodes_[static_cast<size_t>(hello.id)].fd = fd;
-        conns_[fd] = hello.id;
     }
 
-    void Read(int fd, int id) {
+    // A waiting branch's report (a copy or the root): the node it is for, or -1.
+    int ReadBranch(int fd) {
+        const int id = conns_[fd].node;
         Node& n = nodes_[static_cast<size_t>(id)];
         Msg m{};
         if (!ReadFull(fd, &m, sizeof m)) {
             // A branch that ends without its report crashed (or hung and was stopped).
-            if (!n.reported) Finish(n, Msg{2, id, kCrashed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+            if (!n.reported) {
+                Finish(n, Msg{2, id, kCrashed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+                --inFlight_;
+            }
             conns_.erase(fd);
             close(fd);
             n.fd = -1;
             n.alive = false;
-            return;
+            return -1;
         }
         Finish(n, m);
+        --inFlight_;
         if (m.outcome != kSettled) {
             conns_.erase(fd);
             close(fd);
             n.fd = -1;
         }
+        return id;
+    }
+
+    // One message from a runner: the trial it reports, or -1.
+    int ReadRunner(int fd) {
+        const int key = conns_[fd].runner;
+        Runner& run = runners_[key];
+        Msg m{};
+        if (!ReadFull(fd, &m, sizeof m)) {
+            // The runner has ended. Its first trial without a report crashed it, unless it said it
+            // stopped early; the others are given to a new runner.
+            conns_.erase(fd);
+            close(fd);
+            if (run.idle) {
+                Forget(key);
+                return -1;
+            }
+            --inFlight_;
+            size_t k = run.reported;
+            if (!run.stopped && k < run.jobs.size()) {
+                const int id = run.jobs[k++];
+                Finish(nodes_[static_cast<size_t>(id)], Msg{2, id, kCrashed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+            }
+            auto& queue = trials_[run.parent];
+            for (size_t i = run.jobs.size(); i > k; --i) {
+                const int id = run.jobs[i - 1];
+                queue.push_front(Job{id, {nodes_[static_cast<size_t>(id)].shot}});
+                ++queuedTrials_;
+            }
+            runners_.erase(key);
+            return -1;
+        }
+        if (m.kind == 3) {
+            run.stopped = true;
+            return -1;
+        }
+        if (m.kind == 5 && !run.idle && run.reported == run.jobs.size()) {
+            run.idle = true;
+            run.jobs.clear();
+            run.reported = 0;
+            idle_[run.parent].push_back(key);
+            --inFlight_;
+            return -1;
+        }
+        // Trials report in the order they were given.
+        if (m.kind != 2 || run.reported >= run.jobs.size() || run.jobs[run.reported] != m.id) return -1;
+        ++run.reported;
+        Finish(nodes_[static_cast<size_t>(m.id)], m);
+        return m.id;
     }
 
     void Finish(Node& n, const Msg& m) {
         n.reported = true;
         n.r = m;
         n.alive = m.outcome == kSettled;
-        --inFlight_;
         if (n.replicaOf >= 0) {
             cpu += m.cpu;
             frames += m.frames;
@@ -790,37 +1000,87 @@ class Search {
         }
     }
 
-    // Sends queued jobs to their parents, a few at a time so waiting copies stay few.
+    bool Send(int fd, const Cmd& c, const std::vector<Job>& jobs) {
+        if (fd < 0 || !WriteFull(fd, &c, sizeof c)) return false;
+        for (const Job& j : jobs) {
+            const JobHead h{j.id, static_cast<int32_t>(j.shots.size())};
+            if (!WriteFull(fd, &h, sizeof h) || !WriteFull(fd, j.shots.data(), j.shots.size() * sizeof(Shot)))
+                return false;
+        }
+        return true;
+    }
+
+    // Sends queued work to the waiting branches, a few processes at a time so they stay few. Copies
+    // go first (the next shot waits for all of them); trials go to their parents in batches, one
+    // runner each, round the parents so no one parent's forking holds the others up.
     void Pump() {
-        // Round the parents: each forks its jobs one after another, so one parent alone would be
-        // the bottleneck.
-        while (inFlight_ < maxInFlight_ && queued_ > 0) {
-            auto it = queue_.upper_bound(lastParent_);
-            if (it == queue_.end()) it = queue_.begin();
+        while (inFlight_ < maxInFlight_ && !copies_.empty()) {
+            std::vector<Job> one{std::move(copies_.front())};
+            copies_.pop_front();
+            ++inFlight_;
+            if (!Send(nodes_[0].fd, Cmd{0, 1, 0, 0}, one)) {
+                Finish(nodes_[static_cast<size_t>(one[0].id)],
+                       Msg{2, one[0].id, kCrashed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+                --inFlight_;
+            }
+        }
+        while (inFlight_ < maxInFlight_ && queuedTrials_ > 0) {
+            auto it = trials_.upper_bound(lastParent_);
+            if (it == trials_.end()) it = trials_.begin();
             lastParent_ = it->first;
             const int parentId = it->first;
-            const Job j = std::move(it->second.front());
-            it->second.pop_front();
-            if (it->second.empty()) queue_.erase(it);
-            --queued_;
-            Node& parent = nodes_[static_cast<size_t>(parentId)];
-            Cmd c{0, 1};
-            const JobHead h{j.id, static_cast<int32_t>(j.shots.size())};
+            // Big enough that a runner's fork is small beside its trials, small enough that every
+            // processor has a runner while a shot's trials last.
+            const size_t per = (queuedTrials_ + static_cast<size_t>(maxInFlight_) - 1) / static_cast<size_t>(maxInFlight_);
+            const size_t batch = std::min(it->second.size(), std::clamp<size_t>(per, 4, MAX_BATCH));
+            std::vector<Job> jobs(std::make_move_iterator(it->second.begin()),
+                                  std::make_move_iterator(it->second.begin() + static_cast<long>(batch)));
+            it->second.erase(it->second.begin(), it->second.begin() + static_cast<long>(batch));
+            if (it->second.empty()) trials_.erase(it);
+            queuedTrials_ -= batch;
             ++inFlight_;
-            if (parent.fd < 0 || !WriteFull(parent.fd, &c, sizeof c) || !WriteFull(parent.fd, &h, sizeof h) ||
-                !WriteFull(parent.fd, j.shots.data(), j.shots.size() * sizeof(Shot)))
-                Finish(nodes_[static_cast<size_t>(j.id)],
-                       Msg{2, j.id, kCrashed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+            // A runner already waiting at this state takes the batch, if there is one.
+            bool sent = false;
+            for (auto& keys = idle_[parentId]; !sent && !keys.empty();) {
+                const int key = keys.back();
+                keys.pop_back();
+                Runner& run = runners_[key];
+                run.idle = false;
+                for (const Job& j : jobs) run.jobs.push_back(j.id);
+                sent = Send(run.fd, Cmd{0, static_cast<int32_t>(batch), 1, key}, jobs);
+                if (!sent) {
+                    // Gone: its end of the connection is read (and forgotten) in the next round.
+                    run.jobs.clear();
+                    run.idle = true;
+                }
+            }
+            if (sent) continue;
+            const int key = nextRunner_++;
+            Runner run{parentId, {}, 0, false, false, -1};
+            for (const Job& j : jobs) run.jobs.push_back(j.id);
+            runners_[key] = std::move(run);
+            ++runners;
+            if (!Send(nodes_[static_cast<size_t>(parentId)].fd, Cmd{0, static_cast<int32_t>(batch), 1, key}, jobs)) {
+                for (const Job& j : jobs)
+                    Finish(nodes_[static_cast<size_t>(j.id)], Msg{2, j.id, kCrashed, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+                runners_.erase(key);
+                --inFlight_;
+            }
         }
     }
 
     int maxInFlight_;
-    int inFlight_ = 0;
+    int inFlight_ = 0;  // processes at work: runners, and branches that have not reported yet
     std::vector<Node> nodes_;
-    std::map<int, std::deque<Job>> queue_;  // by parent
-    size_t queued_ = 0;
+    std::map<int, std::deque<Job>> trials_;  // by parent
+    size_t queuedTrials_ = 0;
+    std::deque<Job> copies_;  // played from the root
     int lastParent_ = -1;
-    std::map<int, int> conns_;
+    std::map<int, Conn> conns_;
+    std::map<int, Runner> runners_;
+    std::map<int, std::vector<int>> idle_;  // by parent: runners waiting for another batch
+    int nextRunner_ = 0;
+    int keys_ = 0;
 };
 
 double Score(const Msg& m) {
@@ -866,79 +1126,51 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
                                m.world);
     };
     seen.insert(key(s.at(0).r));
-    // New places are judged as they report, so only the best few copies wait for the end of a shot.
-    std::vector<int> alive;
+    // The trials of this shot that came to rest, as they reported; chosen from once all are in, so
+    // the choice does not depend on the order they happened to report in.
+    std::vector<int> settledThisShot;
+    s.onSettled = [&](int id) { settledThisShot.push_back(id); };
     const size_t cap = static_cast<size_t>(beam) * 8;
-    // Arrival order depends on scheduling; ties go to the lower id so a run repeats its result.
     auto better = [&](int a, int b) {
         const double sa = Score(s.at(a).r), sb = Score(s.at(b).r);
         return sa != sb ? sa > sb : a < b;
     };
-    std::map<Place, int> thisShot;  // place -> its first branch
-    // After two shots without progress the copies kept while a shot's trials report are the best two
-    // of each part of the room (its enemies left and a 2 x 2 cell of where the hero stands) rather
-    // than the best overall, which are mostly the same few places reached a little earlier: the way on
-    // may be a climb to somewhere new. (From the first such shot on, the boss of level 30 was lost:
-    // the best overall are what finds its next blow.) Both choices are the same whatever order
-    // the trials report in.
+    // After two shots without progress the candidates are the best two of each part of the room (its
+    // enemies left and a 2 x 2 cell of where the hero stands) rather than the best overall, which are
+    // mostly the same few places reached a little earlier: the way on may be a climb to somewhere
+    // new. (From the first such shot on, the boss of level 30 was lost: the best overall are what
+    // finds its next blow. One a cell leaves too few to fill a wide beam: level 26 then runs dry.)
     bool spread = false;
     constexpr int PER_CELL = 2;
     using Cell = std::tuple<uint64_t, int, int>;
     auto cellOf = [](const Msg& m) {
         return Cell(m.deadMask, static_cast<int>(std::floor(m.x / 2)), static_cast<int>(std::floor(m.y / 2)));
     };
-    s.onSettled = [&](int id) {
-        const auto k = key(s.at(id).r);
-        if (seen.count(k)) {
-            s.Quit(id);
-            return;
+    // The best trial of each place not reached before, best first, at most `cap` of them.
+    auto candidates = [&] {
+        std::vector<int> settled;
+        settled.swap(settledThisShot);
+        std::sort(settled.begin(), settled.end(), better);
+        std::set<Place> places;
+        std::map<Cell, int> perCell;
+        std::vector<int> out;
+        for (int id : settled) {
+            const Msg& m = s.at(id).r;
+            const Place k = key(m);
+            if (seen.count(k) || !places.insert(k).second) continue;
+            if (spread && ++perCell[cellOf(m)] > PER_CELL) continue;
+            if (out.size() < cap) out.push_back(id);
         }
-        const auto [it, fresh] = thisShot.emplace(k, id);
-        if (!fresh) {
-            if (it->second < id) {
-                s.Quit(id);
-                return;
-            }
-            const auto old = std::find(alive.begin(), alive.end(), it->second);
-            if (old != alive.end()) {
-                s.Quit(*old);
-                alive.erase(old);
-            }
-            it->second = id;
-        }
-        if (spread) {
-            // One a cell leaves too few to fill a wide beam (level 26 then runs dry).
-            const Cell c = cellOf(s.at(id).r);
-            int inCell = 0;
-            auto worstInCell = alive.end();
-            for (auto a = alive.begin(); a != alive.end(); ++a)
-                if (cellOf(s.at(*a).r) == c) {
-                    ++inCell;
-                    if (worstInCell == alive.end() || better(*worstInCell, *a)) worstInCell = a;
-                }
-            if (inCell >= PER_CELL) {
-                if (better(*worstInCell, id)) {
-                    s.Quit(id);
-                    return;
-                }
-                s.Quit(*worstInCell);
-                alive.erase(worstInCell);
-            }
-        }
-        alive.push_back(id);
-        if (alive.size() > cap) {
-            const auto worst =
-                std::min_element(alive.begin(), alive.end(), [&](int a, int b) { return better(b, a); });
-            s.Quit(*worst);
-            alive.erase(worst);
-        }
+        seen.insert(places.begin(), places.end());
+        return out;
     };
     // A boss takes several blows: room for a shot per blow (bosses lose 10 of their health to each).
     int maxDepth = maxShots > 0 ? maxShots : std::max(4, start.enemies * 3 + 2) + s.at(0).r.foeHealth / 5;
     // Without a given limit, a search still making progress near its end may go on: a room the
     // estimate above underrates (a boss that throws the hero back down after every blow) is
-    // then still solved, and a search without progress stops as before.
-    constexpr int STAGNANT_LIMIT = 5, MAX_SHOTS = 60;
+    // then still solved, and a search without progress stops as before. Seven shots without
+    // progress, not five: the climb back to the boss of level 30 after a blow can take that long.
+    constexpr int STAGNANT_LIMIT = 7, MAX_SHOTS = 60;
     int winner = -1;
     int bestKills = 0, stagnant = 0, leastFoeHealth = s.at(0).r.foeHealth;
     for (int depth = 1; depth <= maxDepth && !frontier.empty() && winner < 0 && stagnant < STAGNANT_LIMIT;
@@ -984,19 +1216,23 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
             }
             s.Drain();
         }
-        for (int c : children) {
-            const Node& n = s.at(c);
-            if (n.r.outcome == kWon && (winner < 0 || n.r.endT < s.at(winner).r.endT ||
-                                        (n.r.endT == s.at(winner).r.endT && c < winner)))
-                winner = c;
+        // A win counts once the same shots, played again from the root, win the same way.
+        std::vector<int> wins;
+        for (int c : children)
+            if (s.at(c).r.outcome == kWon) wins.push_back(c);
+        std::sort(wins.begin(), wins.end(), [&](int a, int b) {
+            return s.at(a).r.endT != s.at(b).r.endT ? s.at(a).r.endT < s.at(b).r.endT : a < b;
+        });
+        for (int w : wins) {
+            const int copy = s.Replicate(w);
+            s.Drain();
+            if (s.at(copy).reported && SameState(s.at(copy).r, s.at(w).r)) {
+                winner = w;
+                break;
+            }
+            ++f.replicaMismatches;
         }
-        std::vector<int> next;
-        for (int c : alive)
-            if (s.at(c).alive) next.push_back(c);
-        alive.clear();
-        for (const auto& [k, id] : thisShot) seen.insert(k);
-        thisShot.clear();
-        std::sort(next.begin(), next.end(), better);
+        std::vector<int> next = candidates();
         // Progress is a kill or a blow to what is still standing.
         int best = bestKills, leastFoe = leastFoeHealth;
         for (int c : next) {
@@ -1029,26 +1265,26 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
             if (!keep.count(c)) s.Quit(c);
         for (int p : frontier)
             if (p != 0) s.Quit(p);
-        // The next shot's trials fork from copies made again from the root, not from these.
+        // The next shot's trials start from copies made again from the root.
         std::vector<int> copies;
-        for (int c : next) copies.push_back(s.at(c).depth >= 2 ? s.Replicate(c) : -1);
+        if (winner < 0)
+            for (int c : next) copies.push_back(s.Replicate(c));
         s.Drain();
-        for (size_t i = 0; i < next.size(); ++i) {
-            if (copies[i] < 0) continue;
-            if (s.at(copies[i]).alive && SameState(s.at(copies[i]).r, s.at(next[i]).r)) {
-                s.Quit(next[i]);
-                next[i] = copies[i];
-            } else {
-                // Not the same state (nothing in the game should make it so): keep the original.
-                s.Quit(copies[i]);
-                ++f.replicaMismatches;
-            }
+        std::vector<int> waiting;
+        for (size_t i = 0; i < copies.size(); ++i) {
+            // Not the same state: nothing in the game should make it so. The copy is what playing
+            // the shots gives, so it is what the search goes on from.
+            if (!s.at(copies[i]).alive || !SameState(s.at(copies[i]).r, s.at(next[i]).r)) ++f.replicaMismatches;
+            if (s.at(copies[i]).alive) waiting.push_back(copies[i]);
         }
+        next = waiting;
+        s.ReleaseIdle();
         frontier = next;
         if (g_progress) {
             std::fprintf(stderr,
-                         "solve: shot %d: %ld sequences tried so far, best %d of %d enemies, %zu kept\n",
-                         depth, s.tried, bestKills, start.enemies, frontier.size());
+                         "solve: shot %d: %ld sequences tried so far, best %d of %d enemies, %zu kept "
+                         "(%ld runners, %ld copies)\n",
+                         depth, s.tried, bestKills, start.enemies, frontier.size(), s.runners, s.replicas);
         }
         if (g_progressLines) {
             std::printf("progress {\"shot\":%d,\"maxShots\":%d,\"tried\":%ld,\"kills\":%d,\"enemies\":%d}\n",
@@ -1124,6 +1360,8 @@ LevelResult SolveHere(const std::string& path, int number, int inFlight, int bea
     if (started) {
         signal(SIGCHLD, SIG_IGN);
         res.enemies = start.enemies;
+        // Every process of the search allocates alike, and a runner's memory keeps its layout.
+        MemorySnapshot::KeepHeapInPlace();
         int moved = 0;
         if (!ShareReadOnlyPages(moved))
             std::fprintf(stderr, "solve: %s: read-only pages not shared (%s); forks cost more\n",

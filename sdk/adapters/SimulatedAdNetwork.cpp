@@ -27,7 +27,7 @@ SimulatedAdNetwork::SimulatedAdNetwork(Config config) : config_(std::move(config
     LiveNetworks().push_back(this);
 }
 
-void SimulatedAdNetwork::RestartWorkersAfterFork() {
+void SimulatedAdNetwork::RestartWorkersAfterFork(bool threads) {
     for (SimulatedAdNetwork* n : LiveNetworks()) {
         // The handle names a thread this process does not have: park it, never join it.
         static std::vector<std::thread*> parked;
@@ -36,7 +36,7 @@ void SimulatedAdNetwork::RestartWorkersAfterFork() {
         new (&n->workerMutex_) std::mutex();
         new (&n->workerCv_) std::condition_variable();
         new (&n->mutex_) std::mutex();
-        n->worker_ = std::thread([n] { n->WorkerLoop(); });
+        if (threads) n->worker_ = std::thread([n] { n->WorkerLoop(); });
     }
 }
 

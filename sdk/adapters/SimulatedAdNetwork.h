@@ -67,7 +67,9 @@ class SimulatedAdNetwork : public AdNetwork {
     void AnswerConsent() override;
     // A forked child keeps only the thread that forked: gives every network in it a fresh worker
     // (called in the child right after fork, while the parent's workers sat idle).
-    static void RestartWorkersAfterFork();
+    // `threads` false: no new worker, the callbacks are delivered inline from then on (in the order
+    // a worker keeps too), for a child that must stay single-threaded.
+    static void RestartWorkersAfterFork(bool threads = true);
     Config& config() { return config_; }
 
   private:
