@@ -98,6 +98,7 @@ void BM_LevelFrame(benchmark::State& state) {
     for (int i = 0; i < warmup; ++i) session->Frame(DT);
     long frames = 0, allocs = 0;
     double asked = 0, filled = 0, kept = 0;
+    const int directBefore = backend.directFills;
     engine::SdlRenderBackend::FillSplit split;
     for (auto _ : state) {
         const long at = bench::Allocations();
@@ -117,7 +118,9 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
     state.counters["overdraw_asked"] = asked / n;
     state.counters["overdraw_filled"] = filled / n;
-    state.counters["world_kept"] = kept / n;  // share of the world's fills taken from the kept picture
+    state.counters["world_kept"] = kept / n;
+    // Fills (rectangles, triangle runs) done straight into the target instead of through SDL.
+    state.counters["direct_fills"] = static_cast<double>(backend.directFills - directBefore) / n;  // share of the world's fills taken from the kept picture
     state.counters["opaque_rects"] = split.opaqueRects / n;
     state.counters["blended_rects"] = split.blendedRects / n;
     state.counters["opaque_tris"] = split.opaqueTriangles / n;

@@ -199,4 +199,14 @@ BENCHMARK(BM_HeaviestLevel_Offscreen1080x1920)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // The sessions' data folders go with the run.
+    std::error_code ec;
+    for (const char* name : {"bench_heaviest_weigh", "bench_heaviest_play"}) fs::remove_all(bench::DataDir(name), ec);
+    return 0;
+}

@@ -20,6 +20,7 @@ class OffscreenRenderBackend : public SdlRenderBackend {
 
   protected:
     uint32_t TargetFormat() override;
+    SDL_Surface* TargetSurface() override { return surface_; }
 
   private:
     SDL_Surface* surface_ = nullptr;

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "engine/core/Log.h"
 
@@ -164,6 +166,8 @@ void SdlRenderBackend::SubmitOps(const Vertex* vertices, int vertexCount, const 
         if (m != mode) SDL_SetRenderDrawBlendMode(renderer_, m);
         mode = m;
     };
+    PixelTarget target;
+    const bool direct = DirectTarget(target);
     for (size_t i = begin; i < end;) {
         const FillPlan::Op& op = ops[i];
         if (op.hidden) {
@@ -171,12 +175,20 @@ void SdlRenderBackend::SubmitOps(const Vertex* vertices, int vertexCount, const 
             continue;
         }
         size_t j = i + 1;
-        if (op.blendedPair && BlendRect(op, Width(), Height())) {
+        if (direct && op.kind == FillPlan::Op::Rect && (op.opaque || op.blendedPair)) {
+            // Straight into the target: an opaque rectangle written, a translucent pair blended as
+            // SDL would blend each of its triangles (they share no pixel).
+            FillBox(target, op.x0, op.y0, op.x1, op.y1,
+                    PackColor(op.opaque ? target.writeShift : target.blendShift, op.color), !op.opaque);
+            ++drawCallCount;
+            ++directFills;
+        } else if (op.blendedPair && BlendRect(op, Width(), Height())) {
             ++drawCallCount;
         } else if (op.blendedPair) {
             // No texture for it: the two triangles, as SDL would draw them.
             setMode(SDL_BLENDMODE_BLEND);
-            if (SDL_RenderGeometry(renderer_, nullptr, v, vertexCount, indices + op.firstIndex, op.indexCount) == 0)
+            if (SDL_RenderGeometry(renderer_, nullptr, v, vertexCount, indices + op.firstIndex,
+                                   op.indexCount) == 0)
                 ++drawCallCount;
         } else if (op.kind == FillPlan::Op::Rect) {
             // Neighbouring rectangles of one colour are one fill command.
@@ -196,26 +208,172 @@ void SdlRenderBackend::SubmitOps(const Vertex* vertices, int vertexCount, const 
             // Triangles that were next to each other in one run stay one call, so SDL pairs them
             // as it did before planning.
             int count = op.indexCount;
-            for (; j < end && !ops[j].hidden && ops[j].kind == FillPlan::Op::Triangles && ops[j].run == op.run &&
-                   ops[j].firstIndex == op.firstIndex + count;
+            for (; j < end && !ops[j].hidden && ops[j].kind == FillPlan::Op::Triangles &&
+                   ops[j].run == op.run && ops[j].firstIndex == op.firstIndex + count;
                  ++j)
                 count += ops[j].indexCount;
-            setMode(op.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            if (SDL_RenderGeometry(renderer_, nullptr, v, vertexCount, indices + op.firstIndex, count) == 0)
-                ++drawCallCount;
+            if (direct) {
+                FillTrianglesDirect(target, vertices, vertexCount, indices, op.firstIndex, count, op.opaque);
+                mode = SDL_BLENDMODE_INVALID;  // the fallback may have set either
+            } else {
+                setMode(op.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+                if (SDL_RenderGeometry(renderer_, nullptr, v, vertexCount, indices + op.firstIndex, count) ==
+                    0)
+                    ++drawCallCount;
+            }
         }
         i = j;
     }
     setMode(SDL_BLENDMODE_BLEND);
 }
 
+bool SdlRenderBackend::DirectTarget(PixelTarget& t) {
+    if (!directTriangles || !software_ || SDL_GetRenderTarget(renderer_) != nullptr) return false;
+    SDL_Surface* s = TargetSurface();
+    if (!s || !s->pixels || SDL_MUSTLOCK(s) || s->format->BytesPerPixel != 4 || s->w != Width() ||
+        s->h != Height())
+        return false;
+    float sx = 0, sy = 0;
+    SDL_RenderGetScale(renderer_, &sx, &sy);
+    SDL_Rect view;
+    SDL_RenderGetViewport(renderer_, &view);
+    if (sx != 1.0f || sy != 1.0f || view.x != 0 || view.y != 0 || view.w != s->w || view.h != s->h)
+        return false;
+    if (!BlendMatchesSdl(s->format->format)) return false;
+    const SDL_PixelFormat& f = *s->format;
+    t.pixels = static_cast<uint8_t*>(s->pixels);
+    t.pitch = s->pitch;
+    t.width = s->w;
+    t.height = s->h;
+    t.clipX0 = t.clipY0 = 0;
+    t.clipX1 = s->w;
+    t.clipY1 = s->h;
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        t.clipX0 = clip.x;
+        t.clipY0 = clip.y;
+        t.clipX1 = clip.x + clip.w;
+        t.clipY1 = clip.y + clip.h;
+    }
+    const int write[4] = {f.Rshift, f.Gshift, f.Bshift, f.Amask ? f.Ashift : -1};
+    // SDL blends from a surface of the target's format, or of ARGB8888 when the target has no alpha
+    // (BlendMatchesSdl has made sure the colour lanes line up).
+    const int argb[4] = {16, 8, 0, 24};
+    std::copy(write, write + 4, t.writeShift);
+    if (f.Amask)
+        std::copy(write, write + 4, t.blendShift);
+    else
+        std::copy(argb, argb + 4, t.blendShift);
+    // Our fills land in the surface at once; SDL's queued drawing must land first.
+    SDL_RenderFlush(renderer_);
+    return true;
+}
+
+bool SdlRenderBackend::BlendMatchesSdl(uint32_t targetFormat) {
+    if (targetFormat == blendCheckedFormat_) return blendMatches_;
+    blendCheckedFormat_ = targetFormat;
+    blendMatches_ = false;
+    // Blends every alpha over a spread of colours with SDL's own blitter, the way it blends a
+    // triangle's temporary surface, and compares with ours.
+    const uint32_t srcFormat =
+        SDL_ISPIXELFORMAT_ALPHA(targetFormat) ? targetFormat : uint32_t{SDL_PIXELFORMAT_ARGB8888};
+    constexpr int W = 256, H = 16;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, srcFormat);
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, targetFormat);
+    SDL_Surface* want = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, targetFormat);
+    const bool lanes = src && dst && want && src->format->BytesPerPixel == 4 &&
+                       dst->format->BytesPerPixel == 4 && src->format->Rmask == dst->format->Rmask &&
+                       src->format->Gmask == dst->format->Gmask && src->format->Bmask == dst->format->Bmask &&
+                       src->format->Ashift % 8 == 0;
+    if (lanes) {
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                const auto c = [&](int k) {
+                    return static_cast<Uint8>((x * (7 + 2 * k) + y * (31 + 16 * k)) & 0xff);
+                };
+                static_cast<uint32_t*>(src->pixels)[y * (src->pitch / 4) + x] =
+                    SDL_MapRGBA(src->format, c(0), c(1), c(2), static_cast<Uint8>(x));
+                static_cast<uint32_t*>(dst->pixels)[y * (dst->pitch / 4) + x] =
+                    SDL_MapRGBA(dst->format, c(3), c(4), c(5), c(6));
+            }
+        SDL_SetSurfaceBlendMode(dst, SDL_BLENDMODE_NONE);  // a plain copy
+        SDL_BlitSurface(dst, nullptr, want, nullptr);
+        SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+        SDL_BlitSurface(src, nullptr, want, nullptr);
+        blendMatches_ = true;
+        for (int y = 0; y < H && blendMatches_; ++y)
+            for (int x = 0; x < W; ++x) {
+                const uint32_t s = static_cast<uint32_t*>(src->pixels)[y * (src->pitch / 4) + x];
+                const uint32_t d = static_cast<uint32_t*>(dst->pixels)[y * (dst->pitch / 4) + x];
+                const uint32_t w = static_cast<uint32_t*>(want->pixels)[y * (want->pitch / 4) + x];
+                if (BlendPixel(s, d, src->format->Ashift) != w) {
+                    blendMatches_ = false;
+                    break;
+                }
+            }
+        if (!blendMatches_) Log::Info("Render: SDL blends differently here; triangles are left to SDL");
+    }
+    if (src) SDL_FreeSurface(src);
+    if (dst) SDL_FreeSurface(dst);
+    if (want) SDL_FreeSurface(want);
+    return blendMatches_;
+}
+
+void SdlRenderBackend::FillTrianglesDirect(const PixelTarget& target, const Vertex* vertices, int vertexCount,
+                                           const int* indices, int first, int count, bool opaque) {
+    for (int i = first; i + 3 <= first + count; i += 3) {
+        if (FillTriangle(target, vertices[indices[i]], vertices[indices[i + 1]], vertices[indices[i + 2]],
+                         !opaque))
+            continue;
+        // Too far out for our arithmetic to be SDL's: SDL fills it, before anything else lands.
+        SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        if (SDL_RenderGeometry(renderer_, nullptr, reinterpret_cast<const SDL_Vertex*>(vertices), vertexCount,
+                               indices + i, 3) == 0)
+            ++drawCallCount;
+        SDL_RenderFlush(renderer_);
+    }
+    ++drawCallCount;
+    ++directFills;
+}
+
 namespace {
-// Ops are taken into the kept picture only where the triangles they come from, and the few after
-// them (pairing looks one triangle ahead and holds one back), are the same as last frame's.
-constexpr int LOOKAHEAD_TRIANGLES = 3;
 // Below this many unchanged ops the copy costs about what filling them again would.
 constexpr size_t MIN_CACHED_OPS = 32;
+
+int32_t Bits(float f) {
+    int32_t i;
+    std::memcpy(&i, &f, sizeof i);
+    return i;
+}
+
+// A corner as SDL's software renderer takes it: truncated to a whole pixel (its own bits where that
+// would not fit, so far corners compare exactly).
+int32_t WholePixel(float f) {
+    return std::fabs(f) < 1e9f ? static_cast<int32_t>(f) : Bits(f);
+}
 }  // namespace
+
+SdlRenderBackend::OpKey SdlRenderBackend::KeyOf(const FillPlan::Op& op, const Vertex* v, const int* idx) {
+    OpKey k{};
+    k.v[0] = (op.kind == FillPlan::Op::Rect ? 1 : 0) | (op.opaque ? 2 : 0) | (op.blendedPair ? 4 : 0);
+    if (op.kind == FillPlan::Op::Rect) {
+        // SDL fills exactly the op's pixel rectangle.
+        k.v[1] = op.x0;
+        k.v[2] = op.y0;
+        k.v[3] = op.x1;
+        k.v[4] = op.y1;
+        k.v[5] = static_cast<int32_t>(PackRgba(op.color));
+        return k;
+    }
+    for (int j = 0; j < 3; ++j) {
+        const Vertex& q = v[idx[op.firstIndex + j]];
+        k.v[1 + 2 * j] = WholePixel(q.x);
+        k.v[2 + 2 * j] = WholePixel(q.y);
+        k.v[7 + j] = static_cast<int32_t>(PackRgba({q.r, q.g, q.b, q.a}));
+    }
+    return k;
+}
 
 bool SdlRenderBackend::BlendRect(const FillPlan::Op& op, int width, int height) {
     // SDL fills a blended triangle into a zeroed surface of its box (the target's format when that
@@ -247,7 +405,8 @@ bool SdlRenderBackend::BlendRect(const FillPlan::Op& op, int width, int height) 
     if (SDL_LockTexture(solid_, &src, &pixels, &pitch) != 0) return false;
     const uint32_t value = SDL_MapRGBA(solidPixels_, op.color.r, op.color.g, op.color.b, op.color.a);
     for (int y = 0; y < dst.h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
         std::fill(row, row + dst.w, value);
     }
     SDL_UnlockTexture(solid_);
@@ -263,36 +422,29 @@ void SdlRenderBackend::DropWorldCache() {
 
 size_t SdlRenderBackend::DrawCachedWorld(const Vertex* vertices, int vertexCount, const int* indices,
                                          int indexCount, int width, int height) {
-    (void)vertexCount;
+    (void)indexCount;
     if (!cacheWorld || !targets_) {
         if (cache_) DropWorldCache();
         return 0;
     }
-    // The corners of this frame's triangles, and how many lead the same as last frame's.
-    const int count = indexCount - indexCount % 3;
-    corners_.resize(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const Vertex& q = vertices[indices[i]];
-        corners_[static_cast<size_t>(i)] = {q.x, q.y, PackRgba({q.r, q.g, q.b, q.a})};
-    }
+    // This frame's ops as they decide the picture, and how many lead the same as last frame's: a
+    // shape that moves by less than a pixel may leave them all as they were.
+    const std::vector<FillPlan::Op>& ops = plan_.Ops();
+    keys_.resize(ops.size());
+    for (size_t i = 0; i < ops.size(); ++i) keys_[i] = KeyOf(ops[i], vertices, indices);
     const bool sameTarget = width == lastWidth_ && height == lastHeight_ && clear_ == lastClear_;
-    size_t same = 0;
+    size_t stableOps = 0;
     if (sameTarget) {
-        const size_t n = std::min(corners_.size(), lastCorners_.size());
-        while (same < n && corners_[same] == lastCorners_[same]) ++same;
+        const size_t n = std::min(keys_.size(), lastKeys_.size());
+        while (stableOps < n && keys_[stableOps] == lastKeys_[stableOps]) ++stableOps;
     }
-    corners_.swap(lastCorners_);
+    keys_.swap(lastKeys_);
     lastWidth_ = width;
     lastHeight_ = height;
     lastClear_ = clear_;
-    const int stableEnd = std::max(0, static_cast<int>(same / 3) - LOOKAHEAD_TRIANGLES) * 3;
-    const std::vector<FillPlan::Op>& ops = plan_.Ops();
-    size_t stableOps = 0;
-    while (stableOps < ops.size() && ops[stableOps].firstIndex + ops[stableOps].indexCount <= stableEnd)
-        ++stableOps;
 
     const bool fits = cache_ && cacheWidth_ == width && cacheHeight_ == height;
-    if (!(fits && cachedOps_ > 0 && cachedIndexEnd_ <= stableEnd)) {
+    if (!(fits && cachedOps_ > 0 && cachedOps_ <= stableOps)) {
         cachedOps_ = 0;
         if (stableOps < MIN_CACHED_OPS) return 0;
         // Unchanged for two frames: worth keeping. Drawn exactly as it would be on the target.
@@ -319,7 +471,6 @@ size_t SdlRenderBackend::DrawCachedWorld(const Vertex* vertices, int vertexCount
         SDL_SetRenderTarget(renderer_, nullptr);
         clearPending_ = true;  // the target itself is still to be painted
         cachedOps_ = stableOps;
-        cachedIndexEnd_ = ops[stableOps - 1].firstIndex + ops[stableOps - 1].indexCount;
         ++worldCacheBuilds;
     } else {
         ++worldCacheHits;
@@ -376,7 +527,8 @@ void SdlRenderBackend::EndFrame() {
     const double screen = static_cast<double>(std::max(1, Width())) * std::max(1, Height());
     lastOverdrawAsked = software_ ? static_cast<double>(askedPixels_) / screen : 0;
     lastOverdrawFilled = software_ ? static_cast<double>(filledPixels_) / screen : 0;
-    lastSplit = {static_cast<double>(split_.opaqueRects) / screen, static_cast<double>(split_.blendedRects) / screen,
+    lastSplit = {static_cast<double>(split_.opaqueRects) / screen,
+                 static_cast<double>(split_.blendedRects) / screen,
                  static_cast<double>(split_.opaqueTriangles) / screen,
                  static_cast<double>(split_.blendedTriangles) / screen};
     SDL_RenderPresent(renderer_);

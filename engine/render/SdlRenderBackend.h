@@ -10,6 +10,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_PixelFormat;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -48,6 +49,11 @@ class SdlRenderBackend : public RenderBackend {
     // and the level while the camera rests) as a picture and copies it instead of filling it again.
     // Costs one target-sized texture while in use.
     bool cacheWorld = true;
+    // Fills the triangles SDL would fill one by one straight into the target, with SDL's own coverage
+    // and blend (on where the target's memory is at hand and SDL's blend proves the same on it).
+    bool directTriangles = true;
+    // Ops filled straight into the target since creation.
+    int directFills = 0;
     // Frames whose world began with the kept picture, and times it was (re)drawn, since creation.
     int worldCacheHits = 0, worldCacheBuilds = 0;
     // Of the last frame's world: the ops planned and how many of them came from the kept picture.
@@ -62,6 +68,9 @@ class SdlRenderBackend : public RenderBackend {
     // The pixel format (SDL_PixelFormatEnum) of what the renderer draws into; 0 when unknown, which
     // turns the world cache off (the kept picture must copy back byte for byte).
     virtual uint32_t TargetFormat() { return 0; }
+    // The surface the software renderer draws into when no texture is the target; null when unknown,
+    // which leaves every triangle to SDL.
+    virtual SDL_Surface* TargetSurface() { return nullptr; }
 
     SDL_Renderer* renderer_ = nullptr;
 
@@ -73,16 +82,20 @@ class SdlRenderBackend : public RenderBackend {
     void DrawPlanned(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     void DrawRuns(const Vertex* vertices, int vertexCount, const int* indices, int indexCount);
     void SubmitOps(const Vertex* vertices, int vertexCount, const int* indices, size_t begin, size_t end);
-    size_t DrawCachedWorld(const Vertex* vertices, int vertexCount, const int* indices, int indexCount, int width,
-                           int height);
+    size_t DrawCachedWorld(const Vertex* vertices, int vertexCount, const int* indices, int indexCount,
+                           int width, int height);
     void DropWorldCache();
     bool BlendRect(const FillPlan::Op& op, int width, int height);
-    // A triangle corner as it decides the picture: where and in which colour.
-    struct Corner {
-        float x, y;
-        uint32_t rgba;
-        bool operator==(const Corner&) const = default;
+    bool DirectTarget(PixelTarget& target);
+    bool BlendMatchesSdl(uint32_t targetFormat);
+    void FillTrianglesDirect(const PixelTarget& target, const Vertex* vertices, int vertexCount,
+                             const int* indices, int first, int count, bool opaque);
+    // What decides an op's pixels: how it is filled, where (SDL's whole pixels) and in which colours.
+    struct OpKey {
+        int32_t v[10];
+        bool operator==(const OpKey&) const = default;
     };
+    static OpKey KeyOf(const FillPlan::Op& op, const Vertex* vertices, const int* indices);
 
     bool software_ = false;  // SDL's software renderer: every pixel filled costs us processor time
     bool clearPending_ = false;
@@ -92,9 +105,9 @@ class SdlRenderBackend : public RenderBackend {
     int64_t askedPixels_ = 0, filledPixels_ = 0;
     FillPlan::Split split_;
     bool targets_ = false;  // the renderer can draw into textures
-    // The world cache: last frame's world corners, the picture of its first `cachedOps_` ops (which
-    // depend on the corners before index `cachedIndexEnd_`), and what the picture was made for.
-    std::vector<Corner> lastCorners_, corners_;
+    // The world cache: last frame's world ops as they decide the picture, the picture of the first
+    // `cachedOps_` of them, and what the picture was made for.
+    std::vector<OpKey> lastKeys_, keys_;
     Color lastClear_;
     int lastWidth_ = 0, lastHeight_ = 0;
     SDL_Texture* cache_ = nullptr;
@@ -106,7 +119,9 @@ class SdlRenderBackend : public RenderBackend {
     int solidWidth_ = 0, solidHeight_ = 0;
     uint32_t solidFormat_ = 0;
     SDL_PixelFormat* solidPixels_ = nullptr;
-    int cachedIndexEnd_ = 0;
+    // The target format SDL's blend was last checked against, and whether ours matched it.
+    uint32_t blendCheckedFormat_ = 0;
+    bool blendMatches_ = false;
     FontLibrary fonts_;
     std::unique_ptr<TextCache> texts_;
     std::vector<SDL_Texture*> textures_;  // TextureId - 1

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -76,9 +79,11 @@ bool IsUprightPair(const Vertex* v, const int p[3], const int q[3], int& x0, int
     const bool dFits = (d.x == a.x && d.y == b.y) || (d.x == b.x && d.y == a.y);
     if (!cFits || !dFits || (c.x == d.x && c.y == d.y)) return false;
     if (!SameColor(a, b) || !SameColor(a, c) || !SameColor(a, d)) return false;
-    const float lx = std::min(a.x, b.x), hx = std::max(a.x, b.x), ly = std::min(a.y, b.y), hy = std::max(a.y, b.y);
+    const float lx = std::min(a.x, b.x), hx = std::max(a.x, b.x), ly = std::min(a.y, b.y),
+                hy = std::max(a.y, b.y);
     // Far outside any target the truncation would overflow; leave those to SDL.
-    if (std::fabs(lx) > 1e7f || std::fabs(hx) > 1e7f || std::fabs(ly) > 1e7f || std::fabs(hy) > 1e7f) return false;
+    if (std::fabs(lx) > 1e7f || std::fabs(hx) > 1e7f || std::fabs(ly) > 1e7f || std::fabs(hy) > 1e7f)
+        return false;
     x0 = static_cast<int>(lx);
     x1 = static_cast<int>(hx);
     y0 = static_cast<int>(ly);
@@ -278,6 +283,181 @@ int64_t FillPlan::TotalArea(int width, int height) const {
     int64_t sum = 0;
     for (const Op& op : ops_) sum += OpArea(op, width, height);
     return sum;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+
+// SDL works in half pixels: corners at even numbers, pixel centres at odd ones.
+struct Fixed {
+    int64_t x, y;
+};
+
+int64_t Cross(const Fixed& a, const Fixed& b, int64_t cx, int64_t cy) {
+    return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+// The top-left rule: pixels whose centre lies exactly on an edge belong to the triangle only on its
+// top and left edges.
+bool IsTopLeft(const Fixed& a, const Fixed& b, bool clockwise) {
+    if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+    return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+int64_t FloorDiv(int64_t n, int64_t d) {  // d > 0
+    const int64_t q = n / d;
+    return (n % d != 0 && n < 0) ? q - 1 : q;
+}
+
+uint32_t Pack(const int shift[4], int r, int g, int b, int a) {
+    uint32_t v = static_cast<uint32_t>(r) << shift[0] | static_cast<uint32_t>(g) << shift[1] |
+                 static_cast<uint32_t>(b) << shift[2];
+    return shift[3] >= 0 ? v | static_cast<uint32_t>(a) << shift[3] : v;
+}
+
+// Blends one colour onto a run of pixels as BlendPixel does, its alpha neither 0 nor 255: the
+// colour's share of each lane is the same for every pixel.
+void BlendSpan(uint32_t* out, int64_t n, uint32_t color, int alphaShift) {
+    const uint32_t a = (color >> alphaShift) & 0xff, ia = 255 - a;
+    uint32_t share = 0;
+    for (int k = 0; k < 32; k += 8)
+        share |= ((((color >> k) & 0xff) * (k == alphaShift ? 255 : a)) >> 8) << k;
+    int64_t x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), keep = _mm_set1_epi16(static_cast<short>(ia));
+    const __m128i add = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(share)), zero);
+    for (; x + 4 <= n; x += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m128i lo =
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), keep), 8), add);
+        const __m128i hi =
+            _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), keep), 8), add);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) {
+        const uint32_t d = out[x];
+        const uint32_t lo = ((d & 0x00ff00ff) * ia >> 8) & 0x00ff00ff;
+        const uint32_t hi = (((d >> 8) & 0x00ff00ff) * ia) & 0xff00ff00;
+        out[x] = share + (lo | hi);
+    }
+}
+
+void FillSpan(uint32_t* out, int64_t n, uint32_t value) {
+    int64_t x = 0;
+#if defined(__SSE2__)
+    const __m128i v = _mm_set1_epi32(static_cast<int>(value));
+    for (; x + 4 <= n; x += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), v);
+#endif
+    for (; x < n; ++x) out[x] = value;
+}
+
+// Beyond this many pixels from the origin SDL's 32-bit edge sums might overflow.
+constexpr float MAX_CORNER = 8000.0f;
+
+}  // namespace
+
+uint32_t PackColor(const int shift[4], Rgba8 c) {
+    return Pack(shift, c.r, c.g, c.b, c.a);
+}
+
+void FillBox(const PixelTarget& t, int x0, int y0, int x1, int y1, uint32_t value, bool blend) {
+    x0 = std::max({x0, 0, t.clipX0});
+    y0 = std::max({y0, 0, t.clipY0});
+    x1 = std::min({x1, t.width, t.clipX1});
+    y1 = std::min({y1, t.height, t.clipY1});
+    if (x1 <= x0 || y1 <= y0) return;
+    const int alphaShift = t.blendShift[3];
+    const uint32_t a = (value >> alphaShift) & 0xff;
+    if (blend && a == 0) return;
+    for (int y = y0; y < y1; ++y) {
+        auto* out = reinterpret_cast<uint32_t*>(t.pixels + static_cast<ptrdiff_t>(y) * t.pitch) + x0;
+        if (!blend || a == 255)
+            FillSpan(out, x1 - x0, value);
+        else
+            BlendSpan(out, x1 - x0, value, alphaShift);
+    }
+}
+
+bool FillTriangle(const PixelTarget& t, const Vertex& va, const Vertex& vb, const Vertex& vc, bool blend) {
+    for (const Vertex* q : {&va, &vb, &vc})
+        if (!(std::fabs(q->x) < MAX_CORNER && std::fabs(q->y) < MAX_CORNER)) return false;
+    const Fixed d0{int64_t{static_cast<int>(va.x)} * 2, int64_t{static_cast<int>(va.y)} * 2};
+    const Fixed d1{int64_t{static_cast<int>(vb.x)} * 2, int64_t{static_cast<int>(vb.y)} * 2};
+    const Fixed d2{int64_t{static_cast<int>(vc.x)} * 2, int64_t{static_cast<int>(vc.y)} * 2};
+    int64_t area = Cross(d0, d1, d2.x, d2.y);
+    if (area == 0) return true;  // flat: nothing
+
+    // The box of whole pixels, clipped to the target and its clip rectangle.
+    const int64_t minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+    const int64_t minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+    const int64_t boxX = minX >> 1, boxY = minY >> 1, boxW = (maxX - minX) >> 1, boxH = (maxY - minY) >> 1;
+    if (boxW <= 0 || boxH <= 0) return true;
+    const int64_t x0 = std::max({boxX, int64_t{0}, int64_t{t.clipX0}});
+    const int64_t y0 = std::max({boxY, int64_t{0}, int64_t{t.clipY0}});
+    const int64_t x1 = std::min({boxX + boxW, int64_t{t.width}, int64_t{t.clipX1}});
+    const int64_t y1 = std::min({boxY + boxH, int64_t{t.height}, int64_t{t.clipY1}});
+    if (x1 <= x0 || y1 <= y0) return true;
+
+    const bool clockwise = area > 0;
+    area = std::abs(area);
+    const int64_t sign = clockwise ? 1 : -1;
+    // Edge values at the first pixel's centre, and their steps along x and y.
+    const int64_t px = x0 * 2 + 1, py = y0 * 2 + 1;
+    int64_t row[3] = {sign * Cross(d1, d2, px, py), sign * Cross(d2, d0, px, py),
+                      sign * Cross(d0, d1, px, py)};
+    const int64_t stepX[3] = {sign * (d1.y - d2.y) * 2, sign * (d2.y - d0.y) * 2, sign * (d0.y - d1.y) * 2};
+    const int64_t stepY[3] = {sign * (d2.x - d1.x) * 2, sign * (d0.x - d2.x) * 2, sign * (d1.x - d0.x) * 2};
+    // A pixel is inside when every edge value is at least this.
+    const int64_t least[3] = {IsTopLeft(d1, d2, clockwise) ? 0 : 1, IsTopLeft(d2, d0, clockwise) ? 0 : 1,
+                              IsTopLeft(d0, d1, clockwise) ? 0 : 1};
+
+    const bool uniform = va.r == vb.r && vb.r == vc.r && va.g == vb.g && vb.g == vc.g && va.b == vb.b &&
+                         vb.b == vc.b && va.a == vb.a && vb.a == vc.a;
+    const int* shift = blend ? t.blendShift : t.writeShift;
+    const int alphaShift = t.blendShift[3];
+    const uint32_t flat = Pack(shift, va.r, va.g, va.b, va.a);
+    if (uniform && blend && va.a == 0) return true;         // blends to what is there
+    const bool write = uniform && (!blend || va.a == 255);  // SDL's blit copies opaque pixels as they are
+    const int64_t width = x1 - x0;
+    for (int64_t y = y0; y < y1; ++y) {
+        // The span of this row where all three edge values are high enough: edge values are linear
+        // in x, so each edge bounds it from one side.
+        int64_t from = 0, to = width;  // [from, to)
+        for (int e = 0; e < 3; ++e) {
+            const int64_t need = least[e] - row[e];  // x * stepX[e] >= need
+            if (stepX[e] > 0)
+                from = std::max(from, -FloorDiv(-need, stepX[e]));
+            else if (stepX[e] < 0)
+                to = std::min(to, FloorDiv(-need, -stepX[e]) + 1);
+            else if (need > 0)
+                to = 0;
+        }
+        if (from < to) {
+            auto* out = reinterpret_cast<uint32_t*>(t.pixels + y * t.pitch) + x0;
+            if (write) {
+                FillSpan(out + from, to - from, flat);
+            } else if (uniform) {
+                BlendSpan(out + from, to - from, flat, alphaShift);
+            } else {
+                for (int64_t x = from; x < to; ++x) {
+                    const int64_t w0 = row[0] + x * stepX[0], w1 = row[1] + x * stepX[1],
+                                  w2 = row[2] + x * stepX[2];
+                    const auto mix = [&](uint8_t c0, uint8_t c1, uint8_t c2) {
+                        return static_cast<int>((w0 * c0 + w1 * c1 + w2 * c2) / area);
+                    };
+                    const uint32_t v = Pack(shift, mix(va.r, vb.r, vc.r), mix(va.g, vb.g, vc.g),
+                                            mix(va.b, vb.b, vc.b), mix(va.a, vb.a, vc.a));
+                    out[x] = blend ? BlendPixel(v, out[x], alphaShift) : v;
+                }
+            }
+        }
+        for (int e = 0; e < 3; ++e) row[e] += stepY[e];
+    }
+    return true;
 }
 
 }  // namespace engine

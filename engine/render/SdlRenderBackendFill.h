@@ -69,4 +69,48 @@ class FillPlan {
     std::vector<int> occluders_;  // op numbers
 };
 
+// A 32-bit surface SDL's software renderer draws into, as plain memory, for filling triangles straight
+// into it: SDL would fill a blended triangle into a zeroed temporary surface of its whole box and
+// blend all of that onto the target, and test every pixel of the box against its three edges.
+struct PixelTarget {
+    uint8_t* pixels = nullptr;
+    int pitch = 0, width = 0, height = 0;
+    int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;  // pixels that may change, [x0, x1) x [y0, y1)
+    // Where each channel lies in a pixel value (bits). `blendShift`: the channel shifts of the
+    // temporary surface SDL blends from (the target's format when that has alpha), whose alpha lane
+    // is blended as SDL's blitter does; `writeShift`: the target's own, for opaque triangles written
+    // without blending (alpha -1 when the target has none).
+    int blendShift[4] = {0, 8, 16, 24};
+    int writeShift[4] = {0, 8, 16, 24};
+};
+
+// SDL's blend of one pixel `src` of a temporary surface (alpha in the lane at `alphaShift`) onto
+// `dst`, to the byte: nothing at alpha 0, a copy at 255, else per lane (s * a >> 8) + (d * (255 - a) >> 8)
+// with the alpha lane's source taken at 255.
+inline uint32_t BlendPixel(uint32_t src, uint32_t dst, int alphaShift) {
+    const uint32_t a = (src >> alphaShift) & 0xff;
+    if (a == 0) return dst;
+    if (a == 255) return src;
+    const uint32_t ia = 255 - a;
+    uint32_t s = 0;
+    for (int k = 0; k < 32; k += 8) s |= ((((src >> k) & 0xff) * (k == alphaShift ? 255 : a)) >> 8) << k;
+    const uint32_t lo = ((dst & 0x00ff00ff) * ia >> 8) & 0x00ff00ff;
+    const uint32_t hi = (((dst >> 8) & 0x00ff00ff) * ia) & 0xff00ff00;
+    return s + (lo | hi);
+}
+
+// A colour as a pixel value with the given channel shifts (alpha left out at shift -1).
+uint32_t PackColor(const int shift[4], Rgba8 color);
+
+// Sets the pixels [x0, x1) x [y0, y1) of `target` (within its clip) to `value`, or blends `value` onto
+// them as SDL blits a surface of one colour (its alpha lane at the target's `blendShift`).
+void FillBox(const PixelTarget& target, int x0, int y0, int x1, int y1, uint32_t value, bool blend);
+
+// Fills the triangle (a, b, c) into `target` exactly as SDL's software renderer fills a triangle it
+// does not take as part of a rectangle: corners truncated to whole pixels, the pixel centres inside by
+// the top-left rule, colours interpolated from the corners with SDL's integer rounding, and blended
+// (`blend`) or written. False, with nothing filled, when a corner lies so far off the target that
+// SDL's own integer arithmetic could overflow: leave those to SDL.
+bool FillTriangle(const PixelTarget& target, const Vertex& a, const Vertex& b, const Vertex& c, bool blend);
+
 }  // namespace engine

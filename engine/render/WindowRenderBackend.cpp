@@ -101,6 +101,15 @@ uint32_t WindowRenderBackend::TargetFormat() {
     return s && s->format ? s->format->format : 0;
 }
 
+SDL_Surface* WindowRenderBackend::TargetSurface() {
+    // Only the software renderer draws into the window's surface.
+    SDL_RendererInfo info;
+    if (!window_ || !renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0 ||
+        !(info.flags & SDL_RENDERER_SOFTWARE))
+        return nullptr;
+    return SDL_GetWindowSurface(window_);
+}
+
 bool WindowRenderBackend::SavePng(const std::string& path) {
     if (!renderer_) return false;
     readback_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);

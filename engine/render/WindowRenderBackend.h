@@ -41,6 +41,7 @@ class WindowRenderBackend : public SdlRenderBackend {
 
   protected:
     uint32_t TargetFormat() override;
+    SDL_Surface* TargetSurface() override;
 
   private:
     void RefreshSize();
