@@ -21,9 +21,10 @@ const Rigidbody* RigidbodyPoseProvider::BodyOf(const GameObject& object) {
 
 void RigidbodyPoseProvider::BeginFrame() {
     ++frame_;
-    // More pushed out than a quarter of the table: it is too small for the scene.
-    if (evictions_ > slotCount_ / 4 && slotCount_ < MAX_SLOTS) {
+    // More pushed out than a sixteenth of the table: it is too small for the scene.
+    if (evictions_ > slotCount_ / 16 && slotCount_ < MAX_SLOTS) {
         slotCount_ *= 2;
+        ++slotBits_;
         slots_.assign(slotCount_, Slot{});
         walks_.assign(slotCount_, Walk{});
     }

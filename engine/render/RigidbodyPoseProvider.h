@@ -30,9 +30,13 @@ class RigidbodyPoseProvider : public PoseProvider {
     // Slots in each table: at first enough for a level of thousands of parts; doubled (between
     // frames, up to MAX_SLOTS) while one frame's lookups keep pushing each other out, so a room of
     // tens of thousands does not fall back to a type search for most of them.
-    static constexpr size_t SLOTS = 8192;
+    static constexpr size_t SLOTS = 8192;  // 1 << 13
     static constexpr size_t MAX_SLOTS = size_t{1} << 20;
-    size_t Index(const void* p) const { return (reinterpret_cast<uintptr_t>(p) >> 4) & (slotCount_ - 1); }
+    // Parts lie at regular distances in memory: a multiplying hash spreads them over every slot.
+    size_t Index(const void* p) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(p) * 0x9E3779B97F4A7C15ull) >>
+                                   (64 - slotBits_));
+    }
     struct Answer {
         const Transform* by = nullptr;  // the nearest object up from the transform that answers
         Vec3 position, byPosition;
@@ -56,6 +60,7 @@ class RigidbodyPoseProvider : public PoseProvider {
     };
     std::vector<Slot> slots_ = std::vector<Slot>(SLOTS);
     size_t slotCount_ = SLOTS;
+    int slotBits_ = 13;     // slotCount_ == 1 << slotBits_
     size_t evictions_ = 0;  // this frame's lookups that pushed out another object's entry
     uint32_t frame_ = 0;    // 0: no frame begun, nothing is remembered (the table is not used)
 };
