@@ -16,7 +16,7 @@ class RigidbodyPoseProvider : public PoseProvider {
     bool TryGetPose(const GameObject& object, Vec3& position, Quat& rotation) override;
     bool TryGetPoseNow(const GameObject& object, Vec3& position, Quat& rotation) override;
     // Every drawn part asks for itself and its ancestors; each object's body (or none) is looked up
-    // once, in a fixed table, and remembered while the object's components stay as they are,
+    // once, in a hashed table, and remembered while the object's components stay as they are,
     // instead of by a type search every time.
     void BeginFrame() override;
 
