@@ -10,11 +10,25 @@ const Rigidbody* RigidbodyPoseProvider::BodyOf(const GameObject& object) {
     if (frame_ == 0) return object.GetComponent<Rigidbody>();
     // Kept across frames: the stamp changes whenever the object gains or starts losing a component,
     // so a remembered body is never one that has gone.
-    Slot& slot = slots_[(reinterpret_cast<uintptr_t>(&object) >> 4) % SLOTS];
+    Slot& slot = slots_[Index(&object)];
     const uint32_t stamp = object.ComponentStamp();
-    if (slot.object != &object || slot.stamp != stamp)
+    if (slot.object != &object || slot.stamp != stamp) {
+        if (slot.object && slot.object != &object) ++evictions_;
         slot = {&object, object.GetComponent<Rigidbody>(), stamp};
+    }
     return slot.body;
+}
+
+void RigidbodyPoseProvider::BeginFrame() {
+    ++frame_;
+    // More pushed out than a sixteenth of the table: it is too small for the scene.
+    if (evictions_ > slotCount_ / 16 && slotCount_ < MAX_SLOTS) {
+        slotCount_ *= 2;
+        ++slotBits_;
+        slots_.assign(slotCount_, Slot{});
+        walks_.assign(slotCount_, Walk{});
+    }
+    evictions_ = 0;
 }
 
 bool RigidbodyPoseProvider::PoseOf(const GameObject& object, const Rigidbody* body, Vec3& position,
@@ -37,8 +51,9 @@ bool RigidbodyPoseProvider::TryGetPoseNow(const GameObject& object, Vec3& positi
 }
 
 RigidbodyPoseProvider::Answer RigidbodyPoseProvider::AnswerFor(const Transform& t) {
-    Walk& w = walks_[(reinterpret_cast<uintptr_t>(&t) >> 4) % SLOTS];
+    Walk& w = walks_[Index(&t)];
     if (w.t == &t && w.frame == frame_) return w.answer;
+    if (w.t && w.t != &t && w.frame == frame_) ++evictions_;
     Answer a;
     Vec3 p;
     Quat r;
@@ -52,7 +67,7 @@ RigidbodyPoseProvider::Answer RigidbodyPoseProvider::AnswerFor(const Transform& 
         a = AnswerFor(*parent);
     }
     // Looked up again: the parent's walk may have taken this slot.
-    Walk& slot = walks_[(reinterpret_cast<uintptr_t>(&t) >> 4) % SLOTS];
+    Walk& slot = walks_[Index(&t)];
     slot = {&t, frame_, a};
     return a;
 }
