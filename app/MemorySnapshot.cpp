@@ -198,15 +198,21 @@ bool StillMapped(const Region& s) {
     return false;
 }
 
+// A small file of /proc read whole into `buf` (no heap), terminated; false when it cannot be read.
+bool ReadSmall(const char* path, char* buf, size_t size) {
+    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const ssize_t n = read(fd, buf, size - 1);
+    close(fd);
+    if (n <= 0) return false;
+    buf[n] = '\0';
+    return true;
+}
+
 // The number of threads this process has, from /proc/self/status; 0 when it cannot tell.
 int Threads() {
     char buf[4096];
-    const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    const ssize_t n = read(fd, buf, sizeof buf - 1);
-    close(fd);
-    if (n <= 0) return 0;
-    buf[n] = '\0';
+    if (!ReadSmall("/proc/self/status", buf, sizeof buf)) return 0;
     const char* at = std::strstr(buf, "\nThreads:");
     return at ? std::atoi(at + 9) : 0;
 }
@@ -215,12 +221,7 @@ int Threads() {
 // changes with any mapping made or removed, at a small fraction of the cost of the memory map.
 uintptr_t VirtualSize() {
     char buf[1024];
-    const int fd = open("/proc/self/stat", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    const ssize_t n = read(fd, buf, sizeof buf - 1);
-    close(fd);
-    if (n <= 0) return 0;
-    buf[n] = '\0';
+    if (!ReadSmall("/proc/self/stat", buf, sizeof buf)) return 0;
     // The name (field 2) may hold spaces: count from its closing parenthesis.
     const char* p = std::strrchr(buf, ')');
     if (!p) return 0;

@@ -58,6 +58,25 @@ bool Resident(const void* page) {
     return mincore(const_cast<void*>(page), 4096, &v) == 0 && (v & 1);
 }
 
+// Runs `body` while another thread of this process waits (it is started before and joined after).
+template <class Body>
+void WhileASecondThreadWaits(Body body) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::thread t([&] {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return done; });
+    });
+    body();
+    {
+        std::lock_guard lock(m);
+        done = true;
+    }
+    cv.notify_all();
+    t.join();
+}
+
 bool SnapshotsHere() {
     const std::string why = InChild([](int out) {
         const char* reason = nullptr;
@@ -123,45 +142,22 @@ TEST(MemorySnapshot, EveryChangeSinceTheCopyIsUndoneAgainAndAgain) {
 
 TEST(MemorySnapshot, RefusesWhatItCannotUndo) {
     if (!SnapshotsHere()) GTEST_SKIP() << "this build keeps no copy of memory (sanitizer shadow)";
-    // A second thread may write while the copy is put back: no copy at all.
+    // A second thread may write while the copy is taken or put back: neither is done under it.
     EXPECT_EQ(InChild([](int out) {
-                  std::mutex m;
-                  std::condition_variable cv;
-                  bool done = false;
-                  std::thread t([&] {
-                      std::unique_lock lock(m);
-                      cv.wait(lock, [&] { return done; });
+                  WhileASecondThreadWaits([&] {
+                      const char* why = nullptr;
+                      if (snapshot::Take(&why)) Say(out, "took a copy with two threads");
+                      else if (!why || !std::strstr(why, "thread")) Say(out, "no reason given");
                   });
-                  const char* why = nullptr;
-                  if (snapshot::Take(&why)) Say(out, "took a copy with two threads");
-                  else if (!why || !std::strstr(why, "thread")) Say(out, "no reason given");
-                  {
-                      std::lock_guard lock(m);
-                      done = true;
-                  }
-                  cv.notify_all();
-                  t.join();
               }),
               "");
-    // A thread started since the copy: its stack is not given back under it.
     EXPECT_EQ(InChild([](int out) {
                   const char* why = nullptr;
                   if (!snapshot::Take(&why)) return Say(out, why);
-                  std::mutex m;
-                  std::condition_variable cv;
-                  bool done = false;
-                  std::thread t([&] {
-                      std::unique_lock lock(m);
-                      cv.wait(lock, [&] { return done; });
+                  WhileASecondThreadWaits([&] {
+                      if (snapshot::Restore(&why)) Say(out, "restored with a second thread running");
+                      else if (!why || !std::strstr(why, "thread")) Say(out, "no reason given");
                   });
-                  if (snapshot::Restore(&why)) Say(out, "restored with a second thread running");
-                  else if (!why || !std::strstr(why, "thread")) Say(out, "no reason given");
-                  {
-                      std::lock_guard lock(m);
-                      done = true;
-                  }
-                  cv.notify_all();
-                  t.join();
               }),
               "");
     // Memory of the copy unmapped since: the restore says so instead of writing into nothing.
