@@ -198,6 +198,23 @@ bool StillMapped(const Region& s) {
     return false;
 }
 
+// Calls `fn(address, bytes)` for each run of kept pages of `r`, in order (the order the kept bytes
+// are stored in).
+template <class Fn>
+void ForEachHeldRun(const Arena& a, const Region& r, Fn fn) {
+    const size_t n = (r.to - r.from) / PAGE;
+    for (size_t k = 0; k < n;) {
+        if (!a.held[r.firstPage + k]) {
+            ++k;
+            continue;
+        }
+        size_t run = 1;
+        while (k + run < n && a.held[r.firstPage + k + run]) ++run;
+        fn(r.from + k * PAGE, run * PAGE);
+        k += run;
+    }
+}
+
 // A small file of /proc read whole into `buf` (no heap), terminated; false when it cannot be read.
 bool ReadSmall(const char* path, char* buf, size_t size) {
     const int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -317,21 +334,11 @@ bool Take(const char** why) {
         return false;
     }
     unsigned char* out = a.data;
-    for (size_t i = 0; i < a.count; ++i) {
-        const Region& r = a.regions[i];
-        const size_t n = (r.to - r.from) / PAGE;
-        for (size_t k = 0; k < n;) {
-            if (!a.held[r.firstPage + k]) {
-                ++k;
-                continue;
-            }
-            size_t run = 1;
-            while (k + run < n && a.held[r.firstPage + k + run]) ++run;
-            std::memcpy(out, reinterpret_cast<const void*>(r.from + k * PAGE), run * PAGE);
-            out += run * PAGE;
-            k += run;
-        }
-    }
+    for (size_t i = 0; i < a.count; ++i)
+        ForEachHeldRun(a, a.regions[i], [&](uintptr_t at, size_t bytes) {
+            std::memcpy(out, reinterpret_cast<const void*>(at), bytes);
+            out += bytes;
+        });
     a.savedPages = saved;
     a.brk = reinterpret_cast<uintptr_t>(sbrk(0));
     a.vsize = VirtualSize();
@@ -410,17 +417,10 @@ bool Restore(const char** why) {
                 k += run;
             }
         }
-        for (size_t k = 0; k < n;) {
-            if (!a.held[r.firstPage + k]) {
-                ++k;
-                continue;
-            }
-            size_t run = 1;
-            while (k + run < n && a.held[r.firstPage + k + run]) ++run;
-            std::memcpy(reinterpret_cast<void*>(r.from + k * PAGE), in, run * PAGE);
-            in += run * PAGE;
-            k += run;
-        }
+        ForEachHeldRun(a, r, [&](uintptr_t at, size_t bytes) {
+            std::memcpy(reinterpret_cast<void*>(at), in, bytes);
+            in += bytes;
+        });
     }
     if (pm >= 0) close(pm);
     return true;
