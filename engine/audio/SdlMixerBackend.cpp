@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 
 #ifndef __EMSCRIPTEN__
-#include <dlfcn.h>
+#include "engine/platform/SharedLibrary.h"
 #endif
 
 namespace engine {
@@ -52,16 +52,11 @@ MixerApi LoadMixer([[maybe_unused]] const std::string& soname) {
 #undef WEBLINE_MIXER_BIND
 #else
     // Its own dependency on SDL resolves to the SDL this program already runs.
-    void* lib = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        const char* why = dlerror();
-        t.error =
-            "the sound mixer library is not installed (" + std::string(why ? why : soname.c_str()) + ")";
-        return t;
-    }
-#define WEBLINE_MIXER_BIND(name)                                           \
-    t.name = reinterpret_cast<decltype(t.name)>(dlsym(lib, "Mix_" #name)); \
-    if (!t.name) return MixerApi{.error = soname + " lacks Mix_" #name ", which this build uses"};
+    void* lib = OpenLibrary(soname, "the sound mixer library", t.error);
+    if (!lib) return t;
+#define WEBLINE_MIXER_BIND(name)          \
+    if (!Bind(lib, "Mix_" #name, t.name)) \
+        return MixerApi{.error = soname + " lacks Mix_" #name ", which this build uses"};
     WEBLINE_MIXER_FUNCTIONS(WEBLINE_MIXER_BIND)
 #undef WEBLINE_MIXER_BIND
 #endif

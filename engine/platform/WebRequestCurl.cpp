@@ -1,7 +1,6 @@
 #include "engine/platform/WebRequestCurl.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThread.h"
+#include "engine/platform/SharedLibrary.h"
 #include "engine/platform/WebTransport.h"
 
 // The desktop's transfers: libcurl on one worker thread.
@@ -46,16 +46,11 @@ constexpr const char* CURL_SONAME = "libcurl.so.4";
 
 CurlApi LoadCurl(const std::string& soname) {
     CurlApi t;
-    void* lib = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        const char* why = dlerror();
-        t.error =
-            "the HTTP client library is not installed (" + std::string(why ? why : soname.c_str()) + ")";
-        return t;
-    }
-#define WEBLINE_CURL_BIND(name)                                             \
-    t.name = reinterpret_cast<decltype(t.name)>(dlsym(lib, "curl_" #name)); \
-    if (!t.name) return CurlApi{.error = soname + " lacks curl_" #name ", which this build uses"};
+    void* lib = OpenLibrary(soname, "the HTTP client library", t.error);
+    if (!lib) return t;
+#define WEBLINE_CURL_BIND(name)            \
+    if (!Bind(lib, "curl_" #name, t.name)) \
+        return CurlApi{.error = soname + " lacks curl_" #name ", which this build uses"};
     WEBLINE_CURL_FUNCTIONS(WEBLINE_CURL_BIND)
 #undef WEBLINE_CURL_BIND
     if (t.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) return CurlApi{.error = soname + " could not start"};

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <string>
 
-#include <dlfcn.h>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -21,6 +20,7 @@ extern "C" {
 
 #include "engine/audio/AudioManager.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SharedLibrary.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 
@@ -66,12 +66,6 @@ struct AvApi {
     std::string error;
 };
 
-template <typename F>
-bool Bind(void* lib, const char* name, F& fn) {
-    fn = reinterpret_cast<F>(dlsym(lib, name));
-    return fn != nullptr;
-}
-
 #define WEBLINE_AV_SONAME(lib, major) "lib" lib ".so." AV_STRINGIFY(major)
 
 AvApi LoadAv() {
@@ -83,14 +77,8 @@ AvApi LoadAv() {
                            WEBLINE_AV_SONAME("swresample", LIBSWRESAMPLE_VERSION_MAJOR),
                            WEBLINE_AV_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR)};
     void* libs[5] = {};
-    for (int i = 0; i < 5; ++i) {
-        libs[i] = dlopen(names[i], RTLD_NOW | RTLD_LOCAL);
-        if (!libs[i]) {
-            const char* why = dlerror();
-            t.error = std::string("the video decoder is not installed (") + (why ? why : names[i]) + ")";
-            return t;
-        }
-    }
+    for (int i = 0; i < 5; ++i)
+        if (!(libs[i] = OpenLibrary(names[i], "the video decoder", t.error))) return t;
     t.loaded =
         Bind(libs[0], "av_channel_layout_default", t.av_channel_layout_default) &&
         Bind(libs[0], "av_frame_alloc", t.av_frame_alloc) &&
