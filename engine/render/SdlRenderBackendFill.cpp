@@ -114,14 +114,19 @@ int64_t OpArea(const FillPlan::Op& op, int width, int height) {
 
 }  // namespace
 
-void FillPlan::AddTriangle(const Vertex* v, const int* idx, int first, bool opaque, uint32_t run) {
-    const Vertex &a = v[idx[first]], &b = v[idx[first + 1]], &c = v[idx[first + 2]];
+FillPlan::Op FillPlan::NewOp(Op::Kind kind, bool opaque, uint32_t run, int first, int indexCount) {
     Op op{};
-    op.kind = Op::Triangles;
+    op.kind = kind;
     op.opaque = opaque;
     op.run = run;
     op.firstIndex = first;
-    op.indexCount = 3;
+    op.indexCount = indexCount;
+    return op;
+}
+
+void FillPlan::AddTriangle(const Vertex* v, const int* idx, int first, bool opaque, uint32_t run) {
+    const Vertex &a = v[idx[first]], &b = v[idx[first + 1]], &c = v[idx[first + 2]];
+    Op op = NewOp(Op::Triangles, opaque, run, first, 3);
     op.area = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
     // SDL snaps corners to whole pixels before filling; a pixel of margin each side holds whichever
     // way it rounds.
@@ -148,12 +153,7 @@ void FillPlan::PlanRun(const Vertex* v, const int* idx, int begin, int end, bool
             const int first = prevFirst;
             prevFirst = -1;
             if (w == 0.0f || h == 0.0f) continue;  // SDL drops an empty rectangle
-            Op op{};
-            op.kind = Op::Rect;
-            op.opaque = opaque;
-            op.run = run;
-            op.firstIndex = first;
-            op.indexCount = 6;
+            Op op = NewOp(Op::Rect, opaque, run, first, 6);
             op.x = v[a].x;
             op.y = v[a].y;
             op.w = w;
@@ -180,13 +180,8 @@ void FillPlan::PlanRun(const Vertex* v, const int* idx, int begin, int end, bool
                 const int first = prevFirst;
                 prevFirst = -1;
                 if (rx1 <= rx0 || ry1 <= ry0) continue;  // thinner than a pixel column: SDL fills nothing
-                Op op{};
-                op.kind = Op::Rect;
-                op.opaque = opaque;
+                Op op = NewOp(Op::Rect, opaque, run, first, 6);
                 op.blendedPair = !opaque;
-                op.run = run;
-                op.firstIndex = first;
-                op.indexCount = 6;
                 op.x = static_cast<float>(rx0);
                 op.y = static_cast<float>(ry0);
                 op.w = static_cast<float>(rx1 - rx0);
@@ -285,10 +280,6 @@ int64_t FillPlan::TotalArea(int width, int height) const {
     return sum;
 }
 
-}  // namespace engine
-
-namespace engine {
-
 namespace {
 
 // SDL works in half pixels: corners at even numbers, pixel centres at odd ones.
@@ -322,9 +313,7 @@ uint32_t Pack(const int shift[4], int r, int g, int b, int a) {
 // colour's share of each lane is the same for every pixel.
 void BlendSpan(uint32_t* out, int64_t n, uint32_t color, int alphaShift) {
     const uint32_t a = (color >> alphaShift) & 0xff, ia = 255 - a;
-    uint32_t share = 0;
-    for (int k = 0; k < 32; k += 8)
-        share |= ((((color >> k) & 0xff) * (k == alphaShift ? 255 : a)) >> 8) << k;
+    const uint32_t share = SourceShare(color, a, alphaShift);
     int64_t x = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128(), keep = _mm_set1_epi16(static_cast<short>(ia));
@@ -338,12 +327,7 @@ void BlendSpan(uint32_t* out, int64_t n, uint32_t color, int alphaShift) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; x < n; ++x) {
-        const uint32_t d = out[x];
-        const uint32_t lo = ((d & 0x00ff00ff) * ia >> 8) & 0x00ff00ff;
-        const uint32_t hi = (((d >> 8) & 0x00ff00ff) * ia) & 0xff00ff00;
-        out[x] = share + (lo | hi);
-    }
+    for (; x < n; ++x) out[x] = share + KeptShare(out[x], ia);
 }
 
 void FillSpan(uint32_t* out, int64_t n, uint32_t value) {

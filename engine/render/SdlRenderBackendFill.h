@@ -64,6 +64,7 @@ class FillPlan {
 
   private:
     void PlanRun(const Vertex* v, const int* indices, int begin, int end, bool opaque, uint32_t run);
+    static Op NewOp(Op::Kind kind, bool opaque, uint32_t run, int first, int indexCount);
     void AddTriangle(const Vertex* v, const int* indices, int first, bool opaque, uint32_t run);
     std::vector<Op> ops_;
     std::vector<int> occluders_;  // op numbers
@@ -87,16 +88,23 @@ struct PixelTarget {
 // SDL's blend of one pixel `src` of a temporary surface (alpha in the lane at `alphaShift`) onto
 // `dst`, to the byte: nothing at alpha 0, a copy at 255, else per lane (s * a >> 8) + (d * (255 - a) >> 8)
 // with the alpha lane's source taken at 255.
+// Its two halves: the source's share of each lane at alpha `a`, and what is kept of `dst` (at
+// `ia` = 255 - a).
+inline uint32_t SourceShare(uint32_t src, uint32_t a, int alphaShift) {
+    uint32_t s = 0;
+    for (int k = 0; k < 32; k += 8) s |= ((((src >> k) & 0xff) * (k == alphaShift ? 255 : a)) >> 8) << k;
+    return s;
+}
+inline uint32_t KeptShare(uint32_t dst, uint32_t ia) {
+    const uint32_t lo = ((dst & 0x00ff00ff) * ia >> 8) & 0x00ff00ff;
+    const uint32_t hi = (((dst >> 8) & 0x00ff00ff) * ia) & 0xff00ff00;
+    return lo | hi;
+}
 inline uint32_t BlendPixel(uint32_t src, uint32_t dst, int alphaShift) {
     const uint32_t a = (src >> alphaShift) & 0xff;
     if (a == 0) return dst;
     if (a == 255) return src;
-    const uint32_t ia = 255 - a;
-    uint32_t s = 0;
-    for (int k = 0; k < 32; k += 8) s |= ((((src >> k) & 0xff) * (k == alphaShift ? 255 : a)) >> 8) << k;
-    const uint32_t lo = ((dst & 0x00ff00ff) * ia >> 8) & 0x00ff00ff;
-    const uint32_t hi = (((dst >> 8) & 0x00ff00ff) * ia) & 0xff00ff00;
-    return s + (lo | hi);
+    return SourceShare(src, a, alphaShift) + KeptShare(dst, 255 - a);
 }
 
 // A colour as a pixel value with the given channel shifts (alpha left out at shift -1).
