@@ -41,10 +41,8 @@ struct Region {
 struct Arena {
     size_t count;
     Region regions[MAX_REGIONS];
-    size_t pages;          // pages of all regions
     uintptr_t brk;         // the heap's end at Take
     uintptr_t vsize;       // the virtual size at Take
-    size_t savedPages;
     unsigned char* held;   // per page: 1 when its bytes are kept
     uint64_t* pagemap;     // scratch: one entry per page of the largest region
     unsigned char* data;   // the kept pages, in order
@@ -285,7 +283,6 @@ bool Take(const char** why) {
         pages += n;
         if (n > largest) largest = n;
     }
-    a.pages = pages;
     a.held = static_cast<unsigned char*>(ArenaTake(pages));
     a.pagemap = static_cast<uint64_t*>(ArenaTake(largest * sizeof(uint64_t)));
     if (!a.held || !a.pagemap) {
@@ -339,7 +336,6 @@ bool Take(const char** why) {
             std::memcpy(out, reinterpret_cast<const void*>(at), bytes);
             out += bytes;
         });
-    a.savedPages = saved;
     a.brk = reinterpret_cast<uintptr_t>(sbrk(0));
     a.vsize = VirtualSize();
     return true;
@@ -431,10 +427,6 @@ void KeepHeapInPlace() {
     // of their own; and the heap's end is never handed back on the allocator's own.
     mallopt(M_MMAP_THRESHOLD, static_cast<int>(4 * 1024 * 1024 * sizeof(long)));
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
-}
-
-unsigned long SavedBytes() {
-    return g_arena && g_arenaUsed ? static_cast<unsigned long>(g_arena->savedPages * PAGE) : 0;
 }
 
 }  // namespace app::MemorySnapshot

@@ -29,8 +29,5 @@ bool Restore(const char** why);
 // alike (addresses then repeat from one process to the next).
 void KeepHeapInPlace();
 
-// Bytes the copy holds (after Take).
-unsigned long SavedBytes();
-
 }  // namespace MemorySnapshot
 }  // namespace app

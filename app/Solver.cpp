@@ -1257,21 +1257,16 @@ Found RunSearch(const Start& start, int inFlight, int beam, int maxShots) {
         // climb that kills nothing.
         const size_t width = static_cast<size_t>(beam) * static_cast<size_t>(1 + std::min(stagnant, 3));
         std::vector<int> picked;
-        std::set<std::tuple<uint64_t, int, int>> cells;
+        std::set<Cell> cells;
         for (int pass = 0; pass < 2; ++pass)
             for (int c : next) {
                 if (picked.size() >= width) break;
-                const Msg& m = s.at(c).r;
-                const auto cell = std::make_tuple(m.deadMask, static_cast<int>(std::floor(m.x / 2)),
-                                                  static_cast<int>(std::floor(m.y / 2)));
-                const bool fresh = cells.insert(cell).second;
+                const bool fresh = cells.insert(cellOf(s.at(c).r)).second;
                 if ((pass == 0) == fresh && std::find(picked.begin(), picked.end(), c) == picked.end())
                     picked.push_back(c);
             }
         next = picked;
-        const std::set<int> keep(next.begin(), next.end());
-        for (int c : children)
-            if (!keep.count(c)) s.Quit(c);
+        // Trials keep no process; the states waiting at the last shot's places are done with.
         for (int p : frontier)
             if (p != 0) s.Quit(p);
         // The next shot's trials start from copies made again from the root.
