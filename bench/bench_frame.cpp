@@ -118,9 +118,9 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / n;
     state.counters["overdraw_asked"] = asked / n;
     state.counters["overdraw_filled"] = filled / n;
-    state.counters["world_kept"] = kept / n;
+    state.counters["world_kept"] = kept / n;  // share of the world's fills taken from the kept picture
     // Fills (rectangles, triangle runs) done straight into the target instead of through SDL.
-    state.counters["direct_fills"] = static_cast<double>(backend.directFills - directBefore) / n;  // share of the world's fills taken from the kept picture
+    state.counters["direct_fills"] = static_cast<double>(backend.directFills - directBefore) / n;
     state.counters["opaque_rects"] = split.opaqueRects / n;
     state.counters["blended_rects"] = split.blendedRects / n;
     state.counters["opaque_tris"] = split.opaqueTriangles / n;
